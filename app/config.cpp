@@ -1,0 +1,12 @@
+#include "config.h"
+
+ModeV2& ModeV2::instance() {
+    static ModeV2 instance;
+    return instance;
+}
+
+void ModeV2::definir(bool valeur) {
+    if (valeur_ == valeur) return;
+    valeur_ = valeur;
+    emit change(valeur);
+}

@@ -1,0 +1,22 @@
+// The native services the desktop program registers on the engine's channels.
+#pragma once
+
+#include "moteur.h"
+
+class QWidget;
+
+namespace hote {
+
+// File chooser: "ouvrir" {extensions: [text]} and "enregistrer" {titre, nomPropose}; answers a path
+// or nothing when cancelled. Dialogs are opened without a nested event loop.
+moteur::Service serviceSelecteurFichier(QWidget* parent);
+// Preferences store over a QSettings file: "lireTout" answers a map; "definirEntier",
+// "definirBooleen", "definirTexte", "definirListe" {cle, valeur} and "supprimer" {cle} answer true
+// once written, false when the store could not be written.
+moteur::Service servicePreferences(const QString& cheminFichier);
+// URL opener: "ouvrir" {url}; answers whether the system accepted it.
+moteur::Service serviceUrl();
+
+void enregistrerServicesNatifs(moteur::Moteur& moteur, QWidget* fenetre);
+
+}  // namespace hote

@@ -1,0 +1,80 @@
+#include "cadre_fenetre.h"
+#include "fenetre_principale.h"
+
+#include "commun/moteur_test.h"
+
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+struct CasCadre {
+    const char* nom;
+    bool marqueur;
+    std::optional<QRect> zone;
+    QRect attendu;
+};
+
+void PrintTo(const CasCadre& c, std::ostream* os) { *os << c.nom; }
+
+class CadreInitial : public ::testing::TestWithParam<CasCadre> {};
+
+TEST_P(CadreInitial, SuitLaRegle) {
+    const CasCadre& c = GetParam();
+    const QRect actuel(10, 20, 800, 600);
+    EXPECT_EQ(hote::cadreInitial(c.marqueur, c.zone, actuel), c.attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, CadreInitial,
+    ::testing::Values(
+        CasCadre{"sansMarqueurZoneEntiere", false, QRect(0, 25, 1920, 1055), QRect(0, 25, 1920, 1055)},
+        CasCadre{"marqueurCentre", true, QRect(0, 25, 1920, 1055), QRect(240, 102, 1440, 900)},
+        CasCadre{"marqueurZoneDecalee", true, QRect(1920, 0, 2560, 1440), QRect(1920 + 560, 270, 1440, 900)},
+        CasCadre{"marqueurZonePlusPetite", true, QRect(0, 0, 1280, 800), QRect(-80, -50, 1440, 900)},
+        CasCadre{"sansEcranInchange", true, std::nullopt, QRect(10, 20, 800, 600)},
+        CasCadre{"sansEcranNiMarqueur", false, std::nullopt, QRect(10, 20, 800, 600)}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(MarqueurCapture, ExisteSeulementAvecLeFichier) {
+    QTemporaryDir dossier;
+    EXPECT_FALSE(hote::marqueurCaptureExiste(dossier.path()));
+    QFile f(QDir(dossier.path()).filePath(QStringLiteral(".sorelvin_capture")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_TRUE(hote::marqueurCaptureExiste(dossier.path()));
+}
+
+TEST(FenetrePrincipale, FermerDemandeALApplication) {
+    hote::FenetrePrincipale fenetre;
+    int sorties = 0;
+    fenetre.moteur().definirActionSortie([&] { ++sorties; });
+    std::function<void(bool)> repondre;
+    fenetre.moteur().definirGestionnaireSortie([&](std::function<void(bool)> r) { repondre = std::move(r); });
+    fenetre.show();
+    EXPECT_FALSE(fenetre.close()) << "the window never closes itself";
+    EXPECT_TRUE(fenetre.isVisible());
+    ASSERT_TRUE(repondre);
+    repondre(false);
+    EXPECT_EQ(sorties, 0);
+    EXPECT_TRUE(fenetre.isVisible());
+    fenetre.close();
+    repondre(true);
+    EXPECT_EQ(sorties, 1);
+}
+
+TEST(FenetrePrincipale, CadreAvecMarqueur) {
+    QTemporaryDir dossier;
+    QFile f(QDir(dossier.path()).filePath(QStringLiteral(".sorelvin_capture")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    hote::FenetrePrincipale fenetre;
+    fenetre.appliquerCadreInitial(dossier.path());
+    EXPECT_EQ(fenetre.geometry().size(), QSize(1440, 900));
+}
+
+}  // namespace
