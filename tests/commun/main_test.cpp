@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <ctime>
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_CACHE_HOME", racine + "/.cache");
     qputenv("XDG_RUNTIME_DIR", racine + "/run");
     QDir().mkpath(maison.path() + QStringLiteral("/run"));
+    QFile::setPermissions(maison.path() + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QDir().mkpath(maison.path() + QStringLiteral("/Documents"));
     qputenv("LANG", "C.UTF-8");
     qputenv("LANGUAGE", "");

@@ -1,0 +1,83 @@
+#include "modeles/outils.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+TEST(Rogner, EnleveLeJeuDEspacesAuxDeuxBouts) {
+    struct Cas {
+        QString entree;
+        QString attendu;
+    };
+    const std::vector<Cas> cas = {
+        {QStringLiteral(u"  Dupont\t\n"), QStringLiteral("Dupont")},
+        {QStringLiteral(u"\uFEFFDupont\u00A0"), QStringLiteral("Dupont")},
+        {QStringLiteral(u"\u202F\u3000Jean Pierre\u2028"), QStringLiteral("Jean Pierre")},
+        {QStringLiteral(u"\u0085\u1680\u2000x\u200A\u205F\u2029"), QStringLiteral("x")},
+        {QStringLiteral(u"a \u00A0 b"), QStringLiteral(u"a \u00A0 b")},
+        {QStringLiteral(u"\u200Bx"), QStringLiteral(u"\u200Bx")},  // zero-width space is not in the set
+        {QStringLiteral("   "), QString()},
+        {QString(), QString()},
+    };
+    for (const auto& c : cas) EXPECT_EQ(rogner(c.entree), c.attendu) << c.entree.toStdString();
+}
+
+TEST(SansAccents, MinusculesEtVingtSixLettres) {
+    EXPECT_EQ(sansAccents(QStringLiteral(u"ÉLÉONORE Çà Ñúñez")), QStringLiteral("eleonore ca nunez"));
+    EXPECT_EQ(sansAccents(QStringLiteral(u"àâäáãçéèêëíìîïñóòôöõúùûüýÿ")), QStringLiteral("aaaaaceeeeiiiinooooouuuuyy"));
+    // Letters outside the 26 are only lower-cased.
+    EXPECT_EQ(sansAccents(QStringLiteral(u"ÅØœ")), QStringLiteral(u"åøœ"));
+}
+
+TEST(ArrondiEntier, DemiLoinDeZeroEtBornes) {
+    struct Cas {
+        double valeur;
+        std::optional<qint64> attendu;
+    };
+    const std::vector<Cas> cas = {
+        {0.5, 1},   {1.5, 2},   {2.5, 3},   {-0.5, -1}, {-2.5, -3}, {2.4999, 2}, {-2.4999, -2}, {0.0, 0},
+        {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+        {std::numeric_limits<double>::infinity(), std::nullopt},
+        {-std::numeric_limits<double>::infinity(), std::nullopt},
+        {9.3e18, std::nullopt},
+        {-9.3e18, std::nullopt},
+        {9.2e18, qint64(9200000000000000000LL)},
+    };
+    for (const auto& c : cas) EXPECT_EQ(arrondiEntier(c.valeur), c.attendu) << c.valeur;
+}
+
+TEST(DecalerMois, DebordementDuJour) {
+    struct Cas {
+        QDate date;
+        int n;
+        QDate attendu;
+    };
+    const std::vector<Cas> cas = {
+        {QDate(2026, 3, 31), -1, QDate(2026, 3, 3)},
+        {QDate(2024, 3, 31), -1, QDate(2024, 3, 2)},
+        {QDate(2026, 1, 31), 1, QDate(2026, 3, 3)},
+        {QDate(2026, 1, 15), -12, QDate(2025, 1, 15)},
+        {QDate(2026, 1, 15), -13, QDate(2024, 12, 15)},
+        {QDate(2026, 12, 31), 2, QDate(2027, 3, 3)},
+        {QDate(2024, 2, 29), 12, QDate(2025, 3, 1)},
+        {QDate(2026, 5, 31), -1, QDate(2026, 5, 1)},
+        {QDate(2026, 6, 10), 0, QDate(2026, 6, 10)},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(decalerMois(c.date, c.n), c.attendu) << c.date.toString(Qt::ISODate).toStdString() << " " << c.n;
+    EXPECT_EQ(decalerMois(QDateTime(QDate(2026, 3, 31), QTime(14, 30)), -1), QDateTime(QDate(2026, 3, 3), QTime(14, 30)));
+}
+
+TEST(JoursEntre, TronqueEtHeureDEte) {
+    const QDateTime samedi(QDate(2026, 3, 28), QTime(12, 0));
+    // 29 March 2026 loses an hour in Paris: noon to noon across it is 23 hours.
+    EXPECT_EQ(joursEntre(samedi, QDateTime(QDate(2026, 3, 29), QTime(12, 0))), 0);
+    EXPECT_EQ(joursEntre(samedi, QDateTime(QDate(2026, 3, 30), QTime(12, 0))), 1);
+    EXPECT_EQ(joursEntre(QDateTime(QDate(2026, 3, 30), QTime(12, 0)), samedi), -1);
+    EXPECT_EQ(joursEntre(QDateTime(QDate(2026, 10, 24), QTime(12, 0)), QDateTime(QDate(2026, 10, 25), QTime(12, 0))), 1);
+    EXPECT_EQ(joursEntre(samedi, samedi), 0);
+}
+
+}  // namespace
