@@ -28,13 +28,6 @@ TEST_P(FichierDeLangue, ChaqueTextePresentEstJuste) {
 TEST_P(FichierDeLangue, AucuneCleNeManque) {
     const l10n::FichierTextes fichier = lire();
     const QString code = QString::fromLatin1(GetParam());
-    const bool seme = code == QLatin1String("en") || code == QLatin1String("fr");
-    if (!seme && !fichier.manquantes.isEmpty()) {
-        // The Spanish, Italian and Portuguese texts are being written; until they are complete the
-        // English text stands in for a missing one.
-        GTEST_SKIP() << code.toStdString() << ": " << fichier.manquantes.size() << " of " << l10n::kNombreCles
-                     << " keys still missing, e.g. " << fichier.manquantes.mid(0, 5).join(", ").toStdString();
-    }
     EXPECT_TRUE(fichier.manquantes.isEmpty())
         << code.toStdString() << ": " << fichier.manquantes.size() << " keys missing: "
         << fichier.manquantes.join(", ").toStdString();
