@@ -1,0 +1,273 @@
+#include "donnees/base_de_donnees.h"
+
+#include "donnees/schema.h"
+#include "donnees/travailleur.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <mutex>
+
+namespace {
+
+// SQLite's folder for temporary files, set once per process before the first connection.
+void definirDossierTemporaire() {
+    static std::once_flag fait;
+    std::call_once(fait, [] {
+        const QByteArray dossier = QDir::toNativeSeparators(QDir::tempPath()).toUtf8();
+        sqlite3_temp_directory = sqlite3_mprintf("%s", dossier.constData());
+    });
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Worker
+
+Travailleur::Travailleur(BaseDeDonnees* base, QString chemin) : base_(base), chemin_(std::move(chemin)) {}
+
+void Travailleur::assurerOuverture() {
+    if (connexion_) return;
+    if (echecDefinitif_) throw *echecDefinitif_;
+    const QFileInfo fichier(chemin_);
+    if (!QDir().mkpath(fichier.absolutePath()))
+        throw ErreurBase(ErreurBase::Genre::ouverture, QStringLiteral("Impossible de créer le dossier %1").arg(fichier.absolutePath()),
+                         0, chemin_);
+    auto cx = Connexion::ouvrir(chemin_);
+    // Reading the version is the first read of the file: a file that is no database fails here,
+    // untouched, and the next job tries again.
+    try {
+        schema::versionStockee(*cx);
+    } catch (const ErreurBase& e) {
+        throw ErreurBase(ErreurBase::Genre::ouverture, e.message(), e.codeSqlite(), chemin_);
+    }
+    try {
+        schema::preparer(*cx);
+    } catch (const ErreurBase& e) {
+        echecDefinitif_ = ErreurBase(ErreurBase::Genre::ouverture, e.message(), e.codeSqlite(), chemin_);
+        throw *echecDefinitif_;
+    }
+    cx->oublierTablesModifiees();
+    connexion_ = std::move(cx);
+    // Live queries that delivered the opening failure run again now that there is a database.
+    bool aRelancer = false;
+    for (auto& requete : vivantes_) {
+        if (requete.derniereErreur) {
+            requete.perimee = true;
+            aRelancer = true;
+        }
+    }
+    if (aRelancer) planifierPasse();
+}
+
+void Travailleur::executer(const BaseDeDonnees::Travail& travail) {
+    std::exception_ptr erreur;
+    try {
+        assurerOuverture();
+    } catch (...) {
+        erreur = std::current_exception();
+    }
+    travail(erreur ? nullptr : connexion_.get(), erreur);
+    if (!connexion_) return;
+    Tables modifiees = connexion_->tablesModifiees();
+    connexion_->oublierTablesModifiees();
+    if (connexion_->dansUneTransaction()) {
+        // A job must not leave a transaction open: what it left uncommitted is dropped.
+        sqlite3_exec(connexion_->poignee(), "ROLLBACK", nullptr, nullptr, nullptr);
+        modifiees = 0;
+    }
+    reveiller(modifiees);
+}
+
+void Travailleur::reveiller(Tables modifiees) {
+    if (modifiees == 0) return;
+    bool aRelancer = false;
+    for (auto& requete : vivantes_) {
+        if (requete.lues & modifiees) {
+            requete.perimee = true;
+            aRelancer = true;
+        }
+    }
+    if (aRelancer) planifierPasse();
+}
+
+void Travailleur::planifierPasse() {
+    if (passePrevue_) return;
+    passePrevue_ = true;
+    // Behind every job already queued: a burst of writes gives one run.
+    QMetaObject::invokeMethod(this, [this] { passe(); }, Qt::QueuedConnection);
+}
+
+void Travailleur::passe() {
+    passePrevue_ = false;
+    for (auto it = vivantes_.begin(); it != vivantes_.end(); ++it) {
+        RequeteVivante& requete = it.value();
+        if (!requete.perimee) continue;
+        requete.perimee = false;
+        // The replaced result is let go only once the new one is on its way.
+        const std::shared_ptr<const void> ancien = std::move(requete.dernier);
+        requete.derniereErreur.reset();
+        try {
+            assurerOuverture();
+            requete.dernier = requete.lecture(*connexion_);
+        } catch (const ErreurBase& e) {
+            requete.derniereErreur = std::make_shared<const ErreurBase>(e);
+        } catch (const std::exception& e) {
+            requete.derniereErreur =
+                std::make_shared<const ErreurBase>(ErreurBase::Genre::sqlite, QString::fromLocal8Bit(e.what()));
+        }
+        livrer(requete.abonnes, requete);
+    }
+}
+
+void Travailleur::livrer(const QSet<quint64>& ids, const RequeteVivante& requete) {
+    if (ids.isEmpty()) return;
+    QMetaObject::invokeMethod(
+        base_,
+        [base = base_, ids = QList<quint64>(ids.begin(), ids.end()), valeur = requete.dernier,
+         erreur = requete.derniereErreur] { base->livrer(ids, valeur, erreur); },
+        Qt::QueuedConnection);
+}
+
+void Travailleur::abonner(quint64 id, const QString& cle, Tables lues, BaseDeDonnees::LectureVivante lecture) {
+    auto it = vivantes_.find(cle);
+    if (it == vivantes_.end()) {
+        it = vivantes_.insert(cle, RequeteVivante{});
+        it->lues = lues;
+        it->lecture = std::move(lecture);
+    }
+    it->abonnes.insert(id);
+    cleDe_.insert(id, cle);
+    if (!it->perimee && it->dernier) {
+        // Nothing it reads has changed since its last run: that result is the current one.
+        livrer({id}, *it);
+    } else {
+        it->perimee = true;
+        planifierPasse();
+    }
+}
+
+void Travailleur::desabonner(quint64 id) {
+    const auto cle = cleDe_.take(id);
+    auto it = vivantes_.find(cle);
+    if (it == vivantes_.end()) return;
+    it->abonnes.remove(id);
+    if (it->abonnes.isEmpty()) vivantes_.erase(it);
+}
+
+void Travailleur::fermer() {
+    vivantes_.clear();
+    cleDe_.clear();
+    connexion_.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Interface side
+
+QString BaseDeDonnees::cheminParDefaut() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(QStringLiteral("suivi_patients.sqlite"));
+}
+
+BaseDeDonnees::BaseDeDonnees(QObject* parent) : BaseDeDonnees(cheminParDefaut(), parent) {}
+
+BaseDeDonnees::BaseDeDonnees(const QString& chemin, QObject* parent) : QObject(parent), chemin_(chemin) {
+    definirDossierTemporaire();
+    fil_.setObjectName(QStringLiteral("base de données"));
+    travailleur_ = new Travailleur(this, chemin_);
+    travailleur_->moveToThread(&fil_);
+    fil_.start();
+}
+
+BaseDeDonnees::~BaseDeDonnees() {
+    for (auto it = abonnes_.begin(); it != abonnes_.end(); ++it) QObject::disconnect(it->surDestruction);
+    abonnes_.clear();
+    // Behind every job already sent: they all complete before the connection closes.
+    QMetaObject::invokeMethod(
+        travailleur_,
+        [t = travailleur_] {
+            t->fermer();
+            QThread::currentThread()->quit();
+        },
+        Qt::QueuedConnection);
+    fil_.wait();
+    delete travailleur_;
+}
+
+void BaseDeDonnees::envoyer(Travail travail) {
+    QMetaObject::invokeMethod(
+        travailleur_, [t = travailleur_, travail = std::move(travail)] { t->executer(travail); }, Qt::QueuedConnection);
+}
+
+Abonnement BaseDeDonnees::abonner(const QString& cle, Tables lues, LectureVivante lecture, QObject* contexte,
+                                  Livraison livraison) {
+    const quint64 id = prochainAbonne_++;
+    Abonne abonne;
+    abonne.livraison = std::move(livraison);
+    abonne.contexte = contexte;
+    abonne.avecContexte = contexte != nullptr;
+    if (contexte)
+        abonne.surDestruction = QObject::connect(contexte, &QObject::destroyed, this, [this, id] { desabonner(id); });
+    abonnes_.insert(id, std::move(abonne));
+    QMetaObject::invokeMethod(
+        travailleur_,
+        [t = travailleur_, id, cle, lues, lecture = std::move(lecture)]() mutable {
+            t->abonner(id, cle, lues, std::move(lecture));
+        },
+        Qt::QueuedConnection);
+    return Abonnement(this, id);
+}
+
+void BaseDeDonnees::desabonner(quint64 id) {
+    const auto it = abonnes_.find(id);
+    if (it == abonnes_.end()) return;
+    QObject::disconnect(it->surDestruction);
+    abonnes_.erase(it);
+    QMetaObject::invokeMethod(travailleur_, [t = travailleur_, id] { t->desabonner(id); }, Qt::QueuedConnection);
+}
+
+void BaseDeDonnees::livrer(const QList<quint64>& ids, const std::shared_ptr<const void>& valeur,
+                           const std::shared_ptr<const ErreurBase>& erreur) {
+    for (const quint64 id : ids) {
+        // Looked up each time: a callback may cancel or add subscriptions.
+        const auto it = abonnes_.constFind(id);
+        if (it == abonnes_.constEnd()) continue;
+        if (it->avecContexte && !it->contexte) continue;
+        const Livraison livraison = it->livraison;
+        livraison(valeur, erreur);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Abonnement::Abonnement(Abonnement&& autre) noexcept : base_(std::move(autre.base_)), id_(autre.id_) {
+    autre.base_.clear();
+    autre.id_ = 0;
+}
+
+Abonnement& Abonnement::operator=(Abonnement&& autre) noexcept {
+    if (this != &autre) {
+        annuler();
+        base_ = std::move(autre.base_);
+        id_ = autre.id_;
+        autre.base_.clear();
+        autre.id_ = 0;
+    }
+    return *this;
+}
+
+Abonnement::~Abonnement() {
+    annuler();
+}
+
+void Abonnement::annuler() {
+    if (base_ && id_ != 0) base_->desabonner(id_);
+    base_.clear();
+    id_ = 0;
+}
+
+bool Abonnement::actif() const {
+    return base_ && id_ != 0 && base_->abonnes_.contains(id_);
+}

@@ -1,0 +1,245 @@
+// The practice database: the only way the program reads or writes records.
+//
+// One worker thread holds the single SQLite connection; every statement runs there, one job after
+// the other, while the interface thread goes on. Commands and one-shot reads answer a QFuture
+// whose result comes back to the interface thread through a context-guarded continuation:
+//
+//   base.creerPatient(nom, prenom, {}, {}).then(this, [this](qint64 id) { ... });
+//
+// Live queries answer an Abonnement owned by the screen: its callback runs on the interface thread
+// with the current result, then with a fresh complete result each time a job has committed a
+// change (rows really inserted, updated or deleted) to a table the query reads. Writes that follow
+// each other closely may be delivered as one result; a failed write wakes nobody; a failing query
+// delivers its error and stays live. Destroying the Abonnement, or its context object, stops it.
+//
+// The file is opened by the first job: created when missing, upgraded in one transaction, cleaned
+// up. When that fails, the job fails with an ErreurBase of genre `ouverture` carrying the file's
+// path and SQLite's message; a file that cannot be opened is never written to.
+#pragma once
+
+#include "donnees/compagnons.h"
+#include "donnees/connexion.h"
+#include "donnees/enregistrements.h"
+#include "donnees/erreur_base.h"
+
+#include <QFuture>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QPromise>
+#include <QString>
+#include <QThread>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+class BaseDeDonnees;
+
+// One delivery of a live query: its result, or the error of its statement.
+template <typename T>
+class Resultat {
+public:
+    explicit Resultat(std::shared_ptr<const T> valeur) : valeur_(std::move(valeur)) {}
+    explicit Resultat(std::shared_ptr<const ErreurBase> erreur) : erreur_(std::move(erreur)) {}
+
+    bool ok() const { return valeur_ != nullptr; }
+    const T& valeur() const { return *valeur_; }         // only when ok()
+    const ErreurBase& erreur() const { return *erreur_; }  // only when !ok()
+
+private:
+    std::shared_ptr<const T> valeur_;
+    std::shared_ptr<const ErreurBase> erreur_;
+};
+
+// The subscription to a live query; the query stops when it is destroyed or cancelled.
+class Abonnement {
+public:
+    Abonnement() = default;
+    Abonnement(Abonnement&& autre) noexcept;
+    Abonnement& operator=(Abonnement&& autre) noexcept;
+    Abonnement(const Abonnement&) = delete;
+    Abonnement& operator=(const Abonnement&) = delete;
+    ~Abonnement();
+
+    void annuler();
+    bool actif() const;
+
+private:
+    friend class BaseDeDonnees;
+    Abonnement(BaseDeDonnees* base, quint64 id) : base_(base), id_(id) {}
+    QPointer<BaseDeDonnees> base_;
+    quint64 id_ = 0;
+};
+
+class Travailleur;
+
+class BaseDeDonnees : public QObject {
+public:
+    // The practice's file, "suivi_patients.sqlite" in the documents folder.
+    explicit BaseDeDonnees(QObject* parent = nullptr);
+    // An explicit file (tests, benchmarks).
+    explicit BaseDeDonnees(const QString& chemin, QObject* parent = nullptr);
+    ~BaseDeDonnees() override;
+
+    static QString cheminParDefaut();
+    const QString& chemin() const { return chemin_; }
+
+    template <typename T>
+    using Rappel = std::function<void(const Resultat<T>&)>;
+
+    // --- Live queries ----------------------------------------------------------------------
+    // Every patient with all its quotes, by nom then prenom (database text order).
+    Abonnement observerPatientsAvecDevis(QObject* contexte, Rappel<QList<GroupePatient>> rappel);
+    Abonnement observerPatient(qint64 id, QObject* contexte, Rappel<std::optional<Patient>> rappel);
+    // Latest appointment first, quotes without appointment date last.
+    Abonnement observerDevisDuPatient(qint64 patientId, QObject* contexte, Rappel<QList<Devis>> rappel);
+    // Every quote whose patient exists, with that patient, in no defined order.
+    Abonnement observerTousLesDevis(QObject* contexte, Rappel<QList<LigneDevis>> rappel);
+    // Quotes with an accepted amount above 0, their patient and instalments, by patient name.
+    Abonnement observerSuiviPaiements(QObject* contexte, Rappel<QList<DevisAvecPaiements>> rappel);
+    // Instalments of a quote: without planned date first, then by planned date, then creation.
+    Abonnement observerPaiements(qint64 devisId, QObject* contexte, Rappel<QList<Paiement>> rappel);
+    Abonnement observerCorrespondants(QObject* contexte, Rappel<QList<Correspondant>> rappel);
+    // Expense lines of one month, by category text then creation time.
+    Abonnement observerFrais(int annee, int mois, QObject* contexte, Rappel<QList<Frais>> rappel);
+    // Every act, sorted with comparerActes.
+    Abonnement observerActes(QObject* contexte, Rappel<QList<Acte>> rappel);
+
+    // --- One-shot reads ----------------------------------------------------------------------
+    QFuture<QList<Patient>> listerPatients();              // by nom, then prenom
+    QFuture<QList<Correspondant>> listerCorrespondants();  // by nom
+    QFuture<QList<Acte>> listerActes();                    // row id order
+    // Quotes whose decoded act list holds exactly that label (counted in memory).
+    QFuture<qint64> compterDevisAvecActe(const QString& libelle);
+
+    // --- Patients, quotes, specialists, import ---------------------------------------------
+    QFuture<qint64> creerPatient(const QString& nom, const QString& prenom,
+                                 const std::optional<QDateTime>& dateNaissance,
+                                 const std::optional<QString>& provenance);
+    QFuture<qint64> majPatient(qint64 id, const QString& nom, const QString& prenom,
+                               const std::optional<QDateTime>& dateNaissance,
+                               const std::optional<QString>& provenance);
+    QFuture<qint64> majProvenancePatient(qint64 id, const std::optional<QString>& provenance);
+    QFuture<void> supprimerPatient(qint64 id);  // with its quotes and their instalments
+    QFuture<qint64> creerDevis(const TableDevisCompanion& ligne);
+    QFuture<qint64> majDevis(qint64 id, const TableDevisCompanion& ligne);  // stamps modifieLe
+    QFuture<qint64> deplacerDevis(qint64 devisId, qint64 patientId);
+    QFuture<qint64> validerDateRdv(qint64 id);  // modifieLe left as it is
+    QFuture<void> supprimerDevis(qint64 id);    // with its instalments
+    // The id of the specialist bearing the trimmed name (the smallest id), or of a new one.
+    QFuture<qint64> creerCorrespondant(const QString& nom);
+    // One transaction: per line with a name, a new patient and, when it carries one, its quote.
+    QFuture<ResultatImport> creerLignesImport(const QList<LigneImport>& lignes);
+
+    // --- Payments and expenses ------------------------------------------------------------------
+    QFuture<qint64> ajouterPaiement(qint64 devisId, qint64 montant, const std::optional<QDateTime>& datePrevue,
+                                    const std::optional<QDateTime>& datePaiement);
+    QFuture<qint64> modifierPaiement(qint64 id, const TablePaiementsCompanion& ligne);
+    QFuture<qint64> marquerPaiement(qint64 id, const std::optional<QDateTime>& date);
+    QFuture<qint64> supprimerPaiement(qint64 id);
+    QFuture<qint64> ajouterFrais(int annee, int mois, const QString& categorie, const QString& libelle, qint64 montant);
+    QFuture<qint64> modifierFrais(qint64 id, const TableFraisCompanion& ligne);
+    QFuture<qint64> supprimerFrais(qint64 id);
+    // Copies the previous month's lines into this month; answers how many.
+    QFuture<qint64> copierFraisMoisPrecedent(int annee, int mois);
+
+    // --- Acts -------------------------------------------------------------------------------
+    QFuture<bool> ajouterActe(const QString& libelle);  // true when a row was really inserted
+    QFuture<bool> renommerActe(qint64 id, const QString& libelle);
+    QFuture<qint64> supprimerActe(qint64 id);
+    // Inserts the language's default list when the act table is empty (one transaction).
+    QFuture<void> semerActesSiVide(const QString& code);
+    // Replaces an untouched default list by the language's one; true when replaced.
+    QFuture<bool> resynchroniserActesParDefaut(const QString& code);
+
+    // --- Clean-ups (run at every opening; each answers its count) ---------------------------
+    QFuture<qint64> nettoyerDevisOrphelins();
+    QFuture<qint64> nettoyerCorrespondantsDoublons();
+    QFuture<qint64> nettoyerLibellesActes();
+
+    // --- Jobs ---------------------------------------------------------------------------------
+    // Runs a function on the worker with the open connection; its result or exception completes
+    // the future. Every value from a user, a file or a backup must go in as a bound parameter.
+    // Transactions go through Connexion::transaction; one left open by the job is rolled back.
+    template <typename F>
+    auto executer(F fonction) -> QFuture<std::invoke_result_t<F&, Connexion&>> {
+        return poster<std::invoke_result_t<F&, Connexion&>>(std::move(fonction), false);
+    }
+    // Same, inside one transaction: all of it is written, or nothing (and nobody is woken).
+    template <typename F>
+    auto executerEnTransaction(F fonction) -> QFuture<std::invoke_result_t<F&, Connexion&>> {
+        return poster<std::invoke_result_t<F&, Connexion&>>(std::move(fonction), true);
+    }
+
+    // A live query of one's own: `cle` identifies the statement and its arguments (subscribers of
+    // one key share each run), `lues` the tables it reads. `lecture` runs on the worker.
+    template <typename T>
+    Abonnement observer(const QString& cle, Tables lues, std::function<T(Connexion&)> lecture, QObject* contexte,
+                        Rappel<T> rappel) {
+        LectureVivante l = [lecture = std::move(lecture)](Connexion& cx) -> std::shared_ptr<const void> {
+            return std::make_shared<const T>(lecture(cx));
+        };
+        Livraison livraison = [rappel = std::move(rappel)](const std::shared_ptr<const void>& valeur,
+                                                            const std::shared_ptr<const ErreurBase>& erreur) {
+            if (valeur)
+                rappel(Resultat<T>(std::static_pointer_cast<const T>(valeur)));
+            else
+                rappel(Resultat<T>(erreur));
+        };
+        return abonner(cle, lues, std::move(l), contexte, std::move(livraison));
+    }
+
+private:
+    friend class Abonnement;
+    friend class Travailleur;
+
+    using Travail = std::function<void(Connexion* connexion, std::exception_ptr erreurOuverture)>;
+    using LectureVivante = std::function<std::shared_ptr<const void>(Connexion&)>;
+    using Livraison =
+        std::function<void(const std::shared_ptr<const void>&, const std::shared_ptr<const ErreurBase>&)>;
+
+    template <typename R, typename F>
+    QFuture<R> poster(F fonction, bool enTransaction) {
+        auto promesse = std::make_shared<QPromise<R>>();
+        QFuture<R> futur = promesse->future();
+        promesse->start();
+        envoyer([promesse, fonction = std::move(fonction), enTransaction](Connexion* cx,
+                                                                          std::exception_ptr erreur) mutable {
+            try {
+                if (erreur) std::rethrow_exception(erreur);
+                auto corps = [&]() -> R { return fonction(*cx); };
+                if constexpr (std::is_void_v<R>) {
+                    if (enTransaction) cx->transaction(corps); else corps();
+                } else {
+                    promesse->addResult(enTransaction ? cx->transaction(corps) : corps());
+                }
+            } catch (...) {
+                promesse->setException(std::current_exception());
+            }
+            promesse->finish();
+        });
+        return futur;
+    }
+
+    void envoyer(Travail travail);
+    Abonnement abonner(const QString& cle, Tables lues, LectureVivante lecture, QObject* contexte, Livraison livraison);
+    void desabonner(quint64 id);
+    void livrer(const QList<quint64>& ids, const std::shared_ptr<const void>& valeur,
+                const std::shared_ptr<const ErreurBase>& erreur);
+
+    struct Abonne {
+        Livraison livraison;
+        QPointer<QObject> contexte;
+        bool avecContexte = false;
+        QMetaObject::Connection surDestruction;
+    };
+
+    QString chemin_;
+    QThread fil_;
+    Travailleur* travailleur_ = nullptr;
+    QHash<quint64, Abonne> abonnes_;
+    quint64 prochainAbonne_ = 1;
+};

@@ -1,0 +1,285 @@
+// The commands of BaseDeDonnees on patients, quotes, specialists, the import, payments, expenses
+// and acts. Every value goes in as a bound parameter.
+#include "donnees/base_de_donnees.h"
+#include "donnees/lecture.h"
+#include "donnees/schema.h"
+#include "modeles/actes.h"
+#include "modeles/outils.h"
+
+namespace {
+
+ValeurSql maintenant() {
+    return valeurDate(QDateTime::currentDateTime());
+}
+
+}  // namespace
+
+// --- Patients --------------------------------------------------------------------------------
+
+QFuture<qint64> BaseDeDonnees::creerPatient(const QString& nom, const QString& prenom,
+                                            const std::optional<QDateTime>& dateNaissance,
+                                            const std::optional<QString>& provenance) {
+    return executer([=](Connexion& cx) {
+        cx.requete("INSERT INTO table_patients (nom, prenom, date_naissance, provenance) VALUES (?, ?, ?, ?)")
+            .lier({nom, prenom, valeurDate(dateNaissance), valeurTexte(provenance)})
+            .executer();
+        return cx.dernierIdInsere();
+    });
+}
+
+QFuture<qint64> BaseDeDonnees::majPatient(qint64 id, const QString& nom, const QString& prenom,
+                                          const std::optional<QDateTime>& dateNaissance,
+                                          const std::optional<QString>& provenance) {
+    return executer([=](Connexion& cx) {
+        return cx
+            .requete("UPDATE table_patients SET nom = ?, prenom = ?, date_naissance = ?, provenance = ?, modifie_le = ?"
+                     " WHERE id = ?")
+            .lier({nom, prenom, valeurDate(dateNaissance), valeurTexte(provenance), maintenant(), id})
+            .executer();
+    });
+}
+
+QFuture<qint64> BaseDeDonnees::majProvenancePatient(qint64 id, const std::optional<QString>& provenance) {
+    return executer([=](Connexion& cx) {
+        return cx.requete("UPDATE table_patients SET provenance = ?, modifie_le = ? WHERE id = ?")
+            .lier({valeurTexte(provenance), maintenant(), id})
+            .executer();
+    });
+}
+
+QFuture<void> BaseDeDonnees::supprimerPatient(qint64 id) {
+    return executerEnTransaction([id](Connexion& cx) {
+        cx.requete("DELETE FROM table_paiements WHERE devis_id IN (SELECT id FROM table_devis WHERE patient_id = ?)")
+            .lier({id})
+            .executer();
+        cx.requete("DELETE FROM table_devis WHERE patient_id = ?").lier({id}).executer();
+        cx.requete("DELETE FROM table_patients WHERE id = ?").lier({id}).executer();
+    });
+}
+
+// --- Quotes ----------------------------------------------------------------------------------
+
+QFuture<qint64> BaseDeDonnees::creerDevis(const TableDevisCompanion& ligne) {
+    return executer([ligne](Connexion& cx) { return insererLigne(cx, ligne); });
+}
+
+QFuture<qint64> BaseDeDonnees::majDevis(qint64 id, const TableDevisCompanion& ligne) {
+    const TableDevisCompanion horodatee = ligne.copyWith(QDateTime::currentDateTime());
+    return executer([id, horodatee](Connexion& cx) { return mettreAJourLigne(cx, id, horodatee); });
+}
+
+QFuture<qint64> BaseDeDonnees::deplacerDevis(qint64 devisId, qint64 patientId) {
+    return executer([=](Connexion& cx) {
+        return cx.requete("UPDATE table_devis SET patient_id = ?, modifie_le = ? WHERE id = ?")
+            .lier({patientId, maintenant(), devisId})
+            .executer();
+    });
+}
+
+QFuture<qint64> BaseDeDonnees::validerDateRdv(qint64 id) {
+    return executer([id](Connexion& cx) {
+        return cx.requete("UPDATE table_devis SET date_rdv_validee = 1 WHERE id = ?").lier({id}).executer();
+    });
+}
+
+QFuture<void> BaseDeDonnees::supprimerDevis(qint64 id) {
+    return executerEnTransaction([id](Connexion& cx) {
+        cx.requete("DELETE FROM table_paiements WHERE devis_id = ?").lier({id}).executer();
+        cx.requete("DELETE FROM table_devis WHERE id = ?").lier({id}).executer();
+    });
+}
+
+// --- Specialists -----------------------------------------------------------------------------
+
+QFuture<qint64> BaseDeDonnees::creerCorrespondant(const QString& nom) {
+    const QString rogne = rogner(nom);
+    return executer([rogne](Connexion& cx) {
+        {
+            // The smallest id: the one that the merge at opening would keep.
+            auto q = cx.requete("SELECT id FROM table_correspondants WHERE nom = ? ORDER BY id ASC LIMIT 1");
+            q.lier({rogne});
+            if (q.suivante()) return q.entier(0);
+        }
+        cx.requete("INSERT INTO table_correspondants (nom) VALUES (?)").lier({rogne}).executer();
+        return cx.dernierIdInsere();
+    });
+}
+
+// --- Import ----------------------------------------------------------------------------------
+
+QFuture<ResultatImport> BaseDeDonnees::creerLignesImport(const QList<LigneImport>& lignes) {
+    return executerEnTransaction([lignes](Connexion& cx) {
+        ResultatImport resultat;
+        for (const LigneImport& l : lignes) {
+            const QString nom = rogner(l.nom);
+            const QString prenom = rogner(l.prenom);
+            if (nom.isEmpty() && prenom.isEmpty()) continue;
+            cx.requete("INSERT INTO table_patients (nom, prenom, date_naissance, provenance) VALUES (?, ?, ?, ?)")
+                .lier({nom, prenom, valeurDate(l.dateNaissance), valeurTexte(l.provenance)})
+                .executer();
+            const qint64 patientId = cx.dernierIdInsere();
+            ++resultat.patients;
+            if (!l.aDevis) continue;
+            cx.requete("INSERT INTO table_devis (patient_id, date_rdv, montant_devis, cout_elements, temps_estime_min,"
+                       " actes, date_accord, montant_accepte, commentaires) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .lier({patientId, valeurDate(l.dateRdv), l.montantDevis, l.coutElements, l.tempsEstime, l.actes,
+                       valeurDate(l.dateAccord), valeurEntier(l.montantAccepte), l.commentaires})
+                .executer();
+            ++resultat.devis;
+        }
+        return resultat;
+    });
+}
+
+// --- Payments --------------------------------------------------------------------------------
+
+QFuture<qint64> BaseDeDonnees::ajouterPaiement(qint64 devisId, qint64 montant,
+                                               const std::optional<QDateTime>& datePrevue,
+                                               const std::optional<QDateTime>& datePaiement) {
+    return executer([=](Connexion& cx) {
+        cx.requete("INSERT INTO table_paiements (devis_id, montant, date_prevue, date_paiement, commentaire)"
+                   " VALUES (?, ?, ?, ?, '')")
+            .lier({devisId, montant, valeurDate(datePrevue), valeurDate(datePaiement)})
+            .executer();
+        return cx.dernierIdInsere();
+    });
+}
+
+QFuture<qint64> BaseDeDonnees::modifierPaiement(qint64 id, const TablePaiementsCompanion& ligne) {
+    return executer([id, ligne](Connexion& cx) { return mettreAJourLigne(cx, id, ligne); });
+}
+
+QFuture<qint64> BaseDeDonnees::marquerPaiement(qint64 id, const std::optional<QDateTime>& date) {
+    return executer([id, date](Connexion& cx) {
+        return cx.requete("UPDATE table_paiements SET date_paiement = ? WHERE id = ?").lier({valeurDate(date), id}).executer();
+    });
+}
+
+QFuture<qint64> BaseDeDonnees::supprimerPaiement(qint64 id) {
+    return executer([id](Connexion& cx) { return cx.requete("DELETE FROM table_paiements WHERE id = ?").lier({id}).executer(); });
+}
+
+// --- Expenses --------------------------------------------------------------------------------
+
+QFuture<qint64> BaseDeDonnees::ajouterFrais(int annee, int mois, const QString& categorie, const QString& libelle,
+                                            qint64 montant) {
+    return executer([=](Connexion& cx) {
+        cx.requete("INSERT INTO table_frais (annee, mois, categorie, libelle, montant) VALUES (?, ?, ?, ?, ?)")
+            .lier({qint64(annee), qint64(mois), categorie, libelle, montant})
+            .executer();
+        return cx.dernierIdInsere();
+    });
+}
+
+QFuture<qint64> BaseDeDonnees::modifierFrais(qint64 id, const TableFraisCompanion& ligne) {
+    return executer([id, ligne](Connexion& cx) { return mettreAJourLigne(cx, id, ligne); });
+}
+
+QFuture<qint64> BaseDeDonnees::supprimerFrais(qint64 id) {
+    return executer([id](Connexion& cx) { return cx.requete("DELETE FROM table_frais WHERE id = ?").lier({id}).executer(); });
+}
+
+QFuture<qint64> BaseDeDonnees::copierFraisMoisPrecedent(int annee, int mois) {
+    return executer([annee, mois](Connexion& cx) -> qint64 {
+        // In 64 bits: the year before the smallest int must not overflow.
+        const qint64 anneeSource = mois == 1 ? qint64(annee) - 1 : qint64(annee);
+        const qint64 moisSource = mois == 1 ? 12 : qint64(mois) - 1;
+        struct Copie {
+            QString categorie;
+            QString libelle;
+            qint64 montant;
+        };
+        QList<Copie> copies;
+        {
+            auto q = cx.requete("SELECT categorie, libelle, montant FROM table_frais WHERE annee = ? AND mois = ?");
+            q.lier({anneeSource, moisSource});
+            while (q.suivante()) copies.append({q.texte(0), q.texte(1), q.entier(2)});
+        }
+        if (copies.isEmpty()) return 0;
+        cx.transaction([&] {
+            for (const Copie& c : copies)
+                cx.requete("INSERT INTO table_frais (annee, mois, categorie, libelle, montant) VALUES (?, ?, ?, ?, ?)")
+                    .lier({qint64(annee), qint64(mois), c.categorie, c.libelle, c.montant})
+                    .executer();
+        });
+        return copies.size();
+    });
+}
+
+// --- Acts ------------------------------------------------------------------------------------
+
+namespace {
+
+void insererListe(Connexion& cx, const QStringList& libelles) {
+    for (const QString& libelle : libelles)
+        cx.requete("INSERT INTO table_actes (libelle) VALUES (?)").lier({libelle}).executer();
+}
+
+}  // namespace
+
+QFuture<bool> BaseDeDonnees::ajouterActe(const QString& libelle) {
+    const QString rogne = rogner(libelle);
+    return executer([rogne](Connexion& cx) {
+        if (rogne.isEmpty()) return false;
+        // An ignored insert changes no row; the last inserted id would still name an older one.
+        return cx.requete("INSERT OR IGNORE INTO table_actes (libelle) VALUES (?)").lier({rogne}).executer() > 0;
+    });
+}
+
+QFuture<bool> BaseDeDonnees::renommerActe(qint64 id, const QString& libelle) {
+    const QString rogne = rogner(libelle);
+    return executer([id, rogne](Connexion& cx) {
+        if (rogne.isEmpty()) return false;
+        try {
+            cx.requete("UPDATE table_actes SET libelle = ? WHERE id = ?").lier({rogne, id}).executer();
+        } catch (const ErreurBase&) {
+            return false;  // among others: another act already bears that label
+        }
+        return true;
+    });
+}
+
+QFuture<qint64> BaseDeDonnees::supprimerActe(qint64 id) {
+    return executer([id](Connexion& cx) { return cx.requete("DELETE FROM table_actes WHERE id = ?").lier({id}).executer(); });
+}
+
+QFuture<void> BaseDeDonnees::semerActesSiVide(const QString& code) {
+    return executer([code](Connexion& cx) {
+        {
+            auto q = cx.requete("SELECT COUNT(*) FROM table_actes");
+            if (q.suivante() && q.entier(0) > 0) return;
+        }
+        cx.transaction([&] { insererListe(cx, actesParDefautPour(code)); });
+    });
+}
+
+QFuture<bool> BaseDeDonnees::resynchroniserActesParDefaut(const QString& code) {
+    return executer([code](Connexion& cx) {
+        QStringList libelles;
+        {
+            auto q = cx.requete("SELECT libelle FROM table_actes");
+            while (q.suivante()) libelles.append(q.texte(0));
+        }
+        const std::optional<QStringList> cible = actesAResynchroniser(libelles, code);
+        if (!cible) return false;
+        cx.transaction([&] {
+            cx.requete("DELETE FROM table_actes").executer();
+            insererListe(cx, *cible);
+        });
+        return true;
+    });
+}
+
+// --- Clean-ups -------------------------------------------------------------------------------
+
+QFuture<qint64> BaseDeDonnees::nettoyerDevisOrphelins() {
+    return executer([](Connexion& cx) { return schema::nettoyerDevisOrphelins(cx); });
+}
+
+QFuture<qint64> BaseDeDonnees::nettoyerCorrespondantsDoublons() {
+    return executer([](Connexion& cx) { return schema::nettoyerCorrespondantsDoublons(cx); });
+}
+
+QFuture<qint64> BaseDeDonnees::nettoyerLibellesActes() {
+    return executer([](Connexion& cx) { return schema::nettoyerLibellesActes(cx); });
+}

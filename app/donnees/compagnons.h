@@ -1,0 +1,263 @@
+// Partial rows: every insert and update of a table goes through one. Each entry is either absent
+// (an update leaves the column alone, an insert lets the column default apply) or present with a
+// value, which for a NULL column may be none (std::nullopt). `id` and `cree_le` are never part of
+// a partial row: the database assigns both.
+//
+//   TableDevisCompanion c;
+//   c.patientId = 12;
+//   c.dateAccord = std::nullopt;   // present, clears the column
+//   // c.montantAccepte left absent: kept on update, default on insert
+#pragma once
+
+#include "donnees/connexion.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <concepts>
+#include <optional>
+#include <utility>
+
+template <typename T>
+class Champ {
+public:
+    Champ() = default;  // absent
+    template <typename U>
+        requires std::constructible_from<T, U&&> && (!std::same_as<std::remove_cvref_t<U>, Champ>)
+    Champ(U&& valeur) : valeur_(std::in_place, std::forward<U>(valeur)) {}
+
+    bool present() const { return valeur_.has_value(); }
+    const T& valeur() const { return *valeur_; }
+    bool operator==(const Champ&) const = default;
+
+private:
+    std::optional<T> valeur_;
+};
+
+// A present entry as written: the column and its bound value.
+struct ColonneEcrite {
+    QByteArray colonne;
+    ValeurSql valeur;
+};
+
+namespace compagnons {
+
+inline ValeurSql versSql(qint64 v) { return v; }
+inline ValeurSql versSql(int v) { return qint64(v); }
+inline ValeurSql versSql(bool v) { return valeurDrapeau(v); }
+inline ValeurSql versSql(const QString& v) { return v; }
+inline ValeurSql versSql(const QDateTime& v) { return valeurDate(v); }
+template <typename T>
+ValeurSql versSql(const std::optional<T>& v) {
+    if (!v) return std::monostate{};
+    return versSql(*v);
+}
+
+QString enTexte(qint64 v);
+QString enTexte(int v);
+QString enTexte(bool v);
+QString enTexte(const QString& v);
+QString enTexte(const QDateTime& v);
+template <typename T>
+QString enTexte(const std::optional<T>& v) {
+    return v ? enTexte(*v) : QStringLiteral("null");
+}
+
+template <typename T>
+bool sansValeur(const T&) { return false; }
+inline bool sansValeur(const QDateTime& v) { return !v.isValid(); }  // would bind NULL
+
+}  // namespace compagnons
+
+// The operations every partial row offers, over its `visiter(f)` that walks the entries in column
+// order: f(champ, colonne, entree, requisAInsertion).
+template <typename Derivee>
+struct PartialRow {
+    // The present entries, in column order.
+    QList<ColonneEcrite> toColumns() const {
+        QList<ColonneEcrite> colonnes;
+        derivee().visiter([&](const char*, const char* colonne, const auto& entree, bool) {
+            if (entree.present()) colonnes.append({colonne, compagnons::versSql(entree.valeur())});
+        });
+        return colonnes;
+    }
+
+    // The fields that fail the check: a present entry of a NOT NULL column without a value, and
+    // when inserting, a required entry that is absent.
+    QStringList validateIntegrity(bool insertion) const {
+        QStringList fautifs;
+        derivee().visiter([&](const char* champ, const char*, const auto& entree, bool requis) {
+            if (entree.present() ? compagnons::sansValeur(entree.valeur()) : (insertion && requis))
+                fautifs.append(QString::fromLatin1(champ));
+        });
+        return fautifs;
+    }
+
+    // "TableFraisCompanion(annee: Value(2025), mois: absent, ...)": the only text form of a row.
+    QString enTexte() const {
+        QStringList entrees;
+        derivee().visiter([&](const char* champ, const char*, const auto& entree, bool) {
+            entrees.append(QString::fromLatin1(champ) + QStringLiteral(": ") +
+                           (entree.present() ? QStringLiteral("Value(%1)").arg(compagnons::enTexte(entree.valeur()))
+                                             : QStringLiteral("absent")));
+        });
+        return QString::fromLatin1(Derivee::classe) + u'(' + entrees.join(QStringLiteral(", ")) + u')';
+    }
+
+private:
+    const Derivee& derivee() const { return static_cast<const Derivee&>(*this); }
+};
+
+struct TablePatientsCompanion : PartialRow<TablePatientsCompanion> {
+    static constexpr const char* table = "table_patients";
+    static constexpr const char* classe = "TablePatientsCompanion";
+    Champ<QString> nom;
+    Champ<QString> prenom;
+    Champ<std::optional<QDateTime>> dateNaissance;
+    Champ<std::optional<QString>> provenance;
+    Champ<QDateTime> modifieLe;
+
+    template <typename F>
+    void visiter(F&& f) const {
+        f("nom", "nom", nom, true);
+        f("prenom", "prenom", prenom, true);
+        f("dateNaissance", "date_naissance", dateNaissance, false);
+        f("provenance", "provenance", provenance, false);
+        f("modifieLe", "modifie_le", modifieLe, false);
+    }
+    bool operator==(const TablePatientsCompanion&) const = default;
+};
+
+struct TableDevisCompanion : PartialRow<TableDevisCompanion> {
+    static constexpr const char* table = "table_devis";
+    static constexpr const char* classe = "TableDevisCompanion";
+    Champ<qint64> patientId;
+    Champ<std::optional<QDateTime>> dateRdv;
+    Champ<qint64> montantDevis;
+    Champ<qint64> coutElements;
+    Champ<qint64> tempsEstimeMin;
+    Champ<QString> actes;
+    Champ<std::optional<qint64>> correspondantId;
+    Champ<std::optional<QDateTime>> dateRdvCorrespondant;
+    Champ<bool> dateRdvValidee;
+    Champ<std::optional<QDateTime>> dateAccord;
+    Champ<std::optional<qint64>> montantAccepte;
+    Champ<QString> commentaires;
+    Champ<QDateTime> modifieLe;
+
+    // A copy with every entry unchanged and modifieLe present with the given time.
+    TableDevisCompanion copyWith(const QDateTime& nouveauModifieLe) const {
+        TableDevisCompanion copie = *this;
+        copie.modifieLe = nouveauModifieLe;
+        return copie;
+    }
+
+    template <typename F>
+    void visiter(F&& f) const {
+        f("patientId", "patient_id", patientId, true);
+        f("dateRdv", "date_rdv", dateRdv, false);
+        f("montantDevis", "montant_devis", montantDevis, false);
+        f("coutElements", "cout_elements", coutElements, false);
+        f("tempsEstimeMin", "temps_estime_min", tempsEstimeMin, false);
+        f("actes", "actes", actes, false);
+        f("correspondantId", "correspondant_id", correspondantId, false);
+        f("dateRdvCorrespondant", "date_rdv_correspondant", dateRdvCorrespondant, false);
+        f("dateRdvValidee", "date_rdv_validee", dateRdvValidee, false);
+        f("dateAccord", "date_accord", dateAccord, false);
+        f("montantAccepte", "montant_accepte", montantAccepte, false);
+        f("commentaires", "commentaires", commentaires, false);
+        f("modifieLe", "modifie_le", modifieLe, false);
+    }
+    bool operator==(const TableDevisCompanion&) const = default;
+};
+
+struct TableActesCompanion : PartialRow<TableActesCompanion> {
+    static constexpr const char* table = "table_actes";
+    static constexpr const char* classe = "TableActesCompanion";
+    Champ<QString> libelle;
+
+    template <typename F>
+    void visiter(F&& f) const {
+        f("libelle", "libelle", libelle, true);
+    }
+    bool operator==(const TableActesCompanion&) const = default;
+};
+
+struct TableCorrespondantsCompanion : PartialRow<TableCorrespondantsCompanion> {
+    static constexpr const char* table = "table_correspondants";
+    static constexpr const char* classe = "TableCorrespondantsCompanion";
+    Champ<QString> nom;
+
+    template <typename F>
+    void visiter(F&& f) const {
+        f("nom", "nom", nom, true);
+    }
+    bool operator==(const TableCorrespondantsCompanion&) const = default;
+};
+
+struct TablePaiementsCompanion : PartialRow<TablePaiementsCompanion> {
+    static constexpr const char* table = "table_paiements";
+    static constexpr const char* classe = "TablePaiementsCompanion";
+    Champ<qint64> devisId;
+    Champ<qint64> montant;
+    Champ<std::optional<QDateTime>> datePrevue;
+    Champ<std::optional<QDateTime>> datePaiement;
+    Champ<QString> commentaire;
+
+    template <typename F>
+    void visiter(F&& f) const {
+        f("devisId", "devis_id", devisId, true);
+        f("montant", "montant", montant, false);
+        f("datePrevue", "date_prevue", datePrevue, false);
+        f("datePaiement", "date_paiement", datePaiement, false);
+        f("commentaire", "commentaire", commentaire, false);
+    }
+    bool operator==(const TablePaiementsCompanion&) const = default;
+};
+
+struct TableFraisCompanion : PartialRow<TableFraisCompanion> {
+    static constexpr const char* table = "table_frais";
+    static constexpr const char* classe = "TableFraisCompanion";
+    Champ<int> annee;
+    Champ<int> mois;
+    Champ<QString> categorie;
+    Champ<QString> libelle;
+    Champ<qint64> montant;
+
+    template <typename F>
+    void visiter(F&& f) const {
+        f("annee", "annee", annee, true);
+        f("mois", "mois", mois, true);
+        f("categorie", "categorie", categorie, true);
+        f("libelle", "libelle", libelle, false);
+        f("montant", "montant", montant, false);
+    }
+    bool operator==(const TableFraisCompanion&) const = default;
+};
+
+// Worker side: the statements that write a partial row. Values are always bound parameters.
+namespace ecriture {
+
+[[noreturn]] void rejeter(const QString& ligne, const QStringList& fautifs);
+qint64 inserer(Connexion& cx, const char* table, const QList<ColonneEcrite>& colonnes);
+qint64 mettreAJour(Connexion& cx, const char* table, qint64 id, const QList<ColonneEcrite>& colonnes);
+
+}  // namespace ecriture
+
+// Inserts the row after its check; answers the new id.
+template <typename C>
+qint64 insererLigne(Connexion& cx, const C& ligne) {
+    const QStringList fautifs = ligne.validateIntegrity(true);
+    if (!fautifs.isEmpty()) ecriture::rejeter(ligne.enTexte(), fautifs);
+    return ecriture::inserer(cx, C::table, ligne.toColumns());
+}
+
+// Updates the row `id` with the present entries after their check; answers the rows changed (0
+// without any present entry, nothing written).
+template <typename C>
+qint64 mettreAJourLigne(Connexion& cx, qint64 id, const C& ligne) {
+    const QStringList fautifs = ligne.validateIntegrity(false);
+    if (!fautifs.isEmpty()) ecriture::rejeter(ligne.enTexte(), fautifs);
+    return ecriture::mettreAJour(cx, C::table, id, ligne.toColumns());
+}

@@ -1,0 +1,305 @@
+#include "donnees/connexion.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <limits>
+
+namespace {
+
+Tables bitDeTable(const char* table) {
+    if (!table) return 0;
+    if (std::strcmp(table, "table_patients") == 0) return tables::patients;
+    if (std::strcmp(table, "table_devis") == 0) return tables::devis;
+    if (std::strcmp(table, "table_actes") == 0) return tables::actes;
+    if (std::strcmp(table, "table_correspondants") == 0) return tables::correspondants;
+    if (std::strcmp(table, "table_paiements") == 0) return tables::paiements;
+    if (std::strcmp(table, "table_frais") == 0) return tables::frais;
+    return 0;
+}
+
+// A DELETE without WHERE empties a table in one go and then reports no row to the update hook.
+// Asking SQLite to ignore the DELETE authorisation keeps the delete but makes it go row by row, so
+// that emptying a table wakes its live queries like any other delete.
+int autorisation(void*, int action, const char* table, const char*, const char*, const char*) {
+    if (action == SQLITE_DELETE && bitDeTable(table) != 0) return SQLITE_IGNORE;
+    return SQLITE_OK;
+}
+
+}  // namespace
+
+qint64 secondesDe(const QDateTime& dateHeure) {
+    const qint64 ms = dateHeure.toMSecsSinceEpoch();
+    qint64 s = ms / 1000;
+    if (ms % 1000 < 0) --s;  // before 1970: 10:15:30.750 is still 10:15:30
+    return s;
+}
+
+ValeurSql valeurDate(const QDateTime& dateHeure) {
+    if (!dateHeure.isValid()) return std::monostate{};
+    return secondesDe(dateHeure);
+}
+
+ValeurSql valeurDate(const std::optional<QDateTime>& dateHeure) {
+    if (!dateHeure) return std::monostate{};
+    return valeurDate(*dateHeure);
+}
+
+ValeurSql valeurTexte(const std::optional<QString>& texte) {
+    if (!texte) return std::monostate{};
+    return *texte;
+}
+
+ValeurSql valeurEntier(const std::optional<qint64>& entier) {
+    if (!entier) return std::monostate{};
+    return *entier;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Requete::Requete(Connexion* connexion, sqlite3_stmt* instruction, bool* enUsage)
+    : connexion_(connexion), instruction_(instruction), enUsage_(enUsage) {}
+
+Requete::Requete(Requete&& autre) noexcept
+    : connexion_(autre.connexion_), instruction_(autre.instruction_), enUsage_(autre.enUsage_),
+      commencee_(autre.commencee_), tablesAvant_(autre.tablesAvant_), dates_(std::move(autre.dates_)) {
+    autre.instruction_ = nullptr;
+    autre.enUsage_ = nullptr;
+}
+
+Requete::~Requete() {
+    if (!instruction_) return;
+    if (enUsage_) {
+        sqlite3_reset(instruction_);
+        sqlite3_clear_bindings(instruction_);
+        *enUsage_ = false;
+    } else {
+        sqlite3_finalize(instruction_);
+    }
+}
+
+void Requete::echouer(int code) const {
+    connexion_->echouer(code);
+}
+
+Requete& Requete::lier(int position, const ValeurSql& valeur) {
+    int code = SQLITE_OK;
+    if (const auto* entier = std::get_if<qint64>(&valeur)) {
+        code = sqlite3_bind_int64(instruction_, position, *entier);
+    } else if (const auto* texte = std::get_if<QString>(&valeur)) {
+        const QByteArray utf8 = texte->toUtf8();
+        code = sqlite3_bind_text64(instruction_, position, utf8.constData(), sqlite3_uint64(utf8.size()),
+                                   SQLITE_TRANSIENT, SQLITE_UTF8);
+    } else {
+        code = sqlite3_bind_null(instruction_, position);
+    }
+    if (code != SQLITE_OK) echouer(code);
+    return *this;
+}
+
+Requete& Requete::lier(std::initializer_list<ValeurSql> valeurs) {
+    int position = 1;
+    for (const ValeurSql& v : valeurs) lier(position++, v);
+    return *this;
+}
+
+bool Requete::suivante() {
+    if (!commencee_) {
+        commencee_ = true;
+        tablesAvant_ = connexion_->tablesModifiees_;
+    }
+    const int code = sqlite3_step(instruction_);
+    if (code == SQLITE_ROW) return true;
+    if (code == SQLITE_DONE) return false;
+    // SQLite undid whatever this statement had changed.
+    connexion_->tablesModifiees_ = tablesAvant_;
+    echouer(code);
+}
+
+qint64 Requete::executer() {
+    while (suivante()) {
+    }
+    return connexion_->lignesModifiees();
+}
+
+int Requete::nombreColonnes() const {
+    return sqlite3_column_count(instruction_);
+}
+
+bool Requete::estNul(int colonne) const {
+    return sqlite3_column_type(instruction_, colonne) == SQLITE_NULL;
+}
+
+void Requete::nulInattendu(int colonne) const {
+    throw ErreurBase(ErreurBase::Genre::valeurHorsLimites,
+                     QStringLiteral("NULL dans la colonne obligatoire « %1 »")
+                         .arg(QString::fromUtf8(sqlite3_column_name(instruction_, colonne))));
+}
+
+qint64 Requete::entier(int colonne) const {
+    if (estNul(colonne)) nulInattendu(colonne);
+    return sqlite3_column_int64(instruction_, colonne);
+}
+
+std::optional<qint64> Requete::entierOpt(int colonne) const {
+    if (estNul(colonne)) return std::nullopt;
+    return sqlite3_column_int64(instruction_, colonne);
+}
+
+int Requete::entierCourt(int colonne) const {
+    const qint64 v = entier(colonne);
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        throw ErreurBase(ErreurBase::Genre::valeurHorsLimites,
+                         QStringLiteral("Valeur hors limites dans la colonne « %1 »")
+                             .arg(QString::fromUtf8(sqlite3_column_name(instruction_, colonne))));
+    return int(v);
+}
+
+QString Requete::texte(int colonne) const {
+    if (estNul(colonne)) nulInattendu(colonne);
+    const auto* octets = reinterpret_cast<const char*>(sqlite3_column_text(instruction_, colonne));
+    return QString::fromUtf8(octets, sqlite3_column_bytes(instruction_, colonne));
+}
+
+std::optional<QString> Requete::texteOpt(int colonne) const {
+    if (estNul(colonne)) return std::nullopt;
+    return texte(colonne);
+}
+
+QDateTime Requete::date(int colonne) const {
+    const qint64 s = entier(colonne);
+    constexpr int bitsMemoire = 13;
+    if (!dates_) {
+        dates_.reset(new DateConnue[1u << bitsMemoire]);
+        for (unsigned i = 0; i < (1u << bitsMemoire); ++i) dates_[i].secondes = std::numeric_limits<qint64>::min();
+    }
+    DateConnue& place = dates_[(quint64(s) * 0x9E3779B97F4A7C15ull) >> (64 - bitsMemoire)];
+    if (place.secondes == s) return place.date;
+    // Whole seconds to milliseconds must not overflow; QDateTime itself has a narrower range.
+    constexpr qint64 limite = std::numeric_limits<qint64>::max() / 1000;
+    QDateTime d;
+    if (s >= -limite && s <= limite) d = QDateTime::fromSecsSinceEpoch(s);
+    if (!d.isValid())
+        throw ErreurBase(ErreurBase::Genre::valeurHorsLimites,
+                         QStringLiteral("Date hors limites dans la colonne « %1 »")
+                             .arg(QString::fromUtf8(sqlite3_column_name(instruction_, colonne))));
+    place = {s, d};
+    return d;
+}
+
+std::optional<QDateTime> Requete::dateOpt(int colonne) const {
+    if (estNul(colonne)) return std::nullopt;
+    return date(colonne);
+}
+
+bool Requete::drapeau(int colonne) const {
+    return entier(colonne) != 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+Connexion::Connexion(sqlite3* base, QString chemin) : base_(base), chemin_(std::move(chemin)) {
+    sqlite3_update_hook(base_, &Connexion::crochetModification, this);
+    sqlite3_set_authorizer(base_, &autorisation, nullptr);
+    sqlite3_extended_result_codes(base_, 1);
+}
+
+std::unique_ptr<Connexion> Connexion::ouvrir(const QString& chemin) {
+    sqlite3* base = nullptr;
+    // Only the worker thread ever uses the connection: SQLite's per-call locking is not needed.
+    const int code = sqlite3_open_v2(chemin.toUtf8().constData(), &base,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (code != SQLITE_OK) {
+        const QString message = base ? QString::fromUtf8(sqlite3_errmsg(base)) : QString::fromUtf8(sqlite3_errstr(code));
+        sqlite3_close_v2(base);
+        throw ErreurBase(ErreurBase::Genre::ouverture, message, code, chemin);
+    }
+    // SQLite falls back to read-only when the file cannot be written; the practice's file must be.
+    if (sqlite3_db_readonly(base, "main") == 1) {
+        sqlite3_close_v2(base);
+        throw ErreurBase(ErreurBase::Genre::ouverture, QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)),
+                         SQLITE_READONLY, chemin);
+    }
+    return std::unique_ptr<Connexion>(new Connexion(base, chemin));
+}
+
+Connexion::~Connexion() {
+    for (auto& [sql, emplacement] : instructions_) sqlite3_finalize(emplacement->instruction);
+    instructions_.clear();
+    sqlite3_close_v2(base_);
+}
+
+void Connexion::echouer(int code) const {
+    throw ErreurBase(ErreurBase::Genre::sqlite, QString::fromUtf8(sqlite3_errmsg(base_)), code);
+}
+
+void Connexion::executer(const char* sql) {
+    const Tables avant = tablesModifiees_;
+    char* message = nullptr;
+    const int code = sqlite3_exec(base_, sql, nullptr, nullptr, &message);
+    if (code != SQLITE_OK) {
+        tablesModifiees_ = avant;
+        const QString texte = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(code));
+        sqlite3_free(message);
+        throw ErreurBase(ErreurBase::Genre::sqlite, texte, sqlite3_extended_errcode(base_));
+    }
+}
+
+Requete Connexion::requete(const QByteArray& sql) {
+    auto& emplacement = instructions_[sql.toStdString()];
+    if (!emplacement) emplacement = std::make_unique<Emplacement>();
+    if (!emplacement->instruction) {
+        sqlite3_stmt* instruction = nullptr;
+        const int code = sqlite3_prepare_v3(base_, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                            &instruction, nullptr);
+        if (code != SQLITE_OK) {
+            sqlite3_finalize(instruction);
+            instructions_.erase(sql.toStdString());
+            echouer(code);
+        }
+        emplacement->instruction = instruction;
+    }
+    if (!emplacement->enUsage) {
+        emplacement->enUsage = true;
+        return Requete(this, emplacement->instruction, &emplacement->enUsage);
+    }
+    // The same text is already being stepped (a read inside a read): a statement of its own.
+    sqlite3_stmt* instruction = nullptr;
+    const int code = sqlite3_prepare_v2(base_, sql.constData(), int(sql.size()), &instruction, nullptr);
+    if (code != SQLITE_OK) {
+        sqlite3_finalize(instruction);
+        echouer(code);
+    }
+    return Requete(this, instruction, nullptr);
+}
+
+qint64 Connexion::lignesModifiees() const {
+    return sqlite3_changes64(base_);
+}
+
+qint64 Connexion::dernierIdInsere() const {
+    return sqlite3_last_insert_rowid(base_);
+}
+
+bool Connexion::dansUneTransaction() const {
+    return sqlite3_get_autocommit(base_) == 0;
+}
+
+void Connexion::annulerTransaction(Tables avant, bool exterieure) noexcept {
+    // Some errors (disk full, I/O) make SQLite roll the whole transaction back by itself.
+    if (dansUneTransaction()) {
+        if (exterieure) {
+            // A real rollback: releasing the outer savepoint would commit, and rewrite the file's
+            // header even with nothing left to change.
+            sqlite3_exec(base_, "ROLLBACK", nullptr, nullptr, nullptr);
+        } else {
+            sqlite3_exec(base_, "ROLLBACK TO sorelvin", nullptr, nullptr, nullptr);
+            sqlite3_exec(base_, "RELEASE sorelvin", nullptr, nullptr, nullptr);
+        }
+    }
+    tablesModifiees_ = avant;
+}
+
+void Connexion::crochetModification(void* contexte, int, const char*, const char* table, long long) {
+    static_cast<Connexion*>(contexte)->tablesModifiees_ |= bitDeTable(table);
+}

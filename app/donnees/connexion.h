@@ -1,0 +1,155 @@
+// A thin RAII layer over the SQLite C API, used only on the database worker.
+//
+// The connection keeps its prepared statements (one per SQL text), binds every value as a
+// positional parameter, and records which of the practice's tables really had rows inserted,
+// updated or deleted, so that the live queries that read them can run again once the write has
+// committed. A statement or transaction that fails leaves no trace in that record.
+#pragma once
+
+#include "donnees/erreur_base.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The six tables as bits, so that a live query names what it reads and a job what it changed.
+using Tables = unsigned;
+namespace tables {
+inline constexpr Tables patients = 1u << 0;
+inline constexpr Tables devis = 1u << 1;
+inline constexpr Tables actes = 1u << 2;
+inline constexpr Tables correspondants = 1u << 3;
+inline constexpr Tables paiements = 1u << 4;
+inline constexpr Tables frais = 1u << 5;
+}  // namespace tables
+
+// A bound value: NULL, an integer or a text. Dates are whole seconds, flags 0 or 1.
+using ValeurSql = std::variant<std::monostate, qint64, QString>;
+
+// Seconds since the epoch of an instant, the fraction of a second dropped (toward the past).
+qint64 secondesDe(const QDateTime& dateHeure);
+ValeurSql valeurDate(const QDateTime& dateHeure);  // an invalid date-time binds NULL
+ValeurSql valeurDate(const std::optional<QDateTime>& dateHeure);
+ValeurSql valeurTexte(const std::optional<QString>& texte);
+ValeurSql valeurEntier(const std::optional<qint64>& entier);
+inline ValeurSql valeurDrapeau(bool drapeau) { return qint64(drapeau ? 1 : 0); }
+
+class Connexion;
+
+// A prepared statement borrowed from the connection; reset and unbound when it goes away.
+// Columns are numbered from 0, parameters from 1.
+class Requete {
+public:
+    Requete(Requete&& autre) noexcept;
+    Requete& operator=(Requete&&) = delete;
+    ~Requete();
+
+    Requete& lier(int position, const ValeurSql& valeur);
+    Requete& lier(std::initializer_list<ValeurSql> valeurs);  // from position 1
+
+    // Steps once: true when a row is there to read, false when done. Throws ErreurBase.
+    bool suivante();
+    // Steps to the end (a write); answers the rows the statement changed.
+    qint64 executer();
+
+    int nombreColonnes() const;
+    bool estNul(int colonne) const;
+    qint64 entier(int colonne) const;  // NULL fails the read
+    std::optional<qint64> entierOpt(int colonne) const;
+    int entierCourt(int colonne) const;  // range-checked into int
+    QString texte(int colonne) const;
+    std::optional<QString> texteOpt(int colonne) const;
+    QDateTime date(int colonne) const;
+    std::optional<QDateTime> dateOpt(int colonne) const;
+    bool drapeau(int colonne) const;  // every value but 0 is true
+
+private:
+    friend class Connexion;
+    Requete(Connexion* connexion, sqlite3_stmt* instruction, bool* enUsage);
+    [[noreturn]] void echouer(int code) const;
+    [[noreturn]] void nulInattendu(int colonne) const;
+
+    Connexion* connexion_;
+    sqlite3_stmt* instruction_;
+    bool* enUsage_;  // the cache slot's flag; null for a statement prepared for this use only
+    bool commencee_ = false;
+    Tables tablesAvant_ = 0;
+    // Local date-times already made during this read, direct-mapped by second: picked dates
+    // repeat a lot, and each new one costs a local-time conversion.
+    struct DateConnue {
+        qint64 secondes;
+        QDateTime date;
+    };
+    mutable std::unique_ptr<DateConnue[]> dates_;
+};
+
+class Connexion {
+public:
+    // Opens the file read-write, creating it when missing. Throws ErreurBase (ouverture).
+    static std::unique_ptr<Connexion> ouvrir(const QString& chemin);
+    ~Connexion();
+    Connexion(const Connexion&) = delete;
+    Connexion& operator=(const Connexion&) = delete;
+
+    // Direct execution of statement text without parameters (schema, pragmas, savepoints).
+    void executer(const char* sql);
+    Requete requete(const QByteArray& sql);
+
+    qint64 lignesModifiees() const;  // rows changed by the last statement
+    qint64 dernierIdInsere() const;
+    bool dansUneTransaction() const;
+
+    // Runs the function inside one transaction (a savepoint when one is already open): commits
+    // when it returns, rolls back and rethrows when it throws.
+    template <typename F>
+    auto transaction(F&& fonction) -> decltype(fonction()) {
+        const Tables avant = tablesModifiees_;
+        const bool exterieure = !dansUneTransaction();
+        executer("SAVEPOINT sorelvin");
+        try {
+            if constexpr (std::is_void_v<decltype(fonction())>) {
+                fonction();
+                executer("RELEASE sorelvin");
+            } else {
+                auto resultat = fonction();
+                executer("RELEASE sorelvin");
+                return resultat;
+            }
+        } catch (...) {
+            annulerTransaction(avant, exterieure);
+            throw;
+        }
+    }
+
+    // Tables whose rows were really changed by committed or still-open writes since the last reset.
+    Tables tablesModifiees() const { return tablesModifiees_; }
+    void oublierTablesModifiees() { tablesModifiees_ = 0; }
+
+    const QString& chemin() const { return chemin_; }
+    sqlite3* poignee() const { return base_; }
+    [[noreturn]] void echouer(int code) const;
+
+private:
+    friend class Requete;
+    Connexion(sqlite3* base, QString chemin);
+    void annulerTransaction(Tables avant, bool exterieure) noexcept;
+    static void crochetModification(void* contexte, int operation, const char* base, const char* table, long long id);
+
+    struct Emplacement {
+        sqlite3_stmt* instruction = nullptr;
+        bool enUsage = false;
+    };
+
+    sqlite3* base_;
+    QString chemin_;
+    std::unordered_map<std::string, std::unique_ptr<Emplacement>> instructions_;
+    Tables tablesModifiees_ = 0;
+};

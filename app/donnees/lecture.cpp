@@ -1,0 +1,107 @@
+#include "donnees/lecture.h"
+
+#include <initializer_list>
+
+namespace lecture {
+
+namespace {
+
+QByteArray liste(const char* alias, std::initializer_list<const char*> colonnes) {
+    QByteArrayList l;
+    for (const char* c : colonnes) l.append(QByteArray(alias) + ".\"" + c + '"');
+    return l.join(", ");
+}
+
+}  // namespace
+
+QByteArray colonnesPatient(const char* a) {
+    return liste(a, {"id", "nom", "prenom", "date_naissance", "provenance", "cree_le", "modifie_le"});
+}
+
+QByteArray colonnesDevis(const char* a) {
+    return liste(a, {"id", "patient_id", "date_rdv", "montant_devis", "cout_elements", "temps_estime_min", "actes",
+                     "correspondant_id", "date_rdv_correspondant", "date_rdv_validee", "date_accord",
+                     "montant_accepte", "commentaires", "cree_le", "modifie_le"});
+}
+
+QByteArray colonnesActe(const char* a) {
+    return liste(a, {"id", "libelle"});
+}
+
+QByteArray colonnesCorrespondant(const char* a) {
+    return liste(a, {"id", "nom", "cree_le"});
+}
+
+QByteArray colonnesPaiement(const char* a) {
+    return liste(a, {"id", "devis_id", "montant", "date_prevue", "date_paiement", "commentaire", "cree_le"});
+}
+
+QByteArray colonnesFrais(const char* a) {
+    return liste(a, {"id", "annee", "mois", "categorie", "libelle", "montant", "cree_le"});
+}
+
+Patient patient(const Requete& q, int c) {
+    Patient p;
+    p.id = q.entier(c);
+    p.nom = q.texte(c + 1);
+    p.prenom = q.texte(c + 2);
+    p.dateNaissance = q.dateOpt(c + 3);
+    p.provenance = q.texteOpt(c + 4);
+    p.creeLe = q.date(c + 5);
+    p.modifieLe = q.date(c + 6);
+    return p;
+}
+
+Devis devis(const Requete& q, int c) {
+    Devis d;
+    d.id = q.entier(c);
+    d.patientId = q.entier(c + 1);
+    d.dateRdv = q.dateOpt(c + 2);
+    d.montantDevis = q.entier(c + 3);
+    d.coutElements = q.entier(c + 4);
+    d.tempsEstimeMin = q.entier(c + 5);
+    d.actes = q.texte(c + 6);
+    d.correspondantId = q.entierOpt(c + 7);
+    d.dateRdvCorrespondant = q.dateOpt(c + 8);
+    d.dateRdvValidee = q.drapeau(c + 9);
+    d.dateAccord = q.dateOpt(c + 10);
+    d.montantAccepte = q.entierOpt(c + 11);
+    d.commentaires = q.texte(c + 12);
+    d.creeLe = q.date(c + 13);
+    d.modifieLe = q.date(c + 14);
+    return d;
+}
+
+Acte acte(const Requete& q, int c) {
+    return {q.entier(c), q.texte(c + 1)};
+}
+
+Correspondant correspondant(const Requete& q, int c) {
+    return {q.entier(c), q.texte(c + 1), q.date(c + 2)};
+}
+
+Paiement paiement(const Requete& q, int c) {
+    Paiement p;
+    p.id = q.entier(c);
+    p.devisId = q.entier(c + 1);
+    p.montant = q.entier(c + 2);
+    p.datePrevue = q.dateOpt(c + 3);
+    p.datePaiement = q.dateOpt(c + 4);
+    p.commentaire = q.texte(c + 5);
+    p.creeLe = q.date(c + 6);
+    return p;
+}
+
+Frais frais(const Requete& q, int c) {
+    Frais f;
+    f.id = q.entier(c);
+    f.annee = q.entierCourt(c + 1);
+    f.mois = q.entierCourt(c + 2);
+    f.categorie = q.texte(c + 3);
+    f.libelle = q.texte(c + 4);
+    f.montant = q.entier(c + 5);
+    f.creeLe = q.date(c + 6);
+    return f;
+}
+
+}  // namespace lecture

@@ -1,0 +1,251 @@
+#include "donnees/schema.h"
+
+#include "modeles/actes.h"
+#include "modeles/outils.h"
+
+#include <QHash>
+#include <vector>
+
+namespace schema {
+
+namespace {
+
+struct Colonne {
+    const char* nom;
+    const char* type;
+    bool nulle;
+    const char* defaut;  // nullptr when none
+    const char* autre;   // nullptr when none
+};
+
+struct Table {
+    const char* nom;
+    std::vector<Colonne> colonnes;
+};
+
+constexpr const char* maintenant = "(CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER))";
+
+const std::vector<Table>& definitions() {
+    static const std::vector<Table> tables = {
+        {"table_patients",
+         {{"id", "INTEGER", false, nullptr, "PRIMARY KEY AUTOINCREMENT"},
+          {"nom", "TEXT", false, nullptr, nullptr},
+          {"prenom", "TEXT", false, nullptr, nullptr},
+          {"date_naissance", "INTEGER", true, nullptr, nullptr},
+          {"provenance", "TEXT", true, nullptr, nullptr},
+          {"cree_le", "INTEGER", false, maintenant, nullptr},
+          {"modifie_le", "INTEGER", false, maintenant, nullptr}}},
+        {"table_devis",
+         {{"id", "INTEGER", false, nullptr, "PRIMARY KEY AUTOINCREMENT"},
+          {"patient_id", "INTEGER", false, nullptr, nullptr},
+          {"date_rdv", "INTEGER", true, nullptr, nullptr},
+          {"montant_devis", "INTEGER", false, "0", nullptr},
+          {"cout_elements", "INTEGER", false, "0", nullptr},
+          {"temps_estime_min", "INTEGER", false, "0", nullptr},
+          {"actes", "TEXT", false, "''", nullptr},
+          {"correspondant_id", "INTEGER", true, nullptr, nullptr},
+          {"date_rdv_correspondant", "INTEGER", true, nullptr, nullptr},
+          {"date_rdv_validee", "INTEGER", false, "0", "CHECK (\"date_rdv_validee\" IN (0, 1))"},
+          {"date_accord", "INTEGER", true, nullptr, nullptr},
+          {"montant_accepte", "INTEGER", true, nullptr, nullptr},
+          {"commentaires", "TEXT", false, "''", nullptr},
+          {"cree_le", "INTEGER", false, maintenant, nullptr},
+          {"modifie_le", "INTEGER", false, maintenant, nullptr}}},
+        {"table_actes",
+         {{"id", "INTEGER", false, nullptr, "PRIMARY KEY AUTOINCREMENT"},
+          {"libelle", "TEXT", false, nullptr, "UNIQUE"}}},
+        {"table_correspondants",
+         {{"id", "INTEGER", false, nullptr, "PRIMARY KEY AUTOINCREMENT"},
+          {"nom", "TEXT", false, nullptr, nullptr},
+          {"cree_le", "INTEGER", false, maintenant, nullptr}}},
+        {"table_paiements",
+         {{"id", "INTEGER", false, nullptr, "PRIMARY KEY AUTOINCREMENT"},
+          {"devis_id", "INTEGER", false, nullptr, nullptr},
+          {"montant", "INTEGER", false, "0", nullptr},
+          {"date_prevue", "INTEGER", true, nullptr, nullptr},
+          {"date_paiement", "INTEGER", true, nullptr, nullptr},
+          {"commentaire", "TEXT", false, "''", nullptr},
+          {"cree_le", "INTEGER", false, maintenant, nullptr}}},
+        {"table_frais",
+         {{"id", "INTEGER", false, nullptr, "PRIMARY KEY AUTOINCREMENT"},
+          {"annee", "INTEGER", false, nullptr, nullptr},
+          {"mois", "INTEGER", false, nullptr, nullptr},
+          {"categorie", "TEXT", false, nullptr, nullptr},
+          {"libelle", "TEXT", false, "''", nullptr},
+          {"montant", "INTEGER", false, "0", nullptr},
+          {"cree_le", "INTEGER", false, maintenant, nullptr}}},
+    };
+    return tables;
+}
+
+const Table& table(const QByteArray& nom) {
+    for (const Table& t : definitions())
+        if (nom == t.nom) return t;
+    throw ErreurBase(ErreurBase::Genre::sqlite, QStringLiteral("Table inconnue : %1").arg(QString::fromUtf8(nom)));
+}
+
+QByteArray definitionColonne(const Colonne& c) {
+    QByteArray d = QByteArray("\"") + c.nom + "\" " + c.type + (c.nulle ? " NULL" : " NOT NULL");
+    if (c.defaut) d += QByteArray(" DEFAULT ") + c.defaut;
+    if (c.autre) d += QByteArray(" ") + c.autre;
+    return d;
+}
+
+QByteArray creation(const Table& t) {
+    QByteArrayList colonnes;
+    for (const Colonne& c : t.colonnes) colonnes.append(definitionColonne(c));
+    return QByteArray("CREATE TABLE IF NOT EXISTS \"") + t.nom + "\" (" + colonnes.join(", ") + ");";
+}
+
+bool colonneExiste(Connexion& cx, const QByteArray& table, const QByteArray& colonne) {
+    auto q = cx.requete("SELECT 1 FROM pragma_table_info(?) WHERE name = ?");
+    q.lier({QString::fromUtf8(table), QString::fromUtf8(colonne)});
+    return q.suivante();
+}
+
+void creerTable(Connexion& cx, const QByteArray& nom) {
+    cx.executer(instructionCreation(nom).constData());
+}
+
+// A file left halfway by an earlier upgrade may already have the column: adding it again would fail.
+void ajouterColonne(Connexion& cx, const QByteArray& table, const QByteArray& colonne) {
+    if (colonneExiste(cx, table, colonne)) return;
+    cx.executer(instructionAjoutColonne(table, colonne).constData());
+}
+
+}  // namespace
+
+const QList<QByteArray>& nomsTables() {
+    static const QList<QByteArray> noms = [] {
+        QList<QByteArray> l;
+        for (const Table& t : definitions()) l.append(t.nom);
+        return l;
+    }();
+    return noms;
+}
+
+const QList<QByteArray>& instructionsCreation() {
+    static const QList<QByteArray> instructions = [] {
+        QList<QByteArray> l;
+        for (const Table& t : definitions()) l.append(creation(t));
+        return l;
+    }();
+    return instructions;
+}
+
+QByteArray instructionCreation(const QByteArray& nom) {
+    return creation(table(nom));
+}
+
+QByteArray instructionAjoutColonne(const QByteArray& nomTable, const QByteArray& colonne) {
+    for (const Colonne& c : table(nomTable).colonnes)
+        if (colonne == c.nom)
+            return QByteArray("ALTER TABLE \"") + nomTable + "\" ADD COLUMN " + definitionColonne(c) + ";";
+    throw ErreurBase(ErreurBase::Genre::sqlite,
+                     QStringLiteral("Colonne inconnue : %1.%2").arg(QString::fromUtf8(nomTable), QString::fromUtf8(colonne)));
+}
+
+int versionStockee(Connexion& cx) {
+    auto q = cx.requete("PRAGMA user_version");
+    if (!q.suivante()) return 0;
+    return int(q.entier(0));
+}
+
+void mettreANiveau(Connexion& cx, int v) {
+    if (v < 2) creerTable(cx, "table_actes");
+    if (v < 3) ajouterColonne(cx, "table_devis", "cout_elements");
+    if (v < 4) ajouterColonne(cx, "table_patients", "provenance");
+    if (v < 5) {
+        creerTable(cx, "table_correspondants");
+        ajouterColonne(cx, "table_devis", "correspondant_id");
+        ajouterColonne(cx, "table_devis", "date_rdv_correspondant");
+    }
+    if (v < 6) nettoyerLibellesActes(cx);
+    if (v < 7) nettoyerLibellesActes(cx);
+    if (v < 8) creerTable(cx, "table_paiements");
+    if (v < 9) creerTable(cx, "table_frais");
+    if (v < 10) ajouterColonne(cx, "table_devis", "date_rdv_validee");
+}
+
+void preparer(Connexion& cx) {
+    // Outside any transaction: the pragma is a no-op inside one. No table declares a foreign key.
+    cx.executer("PRAGMA foreign_keys = ON");
+    // Every delivery re-reads whole tables: keep them in the page cache rather than re-reading
+    // the file, and let the sorts of the joined reads work in memory.
+    cx.executer("PRAGMA cache_size = -32768");
+    cx.executer("PRAGMA temp_store = MEMORY");
+    cx.transaction([&] {
+        const int stockee = versionStockee(cx);
+        if (stockee == 0) {
+            for (const QByteArray& instruction : instructionsCreation()) cx.executer(instruction.constData());
+        } else if (stockee != version) {
+            mettreANiveau(cx, stockee);
+        }
+        nettoyerDevisOrphelins(cx);
+        nettoyerCorrespondantsDoublons(cx);
+        if (stockee != version) cx.executer("PRAGMA user_version = 10;");
+    });
+}
+
+qint64 nettoyerDevisOrphelins(Connexion& cx) {
+    return cx.requete("DELETE FROM table_devis WHERE patient_id NOT IN (SELECT id FROM table_patients)").executer();
+}
+
+qint64 nettoyerCorrespondantsDoublons(Connexion& cx) {
+    std::vector<std::pair<qint64, QString>> lignes;
+    {
+        auto q = cx.requete("SELECT id, nom FROM table_correspondants ORDER BY id ASC");
+        while (q.suivante()) lignes.emplace_back(q.entier(0), q.texte(1));
+    }
+    return cx.transaction([&] {
+        QHash<QString, qint64> survivants;
+        qint64 fusionnes = 0;
+        for (const auto& [id, nom] : lignes) {
+            const QString cle = rogner(nom);
+            const auto trouve = survivants.constFind(cle);
+            if (trouve == survivants.constEnd()) {
+                survivants.insert(cle, id);
+                continue;
+            }
+            cx.requete("UPDATE table_devis SET correspondant_id = ? WHERE correspondant_id = ?")
+                .lier({*trouve, id})
+                .executer();
+            cx.requete("DELETE FROM table_correspondants WHERE id = ?").lier({id}).executer();
+            ++fusionnes;
+        }
+        return fusionnes;
+    });
+}
+
+qint64 nettoyerLibellesActes(Connexion& cx) {
+    return cx.transaction([&] {
+        qint64 changements = 0;
+        // Only these two columns: the quote table may not have its later columns yet.
+        std::vector<std::pair<qint64, QString>> devis;
+        {
+            auto q = cx.requete("SELECT id, actes FROM table_devis");
+            while (q.suivante()) devis.emplace_back(q.entier(0), q.texte(1));
+        }
+        for (const auto& [id, actes] : devis) {
+            const QString corrige = corrigerActesStockes(actes);
+            if (corrige == actes) continue;
+            cx.requete("UPDATE table_devis SET actes = ? WHERE id = ?").lier({corrige, id}).executer();
+            ++changements;
+        }
+        std::vector<std::pair<qint64, QString>> actes;
+        {
+            auto q = cx.requete("SELECT id, libelle FROM table_actes");
+            while (q.suivante()) actes.emplace_back(q.entier(0), q.texte(1));
+        }
+        for (const CorrectionActe& c : correctionsTableActes(actes)) {
+            if (c.nouveauLibelle)
+                cx.requete("UPDATE table_actes SET libelle = ? WHERE id = ?").lier({*c.nouveauLibelle, c.id}).executer();
+            else
+                cx.requete("DELETE FROM table_actes WHERE id = ?").lier({c.id}).executer();
+            ++changements;
+        }
+        return changements;
+    });
+}
+
+}  // namespace schema

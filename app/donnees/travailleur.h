@@ -1,0 +1,45 @@
+// The database worker: lives on its own thread, holds the one connection, runs the jobs in the
+// order they were sent, and keeps the registry of live queries with the tables each reads.
+#pragma once
+
+#include "donnees/base_de_donnees.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <optional>
+
+class Travailleur : public QObject {
+public:
+    Travailleur(BaseDeDonnees* base, QString chemin);
+
+    // All of these run on the worker thread.
+    void executer(const BaseDeDonnees::Travail& travail);
+    void abonner(quint64 id, const QString& cle, Tables lues, BaseDeDonnees::LectureVivante lecture);
+    void desabonner(quint64 id);
+    void fermer();
+
+private:
+    struct RequeteVivante {
+        Tables lues = 0;
+        BaseDeDonnees::LectureVivante lecture;
+        QSet<quint64> abonnes;
+        bool perimee = true;
+        std::shared_ptr<const void> dernier;  // the latest result; current while not perimee
+        std::shared_ptr<const ErreurBase> derniereErreur;
+    };
+
+    void assurerOuverture();
+    void reveiller(Tables modifiees);
+    void planifierPasse();
+    void passe();
+    void livrer(const QSet<quint64>& ids, const RequeteVivante& requete);
+
+    BaseDeDonnees* base_;  // interface-thread object: only ever posted to
+    QString chemin_;
+    std::unique_ptr<Connexion> connexion_;
+    std::optional<ErreurBase> echecDefinitif_;  // a failed upgrade: the run stays without database
+    QHash<QString, RequeteVivante> vivantes_;
+    QHash<quint64, QString> cleDe_;
+    bool passePrevue_ = false;
+};

@@ -1,0 +1,174 @@
+// Analytics benchmark: every analysis a screen runs on rebuild, over the generated practice at the
+// default size and at twice that size. Prints the best time of each, nanoseconds per quote, and the
+// growth at twice the size (target <= 2.2x).
+//
+//   bench_analyse [--patients N] [--devis N] [--fois N]
+#include "commun/cabinet.h"
+#include "commun/mesure.h"
+#include "donnees/base_de_donnees.h"
+#include "services/analyse.h"
+#include "services/bilan_paiement.h"
+#include "services/dates_aberrantes.h"
+#include "services/format.h"
+#include "services/pilotage.h"
+#include "services/recap.h"
+#include "services/relance_adresses.h"
+#include "services/rentabilite.h"
+#include "services/stats_provenance.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace bench;
+
+namespace {
+
+// What the screens hold after the first deliveries of their live queries.
+struct Donnees {
+    QList<LigneDevis> lignes;
+    QList<Devis> devis;
+    QList<GroupePatient> groupes;
+    QList<DevisAvecPaiements> suivi;
+    QHash<qint64, QString> correspondants;
+};
+
+template <typename T, typename Abonner>
+QList<T> premiereLivraison(Abonner abonner) {
+    QList<T> valeur;
+    bool recu = false;
+    Abonnement a = abonner([&](const Resultat<QList<T>>& r) {
+        if (r.ok()) valeur = r.valeur();
+        else std::fprintf(stderr, "échec : %s\n", r.erreur().what());
+        recu = true;
+    });
+    attendre([&] { return recu; });
+    a.annuler();
+    return valeur;
+}
+
+Donnees charger(const ParametresCabinet& parametres, QTemporaryDir& dossier) {
+    Donnees d;
+    BaseDeDonnees base(dossier.filePath(QStringLiteral("suivi_patients.sqlite")));
+    const TailleCabinet taille = genererCabinet(base, parametres);
+    std::printf("  cabinet : %lld patients, %lld devis, %lld paiements, %lld correspondants\n", taille.patients,
+                taille.devis, taille.paiements, taille.correspondants);
+    d.lignes = premiereLivraison<LigneDevis>([&](auto r) { return base.observerTousLesDevis(nullptr, r); });
+    d.groupes = premiereLivraison<GroupePatient>([&](auto r) { return base.observerPatientsAvecDevis(nullptr, r); });
+    d.suivi = premiereLivraison<DevisAvecPaiements>([&](auto r) { return base.observerSuiviPaiements(nullptr, r); });
+    for (const Correspondant& c : premiereLivraison<Correspondant>([&](auto r) { return base.observerCorrespondants(nullptr, r); }))
+        d.correspondants.insert(c.id, c.nom);
+    for (const LigneDevis& l : d.lignes) d.devis.append(l.devis);
+    return d;
+}
+
+struct Analyse {
+    std::string nom;
+    std::function<qint64(const Donnees&)> travail;  // answers something so nothing is optimised away
+};
+
+std::vector<Analyse> analyses(const QDateTime& maintenant) {
+    const QStringList ages = {"-30", "30-50", "50-70", "70+"};
+    return {
+        {"calculerStats", [](const Donnees& d) { return calculerStats(d.devis).nbDevis; }},
+        {"calculerPilotage", [=](const Donnees& d) { return calculerPilotage(d.lignes, maintenant, 15000000).projection; }},
+        {"pilotage + 2 simulations",
+         [=](const Donnees& d) {
+             const StatsPilotage s = calculerPilotage(d.lignes, maintenant, 15000000);
+             return qint64(simulerObjectif(s, maintenant).has_value() + simulerObjectifSurProjection(s, maintenant).has_value());
+         }},
+        {"devisRentables", [](const Donnees& d) { return qint64(devisRentables(d.lignes).size()); }},
+        {"rentaParActe(devisRentables)", [](const Donnees& d) { return qint64(rentaParActe(devisRentables(d.lignes)).size()); }},
+        {"actesChronophages", [](const Donnees& d) { return qint64(actesChronophages(d.lignes).size()); }},
+        {"rentaParTranche", [](const Donnees& d) { return rentaParTranche(d.lignes)[0].nbDevis; }},
+        {"rentaParAge", [=](const Donnees& d) { return qint64(rentaParAge(d.lignes, maintenant, ages, "?").size()); }},
+        {"rentaParMoisGroupe", [](const Donnees& d) { return qint64(rentaParMoisGroupe(d.lignes, "fr").size()); }},
+        {"moisLesPlusRentables", [](const Donnees& d) { return qint64(moisLesPlusRentables(d.lignes).size()); }},
+        {"écran rentabilité (filtre + 7 tables)",
+         [=](const Donnees& d) {
+             const QList<LigneDevis> r = devisRentables(d.lignes);
+             return qint64(rentaParActe(r).size() + actesChronophages(r).size() + rentaParTranche(r).size() +
+                           rentaParAge(r, maintenant, ages, "?").size() + rentaParMoisGroupe(r, "fr").size() +
+                           moisLesPlusRentables(r).size() + fenetreAnneesCompletes(r).has_value());
+         }},
+        {"agregerRecap", [](const Donnees& d) { return agregerRecap(d.lignes).total.nbDevis; }},
+        {"calculerStatsProvenance", [](const Donnees& d) { return calculerStatsProvenance(d.groupes).nbPatients; }},
+        {"devisDatesAberrantes", [](const Donnees& d) { return qint64(devisDatesAberrantes(d.lignes).size()); }},
+        {"bilanPaiement (chaque devis suivi)",
+         [=](const Donnees& d) {
+             qint64 reste = 0;
+             for (const DevisAvecPaiements& s : d.suivi)
+                 reste += bilanPaiement(s.devis.montantAccepte.value_or(0), s.paiements, maintenant).reste;
+             return reste;
+         }},
+        {"calculerRelancesAdresses",
+         [=](const Donnees& d) { return qint64(calculerRelancesAdresses(d.groupes, d.correspondants, maintenant).size()); }},
+        {"formater + relire chaque montant",
+         [](const Donnees& d) {
+             qint64 somme = 0;
+             for (const Devis& v : d.devis) {
+                 somme += parserMontantEnCentimes(formaterCentimes(v.montantDevis)).value_or(0);
+                 somme += formaterCentimesEntier(v.montantAccepte.value_or(0)).size();
+                 somme += formaterDate(v.dateRdv).size();
+             }
+             return somme;
+         }},
+    };
+}
+
+std::vector<double> mesurer(const ParametresCabinet& parametres, const QDateTime& maintenant, int fois, qint64& nbDevis) {
+    QTemporaryDir dossier;
+    const Donnees d = charger(parametres, dossier);
+    nbDevis = d.lignes.size();
+    std::vector<double> ms;
+    volatile qint64 puits = 0;
+    for (const Analyse& a : analyses(maintenant)) {
+        // Short analyses run more often: the best of many runs is the least disturbed by the
+        // other processes sharing the caches.
+        const double essai = meilleurMs(1, [&] { puits = puits + a.travail(d); });
+        const int repetitions = std::max(fois, int(std::min(200.0, 300.0 / std::max(essai, 0.01))));
+        const double duree = meilleurMs(repetitions, [&] { puits = puits + a.travail(d); });
+        ms.push_back(duree);
+        std::printf("  %-36s %9.2f ms  %8.0f ns/devis\n", a.nom.c_str(), duree, duree * 1e6 / double(nbDevis));
+    }
+    std::printf("  pic mémoire (VmHWM) : %.1f Mo\n", picMemoireMo());
+    return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    ParametresCabinet parametres;
+    int fois = 5;
+    const QStringList args = application.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == "--patients") parametres.patients = args[i + 1].toInt();
+        if (args[i] == "--devis") parametres.devis = args[i + 1].toInt();
+        if (args[i] == "--fois") fois = std::max(1, args[i + 1].toInt());
+    }
+    // Late in the generated span, as a screen would see it on a working day.
+    const QDateTime maintenant(parametres.fin.addDays(-16), QTime(10, 0));
+
+    qint64 nbUn = 0, nbDeux = 0;
+    std::printf("Taille par défaut\n");
+    const std::vector<double> un = mesurer(parametres, maintenant, fois, nbUn);
+
+    ParametresCabinet double_ = parametres;
+    double_.patients *= 2;
+    double_.devis *= 2;
+    std::printf("\nDeux fois la taille\n");
+    const std::vector<double> deux = mesurer(double_, maintenant, fois, nbDeux);
+
+    std::printf("\nCroissance à deux fois la taille (%lld -> %lld devis)\n", nbUn, nbDeux);
+    const std::vector<Analyse> noms = analyses(maintenant);
+    for (size_t i = 0; i < noms.size(); ++i) {
+        const double r = deux[i] / un[i];
+        std::printf("  %-36s x%.2f %s\n", noms[i].nom.c_str(), r, r <= 2.2 ? "" : "  > 2.2 !");
+    }
+    return 0;
+}

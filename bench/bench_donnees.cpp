@@ -1,0 +1,288 @@
+// Database benchmark: our reads and the import against raw SQLite doing the same work through the
+// C API on the same file. Prints, for the default practice and one twice its size, each ratio
+// (target <= 2.0), the growth at twice the size (target <= 2.2x) and the peak memory (target
+// < 150 MB at the default size).
+//
+//   bench_donnees [--patients N] [--devis N] [--fois N] [--import N]
+#include "commun/cabinet.h"
+#include "commun/mesure.h"
+#include "donnees/base_de_donnees.h"
+#include "donnees/lecture.h"
+
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace bench;
+
+namespace {
+
+struct Brut {
+    sqlite3* db = nullptr;
+    explicit Brut(const QString& chemin) { sqlite3_open(chemin.toUtf8().constData(), &db); }
+    ~Brut() { sqlite3_close(db); }
+
+    // Prepare, step every row and read every column, as a record builder would.
+    qint64 lire(const QByteArray& sql) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &s, nullptr);
+        qint64 somme = 0;
+        const int n = sqlite3_column_count(s);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            for (int c = 0; c < n; ++c) {
+                switch (sqlite3_column_type(s, c)) {
+                case SQLITE_INTEGER: somme += sqlite3_column_int64(s, c); break;
+                case SQLITE_TEXT: {
+                    const unsigned char* t = sqlite3_column_text(s, c);
+                    somme += sqlite3_column_bytes(s, c) + (t ? t[0] : 0);
+                    break;
+                }
+                default: break;
+                }
+            }
+        }
+        sqlite3_finalize(s);
+        return somme;
+    }
+    void exec(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+};
+
+QByteArray sqlTousLesDevis() {
+    return "SELECT " + lecture::colonnesDevis("d") + ", " + lecture::colonnesPatient("p") +
+           " FROM table_devis d INNER JOIN table_patients p ON p.id = d.patient_id";
+}
+
+QByteArray sqlPatientsAvecDevis() {
+    return "SELECT " + lecture::colonnesPatient("p") + ", " + lecture::colonnesDevis("d") +
+           " FROM table_patients p LEFT OUTER JOIN table_devis d ON d.patient_id = p.id"
+           " ORDER BY p.nom ASC, p.prenom ASC";
+}
+
+void calmer(BaseDeDonnees& base) {
+    auto f = base.executer([](Connexion&) {});
+    attendre([&] { return f.isFinished(); });
+    QCoreApplication::processEvents();
+}
+
+// Best of the runs: the machine is shared, the fastest run is the one least disturbed.
+double meilleur(std::vector<double> v) {
+    return *std::min_element(v.begin(), v.end());
+}
+
+double ms(const QElapsedTimer& t) {
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// Time from subscribing to the first delivery on this (the interface) thread.
+template <typename Abonner>
+double premiereLivraison(BaseDeDonnees& base, int fois, Abonner abonner) {
+    std::vector<double> durees;
+    for (int i = 0; i < fois; ++i) {
+        bool recu = false;
+        QElapsedTimer t;
+        t.start();
+        Abonnement a = abonner([&](const auto& r) {
+            durees.push_back(ms(t));
+            if (!r.ok()) std::fprintf(stderr, "échec : %s\n", r.erreur().what());
+            recu = true;
+        });
+        attendre([&] { return recu; });
+        a.annuler();
+        calmer(base);
+    }
+    return meilleur(durees);
+}
+
+struct Mesures {
+    double tousLesDevis = 0, tousLesDevisBrut = 0;
+    double patientsAvecDevis = 0, patientsAvecDevisBrut = 0;
+    double apresMaj = 0, apresMajBrut = 0;
+    double import = 0, importBrut = 0;
+    qint64 lignesTousLesDevis = 0;
+};
+
+void insererBrut(Brut& b, const QList<LigneImport>& lignes) {
+    b.exec("BEGIN");
+    sqlite3_stmt* p = nullptr;
+    sqlite3_stmt* d = nullptr;
+    sqlite3_prepare_v2(b.db, "INSERT INTO table_patients (nom, prenom, date_naissance, provenance) VALUES (?, ?, ?, ?)",
+                       -1, &p, nullptr);
+    sqlite3_prepare_v2(b.db,
+                       "INSERT INTO table_devis (patient_id, date_rdv, montant_devis, cout_elements, temps_estime_min,"
+                       " actes, date_accord, montant_accepte, commentaires) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                       -1, &d, nullptr);
+    auto texte = [](sqlite3_stmt* s, int i, const QString& v) {
+        const QByteArray u = v.toUtf8();
+        sqlite3_bind_text(s, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    };
+    auto date = [](sqlite3_stmt* s, int i, const std::optional<QDateTime>& v) {
+        if (v) sqlite3_bind_int64(s, i, v->toSecsSinceEpoch()); else sqlite3_bind_null(s, i);
+    };
+    for (const LigneImport& l : lignes) {
+        texte(p, 1, l.nom.trimmed());
+        texte(p, 2, l.prenom.trimmed());
+        date(p, 3, l.dateNaissance);
+        if (l.provenance) texte(p, 4, *l.provenance); else sqlite3_bind_null(p, 4);
+        sqlite3_step(p);
+        sqlite3_reset(p);
+        if (!l.aDevis) continue;
+        sqlite3_bind_int64(d, 1, sqlite3_last_insert_rowid(b.db));
+        date(d, 2, l.dateRdv);
+        sqlite3_bind_int64(d, 3, l.montantDevis);
+        sqlite3_bind_int64(d, 4, l.coutElements);
+        sqlite3_bind_int64(d, 5, l.tempsEstime);
+        texte(d, 6, l.actes);
+        date(d, 7, l.dateAccord);
+        if (l.montantAccepte) sqlite3_bind_int64(d, 8, *l.montantAccepte); else sqlite3_bind_null(d, 8);
+        texte(d, 9, l.commentaires);
+        sqlite3_step(d);
+        sqlite3_reset(d);
+    }
+    sqlite3_finalize(p);
+    sqlite3_finalize(d);
+    b.exec("COMMIT");
+}
+
+Mesures mesurer(const ParametresCabinet& parametres, int lignesImport, int fois) {
+    Mesures m;
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("suivi_patients.sqlite"));
+    {
+        BaseDeDonnees base(chemin);
+        QElapsedTimer t;
+        t.start();
+        const TailleCabinet taille = genererCabinet(base, parametres);
+        std::printf("  cabinet : %lld patients, %lld devis, %lld paiements, %lld frais (généré en %.0f ms)\n",
+                    taille.patients, taille.devis, taille.paiements, taille.frais, ms(t));
+
+        Brut brut(chemin);
+        m.tousLesDevis = premiereLivraison(base, fois, [&](auto rappel) {
+            return base.observerTousLesDevis(nullptr, [&, rappel](const Resultat<QList<LigneDevis>>& r) {
+                if (r.ok()) m.lignesTousLesDevis = r.valeur().size();
+                rappel(r);
+            });
+        });
+        m.tousLesDevisBrut = meilleurMs(fois, [&] { brut.lire(sqlTousLesDevis()); });
+        m.patientsAvecDevis = premiereLivraison(base, fois, [&](auto rappel) { return base.observerPatientsAvecDevis(nullptr, rappel); });
+        m.patientsAvecDevisBrut = meilleurMs(fois, [&] { brut.lire(sqlPatientsAvecDevis()); });
+
+        // Re-delivery of the quote list after one quote changes.
+        // Like a screen, the subscriber keeps the latest list until the next one arrives.
+        int livraisons = 0;
+        QElapsedTimer e;
+        double arrivee = 0;
+        QList<LigneDevis> gardee;
+        Abonnement suivi = base.observerTousLesDevis(nullptr, [&](const Resultat<QList<LigneDevis>>& r) {
+            arrivee = ms(e);
+            ++livraisons;
+            gardee = r.valeur();
+        });
+        attendre([&] { return livraisons == 1; });
+        std::vector<double> durees;
+        for (int i = 0; i < fois; ++i) {
+            const int avant = livraisons;
+            TableDevisCompanion c;
+            c.commentaires = QStringLiteral("modifié %1").arg(i);
+            e.start();
+            base.majDevis(1 + i, c);
+            attendre([&] { return livraisons > avant; });
+            durees.push_back(arrivee);
+        }
+        m.apresMaj = meilleur(durees);
+        m.apresMajBrut = meilleurMs(fois, [&] {
+            brut.exec("UPDATE table_devis SET commentaires = 'brut', modifie_le = 1700000000 WHERE id = 7");
+            brut.lire(sqlTousLesDevis());
+        });
+        suivi.annuler();
+        std::printf("  pic mémoire après les lectures : %.1f Mo\n", picMemoireMo());
+    }
+
+    // The import, into a fresh practice each time.
+    const QList<LigneImport> lignes = genererLignesImport(lignesImport, parametres.graine + 1);
+    std::vector<double> nous, brut;
+    for (int i = 0; i < fois; ++i) {
+        QTemporaryDir d;
+        const QString a = d.filePath(QStringLiteral("a.sqlite"));
+        const QString b = d.filePath(QStringLiteral("b.sqlite"));
+        {
+            BaseDeDonnees base(a);
+            calmer(base);
+            QElapsedTimer t;
+            t.start();
+            auto f = base.creerLignesImport(lignes);
+            attendre([&] { return f.isFinished(); });
+            nous.push_back(ms(t));
+        }
+        {
+            { BaseDeDonnees schema(b); calmer(schema); }
+            Brut raw(b);
+            QElapsedTimer t;
+            t.start();
+            insererBrut(raw, lignes);
+            brut.push_back(ms(t));
+        }
+    }
+    m.import = meilleur(nous);
+    m.importBrut = meilleur(brut);
+    return m;
+}
+
+void afficher(const char* nom, double nous, double brut) {
+    std::printf("  %-38s %9.1f ms   brut %9.1f ms   rapport %5.2f %s\n", nom, nous, brut, nous / brut,
+                nous / brut <= 2.0 ? "" : "  > 2.0 !");
+}
+
+void rapport(const Mesures& m) {
+    afficher("observerTousLesDevis, 1re livraison", m.tousLesDevis, m.tousLesDevisBrut);
+    afficher("observerPatientsAvecDevis, 1re livr.", m.patientsAvecDevis, m.patientsAvecDevisBrut);
+    afficher("relivraison après un majDevis", m.apresMaj, m.apresMajBrut);
+    afficher("creerLignesImport", m.import, m.importBrut);
+}
+
+void croissance(const char* nom, double petit, double grand) {
+    std::printf("  %-38s x%.2f %s\n", nom, grand / petit, grand / petit <= 2.2 ? "" : "  > 2.2 !");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    ParametresCabinet parametres;
+    int fois = 5;
+    int lignesImport = 10000;
+    const QStringList args = application.arguments();
+    for (int i = 1; i + 1 < args.size(); ++i) {
+        if (args[i] == "--patients") parametres.patients = args[i + 1].toInt();
+        if (args[i] == "--devis") parametres.devis = args[i + 1].toInt();
+        if (args[i] == "--fois") fois = std::max(1, args[i + 1].toInt());
+        if (args[i] == "--import") lignesImport = args[i + 1].toInt();
+    }
+
+    // Qt 6.4 makes one libc local-time conversion per distinct date-time read; without TZ, glibc
+    // re-reads the zone file at each of them.
+    const QByteArray tz = qgetenv("TZ");
+    std::printf("TZ %s\n\nTaille par défaut\n", tz.isEmpty() ? "non défini" : tz.constData());
+    const Mesures un = mesurer(parametres, lignesImport, fois);
+    rapport(un);
+    const double pic = picMemoireMo();
+    std::printf("  pic mémoire (VmHWM) : %.1f Mo %s\n", pic, pic < 150 ? "" : "  >= 150 !");
+
+    ParametresCabinet double_ = parametres;
+    double_.patients *= 2;
+    double_.devis *= 2;
+    std::printf("\nDeux fois la taille\n");
+    const Mesures deux = mesurer(double_, lignesImport * 2, fois);
+    rapport(deux);
+
+    std::printf("\nCroissance à deux fois la taille\n");
+    croissance("observerTousLesDevis", un.tousLesDevis, deux.tousLesDevis);
+    croissance("observerPatientsAvecDevis", un.patientsAvecDevis, deux.patientsAvecDevis);
+    croissance("relivraison après un majDevis", un.apresMaj, deux.apresMaj);
+    croissance("creerLignesImport", un.import, deux.import);
+    return 0;
+}

@@ -1,0 +1,136 @@
+// Quote list benchmark at the generated size: the keys computed once per delivery, then the filter
+// and sort of each keystroke or header tap, the statistics of the rows kept, and the whole
+// screen's redraw (filter, sort, model reset, statistics bar) and paint.
+//
+//   bench_listes [--patients N] [--devis N] [--fois N]
+#include "commun/cabinet.h"
+#include "commun/mesure.h"
+#include "donnees/base_de_donnees.h"
+#include "l10n/langue.h"
+#include "services/analyse.h"
+#include "vues/liste_devis.h"
+#include "vues/liste_devis_calculs.h"
+#include "vues/theme.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+#include <cstring>
+#include <optional>
+
+using namespace bench;
+
+namespace {
+
+// The median of `fois` runs, in milliseconds.
+double medianeMs(int fois, const std::function<void()>& travail) {
+    std::vector<double> durees;
+    for (int i = 0; i < fois; ++i) {
+        QElapsedTimer t;
+        t.start();
+        travail();
+        durees.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(durees.begin(), durees.end());
+    return durees[durees.size() / 2];
+}
+
+void calmer(BaseDeDonnees& base) {
+    for (int i = 0; i < 2; ++i) {
+        auto f = base.executer([](Connexion&) {});
+        attendre([&] { return f.isFinished(); });
+    }
+    QCoreApplication::processEvents();
+}
+
+struct Cas {
+    const char* nom;
+    PresetDevis preset;
+    FiltresDevis filtres;
+    TriDevis tri;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    appliquerTheme(application);
+    catalogueActif().appliquer(QStringLiteral("fr"), {});
+
+    ParametresCabinet parametres;
+    int fois = 9;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--patients")) parametres.patients = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--devis")) parametres.devis = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--fois")) fois = std::max(1, std::atoi(argv[i + 1]));
+    }
+
+    QTemporaryDir dossier;
+    BaseDeDonnees base(dossier.filePath(QStringLiteral("suivi_patients.sqlite")));
+    const TailleCabinet taille = genererCabinet(base, parametres);
+    calmer(base);
+
+    std::optional<QList<LigneDevis>> lignes;
+    Abonnement abonnement = base.observerTousLesDevis(nullptr, [&](const Resultat<QList<LigneDevis>>& r) {
+        if (r.ok()) lignes = r.valeur();
+    });
+    attendre([&] { return lignes.has_value(); });
+    abonnement.annuler();
+    std::printf("Liste des devis : %lld patients, %lld devis livrés, médiane de %d mesures\n", taille.patients,
+                qint64(lignes->size()), fois);
+
+    const QDateTime maintenant(parametres.fin, QTime(12, 0));
+    std::vector<ClesLigneDevis> cles;
+    std::printf("  clés d'une livraison (indexerLignes)        %8.2f ms\n",
+                medianeMs(fois, [&] { cles = indexerLignes(*lignes); }));
+
+    FiltresDevis recherche;
+    recherche.recherche = QStringLiteral("mar");
+    FiltresDevis statutMontant;
+    statutMontant.statut = StatutDevis::accepte;
+    statutMontant.montantMin = 100000;
+    statutMontant.montantMax = 500000;
+    FiltresDevis bornes;
+    bornes.rdvDebut = parametres.fin.addYears(-2);
+    bornes.rdvFin = parametres.fin.addMonths(-6);
+    const std::vector<Cas> cas{
+        {"tous, par rendez-vous décroissant", PresetDevis::tous, {}, {}},
+        {"tous, par patient croissant", PresetDevis::tous, {}, {ColonneDevis::patient, true}},
+        {"tous, par montant accepté décroissant", PresetDevis::tous, {}, {ColonneDevis::montantAccepte, false}},
+        {"tous, recherche « mar »", PresetDevis::tous, recherche, {}},
+        {"tous, statut et montants", PresetDevis::tous, statutMontant, {ColonneDevis::montantDevis, false}},
+        {"tous, bornes de rendez-vous", PresetDevis::tous, bornes, {ColonneDevis::dateAccord, true}},
+        {"à relancer", PresetDevis::aRelancer, {}, {}},
+    };
+    std::printf("  filtre et tri (appliquerListeDevis), puis statistiques des lignes gardées :\n");
+    for (const Cas& c : cas) {
+        std::vector<qsizetype> ordre;
+        const double tri = medianeMs(fois, [&] { ordre = appliquerListeDevis(cles, c.preset, c.filtres, c.tri, maintenant); });
+        const double stats = medianeMs(fois, [&] { calculerStats(devisDesLignes(*lignes, ordre)); });
+        std::printf("    %-40s %6zu lignes %8.2f ms + %8.2f ms\n", c.nom, ordre.size(), tri, stats);
+    }
+
+    // The screen itself, fed by the live query, in a window of the desktop size.
+    QWidget fenetre;
+    fenetre.resize(1440, 900);
+    auto* liste = new ListeDevis(base, PresetDevis::tous, {}, &fenetre);
+    liste->resize(fenetre.size());
+    liste->definirHorloge([&] { return maintenant; });
+    fenetre.show();
+    attendre([&] { return liste->livre(); });
+    QCoreApplication::processEvents();
+    std::printf("  écran : une frappe dans la recherche         %8.2f ms\n", medianeMs(fois, [&] {
+                    liste->definirRecherche(QStringLiteral("ma"));
+                    liste->definirRecherche(QString());
+                }) / 2);
+    std::printf("  écran : un clic d'en-tête                    %8.2f ms\n",
+                medianeMs(fois, [&] { liste->trierSur(ColonneDevis::montantDevis); }));
+    std::printf("  écran : dessin de la liste                   %8.2f ms\n", medianeMs(fois, [&] { liste->grab(); }));
+    std::printf("  mémoire (pic)                                %8.1f Mo\n", picMemoireMo());
+    return 0;
+}

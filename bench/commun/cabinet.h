@@ -1,0 +1,37 @@
+// A seeded generator of a large practice: the same seed gives the same file, whatever the day.
+#pragma once
+
+#include "donnees/base_de_donnees.h"
+#include "donnees/enregistrements.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace bench {
+
+struct ParametresCabinet {
+    int patients = 10000;
+    int devis = 40000;
+    int annees = 10;                 // quotes spread over these years, ending on `fin`
+    QDate fin = QDate(2024, 12, 31);
+    quint64 graine = 20240101;
+};
+
+struct TailleCabinet {
+    qint64 patients = 0;
+    qint64 devis = 0;
+    qint64 paiements = 0;
+    qint64 frais = 0;
+    qint64 correspondants = 0;
+};
+
+// Fills the database (opened, at the current schema) with a practice: patients, quotes over the
+// years with their acts and specialists, instalments of accepted quotes, monthly expenses. Rows are
+// written as they are drawn, in one transaction, so nothing large is held in memory.
+TailleCabinet genererCabinet(BaseDeDonnees& base, const ParametresCabinet& parametres);
+
+// Import lines as the spreadsheet import would hand them over: every fifth without a quote.
+QList<LigneImport> genererLignesImport(int nombre, quint64 graine);
+
+}  // namespace bench

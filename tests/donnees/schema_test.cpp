@@ -1,0 +1,432 @@
+// Creation of a new file, upgrades of every older version, the opening clean-ups and the failures
+// of opening: real files in a temporary folder, fixtures written with the old statements.
+#include "donnees/schema.h"
+#include "modeles/actes.h"
+#include "outils_base.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+using namespace test;
+
+namespace {
+
+const std::string maintenant = "(CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER))";
+
+// The creation texts, written out in full.
+std::vector<std::string> creationsAttendues() {
+    return {
+        "CREATE TABLE IF NOT EXISTS \"table_patients\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+        "\"nom\" TEXT NOT NULL, \"prenom\" TEXT NOT NULL, \"date_naissance\" INTEGER NULL, \"provenance\" TEXT NULL, "
+        "\"cree_le\" INTEGER NOT NULL DEFAULT " + maintenant + ", \"modifie_le\" INTEGER NOT NULL DEFAULT " + maintenant + ");",
+        "CREATE TABLE IF NOT EXISTS \"table_devis\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+        "\"patient_id\" INTEGER NOT NULL, \"date_rdv\" INTEGER NULL, \"montant_devis\" INTEGER NOT NULL DEFAULT 0, "
+        "\"cout_elements\" INTEGER NOT NULL DEFAULT 0, \"temps_estime_min\" INTEGER NOT NULL DEFAULT 0, "
+        "\"actes\" TEXT NOT NULL DEFAULT '', \"correspondant_id\" INTEGER NULL, \"date_rdv_correspondant\" INTEGER NULL, "
+        "\"date_rdv_validee\" INTEGER NOT NULL DEFAULT 0 CHECK (\"date_rdv_validee\" IN (0, 1)), "
+        "\"date_accord\" INTEGER NULL, \"montant_accepte\" INTEGER NULL, \"commentaires\" TEXT NOT NULL DEFAULT '', "
+        "\"cree_le\" INTEGER NOT NULL DEFAULT " + maintenant + ", \"modifie_le\" INTEGER NOT NULL DEFAULT " + maintenant + ");",
+        "CREATE TABLE IF NOT EXISTS \"table_actes\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+        "\"libelle\" TEXT NOT NULL UNIQUE);",
+        "CREATE TABLE IF NOT EXISTS \"table_correspondants\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+        "\"nom\" TEXT NOT NULL, \"cree_le\" INTEGER NOT NULL DEFAULT " + maintenant + ");",
+        "CREATE TABLE IF NOT EXISTS \"table_paiements\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+        "\"devis_id\" INTEGER NOT NULL, \"montant\" INTEGER NOT NULL DEFAULT 0, \"date_prevue\" INTEGER NULL, "
+        "\"date_paiement\" INTEGER NULL, \"commentaire\" TEXT NOT NULL DEFAULT '', "
+        "\"cree_le\" INTEGER NOT NULL DEFAULT " + maintenant + ");",
+        "CREATE TABLE IF NOT EXISTS \"table_frais\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+        "\"annee\" INTEGER NOT NULL, \"mois\" INTEGER NOT NULL, \"categorie\" TEXT NOT NULL, "
+        "\"libelle\" TEXT NOT NULL DEFAULT '', \"montant\" INTEGER NOT NULL DEFAULT 0, "
+        "\"cree_le\" INTEGER NOT NULL DEFAULT " + maintenant + ");",
+    };
+}
+
+std::string joindre(const std::vector<std::string>& v) {
+    std::string s;
+    for (const auto& x : v) s += (s.empty() ? "" : ",") + x;
+    return s;
+}
+
+QByteArray empreinte(const QString& chemin) {
+    QFile f(chemin);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+TEST(Schema, TextesDeCreationExacts) {
+    const auto attendus = creationsAttendues();
+    ASSERT_EQ(schema::instructionsCreation().size(), qsizetype(attendus.size()));
+    for (size_t i = 0; i < attendus.size(); ++i) EXPECT_EQ(schema::instructionsCreation()[qsizetype(i)].toStdString(), attendus[i]);
+    EXPECT_EQ(schema::instructionAjoutColonne("table_devis", "date_rdv_validee").toStdString(),
+              "ALTER TABLE \"table_devis\" ADD COLUMN \"date_rdv_validee\" INTEGER NOT NULL DEFAULT 0 "
+              "CHECK (\"date_rdv_validee\" IN (0, 1));");
+}
+
+TEST(Schema, NouveauFichierCreeLesSixTablesDansLOrdre) {
+    QTemporaryDir dossier;
+    // The folder is created when missing too.
+    const QString chemin = dossier.filePath(QStringLiteral("Documents/sous/suivi_patients.sqlite"));
+    {
+        BaseDeDonnees base(chemin);
+        attendreFutur(base.executer([](Connexion&) {}));
+    }
+    Brut brut(chemin);
+    EXPECT_EQ(brut.entier("PRAGMA user_version"), 10);
+    const auto sql = brut.colonne("SELECT sql FROM sqlite_master WHERE type = 'table' AND name LIKE 'table_%' ORDER BY rowid");
+    std::vector<std::string> attendus;
+    for (std::string s : creationsAttendues()) {
+        s.replace(s.find("IF NOT EXISTS "), 14, "");
+        s.pop_back();  // SQLite keeps the text without its final ";"
+        attendus.push_back(s);
+    }
+    EXPECT_EQ(sql, attendus);
+    EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_actes"), 0);  // filled by start-up
+    // No index beyond the primary keys and the one the UNIQUE constraint implies.
+    EXPECT_EQ(brut.colonne("SELECT name FROM sqlite_master WHERE type = 'index'"),
+              std::vector<std::string>{"sqlite_autoindex_table_actes_1"});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Upgrades: a fixture per version, made with the statements of that time.
+
+void fixture(Brut& b, int version) {
+    const std::string t = maintenant;
+    b.exec("CREATE TABLE \"table_patients\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, \"nom\" TEXT NOT NULL, "
+           "\"prenom\" TEXT NOT NULL, \"date_naissance\" INTEGER NULL, \"cree_le\" INTEGER NOT NULL DEFAULT " + t +
+           ", \"modifie_le\" INTEGER NOT NULL DEFAULT " + t + ");");
+    b.exec("CREATE TABLE \"table_devis\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, \"patient_id\" INTEGER NOT NULL, "
+           "\"date_rdv\" INTEGER NULL, \"montant_devis\" INTEGER NOT NULL DEFAULT 0, \"temps_estime_min\" INTEGER NOT NULL "
+           "DEFAULT 0, \"actes\" TEXT NOT NULL DEFAULT '', \"date_accord\" INTEGER NULL, \"montant_accepte\" INTEGER NULL, "
+           "\"commentaires\" TEXT NOT NULL DEFAULT '', \"cree_le\" INTEGER NOT NULL DEFAULT " + t +
+           ", \"modifie_le\" INTEGER NOT NULL DEFAULT " + t + ");");
+    if (version >= 2)
+        b.exec("CREATE TABLE \"table_actes\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, \"libelle\" TEXT NOT NULL UNIQUE);");
+    if (version >= 3) b.exec("ALTER TABLE \"table_devis\" ADD COLUMN \"cout_elements\" INTEGER NOT NULL DEFAULT 0;");
+    if (version >= 4) b.exec("ALTER TABLE \"table_patients\" ADD COLUMN \"provenance\" TEXT NULL;");
+    if (version >= 5) {
+        b.exec("CREATE TABLE \"table_correspondants\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, \"nom\" TEXT NOT NULL, "
+               "\"cree_le\" INTEGER NOT NULL DEFAULT " + t + ");");
+        b.exec("ALTER TABLE \"table_devis\" ADD COLUMN \"correspondant_id\" INTEGER NULL;");
+        b.exec("ALTER TABLE \"table_devis\" ADD COLUMN \"date_rdv_correspondant\" INTEGER NULL;");
+    }
+    if (version >= 8)
+        b.exec("CREATE TABLE \"table_paiements\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, \"devis_id\" INTEGER NOT NULL, "
+               "\"montant\" INTEGER NOT NULL DEFAULT 0, \"date_prevue\" INTEGER NULL, \"date_paiement\" INTEGER NULL, "
+               "\"commentaire\" TEXT NOT NULL DEFAULT '', \"cree_le\" INTEGER NOT NULL DEFAULT " + t + ");");
+    if (version >= 9)
+        b.exec("CREATE TABLE \"table_frais\" (\"id\" INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, \"annee\" INTEGER NOT NULL, "
+               "\"mois\" INTEGER NOT NULL, \"categorie\" TEXT NOT NULL, \"libelle\" TEXT NOT NULL DEFAULT '', \"montant\" "
+               "INTEGER NOT NULL DEFAULT 0, \"cree_le\" INTEGER NOT NULL DEFAULT " + t + ");");
+
+    // Data of that time.
+    b.exec("INSERT INTO table_patients (nom, prenom, date_naissance, cree_le, modifie_le) VALUES ('Zola', 'Émile', 0, 100, 200)");
+    b.exec("INSERT INTO table_devis (patient_id, date_rdv, montant_devis, temps_estime_min, actes, montant_accepte, "
+           "commentaires, cree_le, modifie_le) VALUES (1, 86400, 150000, 90, 'Veenerlay; FMU', 150000, 'note', 300, 400)");
+    if (version >= 2)
+        b.exec("INSERT INTO table_actes (libelle) VALUES ('FMU'), ('Full Mock Up'), ('Clefs'), ('Flexite'), ('Implant')");
+    if (version >= 5) {
+        b.exec("INSERT INTO table_correspondants (nom) VALUES ('Dr Roux')");
+        b.exec("UPDATE table_devis SET correspondant_id = 1");
+    }
+    if (version >= 8) b.exec("INSERT INTO table_paiements (devis_id, montant) VALUES (1, 50000)");
+    if (version >= 9) b.exec("INSERT INTO table_frais (annee, mois, categorie, montant) VALUES (2024, 3, 'fixe', 900)");
+    b.exec("PRAGMA user_version = " + std::to_string(version));
+}
+
+class MiseANiveau : public ::testing::TestWithParam<int> {};
+
+TEST_P(MiseANiveau, GardeLesDonneesEtAjouteLesColonnesALaFin) {
+    const int version = GetParam();
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("suivi_patients.sqlite"));
+    {
+        Brut b(chemin);
+        fixture(b, version);
+    }
+    {
+        BaseDeDonnees base(chemin);
+        const auto lignes = attendreFutur(base.executer([](Connexion& cx) {
+            // Read through the worker's own reads.
+            return cx.requete("SELECT 1").suivante();
+        }));
+        EXPECT_TRUE(lignes);
+        Collecte<QList<LigneDevis>> devis;
+        suivre(devis, [&](auto r) { return base.observerTousLesDevis(nullptr, r); });
+        calmer(base);
+        ASSERT_EQ(devis.nombre(), 1);
+        ASSERT_TRUE(devis.livraisons[0].ok()) << devis.livraisons[0].erreur().what();
+        ASSERT_EQ(devis.dernier().size(), 1);
+        const Devis& d = devis.dernier()[0].devis;
+        const Patient& p = devis.dernier()[0].patient;
+        EXPECT_EQ(p.nom, QStringLiteral("Zola"));
+        EXPECT_EQ(p.prenom, QString::fromUtf8("Émile"));
+        EXPECT_EQ(p.creeLe.toSecsSinceEpoch(), 100);
+        EXPECT_EQ(p.provenance, std::nullopt);
+        EXPECT_EQ(d.montantDevis, 150000);
+        EXPECT_EQ(d.tempsEstimeMin, 90);
+        EXPECT_EQ(d.montantAccepte, 150000);
+        EXPECT_EQ(d.coutElements, 0);
+        EXPECT_FALSE(d.dateRdvValidee);
+        EXPECT_EQ(d.modifieLe.toSecsSinceEpoch(), 400);  // the act clean-up does not stamp quotes
+        EXPECT_EQ(d.correspondantId, version >= 5 ? std::optional<qint64>(1) : std::nullopt);
+        // The legacy-label clean-up ran for files below version 7 only.
+        EXPECT_EQ(d.actes, version < 7 ? QStringLiteral("Full Mock Up;Veneerlay") : QStringLiteral("Veenerlay; FMU"));
+    }
+    Brut b(chemin);
+    EXPECT_EQ(b.entier("PRAGMA user_version"), 10);
+    const auto colonnesDevis = b.colonne("SELECT name FROM pragma_table_info('table_devis')");
+    const std::vector<std::string> anciennes = {"id", "patient_id", "date_rdv", "montant_devis", "temps_estime_min",
+                                                "actes", "date_accord", "montant_accepte", "commentaires", "cree_le",
+                                                "modifie_le", "cout_elements", "correspondant_id",
+                                                "date_rdv_correspondant", "date_rdv_validee"};
+    EXPECT_EQ(colonnesDevis, anciennes);
+    EXPECT_EQ(joindre(b.colonne("SELECT name FROM pragma_table_info('table_patients')")),
+              "id,nom,prenom,date_naissance,cree_le,modifie_le,provenance");
+    EXPECT_EQ(joindre(b.colonne("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'table_%' ORDER BY name")),
+              "table_actes,table_correspondants,table_devis,table_frais,table_paiements,table_patients");
+    const std::string actes = joindre(b.colonne("SELECT id || ':' || libelle FROM table_actes ORDER BY id"));
+    if (version == 1) EXPECT_EQ(actes, "");
+    else if (version < 7) EXPECT_EQ(actes, "2:Full Mock Up,3:" + std::string("Clés en silicone") + ",5:Implant");
+    else EXPECT_EQ(actes, "1:FMU,2:Full Mock Up,3:Clefs,4:Flexite,5:Implant");
+    EXPECT_EQ(b.entier("SELECT COUNT(*) FROM table_paiements"), version >= 8 ? 1 : 0);
+    EXPECT_EQ(b.entier("SELECT COUNT(*) FROM table_frais"), version >= 9 ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(DeChaqueVersion, MiseANiveau, ::testing::Range(1, 10));
+
+TEST(MiseANiveau, VersionPlusRecenteNeLanceAucuneEtapeMaisNettoie) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("suivi_patients.sqlite"));
+    {
+        Brut b(chemin);
+        for (const QByteArray& c : schema::instructionsCreation()) b.exec(c.toStdString());
+        b.exec("INSERT INTO table_devis (patient_id, actes) VALUES (99, 'FMU')");  // orphan
+        b.exec("INSERT INTO table_patients (nom, prenom) VALUES ('A', 'B')");
+        b.exec("INSERT INTO table_devis (patient_id, actes) VALUES (1, 'FMU')");
+        b.exec("PRAGMA user_version = 12");
+    }
+    { BaseDeDonnees base(chemin); calmer(base); }
+    Brut b(chemin);
+    EXPECT_EQ(b.entier("PRAGMA user_version"), 10);
+    EXPECT_EQ(b.colonne("SELECT actes FROM table_devis"), std::vector<std::string>{"FMU"});  // no act clean-up
+}
+
+TEST(MiseANiveau, ColonneDejaAjouteeParUnEssaiInterrompu) {
+    // A file whose earlier upgrade stopped halfway already has the version-10 column.
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("suivi_patients.sqlite"));
+    {
+        Brut b(chemin);
+        fixture(b, 9);
+        b.exec("ALTER TABLE \"table_devis\" ADD COLUMN \"date_rdv_validee\" INTEGER NOT NULL DEFAULT 0;");
+    }
+    BaseDeDonnees base(chemin);
+    EXPECT_NO_THROW(attendreFutur(base.listerPatients()));
+    Brut b(chemin);
+    EXPECT_EQ(b.entier("PRAGMA user_version"), 10);
+}
+
+TEST(Ouverture, EchecDeMiseANiveauLaisseLeFichierIntact) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("suivi_patients.sqlite"));
+    {
+        Brut b(chemin);
+        fixture(b, 3);
+        // The act clean-up of the upgrade to version 6 must rewrite this quote; make that fail.
+        b.exec("CREATE TRIGGER bloque BEFORE UPDATE OF actes ON table_devis BEGIN SELECT RAISE(ABORT, 'bloqué'); END;");
+    }
+    const QByteArray avant = empreinte(chemin);
+    BaseDeDonnees base(chemin);
+    const ErreurBase e = erreurDe(base.semerActesSiVide(QStringLiteral("fr")));
+    EXPECT_EQ(e.genre(), ErreurBase::Genre::ouverture);
+    EXPECT_EQ(e.chemin(), chemin);
+    EXPECT_TRUE(e.message().contains(QString::fromUtf8("bloqué"))) << e.what();
+    // Every later statement of the run fails with the same error.
+    const ErreurBase ensuite = erreurDe(base.listerPatients());
+    EXPECT_EQ(ensuite.genre(), ErreurBase::Genre::ouverture);
+    EXPECT_EQ(ensuite.message(), e.message());
+    EXPECT_EQ(empreinte(chemin), avant);
+    Brut b(chemin);
+    EXPECT_EQ(b.entier("PRAGMA user_version"), 3);
+    EXPECT_EQ(joindre(b.colonne("SELECT name FROM pragma_table_info('table_patients')")),
+              "id,nom,prenom,date_naissance,cree_le,modifie_le");
+}
+
+TEST(Ouverture, FichierQuiNEstPasUneBaseNEstJamaisEcrase) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("suivi_patients.sqlite"));
+    {
+        QFile f(chemin);
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(4096, 'x'));
+    }
+    const QByteArray avant = empreinte(chemin);
+    BaseDeDonnees base(chemin);
+    const ErreurBase e = erreurDe(base.semerActesSiVide(QStringLiteral("fr")));
+    EXPECT_EQ(e.genre(), ErreurBase::Genre::ouverture);
+    EXPECT_EQ(e.chemin(), chemin);
+    EXPECT_FALSE(e.message().isEmpty());
+    EXPECT_EQ(empreinte(chemin), avant);
+    // The next statement tries again: once the file is a database, it works.
+    QFile::remove(chemin);
+    EXPECT_NO_THROW(attendreFutur(base.semerActesSiVide(QStringLiteral("fr"))));
+    EXPECT_EQ(attendreFutur(base.listerActes()).size(), nombreActesParDefaut);
+}
+
+TEST(Ouverture, CheminImpossible) {
+    QTemporaryDir dossier;
+    QFile f(dossier.filePath(QStringLiteral("fichier")));
+    f.open(QIODevice::WriteOnly);
+    f.close();
+    // A folder that is a file: neither the folder nor the database can be made.
+    BaseDeDonnees base(dossier.filePath(QStringLiteral("fichier/suivi_patients.sqlite")));
+    const ErreurBase e = erreurDe(base.listerPatients());
+    EXPECT_EQ(e.genre(), ErreurBase::Genre::ouverture);
+    EXPECT_EQ(e.chemin(), base.chemin());
+}
+
+TEST(Ouverture, FichierEnLectureSeule) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("suivi_patients.sqlite"));
+    { BaseDeDonnees base(chemin); calmer(base); }
+    QFile::setPermissions(chemin, QFileDevice::ReadOwner);
+    BaseDeDonnees base(chemin);
+    EXPECT_EQ(erreurDe(base.listerPatients()).genre(), ErreurBase::Genre::ouverture);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening clean-ups
+
+TEST(Nettoyage, DevisOrphelinsSupprimesPaiementsGardes) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("suivi_patients.sqlite"));
+    { BaseDeDonnees base(chemin); calmer(base); }
+    {
+        Brut b(chemin);
+        b.exec("INSERT INTO table_patients (nom, prenom) VALUES ('A', 'a')");
+        b.exec("INSERT INTO table_devis (patient_id) VALUES (1), (2), (2)");
+        b.exec("INSERT INTO table_paiements (devis_id, montant) VALUES (2, 10)");
+    }
+    { BaseDeDonnees base(chemin); calmer(base); }
+    Brut b(chemin);
+    EXPECT_EQ(b.colonne("SELECT id FROM table_devis"), std::vector<std::string>{"1"});
+    EXPECT_EQ(b.entier("SELECT COUNT(*) FROM table_paiements"), 1);
+}
+
+TEST(Nettoyage, CorrespondantsDoublonsFusionnes) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("suivi_patients.sqlite"));
+    { BaseDeDonnees base(chemin); calmer(base); }
+    {
+        Brut b(chemin);
+        b.exec("INSERT INTO table_patients (nom, prenom) VALUES ('A', 'a')");
+        // Ids 3, 7, 9 bear one name (7 with spaces around it); 8 differs only in case.
+        b.exec("INSERT INTO table_correspondants (id, nom) VALUES (3, 'Dr Roux'), (7, ' Dr Roux '), (8, 'dr roux'), (9, 'Dr Roux')");
+        b.exec("INSERT INTO table_devis (patient_id, correspondant_id, modifie_le) VALUES (1, 7, 111), (1, 9, 222), (1, 8, 333), (1, 3, 444)");
+    }
+    BaseDeDonnees base(chemin);
+    calmer(base);
+    EXPECT_EQ(attendreFutur(base.nettoyerCorrespondantsDoublons()), 0);  // already merged at opening
+    Brut b(chemin);
+    EXPECT_EQ(joindre(b.colonne("SELECT id FROM table_correspondants ORDER BY id")), "3,8");
+    EXPECT_EQ(joindre(b.colonne("SELECT correspondant_id || '@' || modifie_le FROM table_devis ORDER BY id")),
+              "3@111,3@222,8@333,3@444");
+    b.exec("INSERT INTO table_correspondants (nom) VALUES ('Dr Roux\t')");
+    EXPECT_EQ(attendreFutur(base.nettoyerCorrespondantsDoublons()), 1);
+}
+
+TEST(Nettoyage, LibellesActesHerites) {
+    BaseTemporaire b;
+    Brut brut(b.chemin);
+    struct Cas {
+        const char* avant;
+        const char* apres;
+    };
+    const std::vector<Cas> cas = {
+        {"FMU;Veenerlay", "Full Mock Up;Veneerlay"},
+        {"Sutures;Implant", "Implant;Sutures"},  // not in written form: rewritten
+        {" Implant ;;Sutures;", "Implant;Sutures"},
+        {"Implant;Sutures", "Implant;Sutures"},  // already right: untouched
+        {"Flexite", "Flexite"},                  // quotes keep the retired label
+        {"", ""},
+    };
+    for (const Cas& c : cas)
+        brut.exec(std::string("INSERT INTO table_patients (nom, prenom) VALUES ('x', 'y');") +
+                  "INSERT INTO table_devis (patient_id, actes, modifie_le) VALUES (last_insert_rowid(), '" + c.avant + "', 5)");
+    brut.exec("INSERT INTO table_actes (id, libelle) VALUES (1, 'FMU'), (2, 'Full Mock Up'), (3, 'Clefs'), (4, 'Flexite'), (5, 'PLO')");
+    // Three quotes rewritten, FMU deleted, Clefs and PLO renamed, Flexite deleted.
+    EXPECT_EQ(attendreFutur(b->nettoyerLibellesActes()), 3 + 4);
+    for (size_t i = 0; i < cas.size(); ++i)
+        EXPECT_EQ(brut.valeur("SELECT actes FROM table_devis WHERE id = " + std::to_string(i + 1)), cas[i].apres) << cas[i].avant;
+    EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_devis WHERE modifie_le <> 5"), 0);
+    EXPECT_EQ(joindre(brut.colonne("SELECT id || ':' || libelle FROM table_actes ORDER BY id")),
+              "2:Full Mock Up,3:Clés en silicone,5:Plan de libération occlusale (gouttière thermoformée contre le bruxisme)");
+    EXPECT_EQ(attendreFutur(b->nettoyerLibellesActes()), 0);  // twice in a row: nothing more
+}
+
+TEST(Stockage, DatesEnSecondesEntieres) {
+    BaseTemporaire b;
+    const QDateTime precise = dateLocale(2024, 3, 15, 10, 15, 30).addMSecs(750);
+    const qint64 id = attendreFutur(b->creerPatient("A", "B", precise, std::nullopt));
+    const auto patients = attendreFutur(b->listerPatients());
+    ASSERT_EQ(patients.size(), 1);
+    EXPECT_EQ(patients[0].id, id);
+    EXPECT_EQ(patients[0].dateNaissance, dateLocale(2024, 3, 15, 10, 15, 30));
+    // Before 1970 the fraction is dropped too, toward the past: the time of day read back is the one stored.
+    const QDateTime ancienne = dateLocale(1950, 6, 1, 8, 0, 1).addMSecs(250);
+    attendreFutur(b->majPatient(id, "A", "B", ancienne, std::nullopt));
+    EXPECT_EQ(attendreFutur(b->listerPatients())[0].dateNaissance, dateLocale(1950, 6, 1, 8, 0, 1));
+    Brut brut(b.chemin);
+    EXPECT_EQ(brut.entier("SELECT date_naissance FROM table_patients"), ancienne.toMSecsSinceEpoch() / 1000 - 1);
+}
+
+TEST(Stockage, ValeursIllisiblesFontEchouerLaLecture) {
+    BaseTemporaire b;
+    Brut brut(b.chemin);
+    brut.exec("INSERT INTO table_frais (annee, mois, categorie) VALUES (99999999999, 1, 'fixe')");
+    brut.exec("INSERT INTO table_patients (nom, prenom, date_naissance) VALUES ('A', 'B', 9223372036854775807)");
+    Collecte<QList<Frais>> frais;
+    suivre(frais, [&](auto r) { return b->observerFrais(99999999999 % 1000, 1, nullptr, r); });
+    EXPECT_EQ(erreurDe(b->listerPatients()).genre(), ErreurBase::Genre::valeurHorsLimites);
+    auto lecture = b->executer([](Connexion& cx) {
+        auto q = cx.requete("SELECT annee FROM table_frais");
+        q.suivante();
+        return q.entierCourt(0);
+    });
+    EXPECT_EQ(erreurDe(lecture).genre(), ErreurBase::Genre::valeurHorsLimites);
+}
+
+TEST(LignesPartielles, ControleAvantEcriture) {
+    BaseTemporaire b;
+    TableFraisCompanion sansCategorie;
+    sansCategorie.annee = 2025;
+    sansCategorie.mois = 3;
+    const ErreurBase e = erreurDe(b->executer([sansCategorie](Connexion& cx) { return insererLigne(cx, sansCategorie); }));
+    EXPECT_EQ(e.genre(), ErreurBase::Genre::donneesInvalides);
+    EXPECT_TRUE(e.message().contains("TableFraisCompanion(annee: Value(2025), mois: Value(3), categorie: absent")) << e.what();
+    EXPECT_TRUE(e.message().endsWith("categorie")) << e.what();
+
+    TablePatientsCompanion patient;
+    patient.nom = QStringLiteral("A");
+    patient.prenom = QStringLiteral("B");
+    patient.modifieLe = QDateTime();  // present without a value in a NOT NULL column
+    EXPECT_EQ(erreurDe(b->executer([patient](Connexion& cx) { return insererLigne(cx, patient); })).genre(),
+              ErreurBase::Genre::donneesInvalides);
+    EXPECT_EQ(patient.validateIntegrity(true), QStringList{"modifieLe"});
+
+    TableDevisCompanion devis;
+    EXPECT_EQ(devis.validateIntegrity(true), QStringList{"patientId"});
+    EXPECT_TRUE(devis.validateIntegrity(false).isEmpty());
+    devis.dateAccord = std::nullopt;  // present, clears the column
+    devis.montantDevis = 5;
+    ASSERT_EQ(devis.toColumns().size(), 2);
+    EXPECT_EQ(devis.toColumns()[0].colonne, "montant_devis");
+    EXPECT_EQ(devis.toColumns()[1].colonne, "date_accord");
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(devis.toColumns()[1].valeur));
+
+    Brut brut(b.chemin);
+    EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_frais") + brut.entier("SELECT COUNT(*) FROM table_patients"), 0);
+}
+
+}  // namespace
