@@ -1,0 +1,323 @@
+#include "donnees/sauvegarde_document.h"
+
+#include "donnees/base_de_donnees.h"
+#include "donnees/lecture.h"
+#include "modeles/outils.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+using json = DocumentSauvegarde;
+
+// --- Dates -----------------------------------------------------------------------------------
+
+QString texteDateSauvegarde(const QDateTime& dateHeure) {
+    const QDate d = dateHeure.date();
+    const QTime t = dateHeure.time();
+    const int annee = d.year();
+    const QString texteAnnee = annee >= 0 && annee <= 9999
+                                   ? QStringLiteral("%1").arg(annee, 4, 10, QLatin1Char('0'))
+                                   : (annee < 0 ? QStringLiteral("-") : QStringLiteral("+")) +
+                                         QStringLiteral("%1").arg(std::abs(annee), 6, 10, QLatin1Char('0'));
+    return texteAnnee + d.toString(QStringLiteral("-MM-dd")) + u'T' + t.toString(QStringLiteral("HH:mm:ss.zzz"));
+}
+
+std::optional<QDateTime> lireDateSauvegarde(const QString& texte) {
+    static const QRegularExpression forme(QStringLiteral(
+        R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d))"
+        R"((?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)"
+        R"(( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
+    const QRegularExpressionMatch m = forme.match(texte);
+    if (!m.hasMatch()) return std::nullopt;
+    auto nombre = [&](int groupe) { return m.captured(groupe).isEmpty() ? 0 : m.captured(groupe).toInt(); };
+
+    const QDate jour(nombre(1), nombre(2), nombre(3));
+    const int heures = nombre(4), minutes = nombre(5), secondes = nombre(6);
+    // Only the first three digits of the fraction count, as milliseconds.
+    const int millisecondes = m.captured(7).isEmpty() ? 0 : m.captured(7).left(3).leftJustified(3, u'0').toInt();
+    if (!jour.isValid() || heures > 23 || minutes > 59 || secondes > 59) return std::nullopt;
+    const QTime heure(heures, minutes, secondes, millisecondes);
+
+    QDateTime resultat;
+    if (m.captured(8).isEmpty()) {
+        resultat = QDateTime(jour, heure, Qt::LocalTime);
+    } else {
+        int decalage = 0;  // seconds east of UTC
+        if (!m.captured(9).isEmpty()) {
+            const int h = nombre(10), mn = nombre(11);
+            if (h > 23 || mn > 59) return std::nullopt;
+            decalage = (h * 3600 + mn * 60) * (m.captured(9) == QLatin1String("-") ? -1 : 1);
+        }
+        resultat = QDateTime(jour, heure, Qt::OffsetFromUTC, decalage).toLocalTime();
+    }
+    if (!resultat.isValid()) return std::nullopt;
+    return resultat;
+}
+
+// --- Reading a document ----------------------------------------------------------------------
+
+namespace {
+
+[[noreturn]] void refuser(const QString& lieu, const char* attendu) {
+    throw ErreurBase(ErreurBase::Genre::donneesInvalides,
+                     QStringLiteral("Sauvegarde : %1 devrait être %2").arg(lieu, QLatin1String(attendu)));
+}
+
+QString texteDe(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// The member, or null when it is missing or JSON null.
+const json* membre(const json& objet, const char* cle) {
+    const auto it = objet.find(cle);
+    if (it == objet.end() || it->is_null()) return nullptr;
+    return &*it;
+}
+
+// A text: missing or null give the empty text; any other kind is written as compact JSON.
+QString texteLibre(const json* valeur) {
+    if (!valeur) return {};
+    if (valeur->is_string()) return texteDe(valeur->get_ref<const std::string&>());
+    return texteDe(valeur->dump(-1, ' ', false, json::error_handler_t::replace));
+}
+
+std::optional<QString> texteOptionnel(const json* valeur, const QString& lieu) {
+    if (!valeur) return std::nullopt;
+    if (!valeur->is_string()) refuser(lieu, "un texte");
+    return texteDe(valeur->get_ref<const std::string&>());
+}
+
+std::optional<QDateTime> date(const json* valeur, const QString& lieu) {
+    const std::optional<QString> texte = texteOptionnel(valeur, lieu);
+    if (!texte) return std::nullopt;
+    return lireDateSauvegarde(*texte);
+}
+
+// A number, its fraction dropped toward zero; one that no 64-bit whole number holds is refused.
+std::optional<qint64> entier(const json* valeur, const QString& lieu) {
+    if (!valeur) return std::nullopt;
+    if (valeur->is_number_unsigned()) {
+        const auto n = valeur->get<std::uint64_t>();
+        if (n > std::uint64_t(std::numeric_limits<qint64>::max())) refuser(lieu, "un nombre entier sur 64 bits");
+        return qint64(n);
+    }
+    if (valeur->is_number_integer()) return valeur->get<std::int64_t>();
+    if (valeur->is_number_float()) {
+        const double tronque = std::trunc(valeur->get<double>());
+        // 2^63 is exactly representable; every double below it in magnitude fits.
+        if (!std::isfinite(tronque) || tronque >= 9223372036854775808.0 || tronque < -9223372036854775808.0)
+            refuser(lieu, "un nombre entier sur 64 bits");
+        return qint64(tronque);
+    }
+    refuser(lieu, "un nombre");
+}
+
+const json* tableau(const json* valeur, const QString& lieu) {
+    if (valeur && !valeur->is_array()) refuser(lieu, "un tableau");
+    return valeur;
+}
+
+DevisSauvegarde devisDe(const json& objet, const QString& lieu) {
+    if (!objet.is_object()) refuser(lieu, "un objet");
+    auto ici = [&](const char* cle) { return lieu + u'.' + QLatin1String(cle); };
+    DevisSauvegarde d;
+    d.dateRdv = date(membre(objet, "dateRdv"), ici("dateRdv"));
+    d.montantDevis = entier(membre(objet, "montantDevis"), ici("montantDevis")).value_or(0);
+    d.coutElements = entier(membre(objet, "coutElements"), ici("coutElements")).value_or(0);
+    d.tempsEstimeMin = entier(membre(objet, "tempsEstimeMin"), ici("tempsEstimeMin")).value_or(0);
+    d.actes = texteLibre(membre(objet, "actes"));
+    d.dateAccord = date(membre(objet, "dateAccord"), ici("dateAccord"));
+    d.montantAccepte = entier(membre(objet, "montantAccepte"), ici("montantAccepte"));
+    d.commentaires = texteLibre(membre(objet, "commentaires"));
+    if (const std::optional<QString> nom = texteOptionnel(membre(objet, "correspondant"), ici("correspondant"))) {
+        const QString rogne = rogner(*nom);
+        if (!rogne.isEmpty()) d.correspondant = rogne;
+    }
+    d.dateRdvCorrespondant = date(membre(objet, "dateRdvCorrespondant"), ici("dateRdvCorrespondant"));
+    if (const json* valide = membre(objet, "dateRdvValidee")) {
+        if (!valide->is_boolean()) refuser(ici("dateRdvValidee"), "true ou false");
+        d.dateRdvValidee = valide->get<bool>();
+    }
+    return d;
+}
+
+}  // namespace
+
+ContenuSauvegarde lireContenuSauvegarde(const json& document) {
+    if (!document.is_object()) refuser(QStringLiteral("la racine"), "un objet");
+    ContenuSauvegarde contenu;
+
+    if (const json* actes = tableau(membre(document, "actes"), QStringLiteral("actes"))) {
+        if (qint64(actes->size()) > kMaxActesSauvegarde) refuser(QStringLiteral("actes"), "une liste plus courte");
+        contenu.actes.reserve(qsizetype(actes->size()));
+        for (const json& a : *actes) contenu.actes.append(texteLibre(&a));  // null gives "null"
+    }
+
+    if (const json* patients = tableau(membre(document, "patients"), QStringLiteral("patients"))) {
+        if (qint64(patients->size()) > kMaxPatientsSauvegarde)
+            refuser(QStringLiteral("patients"), "une liste plus courte");
+        contenu.patients.reserve(qsizetype(patients->size()));
+        qint64 nombreDevis = 0;
+        qsizetype i = 0;
+        for (const json& objet : *patients) {
+            const QString lieu = QStringLiteral("patients[%1]").arg(i++);
+            if (!objet.is_object()) refuser(lieu, "un objet");
+            auto ici = [&](const char* cle) { return lieu + u'.' + QLatin1String(cle); };
+            PatientSauvegarde p;
+            p.nom = texteLibre(membre(objet, "nom"));
+            p.prenom = texteLibre(membre(objet, "prenom"));
+            p.dateNaissance = date(membre(objet, "dateNaissance"), ici("dateNaissance"));
+            p.provenance = texteOptionnel(membre(objet, "provenance"), ici("provenance"));
+            if (const json* devis = tableau(membre(objet, "devis"), ici("devis"))) {
+                nombreDevis += qint64(devis->size());
+                if (nombreDevis > kMaxDevisSauvegarde) refuser(QStringLiteral("devis"), "une liste plus courte");
+                p.devis.reserve(qsizetype(devis->size()));
+                qsizetype j = 0;
+                for (const json& d : *devis) p.devis.append(devisDe(d, ici("devis") + QStringLiteral("[%1]").arg(j++)));
+            }
+            contenu.patients.append(std::move(p));
+        }
+    }
+    // "app", "version" and any other key are not read.
+    return contenu;
+}
+
+// --- Export ----------------------------------------------------------------------------------
+
+namespace {
+
+json dateOuNul(const std::optional<QDateTime>& d) {
+    if (!d) return nullptr;
+    return texteDateSauvegarde(*d).toStdString();
+}
+
+json texteOuNul(const std::optional<QString>& t) {
+    if (!t) return nullptr;
+    return t->toStdString();
+}
+
+json tableauVide() { return json::array(); }
+
+}  // namespace
+
+QFuture<DocumentSauvegarde> exporterSauvegarde(BaseDeDonnees& base) {
+    return base.executer([](Connexion& cx) {
+        using namespace lecture;
+        // Four reads, one after the other, without a transaction around them.
+        QList<Patient> patients;
+        {
+            auto q = cx.requete("SELECT " + colonnesPatient("p") + " FROM table_patients p ORDER BY p.id ASC");
+            patients = tout<Patient>(q, patient);
+        }
+        QHash<qint64, QList<Devis>> devisParPatient;
+        {
+            auto q = cx.requete("SELECT " + colonnesDevis("d") + " FROM table_devis d ORDER BY d.id ASC");
+            while (q.suivante()) {
+                Devis d = devis(q, 0);
+                devisParPatient[d.patientId].append(std::move(d));
+            }
+        }
+        QList<Acte> actes;
+        {
+            auto q = cx.requete("SELECT " + colonnesActe("a") + " FROM table_actes a ORDER BY a.id ASC");
+            actes = tout<Acte>(q, acte);
+        }
+        QHash<qint64, QString> nomsCorrespondants;
+        {
+            auto q = cx.requete("SELECT " + colonnesCorrespondant("c") + " FROM table_correspondants c");
+            while (q.suivante()) {
+                const Correspondant c = correspondant(q, 0);
+                nomsCorrespondants.insert(c.id, c.nom);
+            }
+        }
+
+        json document = json::object();
+        document["app"] = "Sorelvin";
+        document["version"] = 1;
+        json listeActes = tableauVide();
+        for (const Acte& a : actes) listeActes.push_back(a.libelle.toStdString());
+        document["actes"] = std::move(listeActes);
+
+        json listePatients = tableauVide();
+        for (const Patient& p : patients) {
+            json objet = json::object();
+            objet["nom"] = p.nom.toStdString();
+            objet["prenom"] = p.prenom.toStdString();
+            objet["dateNaissance"] = dateOuNul(p.dateNaissance);
+            objet["provenance"] = texteOuNul(p.provenance);
+            json listeDevis = tableauVide();
+            // Quotes whose patient is gone belong to no group read here: they are not written.
+            for (const Devis& d : devisParPatient.value(p.id)) {
+                json q = json::object();
+                q["dateRdv"] = dateOuNul(d.dateRdv);
+                q["montantDevis"] = d.montantDevis;
+                q["coutElements"] = d.coutElements;
+                q["tempsEstimeMin"] = d.tempsEstimeMin;
+                q["actes"] = d.actes.toStdString();
+                q["dateAccord"] = dateOuNul(d.dateAccord);
+                q["montantAccepte"] = d.montantAccepte ? json(*d.montantAccepte) : json(nullptr);
+                q["commentaires"] = d.commentaires.toStdString();
+                const auto nom = d.correspondantId ? nomsCorrespondants.constFind(*d.correspondantId)
+                                                   : nomsCorrespondants.constEnd();
+                q["correspondant"] = nom != nomsCorrespondants.constEnd() ? json(nom->toStdString()) : json(nullptr);
+                q["dateRdvCorrespondant"] = dateOuNul(d.dateRdvCorrespondant);
+                q["dateRdvValidee"] = d.dateRdvValidee;
+                listeDevis.push_back(std::move(q));
+            }
+            objet["devis"] = std::move(listeDevis);
+            listePatients.push_back(std::move(objet));
+        }
+        document["patients"] = std::move(listePatients);
+        return document;
+    });
+}
+
+// --- Restore ---------------------------------------------------------------------------------
+
+QFuture<void> restaurerSauvegarde(BaseDeDonnees& base, DocumentSauvegarde document) {
+    auto partage = std::make_shared<const DocumentSauvegarde>(std::move(document));
+    return base.executer([partage](Connexion& cx) {
+        // Everything is checked before the transaction opens: a bad file writes nothing at all.
+        const ContenuSauvegarde contenu = lireContenuSauvegarde(*partage);
+        cx.transaction([&] {
+            cx.requete("DELETE FROM table_devis").executer();
+            cx.requete("DELETE FROM table_patients").executer();
+            cx.requete("DELETE FROM table_actes").executer();
+            cx.requete("DELETE FROM table_correspondants").executer();
+
+            for (const QString& libelle : contenu.actes)
+                cx.requete("INSERT OR IGNORE INTO table_actes (libelle) VALUES (?)").lier({libelle}).executer();
+
+            // Specialists created by this restore, by trimmed name.
+            QHash<QString, qint64> correspondants;
+            auto idCorrespondant = [&](const std::optional<QString>& nom) -> ValeurSql {
+                if (!nom) return std::monostate{};
+                auto it = correspondants.constFind(*nom);
+                if (it == correspondants.constEnd()) {
+                    cx.requete("INSERT INTO table_correspondants (nom) VALUES (?)").lier({*nom}).executer();
+                    it = correspondants.insert(*nom, cx.dernierIdInsere());
+                }
+                return *it;
+            };
+
+            for (const PatientSauvegarde& p : contenu.patients) {
+                cx.requete("INSERT INTO table_patients (nom, prenom, date_naissance, provenance) VALUES (?, ?, ?, ?)")
+                    .lier({p.nom, p.prenom, valeurDate(p.dateNaissance), valeurTexte(p.provenance)})
+                    .executer();
+                const qint64 patientId = cx.dernierIdInsere();
+                for (const DevisSauvegarde& d : p.devis) {
+                    const ValeurSql correspondant = idCorrespondant(d.correspondant);
+                    cx.requete("INSERT INTO table_devis (patient_id, date_rdv, montant_devis, cout_elements,"
+                               " temps_estime_min, actes, correspondant_id, date_rdv_correspondant, date_rdv_validee,"
+                               " date_accord, montant_accepte, commentaires)"
+                               " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                        .lier({patientId, valeurDate(d.dateRdv), d.montantDevis, d.coutElements, d.tempsEstimeMin,
+                               d.actes, correspondant, valeurDate(d.dateRdvCorrespondant),
+                               valeurDrapeau(d.dateRdvValidee), valeurDate(d.dateAccord),
+                               valeurEntier(d.montantAccepte), d.commentaires})
+                        .executer();
+                }
+            }
+        });
+    });
+}

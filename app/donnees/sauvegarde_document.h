@@ -1,0 +1,74 @@
+// The JSON backup document, format version 1: what it holds and how it is read back.
+//
+// The document holds the act list and every patient with its quotes, each quote naming its
+// specialist by name. Payments, expenses, ids, time stamps and settings are not part of it.
+// Every key is always written, in a fixed order, so an ordered JSON object is used throughout.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <QDateTime>
+#include <QFuture>
+#include <QList>
+#include <QString>
+#include <optional>
+
+class BaseDeDonnees;
+
+using DocumentSauvegarde = nlohmann::ordered_json;
+
+// Bounds on what a restore accepts: the file is untrusted.
+inline constexpr qint64 kMaxActesSauvegarde = 100'000;
+inline constexpr qint64 kMaxPatientsSauvegarde = 1'000'000;
+inline constexpr qint64 kMaxDevisSauvegarde = 2'000'000;
+
+// Local date-time as "2024-03-15T00:00:00.000": no zone designator, milliseconds always written.
+// Years outside 0..9999 take a sign and six digits, which lireDateSauvegarde reads back.
+QString texteDateSauvegarde(const QDateTime& dateHeure);
+
+// An ISO 8601 date, or date and time: "-" separators optional in the date, a time after "T" or a
+// space, ":" optional, optional seconds fraction, optional zone designator ("Z", "+01:00",
+// "-0500"); none means local time. Anything else, or a day or time that does not exist, gives none.
+std::optional<QDateTime> lireDateSauvegarde(const QString& texte);
+
+// What a document holds once checked: values already converted, nothing left to fail but SQL.
+struct DevisSauvegarde {
+    std::optional<QDateTime> dateRdv;
+    qint64 montantDevis = 0;
+    qint64 coutElements = 0;
+    qint64 tempsEstimeMin = 0;
+    QString actes;
+    std::optional<QDateTime> dateAccord;
+    std::optional<qint64> montantAccepte;
+    QString commentaires;
+    std::optional<QString> correspondant;  // trimmed, never empty
+    std::optional<QDateTime> dateRdvCorrespondant;
+    bool dateRdvValidee = false;
+};
+
+struct PatientSauvegarde {
+    QString nom;
+    QString prenom;
+    std::optional<QDateTime> dateNaissance;
+    std::optional<QString> provenance;
+    QList<DevisSauvegarde> devis;
+};
+
+struct ContenuSauvegarde {
+    QStringList actes;
+    QList<PatientSauvegarde> patients;
+};
+
+// Checks and converts a decoded document. A value of the wrong kind (a number as a date, a text as
+// an amount, a patient that is not an object...) or a count over the bounds throws an ErreurBase
+// of genre donneesInvalides whose message names the place, never the value.
+ContenuSauvegarde lireContenuSauvegarde(const DocumentSauvegarde& document);
+
+// The backup of the database: four reads one after the other (patients and quotes in row id
+// order, acts in row id order, specialists), then the document. Fails with the read's error.
+QFuture<DocumentSauvegarde> exporterSauvegarde(BaseDeDonnees& base);
+
+// Replaces every patient, quote, act and specialist by the document's content in one transaction;
+// payments and expenses are left alone. The document is checked before anything is written; on
+// any failure nothing has changed and the future fails with an ErreurBase.
+QFuture<void> restaurerSauvegarde(BaseDeDonnees& base, DocumentSauvegarde document);

@@ -1,0 +1,338 @@
+// The backup document: its dates, what it holds, and restores that replace everything or nothing.
+#include "outils_base.h"
+
+#include "donnees/sauvegarde_document.h"
+
+using namespace test;
+using json = DocumentSauvegarde;
+
+namespace {
+
+// Every row of the six tables, each column quoted: any change anywhere shows.
+std::vector<std::string> instantane(Brut& brut) {
+    const std::vector<std::pair<std::string, std::string>> tables = {
+        {"table_patients", "id, nom, prenom, date_naissance, provenance, cree_le, modifie_le"},
+        {"table_devis",
+         "id, patient_id, date_rdv, montant_devis, cout_elements, temps_estime_min, actes, correspondant_id,"
+         " date_rdv_correspondant, date_rdv_validee, date_accord, montant_accepte, commentaires, cree_le, modifie_le"},
+        {"table_actes", "id, libelle"},
+        {"table_correspondants", "id, nom, cree_le"},
+        {"table_paiements", "id, devis_id, montant, date_prevue, date_paiement, commentaire, cree_le"},
+        {"table_frais", "id, annee, mois, categorie, libelle, montant, cree_le"},
+    };
+    std::vector<std::string> lignes;
+    for (const auto& [table, colonnes] : tables) {
+        std::string expression;
+        for (const QString& c : QString::fromStdString(colonnes).split(QStringLiteral(", "))) {
+            if (!expression.empty()) expression += " || ',' || ";
+            expression += "quote(" + c.toStdString() + ")";
+        }
+        for (const std::string& l : brut.colonne("SELECT " + expression + " FROM " + table + " ORDER BY id"))
+            lignes.push_back(table + ": " + l);
+    }
+    return lignes;
+}
+
+// A small practice: two acts, a specialist named by a quote and one named by none, a patient with
+// two quotes, one without, a payment and an expense.
+void remplir(BaseDeDonnees& base) {
+    attendreFutur(base.ajouterActe(QStringLiteral("Détartrage")));
+    attendreFutur(base.ajouterActe(QStringLiteral("Couronne")));
+    const qint64 martin = attendreFutur(base.creerCorrespondant(QStringLiteral("Dr Martin")));
+    attendreFutur(base.creerCorrespondant(QStringLiteral("Dr Oublié")));
+    const qint64 p1 = attendreFutur(base.creerPatient(QStringLiteral("Dupont"), QStringLiteral("Jeanne"),
+                                                      dateLocale(1980, 5, 17), QStringLiteral("doctolib")));
+    attendreFutur(base.creerPatient(QStringLiteral("Zoé"), QStringLiteral("\"Li\"\n\\"), std::nullopt, std::nullopt));
+    TableDevisCompanion d;
+    d.patientId = p1;
+    d.dateRdv = dateLocale(2024, 3, 15);
+    d.montantDevis = 123456;
+    d.coutElements = 20000;
+    d.tempsEstimeMin = 90;
+    d.actes = QStringLiteral("Couronne;Détartrage");
+    d.correspondantId = martin;
+    d.dateRdvCorrespondant = dateLocale(2024, 7, 1, 14, 30);
+    d.dateRdvValidee = true;
+    d.dateAccord = dateLocale(2024, 3, 20);
+    d.montantAccepte = 100000;
+    d.commentaires = QStringLiteral("à rappeler");
+    const qint64 devis1 = attendreFutur(base.creerDevis(d));
+    TableDevisCompanion vide;
+    vide.patientId = p1;
+    attendreFutur(base.creerDevis(vide));
+    attendreFutur(base.ajouterPaiement(devis1, 50000, dateLocale(2024, 4, 1), std::nullopt));
+    attendreFutur(base.ajouterFrais(2024, 3, QStringLiteral("fixe"), QStringLiteral("Loyer"), 150000));
+}
+
+json restaurerEtLire(BaseDeDonnees& base, const json& document) {
+    attendreFutur(restaurerSauvegarde(base, document));
+    return attendreFutur(exporterSauvegarde(base));
+}
+
+json documentAvec(json patients, json actes = json::array()) {
+    json d = json::object();
+    d["app"] = "Sorelvin";
+    d["version"] = 1;
+    d["actes"] = std::move(actes);
+    d["patients"] = std::move(patients);
+    return d;
+}
+
+}  // namespace
+
+// --- Dates -----------------------------------------------------------------------------------
+
+TEST(DateSauvegarde, TexteLocalAvecMillisecondes) {
+    EXPECT_EQ(texteDateSauvegarde(dateLocale(2024, 3, 15)), QStringLiteral("2024-03-15T00:00:00.000"));
+    EXPECT_EQ(texteDateSauvegarde(dateLocale(2024, 7, 1, 14, 30, 5)), QStringLiteral("2024-07-01T14:30:05.000"));
+    EXPECT_EQ(texteDateSauvegarde(dateLocale(987, 1, 2)), QStringLiteral("0987-01-02T00:00:00.000"));
+    EXPECT_EQ(texteDateSauvegarde(dateLocale(12345, 1, 2)), QStringLiteral("+012345-01-02T00:00:00.000"));
+}
+
+struct CasDate {
+    const char* texte;
+    std::optional<QDateTime> attendu;
+};
+
+class LectureDate : public ::testing::TestWithParam<CasDate> {};
+
+TEST_P(LectureDate, CommeAttendu) {
+    const CasDate& c = GetParam();
+    const std::optional<QDateTime> lu = lireDateSauvegarde(QString::fromUtf8(c.texte));
+    ASSERT_EQ(lu.has_value(), c.attendu.has_value()) << c.texte;
+    if (lu) {
+        EXPECT_EQ(lu->toMSecsSinceEpoch(), c.attendu->toMSecsSinceEpoch()) << c.texte;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formes, LectureDate,
+    ::testing::Values(
+        CasDate{"2024-03-15T00:00:00.000", dateLocale(2024, 3, 15)}, CasDate{"2024-03-15", dateLocale(2024, 3, 15)},
+        CasDate{"20240315", dateLocale(2024, 3, 15)},
+        CasDate{"2024-03-15 10:20", dateLocale(2024, 3, 15, 10, 20)},
+        CasDate{"2024-03-15T102030", dateLocale(2024, 3, 15, 10, 20, 30)},
+        CasDate{"2024-03-15T10:20:30,5", dateLocale(2024, 3, 15, 10, 20, 30).addMSecs(500)},
+        CasDate{"2024-03-15T10:20:30.123456", dateLocale(2024, 3, 15, 10, 20, 30).addMSecs(123)},
+        // Paris is one hour ahead of UTC in March, two in July.
+        CasDate{"2024-03-15T10:20:30Z", dateLocale(2024, 3, 15, 11, 20, 30)},
+        CasDate{"2024-07-01T10:00:00+05:00", dateLocale(2024, 7, 1, 7, 0, 0)},
+        CasDate{"2024-07-01T10:00:00 -0130", dateLocale(2024, 7, 1, 13, 30, 0)},
+        CasDate{"+012345-01-02T00:00:00.000", dateLocale(12345, 1, 2)},
+        CasDate{"15/03/2024", std::nullopt}, CasDate{"2024-3-15", std::nullopt}, CasDate{"", std::nullopt},
+        CasDate{"2024-02-30", std::nullopt}, CasDate{"2024-03-15T24:00", std::nullopt},
+        CasDate{"2024-03-15T10:60", std::nullopt}, CasDate{"2024-03-15Z", std::nullopt},
+        CasDate{" 2024-03-15", std::nullopt}, CasDate{"2024-03-15T10:20:30+25:00", std::nullopt},
+        CasDate{"demain", std::nullopt}));
+
+// --- Export ----------------------------------------------------------------------------------
+
+TEST(ExportSauvegarde, ContenuClesEtOrdre) {
+    BaseTemporaire b;
+    Brut brut(b.chemin);
+    remplir(*b);
+    // A quote whose specialist is gone, and one whose patient is gone (the opening clean-up would
+    // remove it; until then it must not be written).
+    brut.exec("INSERT INTO table_devis (patient_id, correspondant_id) VALUES (1, 999)");
+    brut.exec("INSERT INTO table_devis (patient_id, commentaires) VALUES (999, 'orphelin')");
+
+    const json doc = attendreFutur(exporterSauvegarde(*b));
+    std::vector<std::string> cles;
+    for (auto& [cle, v] : doc.items()) cles.push_back(cle);
+    EXPECT_EQ(cles, (std::vector<std::string>{"app", "version", "actes", "patients"}));
+    EXPECT_EQ(doc["app"], "Sorelvin");
+    EXPECT_EQ(doc["version"], 1);
+    EXPECT_EQ(doc["actes"], json::parse(R"(["Détartrage", "Couronne"])"));  // row id order
+    ASSERT_EQ(doc["patients"].size(), 2u);
+
+    const json& dupont = doc["patients"][0];
+    std::vector<std::string> clesPatient;
+    for (auto& [cle, v] : dupont.items()) clesPatient.push_back(cle);
+    EXPECT_EQ(clesPatient, (std::vector<std::string>{"nom", "prenom", "dateNaissance", "provenance", "devis"}));
+    EXPECT_EQ(dupont["dateNaissance"], "1980-05-17T00:00:00.000");
+    ASSERT_EQ(dupont["devis"].size(), 3u);
+    std::vector<std::string> clesDevis;
+    for (auto& [cle, v] : dupont["devis"][0].items()) clesDevis.push_back(cle);
+    EXPECT_EQ(clesDevis, (std::vector<std::string>{"dateRdv", "montantDevis", "coutElements", "tempsEstimeMin",
+                                                   "actes", "dateAccord", "montantAccepte", "commentaires",
+                                                   "correspondant", "dateRdvCorrespondant", "dateRdvValidee"}));
+    EXPECT_EQ(dupont["devis"][0]["correspondant"], "Dr Martin");
+    EXPECT_EQ(dupont["devis"][0]["dateRdvCorrespondant"], "2024-07-01T14:30:00.000");
+    EXPECT_TRUE(dupont["devis"][1]["montantAccepte"].is_null());
+    EXPECT_TRUE(dupont["devis"][1]["correspondant"].is_null());
+    EXPECT_TRUE(dupont["devis"][2]["correspondant"].is_null());  // id 999 names no specialist
+
+    const json& zoe = doc["patients"][1];
+    EXPECT_TRUE(zoe["dateNaissance"].is_null());
+    EXPECT_TRUE(zoe["provenance"].is_null());
+    EXPECT_TRUE(zoe["devis"].is_array());
+    EXPECT_TRUE(zoe["devis"].empty());
+    EXPECT_EQ(doc.dump().find("orphelin"), std::string::npos);
+}
+
+// --- Restore ---------------------------------------------------------------------------------
+
+TEST(RestaurationSauvegarde, AllerRetourDonneLeMemeDocument) {
+    BaseTemporaire b;
+    Brut brut(b.chemin);
+    remplir(*b);
+    const json avant = attendreFutur(exporterSauvegarde(*b));
+    const long long dernierPatient = brut.entier("SELECT MAX(id) FROM table_patients");
+
+    // Wipe, then restore the backup.
+    attendreFutur(restaurerSauvegarde(*b, json::parse(R"({"patients": []})")));
+    EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_patients"), 0);
+    const json apres = restaurerEtLire(*b, avant);
+    EXPECT_EQ(apres.dump(2), avant.dump(2));
+
+    // New ids in file order; the specialist whom no quote names is gone.
+    EXPECT_EQ(brut.colonne("SELECT id FROM table_patients ORDER BY id"),
+              (std::vector<std::string>{std::to_string(dernierPatient + 1), std::to_string(dernierPatient + 2)}));
+    EXPECT_EQ(brut.colonne("SELECT nom FROM table_correspondants"), std::vector<std::string>{"Dr Martin"});
+    // Payments and expenses are left as they were.
+    EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_paiements"), 1);
+    EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_frais"), 1);
+}
+
+TEST(RestaurationSauvegarde, PatientsVideVideLesQuatreTables) {
+    BaseTemporaire b;
+    Brut brut(b.chemin);
+    remplir(*b);
+    attendreFutur(restaurerSauvegarde(*b, json::parse(R"({"patients": []})")));
+    for (const char* table : {"table_patients", "table_devis", "table_actes", "table_correspondants"})
+        EXPECT_EQ(brut.entier(std::string("SELECT COUNT(*) FROM ") + table), 0) << table;
+    EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_paiements"), 1);
+    EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_frais"), 1);
+}
+
+TEST(RestaurationSauvegarde, ValeursLuesCommeLeFormatLeDit) {
+    BaseTemporaire b;
+    Brut brut(b.chemin);
+    const json doc = json::parse(R"({
+      "actes": ["  Inlay  ", null, 12, true, "Inlay", "  Inlay  "],
+      "patients": [
+        {"nom": null, "prenom": 7, "dateNaissance": "15/03/2024", "provenance": "inconnue",
+         "devis": [
+           {"montantDevis": 1234.9, "coutElements": -3.7, "tempsEstimeMin": null, "montantAccepte": 10.5,
+            "dateRdv": "2024-03-15", "correspondant": "  Dr Roy ", "dateRdvValidee": null},
+           {"correspondant": "Dr Roy"},
+           {"correspondant": "   "},
+           {}
+         ]},
+        {"prenom": "Sans nom", "devis": null}
+      ]})");
+    attendreFutur(restaurerSauvegarde(*b, doc));
+
+    // Labels are not trimmed; texts are taken as they are, other values written out; a repeated
+    // label is stored once.
+    EXPECT_EQ(brut.colonne("SELECT libelle FROM table_actes ORDER BY id"),
+              (std::vector<std::string>{"  Inlay  ", "null", "12", "true", "Inlay"}));
+    EXPECT_EQ(brut.colonne("SELECT quote(nom) || '|' || prenom || '|' || quote(date_naissance) || '|' || quote(provenance)"
+                           " FROM table_patients ORDER BY id"),
+              (std::vector<std::string>{"''|7|NULL|'inconnue'", "''|Sans nom|NULL|NULL"}));
+    EXPECT_EQ(brut.colonne("SELECT montant_devis || '|' || cout_elements || '|' || temps_estime_min || '|' ||"
+                           " quote(montant_accepte) || '|' || quote(correspondant_id) || '|' || date_rdv_validee"
+                           " FROM table_devis ORDER BY id"),
+              (std::vector<std::string>{"1234|-3|0|10|1|0", "0|0|0|NULL|1|0", "0|0|0|NULL|NULL|0",
+                                        "0|0|0|NULL|NULL|0"}));
+    // Names equal once trimmed make one specialist.
+    EXPECT_EQ(brut.colonne("SELECT id || '|' || nom FROM table_correspondants"), std::vector<std::string>{"1|Dr Roy"});
+    EXPECT_EQ(brut.entier("SELECT date_rdv FROM table_devis ORDER BY id LIMIT 1"),
+              dateLocale(2024, 3, 15).toSecsSinceEpoch());
+    // Restored rows take the time of the restore.
+    EXPECT_GE(brut.entier("SELECT MIN(cree_le) FROM table_patients"), QDateTime::currentSecsSinceEpoch() - 60);
+}
+
+struct CasRefus {
+    const char* nom;
+    const char* document;
+};
+
+class RestaurationRefusee : public ::testing::TestWithParam<CasRefus> {};
+
+// A bad value anywhere fails the whole restore and leaves every table as it was.
+TEST_P(RestaurationRefusee, RienNeChange) {
+    BaseTemporaire b;
+    Brut brut(b.chemin);
+    remplir(*b);
+    const std::vector<std::string> avant = instantane(brut);
+    const json doc = json::parse(GetParam().document);
+
+    Collecte<QList<GroupePatient>> patients;
+    suivre(patients, [&](auto r) { return b->observerPatientsAvecDevis(nullptr, r); });
+    calmer(*b);
+    const int livraisons = patients.nombre();
+
+    const ErreurBase e = erreurDe(restaurerSauvegarde(*b, doc));
+    EXPECT_EQ(e.genre(), ErreurBase::Genre::donneesInvalides) << e.message().toStdString();
+    // The message names the place, never a value from the file.
+    EXPECT_EQ(e.message().indexOf(QStringLiteral("Secret")), -1);
+    EXPECT_EQ(instantane(brut), avant);
+    calmer(*b);
+    EXPECT_EQ(patients.nombre(), livraisons);  // a failed restore wakes nobody
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, RestaurationRefusee,
+    ::testing::Values(
+        CasRefus{"RacineTableau", R"([{"patients": []}])"},
+        CasRefus{"DateEnNombre", R"({"patients": [{"nom": "Secret", "dateNaissance": 20240315}]})"},
+        CasRefus{"DateDevisEnNombre", R"({"patients": [{"nom": "A"}, {"nom": "Secret", "devis": [{"dateAccord": 1}]}]})"},
+        CasRefus{"PatientPasObjet", R"({"patients": [{"nom": "A"}, "Secret"]})"},
+        CasRefus{"PatientsPasTableau", R"({"patients": {"nom": "Secret"}})"},
+        CasRefus{"ActesPasTableau", R"({"actes": "Secret", "patients": []})"},
+        CasRefus{"DevisPasTableau", R"({"patients": [{"nom": "Secret", "devis": {}}]})"},
+        CasRefus{"DevisPasObjet", R"({"patients": [{"nom": "Secret", "devis": [3]}]})"},
+        CasRefus{"MontantEnTexte", R"({"patients": [{"devis": [{"montantDevis": "Secret"}]}]})"},
+        CasRefus{"MontantBooleen", R"({"patients": [{"devis": [{"coutElements": true}]}]})"},
+        CasRefus{"MontantTropGrand", R"({"patients": [{"devis": [{"montantAccepte": 1e300}]}]})"},
+        CasRefus{"EntierTropGrand", R"({"patients": [{"devis": [{"tempsEstimeMin": 18446744073709551615}]}]})"},
+        CasRefus{"ValideeEnNombre", R"({"patients": [{"devis": [{"dateRdvValidee": 1}]}]})"},
+        CasRefus{"ProvenanceEnNombre", R"({"patients": [{"provenance": 3}]})"},
+        CasRefus{"CorrespondantEnObjet", R"({"patients": [{"devis": [{"correspondant": {"nom": "Secret"}}]}]})"}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(RestaurationSauvegarde, EchecSqlEnCoursAnnuleTout) {
+    BaseTemporaire b;
+    Brut brut(b.chemin);
+    remplir(*b);
+    // A fault only the database sees, after the deletes and many inserts have run.
+    brut.exec("CREATE TRIGGER refus BEFORE INSERT ON table_devis WHEN NEW.commentaires = 'boum'"
+              " BEGIN SELECT RAISE(ABORT, 'refus'); END");
+    const std::vector<std::string> avant = instantane(brut);
+    json patients = json::array();
+    for (int i = 0; i < 50; ++i) patients.push_back(json::parse(R"({"nom": "P", "devis": [{}]})"));
+    patients.push_back(json::parse(R"({"nom": "Q", "devis": [{"commentaires": "boum"}]})"));
+    const ErreurBase e = erreurDe(restaurerSauvegarde(*b, documentAvec(patients, json::parse(R"(["X"])"))));
+    EXPECT_EQ(e.genre(), ErreurBase::Genre::sqlite);
+    EXPECT_EQ(instantane(brut), avant);
+}
+
+TEST(RestaurationSauvegarde, LesEcransVoientLesDonneesRestaurees) {
+    BaseTemporaire b;
+    Brut brut(b.chemin);
+    remplir(*b);
+    Collecte<QList<GroupePatient>> patients;
+    Collecte<QList<Acte>> actes;
+    suivre(patients, [&](auto r) { return b->observerPatientsAvecDevis(nullptr, r); });
+    suivre(actes, [&](auto r) { return b->observerActes(nullptr, r); });
+    calmer(*b);
+    attendreFutur(restaurerSauvegarde(
+        *b, documentAvec(json::parse(R"([{"nom": "Neuf", "prenom": "N", "devis": [{"montantDevis": 5}]}])"),
+                         json::parse(R"(["Bridge"])"))));
+    calmer(*b);
+    ASSERT_EQ(patients.dernier().size(), 1);
+    EXPECT_EQ(patients.dernier()[0].patient.nom, QStringLiteral("Neuf"));
+    ASSERT_EQ(patients.dernier()[0].devis.size(), 1);
+    EXPECT_EQ(patients.dernier()[0].devis[0].montantDevis, 5);
+    ASSERT_EQ(actes.dernier().size(), 1);
+    EXPECT_EQ(actes.dernier()[0].libelle, QStringLiteral("Bridge"));
+}
+
+TEST(RestaurationSauvegarde, NombresBornes) {
+    json actes = json::array();
+    for (qint64 i = 0; i <= kMaxActesSauvegarde; ++i) actes.push_back("a");
+    EXPECT_THROW(lireContenuSauvegarde(documentAvec(json::array(), actes)), ErreurBase);
+    actes.erase(actes.begin());
+    EXPECT_EQ(lireContenuSauvegarde(documentAvec(json::array(), actes)).actes.size(), kMaxActesSauvegarde);
+}
