@@ -1,0 +1,88 @@
+#include "services/analyse.h"
+
+#include "modeles/actes.h"
+#include "services/calcul.h"
+
+#include <QHash>
+#include <algorithm>
+#include <map>
+
+int trancheMontant(qint64 montantDevis) {
+    if (montantDevis < 100000) return 0;
+    if (montantDevis < 250000) return 1;
+    if (montantDevis < 500000) return 2;
+    return 3;
+}
+
+std::optional<double> mediane(const std::vector<qint64>& valeurs) {
+    if (valeurs.empty()) return std::nullopt;
+    std::vector<qint64> triees = valeurs;
+    std::sort(triees.begin(), triees.end());
+    const size_t milieu = triees.size() / 2;
+    if (triees.size() % 2 == 1) return double(triees[milieu]);
+    // In reals, so the sum of two large values cannot overflow.
+    return (double(triees[milieu - 1]) + double(triees[milieu])) / 2.0;
+}
+
+StatsTableau calculerStats(const QList<Devis>& devis) {
+    StatsTableau s;
+    s.nbDevis = devis.size();
+    std::vector<qint64> delais;
+    std::map<std::pair<int, int>, StatMois> mois;  // (year, month), kept in date order
+    QHash<QString, size_t> indexActe;
+
+    for (const Devis& d : devis) {
+        const int tranche = trancheMontant(d.montantDevis);
+        calcul::ajouter(s.totalPropose, d.montantDevis);
+        ++s.proposesParTranche[tranche];
+
+        const StatutDevis statut = d.statut();
+        const bool accepte = statut == StatutDevis::accepte || statut == StatutDevis::partiel;
+        switch (statut) {
+        case StatutDevis::accepte:
+        case StatutDevis::partiel:
+            ++s.acceptesParTranche[tranche];
+            ++(statut == StatutDevis::accepte ? s.nbAcceptes : s.nbPartiels);
+            calcul::ajouter(s.totalAccepte, *d.montantAccepte);
+            break;
+        case StatutDevis::refuse:
+            ++s.refusesParTranche[tranche];
+            ++s.nbRefuses;
+            break;
+        case StatutDevis::enAttente:
+            ++s.nbEnAttente;
+            break;
+        }
+
+        if (const auto delai = d.delaiJours()) delais.push_back(*delai);
+
+        if (d.dateRdv && d.dateRdv->isValid()) {
+            const QDate jour = d.dateRdv->date();
+            auto [it, nouveau] = mois.try_emplace({jour.year(), jour.month()});
+            if (nouveau) it->second.mois = QDateTime(QDate(jour.year(), jour.month(), 1), QTime(0, 0));
+            calcul::ajouter(it->second.propose, d.montantDevis);
+            if (accepte) calcul::ajouter(it->second.accepte, *d.montantAccepte);
+        }
+
+        for (const QString& libelle : decoderActes(d.actes)) {
+            const auto it = indexActe.constFind(libelle);
+            if (it == indexActe.constEnd()) {
+                indexActe.insert(libelle, s.parActe.size());
+                s.parActe.push_back({libelle, 1});
+            } else {
+                ++s.parActe[*it].nb;
+            }
+        }
+    }
+
+    s.parMois.reserve(mois.size());
+    for (auto& [cle, ligne] : mois) s.parMois.push_back(std::move(ligne));
+    std::stable_sort(s.parActe.begin(), s.parActe.end(),
+                     [](const StatActe& a, const StatActe& b) { return a.nb > b.nb; });
+    s.delaiMedian = mediane(delais);
+
+    const qint64 repondus = s.nbAcceptes + s.nbPartiels + s.nbRefuses;
+    if (repondus > 0) s.tauxAcceptation = double(s.nbAcceptes + s.nbPartiels) / double(repondus);
+    if (s.totalPropose != 0) s.tauxMontant = double(s.totalAccepte) / double(s.totalPropose);
+    return s;
+}

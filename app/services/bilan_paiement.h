@@ -1,0 +1,20 @@
+// The payment summary of one accepted quote, from its instalments.
+#pragma once
+
+#include "donnees/enregistrements.h"
+#include "modeles/statuts.h"
+
+#include <QDateTime>
+#include <QList>
+#include <optional>
+
+struct BilanPaiement {
+    qint64 paye = 0;   // cents received
+    qint64 reste = 0;  // amount due - paye, held between 0 and the amount due
+    StatutPaiement statut = StatutPaiement::enAttente;
+    std::optional<QDateTime> prochaineEcheance;  // earliest planned date not yet received
+};
+
+// `du` is the quote's accepted amount (0 when none); an unpaid instalment planned before
+// `reference`'s day at 00:00 makes the quote late.
+BilanPaiement bilanPaiement(qint64 du, const QList<Paiement>& paiements, const QDateTime& reference);

@@ -1,0 +1,38 @@
+// Arithmetic of the analyses on 64-bit cents and minutes. Real data never comes near the limits,
+// but a typed or imported amount can be anything, so sums saturate instead of overflowing.
+#pragma once
+
+#include "modeles/outils.h"
+
+#include <QtGlobal>
+#include <cmath>
+#include <limits>
+
+namespace calcul {
+
+inline qint64 plus(qint64 a, qint64 b) {
+    qint64 r;
+    if (!__builtin_add_overflow(a, b, &r)) return r;
+    return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+}
+
+inline qint64 moins(qint64 a, qint64 b) {
+    qint64 r;
+    if (!__builtin_sub_overflow(a, b, &r)) return r;
+    return b < 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+}
+
+inline void ajouter(qint64& total, qint64 valeur) { total = plus(total, valeur); }
+
+// Nearest whole number, halves away from zero; beyond the range of qint64 the nearest bound, and 0
+// for NaN.
+inline qint64 arrondi(double valeur) {
+    if (const auto r = arrondiEntier(valeur)) return *r;
+    if (std::isnan(valeur)) return 0;
+    return valeur > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+}
+
+// Up to the next whole number, saturating like arrondi().
+inline qint64 plafond(double valeur) { return arrondi(std::ceil(valeur)); }
+
+}  // namespace calcul

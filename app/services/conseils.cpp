@@ -1,0 +1,141 @@
+// The observations on the current analysis window.
+#include "services/conseils.h"
+
+#include "services/analyse.h"
+#include "services/calcul.h"
+#include "services/conseils_periodes.h"
+#include "services/format.h"
+#include "services/rentabilite.h"
+
+#include <QSet>
+
+using namespace conseils;
+
+namespace {
+
+// A quote still pending this long after its appointment is to be followed up (same rule as the
+// list of quotes to follow up).
+constexpr qint64 kDelaiRelanceSecondes = 7 * 24 * 3600;
+
+// The place where the user finds a list: side-bar section, then list.
+QString chemin(const QString& section, const QString& liste) { return section + QStringLiteral(" › ") + liste; }
+
+}  // namespace
+
+QList<Conseil> genererConstats(const AppLocalizations& textes, int mois, const QDateTime& reference,
+                               const QList<LigneDevis>& lignes) {
+    QList<LigneDevis> lignes0;
+    const std::array<Fenetre, 2> fen = fenetres<2>(lignes, reference, mois, &lignes0);
+    const Fenetre& w0 = fen[0];
+    const Fenetre& w1 = fen[1];
+
+    const StatsTableau stats = calculerStats(copieDe(w0));
+    qint64 enAttente = 0;
+    for (const Devis* d : w0)
+        if (!d->montantAccepte) calcul::ajouter(enAttente, d->montantDevis);
+
+    QList<Conseil> resultat;
+    auto ajouter = [&](const QString& libelle, TonConseil ton, const QString& texte) {
+        resultat.append(Conseil{libelle, ton, texte});
+    };
+
+    // The comparison of one indicator with the previous window, when there is a change to report.
+    auto vsPrec = [&](const QString& libelle, Mesure mesure, bool plusHautMieux, Fmt fmt) {
+        const auto a = mesure(w0);
+        const auto b = mesure(w1);
+        if (!a || !b) return;
+        if (fmt == Fmt::pct && !(*b > 0)) return;
+        if (deltaArrondi(fmt, *a, *b) == 0) return;
+        const bool mieux = plusHautMieux ? *a > *b : *a < *b;
+        const TonConseil ton = estStable(fmt, *a, *b) ? TonConseil::info
+                               : mieux               ? TonConseil::positif
+                                                     : TonConseil::attention;
+        ajouter(libelle, ton,
+                textes.constatComparaison(textes.constatFenetrePrecedente(mois), fmtAbs(fmt, *b),
+                                          textes.constatFenetreActuelle(mois), fmtAbs(fmt, *a),
+                                          fmtDelta(fmt, *a, *b)));
+    };
+
+    // Revenue.
+    const QString catCA = textes.catCA();
+    const auto ca = caPrevu(w0);
+    ajouter(catCA, TonConseil::info,
+            textes.conseilCaPeriode(formaterCentimesEntier(ca ? calcul::arrondi(*ca) : stats.totalAccepte)));
+    if (enAttente > 0) ajouter(catCA, TonConseil::info, textes.conseilCaPrevuExplication());
+    vsPrec(catCA, &caPrevu, true, Fmt::pct);
+
+    // Acceptance rate.
+    const QString catTaux = textes.catTaux();
+    ajouter(catTaux, TonConseil::info,
+            textes.conseilTauxNiveau(QString::number(calcul::arrondi(stats.tauxAcceptation * 100))));
+    if (stats.nbDevis >= 5 && stats.tauxAcceptation >= 0.7)
+        ajouter(catTaux, TonConseil::positif, textes.conseilTauxBon());
+    if (stats.nbDevis >= 5 && stats.tauxAcceptation < 0.5)
+        ajouter(catTaux, TonConseil::attention, textes.conseilTauxFaible());
+    vsPrec(catTaux, &mTaux, true, Fmt::points);
+
+    // Acceptance delay.
+    const QString catDelai = textes.catDelai();
+    if (stats.delaiMedian) {
+        const qint64 q = calcul::arrondi(*stats.delaiMedian);
+        ajouter(catDelai, TonConseil::info, textes.conseilDelaiMoyen(QString::number(q)));
+        if (q > 21) ajouter(catDelai, TonConseil::attention, textes.conseilDelaiLong(QString::number(q)));
+    }
+    vsPrec(catDelai, &mDelai, false, Fmt::jours);
+
+    // Margin, with the most profitable and the most time-consuming acts of the window.
+    const QString catRenta = textes.catRenta();
+    const QList<LigneDevis> rentables = devisRentables(lignes0);
+    if (!rentables.isEmpty()) {
+        const auto marge = margePrevu(w0);
+        ajouter(catRenta, TonConseil::info,
+                textes.conseilMargeNette(formaterCentimesEntier(marge ? calcul::arrondi(*marge) : 0)));
+        if (enAttente > 0) ajouter(catRenta, TonConseil::info, textes.conseilMargeExplication());
+        for (const LigneRenta& rang : rentaParActe(rentables)) {
+            if (const auto parHeure = rang.parHeure()) {
+                ajouter(catRenta, TonConseil::positif,
+                        textes.conseilActeRentable(rang.libelle, formaterCentimesEntier(calcul::arrondi(*parHeure * 100))));
+                break;
+            }
+        }
+        const std::vector<LigneRenta> chronophages = actesChronophages(rentables);
+        if (!chronophages.empty())
+            ajouter(catRenta, TonConseil::info, textes.conseilActeChrono(chronophages.front().libelle));
+    }
+    vsPrec(catRenta, &margePrevu, true, Fmt::pct);
+
+    // The most quoted act.
+    if (!stats.parActe.empty()) {
+        const StatActe& premier = stats.parActe.front();
+        ajouter(textes.catActes(), TonConseil::info,
+                textes.conseilActeFrequent(premier.acte, QString::number(premier.nb)));
+    }
+
+    // Follow-ups, over every line whatever its date.
+    const qint64 limiteRelance = reference.toMSecsSinceEpoch() - kDelaiRelanceSecondes * 1000;
+    const qint64 jourLimite = QDateTime::fromMSecsSinceEpoch(limiteRelance).date().toJulianDay();
+    // Strictly before the limit instant. Local days follow one another in time, so a local
+    // appointment on another day than the limit's is decided by its date, without converting it.
+    auto avantLimite = [&](const QDateTime& rdv) {
+        if (rdv.timeSpec() == Qt::LocalTime) {
+            const qint64 jour = rdv.date().toJulianDay();
+            if (jour != jourLimite) return jour < jourLimite;
+        }
+        return rdv.toMSecsSinceEpoch() < limiteRelance;
+    };
+    qint64 aRelancer = 0;
+    QSet<qint64> sansNaissance;
+    for (const LigneDevis& l : lignes) {
+        if (!l.devis.montantAccepte && l.devis.dateRdv && avantLimite(*l.devis.dateRdv)) ++aRelancer;
+        if (!l.patient.dateNaissance) sansNaissance.insert(l.patient.id);
+    }
+    const QString catSuivi = textes.catSuivi();
+    if (aRelancer > 0)
+        ajouter(catSuivi, TonConseil::attention,
+                textes.conseilRelances(QString::number(aRelancer), chemin(textes.sectionDevis(), textes.devisARelancer())));
+    if (!sansNaissance.isEmpty())
+        ajouter(catSuivi, TonConseil::attention,
+                textes.conseilFiches(QString::number(sansNaissance.size()),
+                                     chemin(textes.sectionSuiviPatients(), textes.titreFichesIncompletes())));
+    return resultat;
+}

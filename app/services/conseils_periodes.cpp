@@ -1,0 +1,244 @@
+#include "services/conseils_periodes.h"
+
+#include "modeles/outils.h"
+#include "services/analyse.h"
+#include "services/calcul.h"
+#include "services/format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace conseils {
+
+namespace {
+
+// Sums of one pass over the quotes, in whole cents (saturating), for the expected values.
+struct Sommes {
+    qint64 acceptes = 0;  // accepted and partial quotes
+    qint64 refuses = 0;
+    qint64 accepteRealise = 0;  // montantAccepte of the accepted and partial quotes
+    qint64 margeRealisee = 0;   // montantAccepte - coutElements of the same
+    qint64 enAttente = 0;       // montantDevis of the pending quotes
+    qint64 margeEnAttente = 0;  // montantDevis - coutElements of the same
+
+    double taux() const {
+        const qint64 repondus = acceptes + refuses;
+        return repondus == 0 ? 0.0 : double(acceptes) / double(repondus);
+    }
+};
+
+Sommes sommer(const Fenetre& devis) {
+    Sommes s;
+    for (const Devis* p : devis) {
+        const Devis& d = *p;
+        switch (d.statut()) {
+        case StatutDevis::accepte:
+        case StatutDevis::partiel:
+            ++s.acceptes;
+            calcul::ajouter(s.accepteRealise, *d.montantAccepte);
+            calcul::ajouter(s.margeRealisee, calcul::moins(*d.montantAccepte, d.coutElements));
+            break;
+        case StatutDevis::refuse:
+            ++s.refuses;
+            break;
+        case StatutDevis::enAttente:
+            calcul::ajouter(s.enAttente, d.montantDevis);
+            calcul::ajouter(s.margeEnAttente, calcul::moins(d.montantDevis, d.coutElements));
+            break;
+        }
+    }
+    return s;
+}
+
+// Plain decimal digits of the magnitude, safe for the most negative value.
+QString chiffresAbsolus(qint64 n) {
+    const quint64 magnitude = n < 0 ? quint64(0) - quint64(n) : quint64(n);
+    return QString::number(magnitude);
+}
+
+}  // namespace
+
+QString Poste::formatValeur(double x) const { return fmtAbs(fmt, x); }
+
+std::array<Poste, 4> postesAnalyse(const AppLocalizations& textes) {
+    return {{
+        {textes.catCA(), textes.posteDeCA(), &caPrevu, true, Fmt::pct},
+        {textes.catTaux(), textes.posteDeTaux(), &mTaux, true, Fmt::points},
+        {textes.catRenta(), textes.posteDeRenta(), &margePrevu, true, Fmt::pct},
+        {textes.catDelai(), textes.posteDeDelai(), &mDelai, false, Fmt::jours},
+    }};
+}
+
+QDateTime moinsMois(const QDateTime& date, int n) {
+    return QDateTime(decalerMois(date.date(), -n), QTime(0, 0));
+}
+
+BornesFenetres::BornesFenetres(const QDateTime& reference, int m, int n) : n_(std::clamp(n, 0, 4)) {
+    for (int k = 0; k <= n_; ++k) {
+        const QDateTime borne = moinsMois(reference, m * k);
+        jours_[k] = borne.date().toJulianDay();
+        instants_[k] = borne.toMSecsSinceEpoch();
+    }
+}
+
+int BornesFenetres::indice(const QDateTime& rdv) const {
+    // Every bound is a local midnight, so for a local date-time comparing calendar days gives the
+    // same answer as comparing instants, without a time-zone conversion per quote.
+    const bool local = rdv.timeSpec() == Qt::LocalTime;
+    const qint64 x = local ? rdv.date().toJulianDay() : rdv.toMSecsSinceEpoch();
+    const std::array<qint64, 5>& bornes = local ? jours_ : instants_;
+    if (x >= bornes[0] || x < bornes[n_]) return -1;
+    for (int k = 0; k < n_; ++k)
+        if (x >= bornes[k + 1]) return k;
+    return -1;
+}
+
+QList<Devis> datesDe(const QList<LigneDevis>& lignes) {
+    QList<Devis> resultat;
+    resultat.reserve(lignes.size());
+    for (const LigneDevis& l : lignes)
+        if (l.devis.dateRdv) resultat.append(l.devis);
+    return resultat;
+}
+
+QList<Devis> fenetre(const QList<Devis>& devis, const QDateTime& reference, int k, int m) {
+    if (k < 0) return {};
+    if (k >= 4) {
+        // Only the four newest windows are ever analysed; a farther one is checked directly.
+        const qint64 debut = moinsMois(reference, m * (k + 1)).toMSecsSinceEpoch();
+        const qint64 fin = moinsMois(reference, m * k).toMSecsSinceEpoch();
+        QList<Devis> resultat;
+        for (const Devis& d : devis) {
+            if (!d.dateRdv) continue;
+            const qint64 t = d.dateRdv->toMSecsSinceEpoch();
+            if (t >= debut && t < fin) resultat.append(d);
+        }
+        return resultat;
+    }
+    const BornesFenetres bornes(reference, m, k + 1);
+    QList<Devis> resultat;
+    for (const Devis& d : devis)
+        if (d.dateRdv && bornes.indice(*d.dateRdv) == k) resultat.append(d);
+    return resultat;
+}
+
+std::optional<double> caPrevu(const Fenetre& devis) {
+    if (devis.isEmpty()) return std::nullopt;
+    const Sommes s = sommer(devis);
+    return double(s.accepteRealise) + double(s.enAttente) * s.taux();
+}
+
+std::optional<double> margePrevu(const Fenetre& devis) {
+    if (devis.isEmpty()) return std::nullopt;
+    const Sommes s = sommer(devis);
+    return double(s.margeRealisee) + double(s.margeEnAttente) * s.taux();
+}
+
+std::optional<double> mTaux(const Fenetre& devis) {
+    const Sommes s = sommer(devis);
+    if (s.acceptes + s.refuses == 0) return std::nullopt;
+    return s.taux();
+}
+
+std::optional<double> mDelai(const Fenetre& devis) {
+    std::vector<qint64> delais;
+    for (const Devis* d : devis)
+        if (const auto delai = d->delaiJours()) delais.push_back(*delai);
+    return mediane(delais);
+}
+
+QList<Devis> copieDe(const Fenetre& devis) {
+    QList<Devis> copie;
+    copie.reserve(devis.size());
+    for (const Devis* d : devis) copie.append(*d);
+    return copie;
+}
+
+double moyenne(const QList<double>& valeurs) {
+    double somme = 0;
+    for (double v : valeurs) somme += v;
+    return somme / double(valeurs.size());
+}
+
+QString fmtAbs(Fmt fmt, double x) {
+    switch (fmt) {
+    case Fmt::pct:
+        return formaterCentimesEntier(calcul::arrondi(x));
+    case Fmt::points:
+        return QString::number(calcul::arrondi(x * 100)) + QStringLiteral(" %");
+    case Fmt::jours:
+        return QString::number(calcul::arrondi(x)) + QStringLiteral(" j");
+    }
+    return {};
+}
+
+qint64 deltaArrondi(Fmt fmt, double actuel, double reference) {
+    switch (fmt) {
+    case Fmt::pct:
+        if (reference == 0) return 0;
+        return calcul::arrondi((actuel - reference) / reference * 100);
+    case Fmt::points:
+        return calcul::arrondi((actuel - reference) * 100);
+    case Fmt::jours:
+        return calcul::arrondi(actuel - reference);
+    }
+    return 0;
+}
+
+QString fmtDelta(Fmt fmt, double actuel, double reference) {
+    const qint64 d = deltaArrondi(fmt, actuel, reference);
+    // The minus sign U+2212, not the hyphen; a change of 0 reads "+0".
+    const QString signe = d < 0 ? QStringLiteral(u"\u2212") : QStringLiteral("+");
+    const QString unite = fmt == Fmt::pct ? QStringLiteral(" %") : fmt == Fmt::points ? QStringLiteral(" pts")
+                                                                                        : QStringLiteral(" j");
+    return signe + chiffresAbsolus(d) + unite;
+}
+
+qint64 cleAffichage(Fmt fmt, double x) {
+    switch (fmt) {
+    case Fmt::pct:
+        return calcul::arrondi(x / 100);
+    case Fmt::points:
+        return calcul::arrondi(x * 100);
+    case Fmt::jours:
+        return calcul::arrondi(x);
+    }
+    return 0;
+}
+
+std::optional<double> ecart(Fmt fmt, double actuel, double reference) {
+    switch (fmt) {
+    case Fmt::pct:
+        if (reference == 0) return std::nullopt;
+        return (actuel - reference) / reference * 100;
+    case Fmt::points:
+        return (actuel - reference) * 100;
+    case Fmt::jours:
+        return actuel - reference;
+    }
+    return std::nullopt;
+}
+
+bool estStable(Fmt fmt, double actuel, double reference) {
+    const auto e = ecart(fmt, actuel, reference);
+    if (!e) return false;
+    const double seuil = fmt == Fmt::pct ? 5 : fmt == Fmt::points ? 3 : 2;
+    return std::fabs(*e) < seuil;
+}
+
+bool estFort(Fmt fmt, double actuel, double reference) {
+    const auto e = ecart(fmt, actuel, reference);
+    if (!e) return false;
+    const double seuil = fmt == Fmt::pct ? 15 : fmt == Fmt::points ? 8 : 5;
+    return std::fabs(*e) >= seuil;
+}
+
+QString majusculeInitiale(const QString& texte) {
+    if (texte.isEmpty()) return texte;
+    // A first character outside the basic plane is two code units: upper-case them together.
+    const qsizetype longueur = texte.at(0).isHighSurrogate() && texte.size() > 1 ? 2 : 1;
+    return texte.left(longueur).toUpper() + texte.mid(longueur);
+}
+
+}  // namespace conseils

@@ -1,0 +1,121 @@
+// What the three advice generators share: the analysis windows, the four indicators and their
+// measures, and how a value and a change are written and judged. Internal to the advice; declared
+// here so that the generators' files and their tests can reach it.
+#pragma once
+
+#include "donnees/enregistrements.h"
+#include "l10n/catalogue.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace conseils {
+
+// How an indicator is shown and how its change is measured.
+enum class Fmt {
+    pct,     // amounts in cents; a change is relative, in percent
+    points,  // rates from 0 to 1; a change is a difference in percentage points
+    jours,   // delays in days; a change is a difference in days
+};
+
+// The quotes of one analysis window, pointing into the lines the generator was given (valid for the
+// duration of the call; no copy of the large lists).
+using Fenetre = QList<const Devis*>;
+
+using Mesure = std::optional<double> (*)(const Fenetre&);
+
+// One analysed indicator.
+struct Poste {
+    QString libelle;  // its label (also the title of its trend card)
+    QString phrase;   // how sentences name it ("in revenue", "du chiffre d'affaires", ...)
+    Mesure mesure;
+    bool plusHautMieux;
+    Fmt fmt;
+
+    QString formatValeur(double x) const;
+};
+
+// The four indicators, always in this order: revenue, acceptance rate, margin, acceptance delay.
+// Their index picks wordings in the trends.
+std::array<Poste, 4> postesAnalyse(const AppLocalizations& textes);
+
+// The calendar date of `date` moved back by n months, at 00:00 local time; an overflowing day runs
+// on into the next month (31 March minus 1 month is 2 or 3 March).
+QDateTime moinsMois(const QDateTime& date, int n);
+
+// The quotes of the lines that have an appointment date, in line order.
+QList<Devis> datesDe(const QList<LigneDevis>& lignes);
+
+// The quotes of window k (0 is the current one) of m months: from moinsMois(reference, m(k+1))
+// included to moinsMois(reference, mk) excluded, by appointment instant, in their given order.
+QList<Devis> fenetre(const QList<Devis>& devis, const QDateTime& reference, int k, int m);
+
+// Which window an appointment falls in, for windows 0 to n-1 (n at most 4) of m months.
+class BornesFenetres {
+public:
+    BornesFenetres(const QDateTime& reference, int m, int n);
+    // k for window k, -1 outside every window.
+    int indice(const QDateTime& rdv) const;
+
+private:
+    int n_;
+    // Bounds newest first: [k] is the end of window k, [k + 1] its start; as local calendar days
+    // (every bound is a local midnight) and as instants.
+    std::array<qint64, 5> jours_{};
+    std::array<qint64, 5> instants_{};
+};
+
+// Windows 0 to N-1 of the lines' quotes in one pass (same rule as fenetre). When `lignes0` is
+// given it receives the lines of window 0, in order.
+template <int N>
+std::array<Fenetre, N> fenetres(const QList<LigneDevis>& lignes, const QDateTime& reference, int m,
+                                QList<LigneDevis>* lignes0 = nullptr) {
+    static_assert(N >= 1 && N <= 4);
+    const BornesFenetres bornes(reference, m, N);
+    std::array<Fenetre, N> resultat;
+    for (const LigneDevis& l : lignes) {
+        if (!l.devis.dateRdv) continue;
+        const int k = bornes.indice(*l.devis.dateRdv);
+        if (k < 0) continue;
+        resultat[k].append(&l.devis);
+        if (k == 0 && lignes0) lignes0->append(l);
+    }
+    return resultat;
+}
+
+// The measures; none when they cannot be computed.
+std::optional<double> caPrevu(const Fenetre& devis);     // expected revenue, cents
+std::optional<double> mTaux(const Fenetre& devis);       // acceptance rate, 0 to 1
+std::optional<double> margePrevu(const Fenetre& devis);  // expected margin, cents
+std::optional<double> mDelai(const Fenetre& devis);      // median acceptance delay, days
+
+// The window's quotes as values, for the statistics over a list of quotes.
+QList<Devis> copieDe(const Fenetre& devis);
+
+// Sum divided by count of a non-empty list.
+double moyenne(const QList<double>& valeurs);
+
+// A value as shown: whole euros, whole percent ("63 %") or whole days ("13 j").
+QString fmtAbs(Fmt fmt, double x);
+// A change with its sign ("+" or U+2212) and unit (" %", " pts", " j").
+QString fmtDelta(Fmt fmt, double actuel, double reference);
+// The value in the whole units it is shown in; ranks compare these.
+qint64 cleAffichage(Fmt fmt, double x);
+// The whole change that fmtDelta writes; 0 for a relative change from 0.
+qint64 deltaArrondi(Fmt fmt, double actuel, double reference);
+
+// The change from `reference` to `actuel` in the unit of the thresholds: percent of the reference
+// (pct), percentage points, or days. None for a relative change from 0.
+std::optional<double> ecart(Fmt fmt, double actuel, double reference);
+// The change stays under the stable threshold (5 %, 3 points, 2 days), on unrounded values.
+bool estStable(Fmt fmt, double actuel, double reference);
+// The change reaches the strong threshold (15 %, 8 points, 5 days).
+bool estFort(Fmt fmt, double actuel, double reference);
+
+// The text with its first character in upper case.
+QString majusculeInitiale(const QString& texte);
+
+}  // namespace conseils

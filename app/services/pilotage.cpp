@@ -1,0 +1,281 @@
+#include "services/pilotage.h"
+
+#include "modeles/outils.h"
+#include "services/analyse.h"
+#include "services/calcul.h"
+
+#include <QHash>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr qint64 kMsParJour = 24LL * 60 * 60 * 1000;
+
+// Accepted and declined counts of one scope.
+struct Reponses {
+    qint64 acceptes = 0;
+    qint64 refuses = 0;
+
+    std::optional<double> taux() const {
+        if (acceptes + refuses == 0) return std::nullopt;
+        return double(acceptes) / double(acceptes + refuses);
+    }
+};
+
+// Revenue, margin and minutes of the accepted quotes of one year.
+struct AnneeAcceptee {
+    qint64 ca = 0;
+    qint64 marge = 0;
+    qint64 minutes = 0;
+
+    void ajouter(const Devis& d) {
+        calcul::ajouter(ca, *d.montantAccepte);
+        calcul::ajouter(marge, calcul::moins(*d.montantAccepte, d.coutElements));
+        calcul::ajouter(minutes, d.tempsEstimeMin);
+    }
+};
+
+std::optional<double> rapport(qint64 numerateur, qint64 denominateur) {
+    if (denominateur < 1) return std::nullopt;
+    return double(numerateur) / double(denominateur);
+}
+
+std::optional<double> margeParHeure(qint64 marge, qint64 minutes) {
+    return (double(marge) / 100.0) / (double(minutes) / 60.0);
+}
+
+double heuresParMoisEcoule(const StatsPilotage& s) {
+    if (!(s.moisEcoules > 0)) return 0;
+    return double(s.minutesAnnee) / 60.0 / s.moisEcoules;
+}
+
+std::optional<qint64> nbActesPour(qint64 resteAFaire, const std::optional<LigneRenta>& acte) {
+    const double moyen = caMoyen(acte);
+    if (!(moyen > 0) || resteAFaire <= 0) return std::nullopt;
+    return calcul::plafond(double(resteAFaire) / moyen);
+}
+
+}  // namespace
+
+double caMoyen(const std::optional<LigneRenta>& ligne) {
+    if (!ligne || ligne->nbDevis <= 0) return 0;
+    return double(ligne->caAccepte) / double(ligne->nbDevis);
+}
+
+StatsPilotage calculerPilotage(const QList<LigneDevis>& lignes, const QDateTime& reference, qint64 objectif) {
+    StatsPilotage s;
+    s.objectif = objectif;
+    const QDate aujourdhui = reference.date();
+    const int y = aujourdhui.year();
+
+    Reponses tous, reponsesY, reponsesY1;
+    AnneeAcceptee anneeY, anneeY1;
+    qint64 margeEnAttente = 0;
+    std::vector<std::pair<int, qint64>> caParAnnee;  // in the order the years are first met
+    QHash<int, size_t> indexAnnee;
+    std::vector<qint64> delais;
+    std::vector<QDateTime> rdvEnAttente;  // pending quotes dated up to the reference
+
+    for (const LigneDevis& l : lignes) {
+        const Devis& d = l.devis;
+        const bool date = d.dateRdv && d.dateRdv->isValid();
+        const int annee = date ? d.dateRdv->date().year() : 0;
+        switch (d.statut()) {
+        case StatutDevis::accepte:
+        case StatutDevis::partiel:
+            if (date) {
+                auto it = indexAnnee.constFind(annee);
+                if (it == indexAnnee.constEnd()) {
+                    it = indexAnnee.insert(annee, caParAnnee.size());
+                    caParAnnee.emplace_back(annee, 0);
+                }
+                calcul::ajouter(caParAnnee[*it].second, *d.montantAccepte);
+                if (annee == y) {
+                    anneeY.ajouter(d);
+                    ++reponsesY.acceptes;
+                } else if (annee == y - 1) {
+                    anneeY1.ajouter(d);
+                    ++reponsesY1.acceptes;
+                }
+            }
+            ++tous.acceptes;
+            break;
+        case StatutDevis::refuse:
+            ++tous.refuses;
+            if (date && annee == y) ++reponsesY.refuses;
+            else if (date && annee == y - 1) ++reponsesY1.refuses;
+            break;
+        case StatutDevis::enAttente:
+            calcul::ajouter(s.caPotentiel, d.montantDevis);
+            calcul::ajouter(margeEnAttente, calcul::moins(d.montantDevis, d.coutElements));
+            if (!date || *d.dateRdv > reference) ++s.nbHorsHorizon;
+            else rdvEnAttente.push_back(*d.dateRdv);
+            break;
+        }
+        if (const auto delai = d.delaiJours()) delais.push_back(*delai);
+    }
+
+    s.caRealise = anneeY.ca;
+    s.margeRealisee = anneeY.marge;
+    s.minutesAnnee = anneeY.minutes;
+    s.caAnDernier = anneeY1.ca;
+    s.margeAnDernier = anneeY1.marge;
+    s.minutesAnDernier = anneeY1.minutes;
+
+    s.tauxConversion = tous.taux().value_or(0);
+    s.tauxAnnee = reponsesY.taux();
+    s.tauxAnDernier = reponsesY1.taux();
+    s.caAttendu = calcul::arrondi(double(s.caPotentiel) * s.tauxConversion);
+    const qint64 margeAttendue = calcul::arrondi(double(margeEnAttente) * s.tauxConversion);
+
+    // Best past year: strictly greater wins, so the first met keeps a tie and 0 never counts.
+    for (const auto& [annee, ca] : caParAnnee) {
+        if (annee >= y) continue;
+        if (ca > s.meilleurCa) {
+            s.meilleurCa = ca;
+            s.meilleureAnnee = annee;
+        }
+    }
+
+    // Horizon: the latest of today 00:00 and each past pending appointment plus the typical delay
+    // in exact 24-hour days.
+    const qint64 delaiType = calcul::arrondi(mediane(delais).value_or(0));
+    s.horizon = QDateTime(aujourdhui, QTime(0, 0));
+    qint64 decalageMs = 0;
+    const bool decalageValide = !__builtin_mul_overflow(delaiType, kMsParJour, &decalageMs);
+    for (const QDateTime& rdv : rdvEnAttente) {
+        if (!decalageValide) break;
+        const QDateTime candidat = rdv.addMSecs(decalageMs);
+        if (candidat.isValid() && candidat > s.horizon) s.horizon = candidat;
+    }
+
+    // Calendar.
+    const int m = aujourdhui.month();
+    const int jour = aujourdhui.day();
+    const int n = aujourdhui.daysInMonth();
+    const QDateTime debutAnnee(QDate(y, 1, 1), QTime(0, 0));
+    const qint64 joursAn = joursEntre(debutAnnee, QDateTime(QDate(y + 1, 1, 1), QTime(0, 0)));
+    if (n > 0) {
+        s.moisRestants = 12 - m + double(n - jour + 1) / n;
+        s.moisEcoules = (m - 1) + double(jour) / n;
+    }
+    if (joursAn > 0) s.avancementAnnee = double(joursEntre(debutAnnee, reference) + 1) / double(joursAn);
+
+    // Objective. The clamp keeps its lower bound when a negative objective crosses the bounds.
+    s.caEstime = calcul::plus(s.caRealise, s.caAttendu);
+    s.resteAFaire = std::max<qint64>(0, std::min(calcul::moins(calcul::moins(objectif, s.caRealise), s.caAttendu), objectif));
+    s.avancement = objectif != 0 ? double(s.caEstime) / double(objectif) : 0;
+    // The horizon is never before today, hence never before 1 January: at least one day.
+    const qint64 joursHorizon = std::max<qint64>(1, joursEntre(debutAnnee, s.horizon) + 1);
+    const double produit = double(static_cast<__int128>(joursAn) * s.caEstime);
+    s.projection = calcul::arrondi(produit / double(joursHorizon));
+    s.ratioProjection = objectif != 0 ? double(s.projection) / double(objectif) : 0;
+    s.ecartProjection = calcul::moins(s.projection, objectif);
+
+    // Margin.
+    if (s.minutesAnnee >= 1) s.rentaHoraire = margeParHeure(s.margeRealisee, s.minutesAnnee);
+    s.tauxMargeAnnee = rapport(s.margeRealisee, s.caRealise);
+    s.tauxMargeAnDernier = rapport(s.margeAnDernier, s.caAnDernier);
+    if (s.tauxMargeAnDernier) s.objectifMarge = calcul::arrondi(double(objectif) * *s.tauxMargeAnDernier);
+    if (s.objectifMarge && *s.objectifMarge >= 1)
+        s.avancementMarge = (double(margeAttendue) + double(s.margeRealisee)) / double(*s.objectifMarge);
+
+    // Acts of all years.
+    const std::vector<LigneRenta> actes = rentaParActe(devisRentables(lignes), std::nullopt);
+    if (!actes.empty()) s.acteRentable = actes.front();
+    if (actes.size() >= 2) s.acteMoinsRentable = actes.back();
+    s.nbActesRentables = nbActesPour(s.resteAFaire, s.acteRentable);
+    s.nbActesMoinsRentables = nbActesPour(s.resteAFaire, s.acteMoinsRentable);
+    return s;
+}
+
+double SimulationObjectif::comboFacteurTaux() const {
+    if (!taux || !(*taux > 0)) return 1;
+    const double t = *taux;
+    const double cible = std::max(t, std::min({t + 0.05, 0.9, t * facteur}));
+    return cible / t;
+}
+
+double SimulationObjectif::comboFacteurRenta() const {
+    return std::max(1.0, std::min(facteur / comboFacteurTaux(), 1.1));
+}
+
+double SimulationObjectif::comboFacteurTemps() const { return facteur / (comboFacteurTaux() * comboFacteurRenta()); }
+
+double SimulationObjectif::comboHeures() const { return heuresParMois * comboFacteurTemps(); }
+
+double SimulationObjectif::comboHeuresParJour() const { return comboHeures() * 12.0 / 282.0; }
+
+bool SimulationObjectif::comboTempsSoutenu() const { return comboHeuresParJour() > 6; }
+
+bool SimulationObjectif::comboTempsHorsDePortee() const { return comboHeuresParJour() > 7; }
+
+bool SimulationObjectif::comboIrrealiste() const { return comboHeuresParJour() > 14; }
+
+double SimulationObjectif::comboHeuresAnAjoutees() const { return (comboHeures() - heuresParMois) * nbMois; }
+
+std::optional<double> SimulationObjectif::comboRenta() const {
+    if (!renta) return std::nullopt;
+    return *renta * comboFacteurRenta();
+}
+
+double SimulationObjectif::gainTauxCentimes() const { return double(base) * (comboFacteurTaux() - 1); }
+
+double SimulationObjectif::gainRentaCentimes() const {
+    return double(base) * comboFacteurTaux() * (comboFacteurRenta() - 1);
+}
+
+double SimulationObjectif::gainTempsCentimes() const {
+    return double(base) * comboFacteurTaux() * comboFacteurRenta() * (comboFacteurTemps() - 1);
+}
+
+std::optional<SimulationObjectif> simulerObjectif(const StatsPilotage& stats, const QDateTime& reference) {
+    const int y = reference.date().year();
+    const bool anDernier = stats.caAnDernier > 0;
+    const qint64 base = anDernier ? stats.caAnDernier : stats.projection;
+    if (stats.objectif < 1 || base < 1) return std::nullopt;
+
+    SimulationObjectif sim;
+    if (anDernier) {
+        sim.annee = y - 1;
+        sim.refAnneeEnCours = false;
+        sim.taux = stats.tauxAnDernier;
+        if (stats.minutesAnDernier != 0) sim.renta = margeParHeure(stats.margeAnDernier, stats.minutesAnDernier);
+        sim.heuresParMois = double(stats.minutesAnDernier) / 60.0 / 12.0;
+    } else {
+        sim.annee = y;
+        sim.refAnneeEnCours = true;
+        if (stats.tauxConversion > 0) sim.taux = stats.tauxConversion;
+        sim.renta = stats.rentaHoraire;
+        sim.heuresParMois = heuresParMoisEcoule(stats);
+    }
+    sim.base = base;
+    sim.objectif = stats.objectif;
+    sim.facteur = double(stats.objectif) / double(base);
+    sim.croissance = (double(stats.objectif) - double(base)) / double(base);
+    sim.nbMois = 12;
+    sim.surReste = false;
+    return sim;
+}
+
+std::optional<SimulationObjectif> simulerObjectifSurProjection(const StatsPilotage& stats, const QDateTime& reference) {
+    if (stats.objectif <= 0) return std::nullopt;
+    const qint64 base = calcul::moins(stats.projection, stats.caEstime);
+    if (base <= 0) return std::nullopt;
+
+    SimulationObjectif sim;
+    sim.annee = reference.date().year();
+    sim.refAnneeEnCours = true;
+    sim.base = base;
+    sim.objectif = stats.objectif;
+    sim.facteur = (double(stats.objectif) - double(stats.caEstime)) / double(base);
+    sim.croissance = sim.facteur - 1;
+    if (stats.tauxAnnee) sim.taux = stats.tauxAnnee;
+    else if (stats.tauxConversion > 0) sim.taux = stats.tauxConversion;
+    sim.renta = stats.rentaHoraire;
+    sim.heuresParMois = heuresParMoisEcoule(stats);
+    sim.nbMois = stats.moisRestants;
+    sim.surReste = true;
+    return sim;
+}

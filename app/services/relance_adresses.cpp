@@ -1,0 +1,29 @@
+#include "services/relance_adresses.h"
+
+#include <algorithm>
+
+std::vector<RelanceAdresse> calculerRelancesAdresses(const QList<GroupePatient>& groupes,
+                                                     const QHash<qint64, QString>& correspondants,
+                                                     const QDateTime& reference) {
+    std::vector<RelanceAdresse> relances;
+    for (const GroupePatient& g : groupes) {
+        for (const Devis& d : g.devis) {
+            if (!d.correspondantId) continue;
+            const QDateTime& depuis = d.dateRdvCorrespondant ? *d.dateRdvCorrespondant : reference;
+            std::optional<QDateTime> prochain;
+            for (const Devis& autre : g.devis) {
+                if (!autre.dateRdv || !(*autre.dateRdv > depuis)) continue;
+                if (!prochain || *autre.dateRdv < *prochain) prochain = autre.dateRdv;
+            }
+            const bool garder = !d.dateRdvCorrespondant || (*d.dateRdvCorrespondant < reference && !prochain);
+            if (!garder) continue;
+            relances.push_back(RelanceAdresse{g.patient, correspondants.value(*d.correspondantId),
+                                              d.dateRdvCorrespondant, prochain});
+        }
+    }
+    std::stable_sort(relances.begin(), relances.end(), [](const RelanceAdresse& a, const RelanceAdresse& b) {
+        if (!a.dateRdvCorrespondant || !b.dateRdvCorrespondant) return !a.dateRdvCorrespondant && b.dateRdvCorrespondant;
+        return *a.dateRdvCorrespondant < *b.dateRdvCorrespondant;
+    });
+    return relances;
+}

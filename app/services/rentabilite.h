@@ -1,0 +1,96 @@
+// What the practice earns for its chair time: the accepted quotes with an estimated time, grouped
+// by act, by amount band, by patient age and by appointment month, and the margin per calendar
+// month over the complete twelve-month windows of activity. Pure functions; each call builds new
+// rows.
+#pragma once
+
+#include "donnees/enregistrements.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// One profitability row.
+struct LigneRenta {
+    QString libelle;
+    qint64 nbDevis = 0;
+    qint64 minutes = 0;
+    qint64 caAccepte = 0;  // cents; a quote without an accepted amount adds 0
+    qint64 cout = 0;       // cents of coutElements
+
+    // Net margin per hour in euros: ((caAccepte - cout) / 100) / (minutes / 60); none without minutes.
+    std::optional<double> parHeure() const;
+};
+
+// One calendar month over the complete-years window.
+struct StatMoisCalendaire {
+    int mois = 0;       // 1 to 12
+    qint64 total = 0;   // cents: net margin of the window's quotes of that month, all years together
+    int nbAnnees = 0;   // complete years of the window
+
+    // total / nbAnnees in whole cents, halves away from zero; 0 when nbAnnees is 0.
+    qint64 moyenne() const;
+};
+
+// The earliest and latest appointment instants.
+struct PeriodeDevis {
+    QDateTime debut;
+    QDateTime fin;
+};
+
+// Complete twelve-month windows from `debut` (a 1st at 00:00) to `fin` (the last day of the last
+// complete window year, at 00:00).
+struct FenetreAnnees {
+    QDateTime debut;
+    QDateTime fin;
+    int nbAnnees = 0;
+};
+
+// One year of the monthly table: its month rows, newest month first.
+struct AnneeRenta {
+    int annee = 0;
+    std::vector<LigneRenta> mois;
+};
+
+// The fixed amount band labels, in band order: "0–1000 €", "1000–2500 €", "2500–5000 €", "> 5000 €".
+const QStringList& libellesTranchesMontant();
+
+// The lines whose quote is accepted or partial and has at least one estimated minute, in order.
+QList<LigneDevis> devisRentables(const QList<LigneDevis>& lignes);
+
+// One row per act label (each act receives its whole quote; a label listed twice counts twice),
+// highest parHeure first (a row without one counts as -1), ties in first-met order; at most
+// `limite` rows, every row when `limite` is none.
+std::vector<LigneRenta> rentaParActe(const QList<LigneDevis>& lignes, std::optional<qsizetype> limite = 12);
+
+// The act rows, most minutes first, ties in first-met order, at most 12.
+std::vector<LigneRenta> actesChronophages(const QList<LigneDevis>& lignes);
+
+// Exactly four rows, one per amount band of montantDevis, in band order.
+std::vector<LigneRenta> rentaParTranche(const QList<LigneDevis>& lignes);
+
+// Rows of the age bands met (up to 29, 30 to 49, 50 to 69, 70 and over, labelled by
+// `libellesTranches` in that order), then the patients without a birth date under `libelleInconnu`.
+std::vector<LigneRenta> rentaParAge(const QList<LigneDevis>& lignes, const QDateTime& reference,
+                                    const QStringList& libellesTranches, const QString& libelleInconnu);
+
+// Whole years of age on the reference date: one less before that year's birthday (a 29 February
+// birthday comes on 1 March in a year without one). None without a birth date.
+std::optional<int> ageDe(const std::optional<QDateTime>& naissance, const QDateTime& reference);
+
+// Month rows per year, years newest first and months newest first, labelled with the month's name
+// in `locale` ("fr", "en", ...), first letter upper-cased. Lines without dateRdv are left out.
+std::vector<AnneeRenta> rentaParMoisGroupe(const QList<LigneDevis>& lignes, const QString& locale);
+
+// The span of the appointments; none when no line has a dateRdv.
+std::optional<PeriodeDevis> periodeDevis(const QList<LigneDevis>& lignes);
+
+// The complete-years window of the appointments; none when not even one window year is complete.
+std::optional<FenetreAnnees> fenetreAnneesCompletes(const QList<LigneDevis>& lignes);
+
+// The twelve calendar months, January first, with the net margin of the window's quotes; empty
+// without a complete-years window.
+std::vector<StatMoisCalendaire> moisLesPlusRentables(const QList<LigneDevis>& lignes);

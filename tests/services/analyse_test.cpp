@@ -1,0 +1,171 @@
+#include "services/analyse.h"
+
+#include "lignes_test.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+using test::le;
+
+TEST(Mediane, MilieuOuMoyenneDesDeuxMilieux) {
+    struct Cas {
+        std::vector<qint64> valeurs;
+        std::optional<double> attendu;
+    };
+    const std::vector<Cas> cas = {
+        {{}, std::nullopt},
+        {{5}, 5.0},
+        {{3, 4}, 3.5},
+        {{10, 2, 7}, 7.0},
+        {{4, 1, 3, 2}, 2.5},
+        {{-3, -2}, -2.5},
+        {{0, 0, 0, 9}, 0.0},
+        {{std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max()},
+         double(std::numeric_limits<qint64>::max())},
+    };
+    for (const auto& c : cas) {
+        const std::vector<qint64> avant = c.valeurs;
+        EXPECT_EQ(mediane(c.valeurs), c.attendu);
+        EXPECT_EQ(c.valeurs, avant);
+    }
+}
+
+TEST(TrancheMontant, BornesDesTranches) {
+    const std::vector<std::pair<qint64, int>> cas = {{-5, 0},     {0, 0},      {99999, 0}, {100000, 1}, {249999, 1},
+                                                    {250000, 2}, {499999, 2}, {500000, 3}, {std::numeric_limits<qint64>::max(), 3}};
+    for (const auto& [montant, tranche] : cas) EXPECT_EQ(trancheMontant(montant), tranche) << montant;
+}
+
+TEST(CalculerStats, ListeVide) {
+    const StatsTableau s = calculerStats({});
+    EXPECT_EQ(s.nbDevis, 0);
+    EXPECT_EQ(s.totalPropose, 0);
+    EXPECT_EQ(s.totalAccepte, 0);
+    EXPECT_EQ(s.tauxAcceptation, 0);
+    EXPECT_EQ(s.tauxMontant, 0);
+    EXPECT_FALSE(s.delaiMedian);
+    EXPECT_EQ(s.nbEnAttente + s.nbAcceptes + s.nbPartiels + s.nbRefuses, 0);
+    const std::array<qint64, 4> zeros{};
+    EXPECT_EQ(s.proposesParTranche, zeros);
+    EXPECT_EQ(s.acceptesParTranche, zeros);
+    EXPECT_EQ(s.refusesParTranche, zeros);
+    EXPECT_TRUE(s.parMois.empty());
+    EXPECT_TRUE(s.parActe.empty());
+}
+
+// Five quotes, given out of date order, that touch every status, band, month and delay rule.
+class StatsMelangees : public ::testing::Test {
+protected:
+    QList<Devis> devis = {
+        // Declined, band 2, March; 28 to 29 March noon is 23 hours (summer time): delay 0.
+        Devis{.dateRdv = le(2026, 3, 28), .montantDevis = 250000, .actes = QStringLiteral("Bridge"),
+              .dateAccord = le(2026, 3, 29), .montantAccepte = 0},
+        // Accepted, band 1, 31 January 23:30; answered 36 hours later: delay 1. One act twice.
+        Devis{.dateRdv = le(2026, 1, 31, 23, 30), .montantDevis = 100000,
+              .actes = QStringLiteral("Couronne; ;;Couronne;Implant"), .dateAccord = le(2026, 2, 2, 11, 30),
+              .montantAccepte = 100000},
+        // Partial, band 0, 1 February 00:10 (another month than the quote above); no answer date.
+        Devis{.dateRdv = le(2026, 2, 1, 0, 10), .montantDevis = 99999, .actes = QStringLiteral("Implant;Bridge"),
+              .montantAccepte = 50000},
+        // Pending, band 3, undated: counted everywhere but in the months.
+        Devis{.montantDevis = 500000},
+        // Accepted above its amount, band 0, answered 3 days before the appointment: delay -3.
+        Devis{.dateRdv = le(2026, 2, 15), .montantDevis = 20000, .actes = QStringLiteral(u"Détartrage"),
+              .dateAccord = le(2026, 2, 12), .montantAccepte = 30000},
+    };
+};
+
+TEST_F(StatsMelangees, TotauxComptesEtTaux) {
+    const StatsTableau s = calculerStats(devis);
+    EXPECT_EQ(s.nbDevis, 5);
+    EXPECT_EQ(s.totalPropose, 969999);
+    EXPECT_EQ(s.totalAccepte, 180000);
+    EXPECT_EQ(s.nbAcceptes, 2);
+    EXPECT_EQ(s.nbPartiels, 1);
+    EXPECT_EQ(s.nbRefuses, 1);
+    EXPECT_EQ(s.nbEnAttente, 1);
+    EXPECT_DOUBLE_EQ(s.tauxAcceptation, 0.75);
+    EXPECT_DOUBLE_EQ(s.tauxMontant, 180000.0 / 969999.0);
+    // Delays 0, 1 and -3: the declined quote counts too.
+    EXPECT_EQ(s.delaiMedian, 0.0);
+    EXPECT_EQ(s.proposesParTranche, (std::array<qint64, 4>{2, 1, 1, 1}));
+    EXPECT_EQ(s.acceptesParTranche, (std::array<qint64, 4>{2, 1, 0, 0}));
+    EXPECT_EQ(s.refusesParTranche, (std::array<qint64, 4>{0, 0, 1, 0}));
+}
+
+TEST_F(StatsMelangees, MoisDansLOrdreEtActesParFrequence) {
+    const StatsTableau s = calculerStats(devis);
+    ASSERT_EQ(s.parMois.size(), 3u);
+    EXPECT_EQ(s.parMois[0].mois, le(2026, 1, 1, 0, 0));
+    EXPECT_EQ(s.parMois[0].propose, 100000);
+    EXPECT_EQ(s.parMois[0].accepte, 100000);
+    EXPECT_EQ(s.parMois[1].mois, le(2026, 2, 1, 0, 0));
+    EXPECT_EQ(s.parMois[1].propose, 119999);
+    EXPECT_EQ(s.parMois[1].accepte, 80000);  // the partial amount and the full amount above the quote
+    EXPECT_EQ(s.parMois[2].mois, le(2026, 3, 1, 0, 0));
+    EXPECT_EQ(s.parMois[2].propose, 250000);
+    EXPECT_EQ(s.parMois[2].accepte, 0);
+
+    // Bridge, Couronne and Implant tie at 2 and keep the order in which they were first met.
+    ASSERT_EQ(s.parActe.size(), 4u);
+    const std::vector<std::pair<QString, qint64>> attendus = {
+        {QStringLiteral("Bridge"), 2}, {QStringLiteral("Couronne"), 2}, {QStringLiteral("Implant"), 2},
+        {QStringLiteral(u"Détartrage"), 1}};
+    for (size_t i = 0; i < attendus.size(); ++i) {
+        EXPECT_EQ(s.parActe[i].acte, attendus[i].first);
+        EXPECT_EQ(s.parActe[i].nb, attendus[i].second);
+    }
+}
+
+TEST(CalculerStats, EnAttenteSeulementDonneDesTauxNuls) {
+    const StatsTableau s = calculerStats({Devis{.montantDevis = 1000}, Devis{.montantDevis = 2000}});
+    EXPECT_EQ(s.tauxAcceptation, 0);
+    EXPECT_EQ(s.tauxMontant, 0);
+    EXPECT_EQ(s.nbEnAttente, 2);
+}
+
+TEST(CalculerStats, MoisAuxBordsDeLHeureDEteEtDeLAnnee) {
+    const StatsTableau s = calculerStats({
+        Devis{.dateRdv = le(2026, 10, 31, 23, 30), .montantDevis = 1},
+        Devis{.dateRdv = le(2026, 11, 1, 0, 10), .montantDevis = 2},
+        Devis{.dateRdv = le(2026, 10, 25, 2, 30), .montantDevis = 4},  // the repeated hour
+        Devis{.dateRdv = le(2025, 12, 31, 23, 59), .montantDevis = 8},
+    });
+    ASSERT_EQ(s.parMois.size(), 3u);
+    EXPECT_EQ(s.parMois[0].mois, le(2025, 12, 1, 0, 0));
+    EXPECT_EQ(s.parMois[0].propose, 8);
+    EXPECT_EQ(s.parMois[1].mois, le(2026, 10, 1, 0, 0));
+    EXPECT_EQ(s.parMois[1].propose, 5);
+    EXPECT_EQ(s.parMois[2].mois, le(2026, 11, 1, 0, 0));
+    EXPECT_EQ(s.parMois[2].propose, 2);
+}
+
+TEST(CalculerStats, DelaisPairsEtBornesHeureDHiver) {
+    // 24 to 25 October noon is 25 hours (end of summer time): one whole day.
+    const StatsTableau s = calculerStats({
+        Devis{.dateRdv = le(2026, 10, 24), .dateAccord = le(2026, 10, 25), .montantAccepte = 0},
+        Devis{.dateRdv = le(2026, 1, 1), .montantDevis = 5, .dateAccord = le(2026, 1, 5), .montantAccepte = 5},
+        Devis{.dateRdv = le(2026, 1, 1), .montantDevis = 5, .dateAccord = le(2026, 1, 2)},  // no amount: pending
+    });
+    // Delays 1, 4 and 1: a pending quote with both dates counts as well.
+    EXPECT_EQ(s.delaiMedian, 1.0);
+    const StatsTableau pair = calculerStats({
+        Devis{.dateRdv = le(2026, 1, 1), .dateAccord = le(2026, 1, 4)},
+        Devis{.dateRdv = le(2026, 1, 1), .dateAccord = le(2026, 1, 5)},
+    });
+    EXPECT_EQ(pair.delaiMedian, 3.5);
+}
+
+TEST(CalculerStats, SommesExtremesSansDebordement) {
+    const qint64 max = std::numeric_limits<qint64>::max();
+    const StatsTableau s = calculerStats({Devis{.montantDevis = max, .montantAccepte = max},
+                                          Devis{.montantDevis = max, .montantAccepte = max}});
+    EXPECT_EQ(s.totalPropose, max);
+    EXPECT_EQ(s.totalAccepte, max);
+    EXPECT_DOUBLE_EQ(s.tauxMontant, 1.0);
+}
+
+}  // namespace

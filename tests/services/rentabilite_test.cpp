@@ -1,0 +1,267 @@
+#include "services/rentabilite.h"
+
+#include "lignes_test.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using test::le;
+
+QStringList libelles(const std::vector<LigneRenta>& rangs) {
+    QStringList l;
+    for (const auto& r : rangs) l.append(r.libelle);
+    return l;
+}
+
+Devis accepte(qint64 montant, qint64 minutes, const QString& actes = {}, qint64 cout = 0) {
+    return Devis{.montantDevis = montant, .coutElements = cout, .tempsEstimeMin = minutes, .actes = actes,
+                 .montantAccepte = montant};
+}
+
+TEST(LigneRenta, MargeParHeure) {
+    EXPECT_DOUBLE_EQ(*LigneRenta({QString(), 1, 30, 20000, 5000}).parHeure(), 300.0);
+    EXPECT_DOUBLE_EQ(*LigneRenta({QString(), 1, 60, 0, 50}).parHeure(), -0.5);
+    EXPECT_DOUBLE_EQ(*LigneRenta({QString(), 1, 90, 15000, 0}).parHeure(), 100.0);
+    EXPECT_FALSE(LigneRenta({QString(), 1, 0, 20000, 5000}).parHeure());
+}
+
+TEST(DevisRentables, AcceptesAvecTempsSeulement) {
+    const QList<LigneDevis> entree = test::lignes({
+        Devis{.id = 1, .montantDevis = 100, .tempsEstimeMin = 30},                          // pending
+        Devis{.id = 2, .montantDevis = 100, .tempsEstimeMin = 30, .montantAccepte = 0},     // declined
+        Devis{.id = 3, .montantDevis = 100, .tempsEstimeMin = 0, .montantAccepte = 100},    // no time
+        Devis{.id = 4, .montantDevis = 100, .tempsEstimeMin = 1, .montantAccepte = 100},    // accepted, 1 minute
+        Devis{.id = 5, .montantDevis = 100, .tempsEstimeMin = 45, .montantAccepte = 40},    // partial
+        Devis{.id = 6, .montantDevis = 100, .tempsEstimeMin = -5, .montantAccepte = 100},   // negative time
+    });
+    const QList<LigneDevis> gardees = devisRentables(entree);
+    ASSERT_EQ(gardees.size(), 2);
+    EXPECT_EQ(gardees[0].devis.id, 4);
+    EXPECT_EQ(gardees[1].devis.id, 5);
+}
+
+TEST(RentaParActe, ChaqueActeRecoitLeDevisEntier) {
+    const QList<LigneDevis> entree = test::lignes({
+        accepte(60000, 60, QStringLiteral("Couronne;Implant"), 10000),
+        accepte(20000, 120, QStringLiteral("Implant;Implant")),  // listed twice: added twice
+        accepte(5000, 30, QString()),                            // no act: in no row
+    });
+    const auto rangs = rentaParActe(entree);
+    ASSERT_EQ(rangs.size(), 2u);
+    EXPECT_EQ(rangs[0].libelle, QStringLiteral("Couronne"));
+    EXPECT_EQ(rangs[0].nbDevis, 1);
+    EXPECT_EQ(rangs[0].minutes, 60);
+    EXPECT_EQ(rangs[0].caAccepte, 60000);
+    EXPECT_EQ(rangs[0].cout, 10000);
+    EXPECT_EQ(rangs[1].libelle, QStringLiteral("Implant"));
+    EXPECT_EQ(rangs[1].nbDevis, 3);
+    EXPECT_EQ(rangs[1].minutes, 300);
+    EXPECT_EQ(rangs[1].caAccepte, 100000);
+    EXPECT_EQ(rangs[1].cout, 10000);
+}
+
+TEST(RentaParActe, SansTempsCompteMoinsUnEtEgalitesStables) {
+    // Given straight to the function: rows with 0 minutes have no margin per hour.
+    const QList<LigneDevis> entree = test::lignes({
+        Devis{.tempsEstimeMin = 0, .actes = QStringLiteral("SansTemps"), .montantAccepte = 100000},
+        Devis{.tempsEstimeMin = 60, .actes = QStringLiteral("Zero"), .montantAccepte = 0 /* declined */},
+        Devis{.coutElements = 100, .tempsEstimeMin = 60, .actes = QStringLiteral("MoinsUnExact")},
+        Devis{.coutElements = 50, .tempsEstimeMin = 60, .actes = QStringLiteral("MoinsDemi")},
+        Devis{.montantDevis = 6000, .tempsEstimeMin = 60, .actes = QStringLiteral("Bon"), .montantAccepte = 6000},
+    });
+    // Zero: margin 0 per hour. MoinsDemi -0.5 sorts before the row without a value, which ties
+    // with MoinsUnExact at -1 and keeps its first-met place before it.
+    EXPECT_EQ(libelles(rentaParActe(entree, std::nullopt)),
+              (QStringList{"Bon", "Zero", "MoinsDemi", "SansTemps", "MoinsUnExact"}));
+}
+
+TEST(RentaParActe, Limite) {
+    QList<Devis> devis;
+    for (int i = 0; i < 14; ++i) devis.append(accepte(1000 * (14 - i), 60, QStringLiteral("Acte%1").arg(i, 2, 10, QChar('0'))));
+    const QList<LigneDevis> entree = test::lignes(devis);
+    EXPECT_EQ(rentaParActe(entree).size(), 12u);
+    EXPECT_EQ(rentaParActe(entree).front().libelle, QStringLiteral("Acte00"));
+    EXPECT_EQ(rentaParActe(entree, std::nullopt).size(), 14u);
+    EXPECT_EQ(rentaParActe(entree, std::nullopt).back().libelle, QStringLiteral("Acte13"));
+    EXPECT_EQ(rentaParActe(entree, 3).size(), 3u);
+    EXPECT_TRUE(rentaParActe(entree, 0).empty());
+    EXPECT_TRUE(rentaParActe(entree, -4).empty());
+}
+
+TEST(ActesChronophages, LesPlusLongsDabordDouzeAuPlus) {
+    QList<Devis> devis;
+    for (int i = 0; i < 13; ++i) devis.append(accepte(100, 10 * (i % 5), QStringLiteral("A%1").arg(i)));
+    const auto rangs = actesChronophages(test::lignes(devis));
+    ASSERT_EQ(rangs.size(), 12u);
+    // Minutes 40 (A4, A9), 30 (A3, A8), 20 (A2, A7, A12), 10 (A1, A6, A11), 0 (A0, A5, A10): the cut drops A10.
+    EXPECT_EQ(libelles(rangs), (QStringList{"A4", "A9", "A3", "A8", "A2", "A7", "A12", "A1", "A6", "A11", "A0", "A5"}));
+}
+
+TEST(RentaParTranche, QuatreRangsDansLOrdre) {
+    const QStringList attendus = {QStringLiteral(u"0–1000 €"), QStringLiteral(u"1000–2500 €"),
+                                  QStringLiteral(u"2500–5000 €"), QStringLiteral(u"> 5000 €")};
+    EXPECT_EQ(libellesTranchesMontant(), attendus);
+    EXPECT_EQ(attendus[0].at(1), QChar(0x2013));
+    EXPECT_EQ(attendus[0].at(6), QChar(' '));
+
+    const auto vide = rentaParTranche({});
+    ASSERT_EQ(vide.size(), 4u);
+    EXPECT_EQ(libelles(vide), attendus);
+    for (const auto& r : vide) EXPECT_EQ(r.nbDevis + r.minutes + r.caAccepte + r.cout, 0);
+
+    // Met out of band order; exactly 5000 euros goes to the last band.
+    const auto rangs = rentaParTranche(test::lignes({accepte(500000, 10), accepte(99999, 20), accepte(100000, 30),
+                                                     accepte(250000, 40), accepte(249999, 50), accepte(499999, 60)}));
+    ASSERT_EQ(rangs.size(), 4u);
+    EXPECT_EQ(libelles(rangs), attendus);
+    EXPECT_EQ(rangs[0].minutes, 20);
+    EXPECT_EQ(rangs[1].minutes, 80);
+    EXPECT_EQ(rangs[2].minutes, 100);
+    EXPECT_EQ(rangs[3].minutes, 10);
+    EXPECT_EQ(rangs[3].caAccepte, 500000);
+}
+
+TEST(AgeDe, AnneesRevolues) {
+    struct Cas {
+        std::optional<QDateTime> naissance;
+        QDateTime reference;
+        std::optional<int> attendu;
+    };
+    const std::vector<Cas> cas = {
+        {std::nullopt, le(2025, 6, 9), std::nullopt},
+        {le(1975, 6, 10, 0, 0), le(2025, 6, 9, 23, 59), 49},
+        {le(1975, 6, 10, 0, 0), le(2025, 6, 10, 0, 0), 50},
+        {le(1975, 6, 10, 0, 0), le(2025, 5, 31), 49},
+        {le(1975, 6, 10, 0, 0), le(2025, 7, 1), 50},
+        {le(2000, 2, 29, 0, 0), le(2029, 2, 28), 28},
+        {le(2000, 2, 29, 0, 0), le(2029, 3, 1), 29},
+        {le(2000, 2, 29, 0, 0), le(2028, 2, 29), 28},
+        {le(2030, 1, 1, 0, 0), le(2025, 1, 1), -5},
+    };
+    for (const auto& c : cas) EXPECT_EQ(ageDe(c.naissance, c.reference), c.attendu) << c.reference.toString(Qt::ISODate).toStdString();
+}
+
+TEST(RentaParAge, TranchesRencontreesPuisAgeInconnu) {
+    const QStringList tranches = {"-30", "30-50", "50-70", "70+"};
+    Patient ne1975{.dateNaissance = le(1975, 6, 10, 0, 0)};
+    Patient ne2000{.dateNaissance = le(2000, 1, 1, 0, 0)};
+    Patient inconnu{};
+    Patient ne1950{.dateNaissance = le(1950, 1, 1, 0, 0)};
+    const QList<LigneDevis> entree = {
+        test::ligne(accepte(1000, 10), inconnu),
+        test::ligne(accepte(2000, 20), ne1975),
+        test::ligne(accepte(4000, 40), ne1950),
+        test::ligne(accepte(8000, 80), ne2000),
+        test::ligne(accepte(16000, 160), inconnu),
+    };
+    // The day before the 50th birthday, the 1975 patient is in the second band.
+    auto rangs = rentaParAge(entree, le(2025, 6, 9), tranches, QStringLiteral("?"));
+    EXPECT_EQ(libelles(rangs), (QStringList{"-30", "30-50", "70+", "?"}));
+    EXPECT_EQ(rangs[3].nbDevis, 2);
+    EXPECT_EQ(rangs[3].caAccepte, 17000);
+    rangs = rentaParAge(entree, le(2025, 6, 10), tranches, QStringLiteral("?"));
+    EXPECT_EQ(libelles(rangs), (QStringList{"-30", "50-70", "70+", "?"}));
+    EXPECT_EQ(rangs[1].minutes, 20);
+    EXPECT_TRUE(rentaParAge({}, le(2025, 6, 10), tranches, QStringLiteral("?")).empty());
+}
+
+TEST(RentaParMoisGroupe, AnneesEtMoisDuPlusRecent) {
+    const QList<LigneDevis> entree = test::lignes({
+        Devis{.dateRdv = le(2024, 1, 20), .tempsEstimeMin = 10, .montantAccepte = 100},
+        Devis{.dateRdv = le(2023, 12, 31, 23, 30), .tempsEstimeMin = 20},
+        Devis{.tempsEstimeMin = 999},  // undated: left out
+        Devis{.dateRdv = le(2024, 3, 31, 23, 30), .tempsEstimeMin = 40},
+        Devis{.dateRdv = le(2024, 1, 2), .tempsEstimeMin = 80, .montantAccepte = 5},
+    });
+    const auto annees = rentaParMoisGroupe(entree, QStringLiteral("fr"));
+    ASSERT_EQ(annees.size(), 2u);
+    EXPECT_EQ(annees[0].annee, 2024);
+    EXPECT_EQ(libelles(annees[0].mois), (QStringList{"Mars", "Janvier"}));
+    EXPECT_EQ(annees[0].mois[1].nbDevis, 2);
+    EXPECT_EQ(annees[0].mois[1].minutes, 90);
+    EXPECT_EQ(annees[0].mois[1].caAccepte, 105);
+    EXPECT_EQ(annees[1].annee, 2023);
+    EXPECT_EQ(libelles(annees[1].mois), (QStringList{QStringLiteral(u"Décembre")}));
+
+    EXPECT_EQ(libelles(rentaParMoisGroupe(entree, QStringLiteral("en"))[0].mois), (QStringList{"March", "January"}));
+    EXPECT_EQ(libelles(rentaParMoisGroupe(entree, QStringLiteral("es"))[0].mois), (QStringList{"Marzo", "Enero"}));
+    EXPECT_TRUE(rentaParMoisGroupe({}, QStringLiteral("fr")).empty());
+}
+
+TEST(PeriodeDevis, PremierEtDernierRendezVous) {
+    EXPECT_FALSE(periodeDevis(test::lignes({Devis{}})));
+    const auto p = periodeDevis(test::lignes({Devis{.dateRdv = le(2022, 5, 1)}, Devis{}, Devis{.dateRdv = le(2021, 3, 15, 8, 0)},
+                                              Devis{.dateRdv = le(2023, 3, 3, 18, 0)}, Devis{.dateRdv = le(2022, 1, 1)}}));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->debut, le(2021, 3, 15, 8, 0));
+    EXPECT_EQ(p->fin, le(2023, 3, 3, 18, 0));
+}
+
+TEST(FenetreAnneesCompletes, AnneesDeDouzeMoisCompletes) {
+    struct Cas {
+        QDateTime premier, dernier;
+        std::optional<QDateTime> debut, fin;
+        int nbAnnees;
+    };
+    const std::vector<Cas> cas = {
+        {le(2021, 3, 15), le(2023, 3, 3), le(2021, 4, 1, 0, 0), le(2022, 3, 31, 0, 0), 1},
+        {le(2021, 3, 1, 10, 0), le(2022, 2, 28, 0, 0), le(2021, 3, 1, 0, 0), le(2022, 2, 28, 0, 0), 1},
+        {le(2021, 3, 1, 10, 0), le(2022, 2, 27, 23, 59), std::nullopt, std::nullopt, 0},
+        {le(2021, 12, 2), le(2022, 12, 31, 0, 0), le(2022, 1, 1, 0, 0), le(2022, 12, 31, 0, 0), 1},
+        {le(2021, 12, 2), le(2022, 12, 30, 23, 0), std::nullopt, std::nullopt, 0},
+        {le(2020, 1, 1, 9, 0), le(2022, 1, 1), le(2020, 1, 1, 0, 0), le(2021, 12, 31, 0, 0), 2},
+        // A leap-year window: March 2023 to February 2024 ends on the 29th.
+        {le(2023, 3, 1), le(2024, 2, 29, 0, 0), le(2023, 3, 1, 0, 0), le(2024, 2, 29, 0, 0), 1},
+        {le(2023, 3, 1), le(2024, 2, 28, 23, 0), std::nullopt, std::nullopt, 0},
+        {le(2024, 5, 5), le(2024, 5, 5), std::nullopt, std::nullopt, 0},
+    };
+    for (const auto& c : cas) {
+        const auto f = fenetreAnneesCompletes(test::lignes({Devis{.dateRdv = c.dernier}, Devis{}, Devis{.dateRdv = c.premier}}));
+        const std::string nom = c.premier.toString(Qt::ISODate).toStdString() + " " + c.dernier.toString(Qt::ISODate).toStdString();
+        ASSERT_EQ(f.has_value(), c.debut.has_value()) << nom;
+        if (!f) continue;
+        EXPECT_EQ(f->debut, *c.debut) << nom;
+        EXPECT_EQ(f->fin, *c.fin) << nom;
+        EXPECT_EQ(f->nbAnnees, c.nbAnnees) << nom;
+    }
+    EXPECT_FALSE(fenetreAnneesCompletes({}));
+}
+
+TEST(StatMoisCalendaire, MoyenneArrondieLoinDeZero) {
+    struct Cas {
+        qint64 total;
+        int nbAnnees;
+        qint64 attendu;
+    };
+    const std::vector<Cas> cas = {{5, 2, 3}, {-5, 2, -3}, {7, 3, 2}, {8, 3, 3}, {-8, 3, -3}, {-7, 3, -2},
+                                  {100, 1, 100}, {-1, 2, -1}, {1, 3, 0}, {42, 0, 0}};
+    for (const auto& c : cas) EXPECT_EQ((StatMoisCalendaire{1, c.total, c.nbAnnees}.moyenne()), c.attendu) << c.total << "/" << c.nbAnnees;
+}
+
+TEST(MoisLesPlusRentables, MargeParMoisDansLaFenetre) {
+    EXPECT_TRUE(moisLesPlusRentables(test::lignes({Devis{.dateRdv = le(2024, 5, 5)}})).empty());
+
+    // Window: 1 March 2021 00:00 to 28 February 2022 00:00, one year.
+    const QList<LigneDevis> entree = test::lignes({
+        Devis{.dateRdv = le(2021, 3, 1, 0, 0), .coutElements = 1000, .montantAccepte = 5000},   // first instant: in
+        Devis{.dateRdv = le(2021, 3, 20), .montantAccepte = 2000},
+        Devis{.dateRdv = le(2021, 10, 25, 2, 30), .coutElements = 300},                         // no amount: -300
+        Devis{.dateRdv = le(2022, 2, 28, 0, 0), .montantAccepte = 700},                          // last instant: in
+        Devis{.dateRdv = le(2022, 2, 28, 10, 0), .montantAccepte = 99999},                       // after fin: out
+        Devis{.dateRdv = le(2022, 2, 28, 10, 0), .montantAccepte = 0},                           // the latest date
+    });
+    const auto mois = moisLesPlusRentables(entree);
+    ASSERT_EQ(mois.size(), 12u);
+    for (int m = 0; m < 12; ++m) {
+        EXPECT_EQ(mois[m].mois, m + 1);
+        EXPECT_EQ(mois[m].nbAnnees, 1);
+        EXPECT_EQ(mois[m].moyenne(), mois[m].total);
+    }
+    EXPECT_EQ(mois[2].total, 6000);
+    EXPECT_EQ(mois[9].total, -300);
+    EXPECT_EQ(mois[1].total, 700);
+    EXPECT_EQ(mois[0].total, 0);
+}
+
+}  // namespace
