@@ -10,3 +10,10 @@ void ModeV2::definir(bool valeur) {
     valeur_ = valeur;
     emit change(valeur);
 }
+
+namespace {
+moteur::InterfaceMoteur* moteurCourant = nullptr;
+}
+
+moteur::InterfaceMoteur* moteurApplication() { return moteurCourant; }
+void definirMoteurApplication(moteur::InterfaceMoteur* moteur) { moteurCourant = moteur; }

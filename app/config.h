@@ -1,7 +1,11 @@
-// Process-wide switches.
+// Process-wide switches and the engine the application runs in.
 #pragma once
 
 #include <QObject>
+
+namespace moteur {
+class InterfaceMoteur;
+}
 
 // Shows the payment follow-up, the expenses and the quote form's payment block. Off at start;
 // nothing in the interface turns it on.
@@ -21,3 +25,10 @@ private:
 };
 
 inline ModeV2& modeV2() { return ModeV2::instance(); }
+// The current value of modeV2, for the screens that only read it when they build.
+inline bool kSuiviPaiementsActif() { return modeV2().valeur(); }
+
+// The engine that runs the application: its channels reach the native services (file chooser,
+// preferences, URL opener). Set once by the start-up, before anything uses a channel.
+moteur::InterfaceMoteur* moteurApplication();
+void definirMoteurApplication(moteur::InterfaceMoteur* moteur);

@@ -1,7 +1,6 @@
 // The App library's entry point, run by the engine once the window exists.
 #include "interface_moteur.h"
-
-#include <QLabel>
+#include "vues/demarrage.h"
 
 #define SORELVIN_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -9,9 +8,7 @@ SORELVIN_EXPORT const char* sorelvin_app_identite() { return SORELVIN_APP_IDENTI
 
 SORELVIN_EXPORT int sorelvin_app_main(moteur::InterfaceMoteur* moteur) {
     if (!moteur) return 1;
-    // Empty root until the start-up sequence lands.
-    auto* racine = new QLabel(QStringLiteral("Sorelvin"));
-    racine->setAlignment(Qt::AlignCenter);
-    moteur->definirRacine(racine);
+    // The start-up goes on asynchronously; the application appears when it is done.
+    demarrer(*moteur);
     return 0;
 }

@@ -1,0 +1,125 @@
+// Modal dialogs shown inside the window, over a barrier that takes every click and keeps the
+// keyboard inside the dialog. Nothing waits for them: each dialog hands its result to a callback
+// when it closes, and the caller's continuation checks that its own screen still exists.
+#pragma once
+
+#include <QFrame>
+#include <QIcon>
+#include <QPointer>
+#include <QPushButton>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QLabel;
+class QVBoxLayout;
+class QHBoxLayout;
+
+struct OptionsDialogue {
+    // A click on the barrier closes the dialog without an answer (as Escape does).
+    bool fermeParClicExterieur = true;
+    int largeurMin = 280;
+    int largeurMax = 560;
+    // Share of the window's height the dialog may take at most (margins come on top of it).
+    double fractionHauteurMax = 1.0;
+};
+
+class CoucheModale;
+
+// The card of a dialog. Subclasses fill contenu() and close with fermer(); the card deletes
+// itself (with its barrier) once closed.
+class Dialogue : public QFrame {
+    Q_OBJECT
+public:
+    explicit Dialogue(OptionsDialogue options = {});
+    ~Dialogue() override;
+
+    // Shows the card over the window that holds `contexte`. Without a context (or once that
+    // window is gone) the dialog is abandoned on the next turn of the event loop.
+    void afficher(QWidget* contexte);
+    bool estOuvert() const { return ouvert_ && !ferme_; }
+    const OptionsDialogue& options() const { return options_; }
+
+    // Escape, and a click outside when the options allow it. Public so that the barrier can ask.
+    virtual void surEchap() { abandonner(); }
+    virtual void surClicExterieur();
+
+    // The dialogs open in a window, topmost first (tests and the quit handler look at them).
+    static QList<Dialogue*> ouverts(const QWidget* fenetre);
+
+signals:
+    // Once, when the dialog closes, whichever way.
+    void ferme();
+
+protected:
+    QVBoxLayout* contenu() const { return contenu_; }
+    // Closes the card; the answer (if any) is the subclass's to deliver, before or after.
+    void fermer();
+    // Closed without an answer: by default just closes. Subclasses that answer "nothing" or
+    // "false" on dismissal override it.
+    virtual void abandonner() { fermer(); }
+
+private:
+    friend class CoucheModale;
+    OptionsDialogue options_;
+    QVBoxLayout* contenu_;
+    QPointer<CoucheModale> couche_;
+    bool ouvert_ = false;
+    bool ferme_ = false;
+};
+
+// A dialog of an optional icon, a title, a body (a text, or widgets the caller adds) and a row of
+// action buttons at its end. Each button closes the dialog and hands its value to the callback;
+// a dismissal (Escape, a click outside when allowed) hands none.
+class DialogueActions : public Dialogue {
+    Q_OBJECT
+public:
+    struct Action {
+        QString texte;
+        QVariant valeur;
+        bool remplie = false;  // a filled button; otherwise a plain text button
+        QIcon icone;
+    };
+    using Fin = std::function<void(std::optional<QVariant> valeur)>;
+
+    DialogueActions(const QString& titre, const QString& message, std::vector<Action> actions, Fin fin,
+                    OptionsDialogue options = {}, const QIcon& icone = QIcon());
+
+    // Space for more content below the message (a check box, a list...).
+    QVBoxLayout* corps() const { return corps_; }
+    // Escape presses this action instead of dismissing (the dialogs that a click outside cannot
+    // close end only through their buttons).
+    void definirActionEchap(int index) { actionEchap_ = index; }
+    QPushButton* bouton(int index) const;
+    // The width of the body, when the dialog fixes it.
+    void definirLargeurCorps(int largeur);
+
+    void surEchap() override;
+
+protected:
+    void abandonner() override;
+
+private:
+    void terminer(std::optional<QVariant> valeur);
+    QVBoxLayout* corps_;
+    std::vector<QPushButton*> boutons_;
+    Fin fin_;
+    int actionEchap_ = -1;
+    bool termine_ = false;
+};
+
+// Buttons in the look of the theme.
+QPushButton* boutonRempli(const QString& texte, QWidget* parent = nullptr, const QIcon& icone = QIcon());
+QPushButton* boutonTexte(const QString& texte, QWidget* parent = nullptr);
+QPushButton* boutonContour(const QString& texte, QWidget* parent = nullptr, const QIcon& icone = QIcon());
+// A flat round icon button with a tooltip.
+QPushButton* boutonIcone(const QString& nomIcone, const QString& infobulle, QWidget* parent = nullptr,
+                         int tailleIcone = 20);
+// A button text shown as given: "&" is not read as a keyboard mnemonic.
+QString texteBouton(const QString& texte);
+// A label for any text that may come from a user, a file or the network: always plain text.
+QLabel* etiquetteTexte(const QString& texte, QWidget* parent = nullptr);
+// A horizontal divider in the outline colour.
+QFrame* separateur(QWidget* parent = nullptr);

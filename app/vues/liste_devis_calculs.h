@@ -1,0 +1,143 @@
+// What the quote list shows, as pure functions of the delivered lines, the filters, the sort and
+// the moment of filtering: no widget here.
+//
+// The list is filtered and sorted again at every keystroke over tens of thousands of quotes, so
+// the keys that do not depend on the filters (folded names, dates as instants) are computed once
+// per delivery by indexerLignes, and the filtering and sorting work on those keys and on row
+// numbers into the delivered list.
+#pragma once
+
+#include "donnees/enregistrements.h"
+#include "l10n/catalogue.h"
+#include "services/analyse.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+#include <vector>
+
+// The fixed pre-filter of one instance of the list.
+enum class PresetDevis {
+    tous,      // every quote
+    aRelancer, // pending quotes whose appointment is more than seven days old
+};
+
+// The sortable columns, in their on-screen order.
+enum class ColonneDevis { patient, dateRdv, montantDevis, temps, montantAccepte, dateAccord };
+
+// A pending quote is to follow up once its appointment lies more than this before now.
+inline constexpr qint64 kDelaiRelanceSecondes = 604800;
+
+struct FiltresDevis {
+    QString recherche;                  // as typed
+    std::optional<StatutDevis> statut;  // none: every status
+    std::optional<QDate> rdvDebut;      // appointment from this day (inclusive)
+    std::optional<QDate> rdvFin;        // appointment until this day (inclusive, the whole day)
+    std::optional<qint64> montantMin;   // cents
+    std::optional<qint64> montantMax;   // cents
+
+    bool operator==(const FiltresDevis&) const = default;
+};
+
+struct TriDevis {
+    ColonneDevis colonne = ColonneDevis::dateRdv;
+    bool croissant = false;
+
+    bool operator==(const TriDevis&) const = default;
+};
+
+// The keys of one delivered line that the filters and the sort read.
+struct ClesLigneDevis {
+    QString recherche;  // sansAccents of "nom prenom"
+    QString nom;        // lower case of "nom prenom", not folded
+    bool aRdv = false;
+    // Dates as local wall-clock milliseconds (cleHorloge): the order of the instants, read without
+    // a time-zone conversion per line. None counts as 1 January 1900 at midnight.
+    qint64 rdv = 0;
+    qint64 rdvJour = 0;  // the appointment's local calendar day (Julian day), when there is one
+    qint64 accord = 0;
+    bool enAttente = true;
+    StatutDevis statut = StatutDevis::enAttente;
+    qint64 montantDevis = 0;
+    qint64 temps = 0;
+    qint64 montantAccepte = -1;  // -1 when none, so pending quotes come below declined ones (0)
+};
+
+// A local date and time as milliseconds of wall-clock time from the start of the Julian day count;
+// it orders local times as their instants, except within the hour repeated when clocks go back.
+qint64 cleHorloge(const QDateTime& dateHeure);
+
+ClesLigneDevis clesLigne(const LigneDevis& ligne);
+std::vector<ClesLigneDevis> indexerLignes(const QList<LigneDevis>& lignes);
+
+// The search as the test uses it: trimmed, then folded (sansAccents) once.
+QString requeteDevis(const QString& recherche);
+
+// What one filtering reads, computed once for all the lines.
+struct ContexteFiltre {
+    PresetDevis preset = PresetDevis::tous;
+    FiltresDevis filtres;
+    QString requete;            // requeteDevis of the search text
+    qint64 limiteRelance = 0;   // cleHorloge of `maintenant` minus seven days of 24 hours
+};
+ContexteFiltre contexteFiltre(PresetDevis preset, const FiltresDevis& filtres, const QDateTime& maintenant);
+
+// The preset's test: every quote for `tous`; for `aRelancer` a pending quote with an appointment
+// strictly earlier than `maintenant` minus seven days of 24 hours.
+bool passePreset(const ClesLigneDevis& cles, const ContexteFiltre& contexte);
+bool passePreset(const ClesLigneDevis& cles, PresetDevis preset, const QDateTime& maintenant);
+// The preset, then the search (folded, anywhere in "nom prenom"), the status, the appointment
+// days and the quoted amount bounds.
+bool passeFiltres(const ClesLigneDevis& cles, const ContexteFiltre& contexte);
+
+// The strict order of one column, ascending; descending is the same comparison with its
+// arguments swapped.
+bool avantDansColonne(const ClesLigneDevis& a, const ClesLigneDevis& b, ColonneDevis colonne);
+bool avantSelonTri(const ClesLigneDevis& a, const ClesLigneDevis& b, const TriDevis& tri);
+
+// The row numbers of `cles` kept by the preset and the filters, in ascending order.
+std::vector<qsizetype> filtrerListeDevis(const std::vector<ClesLigneDevis>& cles, PresetDevis preset,
+                                         const FiltresDevis& filtres, const QDateTime& maintenant);
+// Sorts row numbers of `cles`; the order of rows with equal keys is not defined.
+void trierListeDevis(std::vector<qsizetype>& ordre, const std::vector<ClesLigneDevis>& cles, const TriDevis& tri);
+// Both: the rows kept, sorted.
+std::vector<qsizetype> appliquerListeDevis(const std::vector<ClesLigneDevis>& cles, PresetDevis preset,
+                                           const FiltresDevis& filtres, const TriDevis& tri,
+                                           const QDateTime& maintenant);
+// Same, on the lines themselves (the export and the tests).
+QList<LigneDevis> filtrerEtTrierDevis(const QList<LigneDevis>& lignes, PresetDevis preset, const FiltresDevis& filtres,
+                                      const TriDevis& tri, const QDateTime& maintenant);
+
+// A header tap: the current column turns around; another column becomes the sort, ascending for
+// the patient and descending for the others.
+TriDevis triApresClic(const TriDevis& actuel, ColonneDevis colonne);
+
+// --- Texts ------------------------------------------------------------------------------------
+
+// nom, a space, prenom, as stored.
+QString nomPatientDevis(const Patient& patient);
+// The estimated time: "45 min", "—" for 0.
+QString texteTempsDevis(qint64 minutes);
+// The accepted amount in the currency format, "—" when none.
+QString texteMontantAccepte(const std::optional<qint64>& montant);
+// The comments on one line (line breaks become spaces).
+QString texteCommentairesLigne(const QString& commentaires);
+
+// A rate (0.42) as a whole percent, halves away from zero, then " %".
+QString texteTaux(double taux);
+// The median delay rounded to whole days, "—" when none.
+QString texteDelai(const std::optional<double>& delai);
+
+struct CarteStatDevis {
+    QString libelle;
+    QString valeur;
+
+    bool operator==(const CarteStatDevis&) const = default;
+};
+// The six cards of the statistics bar, in their order.
+std::vector<CarteStatDevis> cartesStatsDevis(const StatsTableau& stats, const AppLocalizations& l);
+
+// The quotes of the lines (for calculerStats).
+QList<Devis> devisDesLignes(const QList<LigneDevis>& lignes, const std::vector<qsizetype>& ordre);

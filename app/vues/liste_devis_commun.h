@@ -1,0 +1,160 @@
+// Pieces shared by the quote list and the follow-up lists (birthdays, incomplete records,
+// referred patients): a layout that wraps its controls, the few drawn icons they use, the frame
+// of a list screen (title bar, a fixed top, then a progress indicator, a centred message or the
+// content), and the list of follow-up lines with its model and delegate.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QIcon>
+#include <QLayout>
+#include <QList>
+#include <QListView>
+#include <QString>
+#include <QStyledItemDelegate>
+#include <QWidget>
+#include <vector>
+
+class QHBoxLayout;
+class QLabel;
+class QStackedWidget;
+class QVBoxLayout;
+
+// --- Wrapping layout -------------------------------------------------------------------------------
+
+// Lays its items out left to right and wraps them onto new lines, `espacement` apart both ways.
+class FluxListes : public QLayout {
+public:
+    explicit FluxListes(QWidget* parent = nullptr, int espacement = 12);
+    ~FluxListes() override;
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override;
+    QLayoutItem* itemAt(int index) const override;
+    QLayoutItem* takeAt(int index) override;
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int largeur) const override;
+    QSize minimumSize() const override;
+    QSize sizeHint() const override;
+    void setGeometry(const QRect& rect) override;
+
+private:
+    int disposer(const QRect& rect, bool appliquer) const;
+    QList<QLayoutItem*> elements_;
+    int espacement_;
+};
+
+// --- Drawn icons -----------------------------------------------------------------------------------
+
+enum class FormeIcone { recherche, telecharger, filtreBarre, troisPoints, chevron, crayon, calendrierBarre, fleche };
+
+// Drawn in `rect` (a square) with strokes in proportion to its size.
+void dessinerIcone(class QPainter& p, const QRectF& rect, FormeIcone forme, const QColor& couleur);
+QIcon iconeDessinee(FormeIcone forme, const QColor& couleur);
+
+// --- Frame of a list screen ------------------------------------------------------------------------
+
+// Title bar (with room for actions at its end), an optional fixed top area, a divider, then one
+// of three states: a progress indicator, a centred message, or the content.
+class CadreEcranListe : public QWidget {
+    Q_OBJECT
+public:
+    explicit CadreEcranListe(QWidget* parent = nullptr);
+
+    void definirTitre(const QString& titre);
+    QString titre() const;
+    // Actions at the end of the title bar.
+    QHBoxLayout* actionsTitre() const { return actions_; }
+    // Above the divider (filters, criteria); empty unless filled.
+    QVBoxLayout* haut() const { return haut_; }
+    // The widget shown in the content state.
+    void definirContenu(QWidget* contenu);
+
+    void afficherProgression();
+    void afficherMessage(const QString& message);
+    void afficherContenu();
+
+    enum class Etat { progression, message, contenu };
+    Etat etat() const;
+    QString message() const;
+
+private:
+    QLabel* titre_;
+    QHBoxLayout* actions_;
+    QVBoxLayout* haut_;
+    QStackedWidget* pile_;
+    QWidget* progression_;
+    QLabel* message_;
+    QWidget* contenu_ = nullptr;
+};
+
+// --- Follow-up lines ------------------------------------------------------------------------------
+
+// One line: a leading icon (on a round badge, or bare in its colour), a title, a subtitle and what
+// comes at its end. Titles and subtitles are drawn as plain text.
+struct LigneSuivi {
+    enum class Fin { chevron, crayon, boutonEtCrayon };
+
+    QString titre;
+    QString sousTitre;
+    QString icone;               // a shipped icon (assets/icones), or empty for `forme`
+    FormeIcone forme = FormeIcone::chevron;
+    QColor couleurIcone;         // invalid: the badge's colours
+    bool pastille = true;        // the icon on a round badge
+    Fin fin = Fin::chevron;
+    QString texteBouton;         // for boutonEtCrayon
+};
+
+class ModeleLignesSuivi : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Roles { RoleLigne = Qt::UserRole + 1 };
+    using QAbstractListModel::QAbstractListModel;
+
+    void definir(std::vector<LigneSuivi> lignes);
+    const std::vector<LigneSuivi>& lignes() const { return lignes_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    std::vector<LigneSuivi> lignes_;
+};
+
+class DelegueLigneSuivi : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static constexpr int kHauteur = 72;
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Where the text button of a line sits in a line drawn in `ligne`; empty when it has none.
+    static QRect rectBouton(const LigneSuivi& l, const QRect& ligne);
+};
+
+// The scrolling list of follow-up lines, separated by dividers 1 pixel high. A tap on a line
+// reports it; a tap on its text button reports the button instead.
+class VueLignesSuivi : public QListView {
+    Q_OBJECT
+public:
+    explicit VueLignesSuivi(QWidget* parent = nullptr);
+    ModeleLignesSuivi* modele() const { return modele_; }
+    void definir(std::vector<LigneSuivi> lignes);
+    // The text button of a row, in viewport coordinates (tests).
+    QRect rectBouton(int ligne) const;
+
+signals:
+    void ligneChoisie(int ligne);
+    void boutonChoisi(int ligne);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    ModeleLignesSuivi* modele_;
+    QPersistentModelIndex appuye_;
+};

@@ -1,0 +1,31 @@
+#include "vues/liste_patients_liens.h"
+
+namespace {
+OuvreurFormulaireDevis& ouvreurDevis() {
+    static OuvreurFormulaireDevis ouvreur;
+    return ouvreur;
+}
+ImportPatients& importInstalle() {
+    static ImportPatients import;
+    return import;
+}
+}  // namespace
+
+void installerFormulaireDevis(OuvreurFormulaireDevis ouvreur) { ouvreurDevis() = std::move(ouvreur); }
+bool formulaireDevisDisponible() { return bool(ouvreurDevis()); }
+
+void demanderFormulaireDevis(QWidget* contexte, BaseDeDonnees& base, const DemandeFormulaireDevis& demande) {
+    if (ouvreurDevis()) ouvreurDevis()(contexte, base, demande);
+}
+
+void installerImportPatients(ImportPatients import) { importInstalle() = std::move(import); }
+bool importPatientsDisponible() { return bool(importInstalle()); }
+
+void demanderImportPatients(QWidget* contexte, BaseDeDonnees& base, std::function<void()> fin) {
+    if (!fin) fin = [] {};
+    if (importInstalle()) {
+        importInstalle()(contexte, base, std::move(fin));
+    } else {
+        fin();
+    }
+}

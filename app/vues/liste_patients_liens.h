@@ -1,0 +1,36 @@
+// The screens that the patient screens open but do not own: the quote form and the spreadsheet
+// import. Their owners install an opener once, at start-up, before the root window builds the
+// screens; until one is installed, the actions that need it are shown disabled.
+#pragma once
+
+#include "donnees/enregistrements.h"
+
+#include <functional>
+#include <optional>
+
+class BaseDeDonnees;
+class QWidget;
+
+// The quote form: in edit mode with `devis`; for a new quote with `patientImpose` (the patient
+// fixed) or with neither (the patient chosen in the form). Its answer is not used by the callers:
+// what it saves reaches them through their live queries.
+struct DemandeFormulaireDevis {
+    std::optional<Devis> devis;
+    std::optional<qint64> patientImpose;
+};
+using OuvreurFormulaireDevis =
+    std::function<void(QWidget* contexte, BaseDeDonnees& base, const DemandeFormulaireDevis& demande)>;
+
+void installerFormulaireDevis(OuvreurFormulaireDevis ouvreur);
+bool formulaireDevisDisponible();
+// Opens the installed quote form; nothing happens when none is installed.
+void demanderFormulaireDevis(QWidget* contexte, BaseDeDonnees& base, const DemandeFormulaireDevis& demande);
+
+// The spreadsheet import, started with the screen's handle in the window (through which it shows
+// its dialogs and notifications) and the database; `fin` runs when it has ended, whatever the way.
+using ImportPatients = std::function<void(QWidget* contexte, BaseDeDonnees& base, std::function<void()> fin)>;
+
+void installerImportPatients(ImportPatients import);
+bool importPatientsDisponible();
+// Runs the installed import; `fin` runs at once when none is installed.
+void demanderImportPatients(QWidget* contexte, BaseDeDonnees& base, std::function<void()> fin);

@@ -1,0 +1,74 @@
+// The lines of the patient list, rebuilt from the delivered patients at every rebuild (each
+// delivery, each keystroke of the search, each change of grouping or bound): pure functions of
+// the delivered list, the search text and the bounds, without widgets.
+//
+// Entries point into the delivered list: the caller keeps that list alive as long as it keeps
+// the entries built from it.
+#pragma once
+
+#include "donnees/enregistrements.h"
+#include "l10n/catalogue.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+enum class GenreEntree {
+    entete,  // a group header: a patient, or an appointment day
+    devis,   // a quote row
+    vide,    // the line under a patient who has no quote
+};
+
+struct EntreePatients {
+    GenreEntree genre = GenreEntree::vide;
+    // Header: its label (the display name, or the day label).
+    QString libelle;
+    // Header: the quotes of the group. Quote row: its patient's quotes in the patient grouping,
+    // 0 in the day grouping.
+    qint64 nombre = 0;
+    // Header and quote row of the patient grouping; none in the day grouping.
+    const Patient* patient = nullptr;
+    // Quote row.
+    const Devis* devis = nullptr;
+    // Quote row of the day grouping: its patient's display name.
+    QString nomAffiche;
+};
+
+// nom, one space, prenom, exactly as stored.
+QString nomAffiche(const Patient& patient);
+
+// The search text as the test uses it: trimmed, then accent-folded in lower case.
+QString requeteRecherche(const QString& texteRecherche);
+// A patient passes an empty query, or when its folded last name, else its folded first name,
+// begins with the query. Each name is tested alone, and only at its start.
+bool correspondRecherche(const Patient& patient, const QString& requete);
+
+// The title's count: the patients that pass the search, whatever the grouping and the bounds.
+qint64 compterPatients(const QList<GroupePatient>& groupes, const QString& texteRecherche);
+
+// Grouped by patient: the passing patients by lower-case display name, each header followed by
+// its quotes (latest appointment first, undated last) or by one empty row.
+QList<EntreePatients> entreesParPatient(const QList<GroupePatient>& groupes, const QString& texteRecherche);
+
+// The day bounds, each a day at 00:00 local time; both are inclusive instants.
+struct BornesJours {
+    std::optional<QDateTime> min;
+    std::optional<QDateTime> max;
+};
+
+// Grouped by appointment day: one header per local calendar day (latest first) and, only while no
+// bound is set, one last group of undated quotes; rows by lower-case display name.
+QList<EntreePatients> entreesParJour(const QList<GroupePatient>& groupes, const QString& texteRecherche,
+                                     const BornesJours& bornes, const AppLocalizations& l);
+
+// A day header's label in the catalogue's language: weekday, day, month name and year in the
+// order and words of that language, the first letter in upper case; sansDate for none.
+QString libelleJour(const std::optional<QDate>& jour, const AppLocalizations& l);
+// The date pattern of that language for the day labels (English for any other code).
+QString motifLibelleJour(const QString& langue);
+
+// What the list area says when there is no entry: aucunResultat when the search text is not
+// empty as typed (spaces count), else aucunPatient.
+QString texteAucuneEntree(const QString& texteRecherche, const AppLocalizations& l);

@@ -1,0 +1,27 @@
+// The page of a section whose screen is not built yet: its title, nothing else. The payment
+// follow-up and expenses pages show nothing at all while modeV2 is off.
+#pragma once
+
+#include "vues/sections.h"
+
+#include <QWidget>
+
+class QLabel;
+
+class PageSection : public QWidget {
+    Q_OBJECT
+public:
+    // `provenanceSeule`: the dashboard's by-source view, titled as that view.
+    explicit PageSection(Section section, bool provenanceSeule = false, QWidget* parent = nullptr);
+    Section section() const { return section_; }
+    QString titre() const;
+
+private:
+    void actualiser();
+    Section section_;
+    bool provenanceSeule_;
+    QLabel* titre_;
+};
+
+// The title bar of a section screen: the title in the large title style on the surface colour.
+QWidget* barreTitreSection(QLabel*& titre, QWidget* parent);

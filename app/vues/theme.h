@@ -1,0 +1,56 @@
+// The look of the whole program: a light colour scheme derived from one seed colour, the Fusion
+// style, and the few type sizes the screens use. Sizes are logical pixels.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QApplication;
+class QWidget;
+
+inline constexpr QRgb kCouleurGraine = 0xFF009688;
+
+// The roles of the scheme. Each comes from a tonal palette built on the seed's hue (tone = CIE
+// lightness L*): primary keeps the seed's colourfulness, secondary is muted, neutral nearly grey.
+struct SchemaCouleurs {
+    QColor primaire, surPrimaire, conteneurPrimaire, surConteneurPrimaire;
+    QColor secondaire, surSecondaire, conteneurSecondaire, surConteneurSecondaire;
+    QColor tertiaire, conteneurTertiaire;
+    QColor erreur, surErreur, conteneurErreur;
+    QColor surface, surSurface, surSurfaceVariante;
+    QColor conteneurSurfacePlusBas, conteneurSurfaceBas, conteneurSurface, conteneurSurfaceHaut,
+        conteneurSurfacePlusHaut;
+    QColor contour, contourVariante;
+    QColor surfaceInverse, surSurfaceInverse, primaireInverse;
+    QColor ombre, voile;
+};
+
+// The scheme of `graine`; computed once for the seed of the program.
+SchemaCouleurs schemaDepuisGraine(QColor graine);
+const SchemaCouleurs& schema();
+
+// Fusion, the palette of the scheme, and the default font. Called once, before any screen.
+void appliquerTheme(QApplication& application);
+
+// `couleur` at `opacite` (0 to 1).
+QColor avecOpacite(QColor couleur, double opacite);
+// "#aarrggbb"-free CSS text for style sheets: rgba(r, g, b, a).
+QString css(const QColor& couleur);
+
+// Type: a pixel size and a weight (400 normal, 600 semi-bold, 700 bold).
+QFont police(int taillePixels, int graisse = 400);
+namespace styles {
+QFont titreGrand();   // page and dialog titles
+QFont titreMoyen();
+QFont corps();
+QFont corpsPetit();
+QFont etiquette();    // small labels and captions
+}  // namespace styles
+
+// A style sheet for thin scroll bars without arrows, for the scrolling areas of the screens.
+QString feuilleDefilementFin();
+
+// Texts that come from users, files or the network must never be read as rich text: a tooltip
+// holding such a text goes through this (escaped, line breaks kept).
+QString infobulleTexteBrut(const QString& texte);

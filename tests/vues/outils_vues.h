@@ -1,0 +1,73 @@
+// Helpers shared by the screen tests: a practice file in a temporary folder, the test engine, the
+// capture marker file in the test's HOME, and waiting for a database answer.
+#pragma once
+
+#include "commun/moteur_test.h"
+#include "config.h"
+#include "donnees/base_de_donnees.h"
+#include "services/reglages.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFuture>
+#include <QObject>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace test_vues {
+
+// Waits for a future of the database; fails the test on a time-out.
+template <typename T>
+T attendreResultat(QFuture<T> futur) {
+    EXPECT_TRUE(test::attendre([&] { return futur.isFinished(); }, 10000));
+    return futur.result();
+}
+inline void attendreFin(QFuture<void> futur) {
+    EXPECT_TRUE(test::attendre([&] { return futur.isFinished(); }, 10000));
+    futur.waitForFinished();
+}
+
+inline QString cheminCaptureTest() { return qEnvironmentVariable("HOME") + QStringLiteral("/.sorelvin_capture"); }
+
+inline void ecrireCapture(const QByteArray& contenu) {
+    QFile f(cheminCaptureTest());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(contenu);
+}
+
+inline void effacerCapture() { QFile::remove(cheminCaptureTest()); }
+
+// The process-wide objects the screens use, wired to a test engine and put back afterwards.
+class EnvironnementVues : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dossier.isValid());
+        effacerCapture();
+        definirMoteurApplication(&mt.interface());
+        reglages().definirMoteur(&mt.interface());
+        modeV2().definir(false);
+    }
+    void TearDown() override {
+        effacerCapture();
+        modeV2().definir(false);
+        reglages().definirMoteur(nullptr);
+        definirMoteurApplication(nullptr);
+    }
+    // Loads the settings from the fake store as it stands.
+    void chargerReglages() {
+        bool fini = false;
+        reglages().charger([&](bool) { fini = true; });
+        ASSERT_TRUE(test::attendre([&] { return fini; }));
+    }
+
+    QString cheminBase() const { return dossier.filePath(QStringLiteral("suivi_patients.sqlite")); }
+
+    QTemporaryDir dossier;
+    // Owns the database objects of the test; declared before the engine so it outlives the screens.
+    std::unique_ptr<QObject> proprietaire = std::make_unique<QObject>();
+    test::MoteurTest mt;
+};
+
+}  // namespace test_vues
