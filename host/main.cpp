@@ -3,9 +3,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 
 int main(int argc, char** argv) {
+    // Without TZ, glibc stats /etc/localtime on every local time conversion, which dominates reading
+    // years of dated records. Naming the same file keeps the zone and loads it once.
+    if (!qEnvironmentVariableIsSet("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sorelvin"));
     QApplication::setOrganizationName(QStringLiteral("Sorelvin"));

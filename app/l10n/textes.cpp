@@ -9,6 +9,9 @@
 #include <QJsonObject>
 #include <array>
 
+// Outside any namespace, as Q_INIT_RESOURCE requires.
+static void initialiserRessourceTextes() { Q_INIT_RESOURCE(textes); }
+
 namespace l10n {
 
 FormePlurielle formePlurielle(qint64 compte, bool aFormeZero) {
@@ -202,6 +205,8 @@ TableTextes construireTable(const QByteArray& json, const TableTextes* repli) {
 namespace {
 
 std::array<TableTextes, kLanguesSupportees.size()> construireTables() {
+    // A catalogue may be built during static initialisation, before the resource registers itself.
+    initialiserRessourceTextes();
     static_assert(kLanguesSupportees.size() == 5 && kLanguesSupportees[0][0] == 'e');
     const TableTextes anglais = construireTable(contenuFichierTextes(QStringLiteral("en")), nullptr);
     auto table = [&](std::size_t i) {

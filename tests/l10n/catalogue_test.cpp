@@ -177,3 +177,13 @@ TEST(FormePlurielle, MemeRegleDansToutesLesLangues) {
 }
 
 }  // namespace
+
+namespace {
+
+// Built during static initialisation, before main() and maybe before the texts' resource is
+// registered: it must still see the real texts.
+const QString titreStatique = AppLocalizations(QStringLiteral("fr")).tousLesPatients();
+
+TEST(CatalogueStatique, TexteLuAvantMain) { EXPECT_EQ(titreStatique, QStringLiteral("Tous les patients")); }
+
+}  // namespace
