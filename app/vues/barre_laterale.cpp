@@ -162,7 +162,11 @@ BarreLaterale::BarreLaterale(QWidget* parent) : QWidget(parent) {
     defilement_->setFrameShape(QFrame::NoFrame);
     defilement_->setWidgetResizable(true);
     defilement_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    defilement_->setStyleSheet(feuilleDefilementFin());
+    // A style sheet gives its widget the application's palette: keep the list see-through so the
+    // side bar's own colour shows behind it.
+    defilement_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget"
+                                              " { background: transparent; }") +
+                               feuilleDefilementFin());
     auto* contenu = new QWidget;
     contenu->setAutoFillBackground(false);
     liste_ = new QVBoxLayout(contenu);

@@ -66,10 +66,22 @@ PastilleStatut::PastilleStatut(const QString& libelle, const QColor& couleur, QW
 
 void PastilleStatut::definir(const QString& libelle, const QColor& couleur) {
     couleur_ = couleur;
+    setContentsMargins(10, 3, 10, 3);
     setText(libelle);
-    setStyleSheet(QStringLiteral("#pastilleStatut { color: %1; background: %2; border: 1px solid %1;"
-                                 " border-radius: 12px; padding: 2px 10px; }")
-                      .arg(css(couleur), css(avecOpacite(couleur, 0.15))));
+    update();
+}
+
+void PastilleStatut::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF cadre = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal rayon = qMin<qreal>(12.0, cadre.height() / 2.0);
+    p.setPen(QPen(couleur_, 1.0));
+    p.setBrush(avecOpacite(couleur_, 0.15));
+    p.drawRoundedRect(cadre, rayon, rayon);
+    p.setFont(font());
+    p.setPen(couleur_);
+    p.drawText(contentsRect(), Qt::AlignCenter, text());
 }
 
 // --- Field frame -------------------------------------------------------------------------------
@@ -269,11 +281,33 @@ void ChampDate::keyPressEvent(QKeyEvent* e) {
 
 // --- Source field ------------------------------------------------------------------------------
 
+namespace {
+// A drop-down drawn as the inside of its outlined frame: the chosen entry and a chevron.
+class ListeSobre : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const SchemaCouleurs& s = schema();
+        const int cote = 18;
+        const QRect zoneTexte = rect().adjusted(0, 0, -(cote + 6), 0);
+        p.setPen(isEnabled() ? s.surSurface : avecOpacite(s.surSurface, 0.38));
+        p.drawText(zoneTexte, Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(currentText(), Qt::ElideRight, zoneTexte.width()));
+        p.drawPixmap(QPoint(width() - cote - 2, (height() - cote) / 2),
+                     pixmapIcone(QStringLiteral("chevron_bas"), cote, s.surSurfaceVariante, devicePixelRatioF()));
+    }
+};
+}  // namespace
+
 ChampProvenance::ChampProvenance(std::optional<Provenance> valeur, Changement surChangement, QWidget* parent)
     : CadreChamp(AppLocalizations::actif().provenance(), parent), surChangement_(std::move(surChangement)) {
     setObjectName(QStringLiteral("champProvenance"));
-    liste_ = new QComboBox(this);
+    liste_ = new ListeSobre(this);
     liste_->setFrame(false);
+    liste_->setCursor(Qt::PointingHandCursor);
     liste_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     liste_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     interieur()->addWidget(liste_, 1);

@@ -50,6 +50,9 @@ public:
     void definir(const QString& libelle, const QColor& couleur);
     QColor couleur() const { return couleur_; }
 
+protected:
+    void paintEvent(QPaintEvent*) override;
+
 private:
     QColor couleur_;
 };

@@ -108,6 +108,7 @@ ChoixPatient::ChoixPatient(EtatFormulaireDevis& etat, std::function<void()> surC
     personne->setPixmap(pixmapIconeDevis(QStringLiteral("personne"), 20, s.primaire));
     entete->addWidget(personne);
     auto* titre = etiquetteTexte(l.nouveauPatient(), nouveau_);
+    titre->setWordWrap(false);
     titre->setFont(police(14, 600));
     entete->addWidget(titre, 1);
     boutonRetour_ = boutonTexte(l.selectionnerPatient(), nouveau_);
@@ -257,7 +258,7 @@ void ChoixPatient::montrerSuggestions() {
         popup_->setMouseTracking(true);
         popup_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         popup_->setStyleSheet(QStringLiteral("QListView { background: %1; border: 1px solid %2; border-radius: 4px; }"
-                                             "QListView::item { padding: 0 12px; min-height: %3px; color: %4; }"
+                                             "QListView::item { padding-left: 12px; padding-right: 12px; min-height: %3px; color: %4; }"
                                              "QListView::item:hover { background: %5; }"
                                              "QListView::item:selected { background: %6; color: %4; }")
                                   .arg(css(s.conteneurSurfacePlusBas), css(s.contourVariante))

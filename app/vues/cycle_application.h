@@ -10,7 +10,6 @@ namespace moteur {
 class InterfaceMoteur;
 }
 
-
 class EcouteurCycle : public QObject {
     Q_OBJECT
 public:
@@ -18,7 +17,7 @@ public:
     using GestionnaireSortie = std::function<void(std::function<void(bool sortir)> repondre)>;
 
     // Becomes the listener (replacing any previous one) until it is destroyed.
-    EcouteurCycle(GestionnaireSortie surDemandeSortie, QObject* parent = nullptr);
+    explicit EcouteurCycle(GestionnaireSortie surDemandeSortie, QObject* parent = nullptr);
     ~EcouteurCycle() override;
 
     void demandeSortie(std::function<void(bool)> repondre);

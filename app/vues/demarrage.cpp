@@ -16,7 +16,6 @@
 #include <QLocale>
 #include <QPointer>
 #include <QStringDecoder>
-#include <QStyle>
 #include <memory>
 
 OverridesCapture interpreterCapture(const QByteArray& contenu) {

@@ -3,6 +3,7 @@
 #include "vues/icones.h"
 #include "vues/theme.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -177,12 +178,13 @@ private:
 
     void donnerFocus() {
         if (!carte_) return;
-        // The first control that takes the keyboard, else the barrier (it still hears Escape).
+        // The first field that takes the keyboard, else the barrier (it still hears Escape, and
+        // Tab reaches the buttons from there).
         QWidget* w = carte_;
         do {
             w = w->nextInFocusChain();
             if (w && carte_->isAncestorOf(w) && w->isVisibleTo(carte_) && w->isEnabled() &&
-                (w->focusPolicy() & Qt::TabFocus)) {
+                (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QAbstractButton*>(w)) {
                 w->setFocus(Qt::PopupFocusReason);
                 return;
             }
@@ -337,7 +339,7 @@ QPushButton* boutonRempli(const QString& texte, QWidget* parent, const QIcon& ic
                                     " padding: 0 24px; font-weight: 600; }"
                                     "QPushButton:hover { background: %3; }"
                                     "QPushButton:pressed { background: %4; }"
-                                    "QPushButton:focus { background: %4; }"
+                                    "QPushButton:focus { background: %3; }"
                                     "QPushButton:disabled { background: %5; color: %6; }")
                          .arg(css(s.primaire), css(s.surPrimaire), css(s.primaire.lighter(110)),
                               css(s.primaire.darker(115)), css(avecOpacite(s.surSurface, 0.12)),

@@ -1,31 +1,49 @@
 #include "vues/ecrans_sections.h"
 
 #include "donnees/base_de_donnees.h"
+#include "vues/anniversaires.h"
+#include "vues/ecran_aide.h"
+#include "vues/ecran_reglages.h"
+#include "vues/fiches_incompletes.h"
+#include "vues/gestion_actes.h"
+#include "vues/liste_devis.h"
+#include "vues/liste_patients.h"
+#include "vues/nouveaux_patients.h"
 #include "vues/page_section.h"
+#include "vues/relance_adresses.h"
 
-// Each section's screen. When one is built, its case creates it here with what the root gives it
-// (the database object; the preset and title of the two quote lists; the dashboard's flag) and
-// the section leaves ecransAVenir().
+// Each section's screen, with what the root gives it: the database object (help takes none), the
+// preset and title of the two quote lists, the dashboard's flag. A section whose screen is not
+// built yet has its titled page and is listed in ecransAVenir().
 QWidget* creerEcranSection(Section section, BaseDeDonnees& base) {
-    Q_UNUSED(base);
     switch (section) {
-    case Section::patients:           // ListePatients
-    case Section::tousDevis:          // ListeDevis, preset tous, no title
-    case Section::devisRelancer:      // ListeDevis, preset aRelancer, title devisARelancer
-    case Section::recap:              // VueRecap
-    case Section::tableauBord:        // TableauBord, provenance-only flag false
-    case Section::rentabilite:        // VueRentabilite
-    case Section::pilotage:           // VuePilotage
-    case Section::nouveauxPatients:   // VueNouveauxPatients
-    case Section::anniversaires:      // VueAnniversaires
-    case Section::fichesIncompletes:  // VueFichesIncompletes
-    case Section::gestionActes:       // VueGestionActes
-    case Section::reglages:           // VueReglages
-    case Section::aide:               // VueAide, without the database object
-    case Section::analyse:            // VueConseils
-    case Section::relanceAdresses:    // VueRelanceAdresses
-    case Section::suiviPaiements:     // VueSuiviPaiements
-    case Section::frais:              // VueFrais
+    case Section::patients:
+        return new ListePatients(base);
+    case Section::tousDevis:
+        return new ListeDevis(base, PresetDevis::tous);
+    case Section::devisRelancer:
+        return new ListeDevis(base, PresetDevis::aRelancer, [](const AppLocalizations& l) { return l.devisARelancer(); });
+    case Section::nouveauxPatients:
+        return new VueNouveauxPatients(base);
+    case Section::anniversaires:
+        return new VueAnniversaires(base);
+    case Section::fichesIncompletes:
+        return new VueFichesIncompletes(base);
+    case Section::gestionActes:
+        return new VueGestionActes(base);
+    case Section::reglages:
+        return new VueReglages(base);
+    case Section::aide:
+        return new VueAide;
+    case Section::relanceAdresses:
+        return new VueRelanceAdresses(base);
+    case Section::recap:           // VueRecap
+    case Section::tableauBord:     // TableauBord, provenance-only flag false
+    case Section::rentabilite:     // VueRentabilite
+    case Section::pilotage:        // VuePilotage
+    case Section::analyse:         // VueConseils
+    case Section::suiviPaiements:  // VueSuiviPaiements
+    case Section::frais:           // VueFrais
         return new PageSection(section);
     }
     return new PageSection(section);
@@ -33,8 +51,11 @@ QWidget* creerEcranSection(Section section, BaseDeDonnees& base) {
 
 QWidget* creerVueProvenanceSeule(BaseDeDonnees& base) {
     Q_UNUSED(base);
-    // TableauBord with the provenance-only flag true.
+    // TableauBord with the provenance-only flag true, once the dashboard exists.
     return new PageSection(Section::tableauBord, true);
 }
 
-QList<Section> ecransAVenir() { return QList<Section>(kSections.begin(), kSections.end()); }
+QList<Section> ecransAVenir() {
+    return {Section::recap,   Section::tableauBord,    Section::rentabilite, Section::pilotage,
+            Section::analyse, Section::suiviPaiements, Section::frais};
+}

@@ -66,6 +66,9 @@ public:
         if (!actes.isEmpty()) morceaux << actes;
         auto* bas = etiquetteTexte(morceaux.join(QStringLiteral(" · ")), this);
         bas->setObjectName(QStringLiteral("detailDevis"));
+        // One line: a wrapping label would ask the scroll area for the height of its narrowest form.
+        bas->setWordWrap(false);
+        bas->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         bas->setFont(styles::corpsPetit());
         QPalette p = bas->palette();
         p.setColor(QPalette::WindowText, schema().surSurfaceVariante);
@@ -263,9 +266,15 @@ void FichePatient::afficherPatient() {
 
 void FichePatient::afficherDevis() {
     const AppLocalizations l = AppLocalizations::actif();
-    for (QWidget* w : std::as_const(lignes_)) w->deleteLater();
+    // Lines and the dividers between them go together.
+    while (QLayoutItem* item = liste_->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
     lignes_.clear();
-    while (QLayoutItem* item = liste_->takeAt(0)) delete item;
     aucunDevis_->setText(l.aucunDevisPatient());
     aucunDevis_->setVisible(devis_.isEmpty());
     for (int i = 0; i < devis_.size(); ++i) {
@@ -335,6 +344,11 @@ void FichePatient::placerBoutonFlottant() {
 void FichePatient::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
     placerBoutonFlottant();
+}
+
+void FichePatient::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    nouveauDevis_->setEnabled(formulaireDevisDisponible());
 }
 
 void FichePatient::suivreFenetre(QWidget* fenetre) {

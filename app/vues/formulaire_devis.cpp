@@ -34,7 +34,12 @@ const char* const kBlocs[] = {"blocPatient", "blocRendezVous", "blocDevis",   "b
 
 QList<QWidget*> blocsVides() {
     QList<QWidget*> blocs;
-    for (const char* nom : kBlocs) blocs.append(new BlocFormulaire(QString::fromLatin1(nom)));
+    for (const char* nom : kBlocs) {
+        auto* bloc = new BlocFormulaire(QString::fromLatin1(nom));
+        // The form takes the frame's full width, whatever its fields would need.
+        bloc->setMinimumWidth(470);
+        blocs.append(bloc);
+    }
     return blocs;
 }
 
@@ -255,7 +260,7 @@ void FormulaireDevis::construire() {
     boutonNouveauCorrespondant_->setIcon(iconeDevis(QStringLiteral("plus"), s.primaire));
     boutonNouveauCorrespondant_->setIconSize(QSize(18, 18));
     boutonNouveauCorrespondant_->setObjectName(QStringLiteral("boutonNouveauCorrespondant"));
-    ligneListe->addWidget(boutonNouveauCorrespondant_, 0, Qt::AlignTop);
+    ligneListe->addWidget(boutonNouveauCorrespondant_, 0, Qt::AlignBottom);
     adresse->champs()->addWidget(modeListeCorrespondant_);
     modeNouveauCorrespondant_ = new QWidget(adresse);
     auto* colonneNouveau = new QVBoxLayout(modeNouveauCorrespondant_);
@@ -263,6 +268,7 @@ void FormulaireDevis::construire() {
     colonneNouveau->setSpacing(6);
     auto* entete = new QHBoxLayout;
     auto* titreNouveau = etiquetteTexte(l.nouveauCorrespondant(), modeNouveauCorrespondant_);
+    titreNouveau->setWordWrap(false);
     titreNouveau->setFont(police(14, 600));
     entete->addWidget(titreNouveau, 1);
     boutonRetourCorrespondants_ = boutonTexte(l.retourCorrespondants(), modeNouveauCorrespondant_);
@@ -351,7 +357,6 @@ void FormulaireDevis::remplirCorrespondants() {
 }
 
 void FormulaireDevis::actualiser() {
-    const AppLocalizations& l = catalogueActif().catalogue();
     const StatutDevis st = etat_.statut;
     champStatut_->liste()->setCurrentIndex(positionDe(st));
     champMontantAccepte_->setVisible(st == StatutDevis::accepte);
@@ -369,7 +374,6 @@ void FormulaireDevis::actualiser() {
         const int index = etat_.correspondantChoisi ? liste->findData(*etat_.correspondantChoisi) : 0;
         liste->setCurrentIndex(index < 0 ? 0 : index);
     }
-    Q_UNUSED(l);
 }
 
 void FormulaireDevis::choisirStatut(StatutDevis statut) {

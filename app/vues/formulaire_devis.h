@@ -24,8 +24,10 @@ class ChoixPatient;
 class QPushButton;
 
 struct ParametresFormulaireDevis {
-    std::optional<Devis> devis = std::nullopt;           // the quote to edit; none for a new quote
-    std::optional<qint64> patientImpose = std::nullopt;  // the patient a new quote is for; none to let the user choose
+    // The quote to edit; none for a new quote.
+    std::optional<Devis> devis = std::nullopt;
+    // The patient a new quote is for; none to let the user choose.
+    std::optional<qint64> patientImpose = std::nullopt;
 };
 
 // The instalments dialog of a quote, opened by the form's payments block (shown only while modeV2

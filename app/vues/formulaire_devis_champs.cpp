@@ -1,5 +1,6 @@
 #include "vues/formulaire_devis_champs.h"
 
+#include "l10n/langue.h"
 #include "modeles/actes.h"
 #include "vues/formulaire_devis_icones.h"
 #include "vues/theme.h"
@@ -144,7 +145,7 @@ ChampActes::ChampActes(QWidget* parent) : CadreChamp(QString(), parent) {
 }
 
 void ChampActes::definirSelection(const QStringList& selection) {
-    const AppLocalizations l = AppLocalizations::actif();
+    const AppLocalizations& l = catalogueActif().catalogue();
     const SchemaCouleurs& s = schema();
     // Later: the cross that asked for this change may still be delivering its click.
     for (QWidget* w : elements_) {

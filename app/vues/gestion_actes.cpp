@@ -191,7 +191,12 @@ VueGestionActes::VueGestionActes(BaseDeDonnees& base, QWidget* parent) : QWidget
     ligneAjout->addWidget(champAjout_, 1);
     boutonAjout_ = boutonRempli(QString(), this, iconeDevis(QStringLiteral("plus"), s.surPrimaire));
     boutonAjout_->setObjectName(QStringLiteral("boutonAjoutActe"));
-    ligneAjout->addWidget(boutonAjout_, 0, Qt::AlignTop);
+    // Level with the field's box, which starts below the half line of its label.
+    auto* colonneBouton = new QVBoxLayout;
+    colonneBouton->setContentsMargins(0, 9, 0, 0);
+    colonneBouton->addWidget(boutonAjout_);
+    colonneBouton->addStretch(1);
+    ligneAjout->addLayout(colonneBouton);
     colonne->addLayout(ligneAjout);
     colonne->addWidget(separateur(this));
 
@@ -215,6 +220,7 @@ VueGestionActes::VueGestionActes(BaseDeDonnees& base, QWidget* parent) : QWidget
     liste_->setMouseTracking(true);
     liste_->setSelectionMode(QAbstractItemView::NoSelection);
     liste_->setUniformItemSizes(true);
+    liste_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     liste_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     auto* delegue = new DelegueGestionActes(liste_);
     delegue->surModifier = [this](int ligne) {
@@ -330,6 +336,7 @@ void VueGestionActes::supprimer(const Acte& acte) {
                 moi->base_.supprimerActe(id);
             });
         dialogue->setProperty("dialogue", QStringLiteral("supprimerActe"));
+        dialogue->definirLargeurCorps(360);
         dialogue->afficher(moi);
     });
 }

@@ -9,10 +9,10 @@
 #include "vues/liste_devis_commun.h"
 #include "vues/theme.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -36,7 +36,6 @@ constexpr int kEcart = 28;
 constexpr int kSlotMenu = 44;
 constexpr int kMargeGauche = 24;
 constexpr int kMargeDroite = 8;
-constexpr int kLargeurCommentairesMin = 120;
 constexpr int kHauteurLigne = 44;
 constexpr int kFleche = 14;
 
@@ -447,9 +446,6 @@ void ListeDevis::construire() {
     entete->setSectionResizeMode(ModeleListeDevis::menu, QHeaderView::Fixed);
     entete->resizeSection(ModeleListeDevis::menu, kEcart + kSlotMenu + kMargeDroite);
     entete->setStretchLastSection(false);
-    int fixe = kMargeGauche + kEcart + kSlotMenu + kMargeDroite;
-    for (int l : kLargeurs) fixe += l + kEcart;
-    entete->setMinimumWidth(fixe - kEcart + kEcart + kLargeurCommentairesMin);
     connect(entete, &QHeaderView::sectionClicked, this, [this](int c) {
         if (auto col = ModeleListeDevis::colonneTri(c)) trierSur(*col);
     });

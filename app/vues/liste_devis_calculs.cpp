@@ -25,8 +25,10 @@ ClesLigneDevis clesLigne(const LigneDevis& ligne) {
     const Devis& d = ligne.devis;
     ClesLigneDevis c;
     const QString nom = nomPatientDevis(ligne.patient);
-    c.recherche = sansAccents(nom);
     c.nom = nom.toLower();
+    // The folding only changes letters outside ASCII: most names need just the lower case.
+    const bool ascii = std::all_of(c.nom.cbegin(), c.nom.cend(), [](QChar x) { return x.unicode() < 0x80; });
+    c.recherche = ascii ? c.nom : sansAccents(nom);
     // An unreadable stored date counts as none.
     c.aRdv = d.dateRdv && d.dateRdv->isValid();
     c.rdv = c.aRdv ? cleHorloge(*d.dateRdv) : kSansDate;

@@ -371,6 +371,13 @@ bool ListePatients::eventFilter(QObject* objet, QEvent* e) {
     return QWidget::eventFilter(objet, e);
 }
 
+void ListePatients::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // The quote form and the import may have been installed after the screen was built.
+    nouveauDevis_->setEnabled(formulaireDevisDisponible());
+    accueilImporter_->setEnabled(importPatientsDisponible());
+}
+
 void ListePatients::actualiserTextes() {
     const AppLocalizations l = AppLocalizations::actif();
     nouveauPatient_->setText(l.nouveauPatient());

@@ -54,6 +54,7 @@ public:
 
 protected:
     bool eventFilter(QObject* objet, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void reconstruire(bool garderDefilement);

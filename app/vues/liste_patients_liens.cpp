@@ -1,8 +1,10 @@
 #include "vues/liste_patients_liens.h"
 
+#include "vues/formulaire_devis.h"
+
 namespace {
 OuvreurFormulaireDevis& ouvreurDevis() {
-    static OuvreurFormulaireDevis ouvreur;
+    static OuvreurFormulaireDevis ouvreur = formulaireDevisParDefaut();
     return ouvreur;
 }
 ImportPatients& importInstalle() {
@@ -10,6 +12,12 @@ ImportPatients& importInstalle() {
     return import;
 }
 }  // namespace
+
+OuvreurFormulaireDevis formulaireDevisParDefaut() {
+    return [](QWidget* contexte, BaseDeDonnees& base, const DemandeFormulaireDevis& demande) {
+        ouvrirFormulaireDevis(contexte, base, ParametresFormulaireDevis{demande.devis, demande.patientImpose});
+    };
+}
 
 void installerFormulaireDevis(OuvreurFormulaireDevis ouvreur) { ouvreurDevis() = std::move(ouvreur); }
 bool formulaireDevisDisponible() { return bool(ouvreurDevis()); }

@@ -1,6 +1,7 @@
 // The screens that the patient screens open but do not own: the quote form and the spreadsheet
-// import. Their owners install an opener once, at start-up, before the root window builds the
-// screens; until one is installed, the actions that need it are shown disabled.
+// import, each reached through an opener. The quote form's is there from the start; the import's
+// is installed by its owner at start-up. While an opener is missing, the actions that need it are
+// shown disabled.
 #pragma once
 
 #include "donnees/enregistrements.h"
@@ -21,6 +22,8 @@ struct DemandeFormulaireDevis {
 using OuvreurFormulaireDevis =
     std::function<void(QWidget* contexte, BaseDeDonnees& base, const DemandeFormulaireDevis& demande)>;
 
+// The program's quote form (the opener in place at start).
+OuvreurFormulaireDevis formulaireDevisParDefaut();
 void installerFormulaireDevis(OuvreurFormulaireDevis ouvreur);
 bool formulaireDevisDisponible();
 // Opens the installed quote form; nothing happens when none is installed.

@@ -1,6 +1,7 @@
 #include "vues/rappel_sauvegarde.h"
 
 #include "l10n/langue.h"
+#include "vues/actions_sauvegarde.h"
 #include "vues/dialogue.h"
 #include "vues/icones.h"
 #include "vues/notifications.h"
@@ -24,7 +25,11 @@ ExportSauvegarde exportSauvegardeIndisponible() {
     };
 }
 
-ExportSauvegarde exportSauvegardeParDefaut() { return exportSauvegardeIndisponible(); }
+ExportSauvegarde exportSauvegardeParDefaut() {
+    return [](QWidget* contexte, BaseDeDonnees& base, std::function<void(bool)> fin) {
+        exporterVersFichier(contexte, base, std::move(fin));
+    };
+}
 
 void dialogueRappelSauvegarde(QWidget* contexte, std::function<void(const ResultatRappel&)> fin) {
     const AppLocalizations& l = catalogueActif().catalogue();

@@ -12,9 +12,10 @@ class QWidget;
 // and answers whether the file was written (false also when the save dialog was cancelled).
 using ExportSauvegarde = std::function<void(QWidget* contexte, BaseDeDonnees& base, std::function<void(bool ecrit)> fin)>;
 
-// The backup the root window uses. Until the backup file can be written, it shows the backup
-// failure notification and answers false, so the application stays open and nothing is lost.
+// The backup the root window uses: exporterVersFichier (vues/actions_sauvegarde.h).
 ExportSauvegarde exportSauvegardeParDefaut();
+// A backup that cannot be written: it shows the backup failure notification and answers false,
+// so the application stays open and nothing is lost.
 ExportSauvegarde exportSauvegardeIndisponible();
 
 // What the reminder's buttons answer: "annuler", "fermer" or "sauver", with the state of the

@@ -129,7 +129,7 @@ public:
         if (index.data(roleAjout).toBool()) {
             const bool admis = index.data(roleAdmis).toBool();
             p->setPen(Qt::NoPen);
-            p->setBrush(avecOpacite(s.conteneurPrimaire, admis ? (survol ? 1.0 : 0.7) : 0.35));
+            p->setBrush(admis ? avecOpacite(s.conteneurPrimaire, survol ? 0.75 : 0.5) : avecOpacite(s.conteneurErreur, 0.5));
             p->drawRoundedRect(QRectF(r.adjusted(4, 3, -4, -3)), 8, 8);
             const QColor couleur = admis ? s.surConteneurPrimaire : s.erreur;
             p->drawPixmap(QRect(r.left() + 16, r.center().y() - 11, 22, 22), 
@@ -141,12 +141,21 @@ public:
                         p->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, texte.width()));
         } else {
             if (survol || courant) p->fillRect(r, avecOpacite(s.surSurface, courant ? 0.10 : 0.05));
-            QStyleOptionButton caseACocher;
-            caseACocher.rect = QRect(r.left() + 16, r.center().y() - 10, 20, 20);
-            caseACocher.state = QStyle::State_Enabled |
-                                (index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
-            caseACocher.palette = option.palette;
-            QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &caseACocher, p, option.widget);
+            // The check box, drawn in the theme's colours.
+            const bool coche = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+            const QRectF boite(r.left() + 17, r.center().y() - 9, 18, 18);
+            if (coche) {
+                p->setPen(Qt::NoPen);
+                p->setBrush(s.primaire);
+                p->drawRoundedRect(boite, 3, 3);
+                p->setPen(QPen(s.surPrimaire, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+                const QPointF o = boite.topLeft();
+                p->drawPolyline(QPolygonF{o + QPointF(4, 9.5), o + QPointF(7.5, 13), o + QPointF(14, 5.5)});
+            } else {
+                p->setPen(QPen(s.surSurfaceVariante, 2));
+                p->setBrush(Qt::NoBrush);
+                p->drawRoundedRect(boite.adjusted(1, 1, -1, -1), 2, 2);
+            }
             p->setPen(s.surSurface);
             p->setFont(option.font);
             const QRect texte = r.adjusted(16 + 20 + 16, 0, -kLargeurZoneIcone - 4, 0);
@@ -205,14 +214,12 @@ public:
     }
 };
 
-// As tall as its rows, so that the dialog takes the height of the list until the window runs out.
 class VueListeActes : public QListView {
 public:
     using QListView::QListView;
-    QSize sizeHint() const override {
-        const int lignes = model() ? model()->rowCount() : 0;
-        return {440, qBound(kHauteurLigne * 3, lignes * kHauteurLigne + 2 * frameWidth(), kHauteurLigne * 12)};
-    }
+    // Tall enough for a dozen rows, whatever the search shows, so that the dialog does not jump
+    // while typing; the window's height caps it.
+    QSize sizeHint() const override { return {440, kHauteurLigne * 12}; }
     QSize minimumSizeHint() const override { return {200, kHauteurLigne * 2}; }
 };
 
@@ -257,6 +264,7 @@ SelecteurActes::SelecteurActes(BaseDeDonnees& base, const QStringList& selection
     liste_->setMouseTracking(true);
     liste_->setSelectionMode(QAbstractItemView::NoSelection);
     liste_->setUniformItemSizes(true);
+    liste_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     liste_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     auto* delegue = new DelegueSelecteurActes(liste_);
     delegue->surBascule = [this](int ligne) { basculer(ligne); };

@@ -152,7 +152,7 @@ void appliquerTheme(QApplication& application) {
     p.setColor(QPalette::Text, s.surSurface);
     p.setColor(QPalette::PlaceholderText, s.surSurfaceVariante);
     p.setColor(QPalette::Button, s.conteneurSurfaceBas);
-    p.setColor(QPalette::ButtonText, s.primaire);
+    p.setColor(QPalette::ButtonText, s.surSurface);
     p.setColor(QPalette::BrightText, s.surErreur);
     p.setColor(QPalette::Highlight, s.primaire);
     p.setColor(QPalette::HighlightedText, s.surPrimaire);

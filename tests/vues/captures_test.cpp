@@ -10,6 +10,9 @@
 #include "vues/page_erreur.h"
 #include "vues/racine.h"
 #include "vues/rappel_sauvegarde.h"
+#include "vues/theme.h"
+
+#include <QApplication>
 
 #include <QDir>
 #include <QVBoxLayout>
@@ -20,6 +23,7 @@ class Captures : public test_vues::EnvironnementVues, public ::testing::WithPara
 protected:
     void SetUp() override {
         EnvironnementVues::SetUp();
+        appliquerTheme(*qApp);
         chargerReglages();
         langue = QString::fromLatin1(GetParam());
         reglages().definirLanguePourCetteSession(langue);
@@ -99,6 +103,7 @@ TEST_P(Captures, PageErreur) {
     enregistrer(page, QStringLiteral("erreur"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Langues, Captures, ::testing::Values("fr", "en"));
+INSTANTIATE_TEST_SUITE_P(Langues, Captures, ::testing::Values("fr", "en"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

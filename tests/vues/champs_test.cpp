@@ -1,6 +1,6 @@
 // The shared controls and dialogs: date and source fields, status pill, the delete confirmation,
 // the form frame, header cells and column gaps, and the queue of notifications.
-#include "commun/moteur_test.h"
+#include "outils_vues.h"
 
 #include "l10n/langue.h"
 #include "vues/cellules.h"
@@ -130,7 +130,14 @@ TEST_F(Controles, PastilleStatut) {
     EXPECT_EQ(pastille.text(), QStringLiteral("Accepted"));
     EXPECT_EQ(pastille.textFormat(), Qt::PlainText);
     EXPECT_EQ(pastille.font().pixelSize(), 12);
-    EXPECT_TRUE(pastille.styleSheet().contains(QStringLiteral("border-radius: 12px")));
+    EXPECT_EQ(pastille.font().weight(), QFont::DemiBold);
+    pastille.resize(pastille.sizeHint());
+    const QImage image = pastille.grab().toImage();
+    // Rounded ends: the corner stays clear while the middle of the left edge carries the border.
+    const QColor coin = image.pixelColor(0, 0);
+    const QColor bord = image.pixelColor(0, image.height() / 2);
+    EXPECT_GT(bord.green() - bord.red(), 40) << "the green border at mid-height";
+    EXPECT_LT(std::abs(coin.green() - coin.red()), 20) << "the corner shows the background";
 }
 
 struct CasConfirmation {
@@ -169,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(
                         false},
         CasConfirmation{"click outside", [](Controles& t, Dialogue*) { t.cliquerDehors(); }, false},
         CasConfirmation{"escape", [](Controles&, Dialogue* d) { QTest::keyClick(d->parentWidget(), Qt::Key_Escape); },
-                        false}));
+                        false}),
+    test_vues::ParNom());
 
 TEST_F(Controles, CadreFormulaireLimiteEtDefile) {
     fenetre.resize(900, 600);

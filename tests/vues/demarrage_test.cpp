@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasCapture{"no-break spaces and BOM trimmed", "\xEF\xBB\xBF" "fr\xC2\xA0\n\xE2\x80\xAF" "aide", {kFr, QStringLiteral("aide"), {}}},
         CasCapture{"empty file", "", {}},
         CasCapture{"blank file", " \n\t\n", {}},
-        CasCapture{"not UTF-8: nothing at all", "fr\npatients\n\xFF\xFE" "12", {}}));
+        CasCapture{"not UTF-8: nothing at all", "fr\npatients\n\xFF\xFE" "12", {}}),
+    test_vues::ParNom());
 
 TEST(FichierCapture, LuDepuisHome) {
     test_vues::effacerCapture();
@@ -195,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasDemarrage{"a changed act list is left alone", QByteArray("en"), {}, Actes::perso, kEn, 777, Section::patients,
                      false, Actes::perso, "en"},
         CasDemarrage{"CRLF", QByteArray("en\r\ntableauBord\r\n 250000 \r\n"), {}, Actes::vide, kEn, 250000,
-                     Section::tableauBord, false, Actes::anglais, "en"}));
+                     Section::tableauBord, false, Actes::anglais, "en"}),
+    test_vues::ParNom());
 
 // Nothing is shown and the file is not touched before the settings have been read; the root
 // comes only after the act list is in place.
@@ -290,7 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
                                           }},
                       CasFichierIllisible{"a folder in its place", [](const QString& chemin) {
                                               ASSERT_TRUE(QDir().mkpath(chemin));
-                                          }}));
+                                          }}),
+    test_vues::ParNom());
 
 TEST_F(Demarrage, PageErreurDansLaLangueActive) {
     mt.preferences.valeurs.insert(QStringLiteral("langue"), QStringLiteral("fr"));

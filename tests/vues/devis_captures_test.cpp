@@ -5,6 +5,7 @@
 #include "services/reglages.h"
 #include "vues/choix_patient.h"
 #include "vues/formulaire_devis.h"
+#include "vues/formulaire_devis_champs.h"
 #include "vues/gestion_actes.h"
 #include "vues/selecteur_actes.h"
 #include "vues/theme.h"
@@ -67,6 +68,8 @@ TEST_P(CapturesDevis, Formulaire) {
     ASSERT_TRUE(attendre([&] { return !f->enCours(); }));
     enregistrer(*fenetre, QStringLiteral("devis_formulaire"));
     auto* zone = f->findChild<QScrollArea*>(QStringLiteral("zoneChamps"));
+    zone->verticalScrollBar()->setValue(f->champActes()->parentWidget()->y() - 8);
+    enregistrer(*fenetre, QStringLiteral("devis_formulaire_milieu"));
     zone->verticalScrollBar()->setValue(zone->verticalScrollBar()->maximum());
     enregistrer(*fenetre, QStringLiteral("devis_formulaire_bas"));
     f->fermerAvec(false);
@@ -91,7 +94,7 @@ TEST_P(CapturesDevis, Formulaire) {
     auto* selecteur = dialogueDe<SelecteurActes>();
     ASSERT_NE(selecteur, nullptr);
     ASSERT_TRUE(attendre([&] { return selecteur->liste()->model()->rowCount() > 0; }));
-    QTest::keyClicks(selecteur->champRecherche(), QStringLiteral("cour"));
+    QTest::keyClicks(selecteur->champRecherche(), QStringLiteral("cer"));
     QTest::mouseClick(selecteur->liste()->viewport(), Qt::LeftButton, {},
                       selecteur->liste()->visualRect(selecteur->liste()->model()->index(1, 0)).center());
     enregistrer(*fenetre, QStringLiteral("devis_selecteur_actes"));

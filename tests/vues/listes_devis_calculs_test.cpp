@@ -68,6 +68,8 @@ struct CasFiltre {
     std::set<qint64> attendus;
 };
 
+void PrintTo(const CasFiltre& c, std::ostream* os) { *os << c.nom; }
+
 class FiltresListeDevis : public ::testing::TestWithParam<CasFiltre> {};
 
 TEST_P(FiltresListeDevis, GardeLesLignesAttendues) {
@@ -159,6 +161,8 @@ struct CasTri {
     std::vector<qint64> attendus;
 };
 
+void PrintTo(const CasTri& c, std::ostream* os) { *os << "colonne " << int(c.colonne) << (c.croissant ? " croissant" : " décroissant"); }
+
 class TriListeDevis : public ::testing::TestWithParam<CasTri> {};
 
 QList<LigneDevis> jeuTri() {
@@ -215,8 +219,11 @@ TEST(TriListeDevis, OrdreStrictDansLesDeuxSens) {
             const TriDevis tri{col, croissant};
             for (const auto& a : cles) {
                 EXPECT_FALSE(avantSelonTri(a, a, tri)) << int(col) << croissant;
-                for (const auto& b : cles)
-                    if (avantSelonTri(a, b, tri)) EXPECT_FALSE(avantSelonTri(b, a, tri)) << int(col) << croissant;
+                for (const auto& b : cles) {
+                    if (avantSelonTri(a, b, tri)) {
+                        EXPECT_FALSE(avantSelonTri(b, a, tri)) << int(col) << croissant;
+                    }
+                }
             }
         }
     }

@@ -44,12 +44,12 @@ protected:
         const qint64 lefevre = patient(*base, u"Lefèvre"_qs, u"Hélène"_qs);
         const qint64 martin = patient(*base, u"Martin"_qs, u"Paul"_qs);
         const qint64 durand = patient(*base, u"Durand"_qs, u"Zoé"_qs);
-        devis(*base, dupont, {dateLocale(2024, 3, 1, 9), 100000, std::nullopt, 30, {}, u"Rappeler\nen avril"_qs});
-        devis(*base, lefevre, {dateLocale(2024, 3, 8, 10), 80000, std::nullopt, 45});
-        devis(*base, martin, {std::nullopt, 50000});
-        devis(*base, durand, {dateLocale(2024, 2, 10), 200000, 200000, 90, dateLocale(2024, 2, 20)});
-        devis(*base, durand, {dateLocale(2024, 1, 5), 300000, 0, 0, dateLocale(2024, 1, 6), u"<b>pas</b> de suite"_qs});
-        devis(*base, dupont, {dateLocale(2024, 3, 14), 150000, 50000, 60, dateLocale(2024, 3, 15)});
+        devis(*base, dupont, {.rdv = dateLocale(2024, 3, 1, 9), .montant = 100000, .accepte = std::nullopt, .temps = 30, .commentaires = u"Rappeler\nen avril"_qs});
+        devis(*base, lefevre, {.rdv = dateLocale(2024, 3, 8, 10), .montant = 80000, .accepte = std::nullopt, .temps = 45});
+        devis(*base, martin, {.rdv = std::nullopt, .montant = 50000});
+        devis(*base, durand, {.rdv = dateLocale(2024, 2, 10), .montant = 200000, .accepte = 200000, .temps = 90, .accord = dateLocale(2024, 2, 20)});
+        devis(*base, durand, {.rdv = dateLocale(2024, 1, 5), .montant = 300000, .accepte = 0, .temps = 0, .accord = dateLocale(2024, 1, 6), .commentaires = u"<b>pas</b> de suite"_qs});
+        devis(*base, dupont, {.rdv = dateLocale(2024, 3, 14), .montant = 150000, .accepte = 50000, .temps = 60, .accord = dateLocale(2024, 3, 15)});
     }
 
     ListeDevis* ouvrir(PresetDevis preset, ListeDevis::Titre titre = {}, bool attendreLivraison = true) {
@@ -59,7 +59,9 @@ protected:
         liste->definirOuvertureDevis([this](QWidget*, BaseDeDonnees&, const Devis& d) { ouverts.push_back(d.id); });
         fenetre->mettre(liste);
         ecrans.emplace_back(liste);
-        if (attendreLivraison) EXPECT_TRUE(test::attendre([&] { return liste->livre(); }));
+        if (attendreLivraison) {
+            EXPECT_TRUE(test::attendre([&] { return liste->livre(); }));
+        }
         return liste;
     }
 
@@ -330,7 +332,7 @@ TEST_F(ListeDevisTest, UneEcritureAilleursRafraichitEnGardantFiltresEtTri) {
     tous->trierSur(ColonneDevis::montantDevis);
     EXPECT_EQ(tous->lignesAffichees().size(), 2);
     const qint64 id = patient(*base, u"Dupontel"_qs, u"Albert"_qs);
-    devis(*base, id, {dateLocale(2024, 2, 1), 990000});
+    devis(*base, id, {.rdv = dateLocale(2024, 2, 1), .montant = 990000});
     ASSERT_TRUE(test::attendre([&] { return tous->lignesAffichees().size() == 3; }));
     EXPECT_EQ(tous->lignesAffichees().front().patient.nom, u"Dupontel"_qs);
     EXPECT_EQ(tous->filtres().recherche, u"dupont"_qs);
@@ -382,6 +384,10 @@ TEST_P(CapturesListeDevis, DeuxInstances) {
     ListeDevis* tous = ouvrir(PresetDevis::tous);
     tous->trierSur(ColonneDevis::patient);
     capturer(fenetre->fenetre, QStringLiteral("liste_devis_%1").arg(GetParam()));
+    // Narrow: the filters and the cards wrap, the table scrolls sideways.
+    fenetre->fenetre.resize(820, 760);
+    capturer(fenetre->fenetre, QStringLiteral("liste_devis_etroit_%1").arg(GetParam()));
+    fenetre->fenetre.resize(1240, 760);
     tous->hide();
     ListeDevis* relance = ouvrir(PresetDevis::aRelancer, [](const AppLocalizations& l) { return l.devisARelancer(); });
     relance->definirBorneDebut(QDate(2024, 2, 1));

@@ -19,6 +19,9 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+// The tests name only the fields of a new quote that matter to them (designated initializers).
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
 namespace test_listes {
 
 using test::attendreFutur;

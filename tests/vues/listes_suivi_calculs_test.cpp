@@ -52,6 +52,8 @@ struct CasNouveaux {
     std::vector<MoisNouveauxPatients> attendus;
 };
 
+void PrintTo(const CasNouveaux& c, std::ostream* os) { *os << c.nom; }
+
 class NouveauxPatients : public ::testing::TestWithParam<CasNouveaux> {};
 
 TEST_P(NouveauxPatients, LignesParMois) {
@@ -179,6 +181,8 @@ QList<GroupePatient> groupesFiches() {
         groupe(patient(13, u"Éric"_qs, u"c"_qs, std::nullopt)),
     };
 }
+
+void PrintTo(const CasFiches& c, std::ostream* os) { *os << c.nom; }
 
 class FichesIncompletes : public ::testing::TestWithParam<CasFiches> {};
 

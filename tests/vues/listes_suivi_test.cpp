@@ -67,7 +67,7 @@ protected:
 TEST_F(ListesSuiviTest, NouveauxPatientsIndicateurPuisPasDeDonnees) {
     patient(*base, u"Sans"_qs, u"Devis"_qs);
     const qint64 p = patient(*base, u"Sans"_qs, u"Date"_qs);
-    devis(*base, p, {std::nullopt, 1000});
+    devis(*base, p, {.rdv = std::nullopt, .montant = 1000});
     auto* vue = mettre(new VueNouveauxPatients(*base));
     EXPECT_EQ(vue->cadre()->etat(), CadreEcranListe::Etat::progression);
     EXPECT_EQ(vue->cadre()->titre(), u"Nouveaux patients par mois"_qs);
@@ -77,13 +77,13 @@ TEST_F(ListesSuiviTest, NouveauxPatientsIndicateurPuisPasDeDonnees) {
 
 void remplirMois(BaseDeDonnees& base) {
     const qint64 a = patient(base, u"Arrivée"_qs, u"Mars"_qs);
-    devis(base, a, {dateLocale(2024, 3, 4), 120000, 120000});
-    devis(base, a, {dateLocale(2024, 5, 20), 80000, 0});
+    devis(base, a, {.rdv = dateLocale(2024, 3, 4), .montant = 120000, .accepte = 120000});
+    devis(base, a, {.rdv = dateLocale(2024, 5, 20), .montant = 80000, .accepte = 0});
     const qint64 b = patient(base, u"Bernard"_qs, u"Luc"_qs);
-    devis(base, b, {dateLocale(2024, 3, 28), 250050, 100000});
-    devis(base, b, {std::nullopt, 999900});
+    devis(base, b, {.rdv = dateLocale(2024, 3, 28), .montant = 250050, .accepte = 100000});
+    devis(base, b, {.rdv = std::nullopt, .montant = 999900});
     const qint64 c = patient(base, u"Colin"_qs, u"Anne"_qs);
-    devis(base, c, {dateLocale(2023, 12, 2), 4000});
+    devis(base, c, {.rdv = dateLocale(2023, 12, 2), .montant = 4000});
 }
 
 TEST_F(ListesSuiviTest, NouveauxPatientsUneLigneParMoisLePlusRecentDAbord) {
@@ -110,7 +110,7 @@ TEST_F(ListesSuiviTest, NouveauxPatientsUneLigneParMoisLePlusRecentDAbord) {
 
     // A write anywhere rebuilds, and the month names follow the language.
     const qint64 d = patient(*base, u"Dernier"_qs, u"Venu"_qs);
-    devis(*base, d, {dateLocale(2024, 6, 1), 1000});
+    devis(*base, d, {.rdv = dateLocale(2024, 6, 1), .montant = 1000});
     ASSERT_TRUE(test::attendre([&] { return m->rowCount() == 4; }));
     langue("en");
     EXPECT_EQ(texte(0, ModeleNouveauxPatients::mois), u"June 2024"_qs);
@@ -172,8 +172,8 @@ protected:
     void remplir() {
         sansRien = patient(*base, u"Zola"_qs, u"Émile"_qs, std::nullopt, std::nullopt);
         ancre = patient(*base, u"Ancre"_qs, u"Anne"_qs, dateLocale(1970, 1, 1));
-        for (int i = 0; i < 16; ++i) devis(*base, ancre, {dateLocale(2023, 1 + i % 12, 10), 1000});
-        aberrant = devis(*base, ancre, {dateLocale(2031, 5, 4), 2000});
+        for (int i = 0; i < 16; ++i) devis(*base, ancre, {.rdv = dateLocale(2023, 1 + i % 12, 10), .montant = 1000});
+        aberrant = devis(*base, ancre, {.rdv = dateLocale(2031, 5, 4), .montant = 2000});
         patient(*base, u"Complet"_qs, u"Carl"_qs, dateLocale(1980, 5, 5), u"nom inconnu"_qs);
     }
     VueFichesIncompletes* ouvrir() {
@@ -260,8 +260,8 @@ TEST_F(FichesTest, CriteresEnregistresDansLesPreferencesEtRelusAuDemarrage) {
 TEST_F(FichesTest, SeulementLesDatesAvecMoinsDeSeizeDevisParAnPasDeDonnees) {
     patient(*base, u"Peu"_qs, u"Pierre"_qs, dateLocale(1970, 1, 1));
     const qint64 p = patient(*base, u"Peu"_qs, u"Paula"_qs, dateLocale(1971, 1, 1));
-    for (int i = 0; i < 15; ++i) devis(*base, p, {dateLocale(2023, 2, 1), 1000});
-    devis(*base, p, {dateLocale(1901, 2, 1), 1000});
+    for (int i = 0; i < 15; ++i) devis(*base, p, {.rdv = dateLocale(2023, 2, 1), .montant = 1000});
+    devis(*base, p, {.rdv = dateLocale(1901, 2, 1), .montant = 1000});
     reglagesTest->definirFichesCritereDateNaissance(false);
     reglagesTest->definirFichesCritereProvenance(false);
     VueFichesIncompletes* vue = ouvrir();
@@ -314,16 +314,16 @@ TEST_F(FichesTest, GarderUneDateNonPuisClicExterieurPuisOui) {
 TEST_F(ListesSuiviTest, PatientsAdressesAvecNomsDesCorrespondants) {
     const qint64 house = attendreFutur(base->creerCorrespondant(u"Dr House"_qs));
     const qint64 a = patient(*base, u"Adressé"_qs, u"Sans RDV"_qs);
-    devis(*base, a, {dateLocale(2024, 1, 10), 1000, {}, 0, {}, {}, house, std::nullopt});
-    devis(*base, a, {dateLocale(2024, 4, 2), 1000});
+    devis(*base, a, {.rdv = dateLocale(2024, 1, 10), .montant = 1000, .temps = 0, .correspondant = house, .rdvCorrespondant = std::nullopt});
+    devis(*base, a, {.rdv = dateLocale(2024, 4, 2), .montant = 1000});
     const qint64 b = patient(*base, u"Revu"_qs, u"Bob"_qs);
-    devis(*base, b, {dateLocale(2024, 1, 10), 1000, {}, 0, {}, {}, house, dateLocale(2024, 2, 1)});
-    devis(*base, b, {dateLocale(2024, 2, 20), 1000});
+    devis(*base, b, {.rdv = dateLocale(2024, 1, 10), .montant = 1000, .temps = 0, .correspondant = house, .rdvCorrespondant = dateLocale(2024, 2, 1)});
+    devis(*base, b, {.rdv = dateLocale(2024, 2, 20), .montant = 1000});
     const qint64 c = patient(*base, u"Perdu"_qs, u"Carl"_qs);
-    devis(*base, c, {dateLocale(2024, 1, 10), 1000, {}, 0, {}, {}, 999, dateLocale(2024, 3, 1)});
+    devis(*base, c, {.rdv = dateLocale(2024, 1, 10), .montant = 1000, .temps = 0, .correspondant = 999, .rdvCorrespondant = dateLocale(2024, 3, 1)});
     // Later today: not yet.
     const qint64 d = patient(*base, u"Tantôt"_qs, u"Dan"_qs);
-    devis(*base, d, {dateLocale(2024, 1, 10), 1000, {}, 0, {}, {}, house, dateLocale(2024, 3, 15, 16)});
+    devis(*base, d, {.rdv = dateLocale(2024, 1, 10), .montant = 1000, .temps = 0, .correspondant = house, .rdvCorrespondant = dateLocale(2024, 3, 15, 16)});
 
     auto* vue = new VueRelanceAdresses(*base);
     vue->definirHorloge([] { return kMaintenant; });
@@ -344,13 +344,13 @@ TEST_F(ListesSuiviTest, PatientsAdressesAvecNomsDesCorrespondants) {
     vue->definirHorloge([] { return dateLocale(2024, 3, 15, 17); });
     EXPECT_EQ(titres(vue->liste()).size(), 3u);
     // A later appointment at the practice ends the follow-up.
-    devis(*base, c, {dateLocale(2024, 3, 5), 1000});
+    devis(*base, c, {.rdv = dateLocale(2024, 3, 5), .montant = 1000});
     ASSERT_TRUE(test::attendre([&] { return titres(vue->liste()).size() == 2u; }));
 }
 
 TEST_F(ListesSuiviTest, PatientsAdressesAucun) {
     const qint64 a = patient(*base, u"Simple"_qs, u"Sam"_qs);
-    devis(*base, a, {dateLocale(2024, 1, 10), 1000});
+    devis(*base, a, {.rdv = dateLocale(2024, 1, 10), .montant = 1000});
     auto* vue = mettre(new VueRelanceAdresses(*base));
     ASSERT_TRUE(test::attendre([&] { return vue->cadre()->etat() != CadreEcranListe::Etat::progression; }));
     EXPECT_EQ(vue->cadre()->message(), u"Aucun patient adressé à relancer pour le moment."_qs);
@@ -368,7 +368,7 @@ TEST_P(CapturesSuivi, QuatreListes) {
     patient(*base, u"Anniversaire"_qs, u"Bella"_qs, dateLocale(1985, 3, 9), u"doctolib"_qs);
     const qint64 house = attendreFutur(base->creerCorrespondant(u"Dr Dupuis-Marchand"_qs));
     const qint64 r = patient(*base, u"Adressé"_qs, u"Rémi"_qs, dateLocale(1985, 3, 21), u"internet"_qs);
-    devis(*base, r, {dateLocale(2024, 1, 10), 1000, {}, 0, {}, {}, house, dateLocale(2024, 2, 1)});
+    devis(*base, r, {.rdv = dateLocale(2024, 1, 10), .montant = 1000, .temps = 0, .correspondant = house, .rdvCorrespondant = dateLocale(2024, 2, 1)});
 
     auto* nouveaux = mettre(new VueNouveauxPatients(*base));
     ASSERT_TRUE(test::attendre([&] { return nouveaux->cadre()->etat() == CadreEcranListe::Etat::contenu; }));

@@ -1,5 +1,6 @@
 // The amount input: grouping, the decimal comma and where the caret goes after each edit, checked
 // on the rule itself and through a real line edit.
+#include "outils_vues.h"
 #include "services/format.h"
 #include "vues/montant.h"
 
@@ -30,7 +31,10 @@ INSTANTIATE_TEST_SUITE_P(Cas, GrouperMilliers,
                                            CasGroupement{"0001234", "1 234"},
                                            CasGroupement{"9223372036854775807", "9 223 372 036 854 775 807"},
                                            // Only leading zeros that a digit follows go.
-                                           CasGroupement{"0a", "0a"}));
+                                           CasGroupement{"0a", "0a"}),
+                         [](const auto& info) {
+                             return "n" + std::to_string(info.index) + "_" + test_vues::identifiant(info.param.entree);
+                         });
 
 // One edit: the field's new text with its caret (-1: unknown), and what the rule leaves.
 struct CasEdition {
@@ -78,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
         CasEdition{"last decimal deleted", "12,", 3, "12,", 3},
         CasEdition{"comma alone", ",", 1, ",", 1},
         CasEdition{"second separator dropped", "1,2,", 4, "1,2", 3},
-        CasEdition{"no-break spaces and euro sign dropped", "1\u00a0234\u202f€", 8, "1 234", 5}));
+        CasEdition{"no-break spaces and euro sign dropped", "1\u00a0234\u202f€", 8, "1 234", 5}),
+    test_vues::ParNom());
 
 // Typing into a real field goes through QLineEdit's validator hook.
 TEST(ChampMontant, TaperChiffreParChiffre) {

@@ -14,9 +14,29 @@
 #include <QFuture>
 #include <QObject>
 #include <QTemporaryDir>
+#include <cctype>
 #include <memory>
+#include <string>
 
 namespace test_vues {
+
+// A case's description as a test name: letters and digits kept, every run of anything else one "_".
+inline std::string identifiant(const std::string& texte) {
+    std::string nom;
+    for (unsigned char c : texte) {
+        if (std::isalnum(c) && c < 128) nom += char(c);
+        else if (!nom.empty() && nom.back() != '_') nom += '_';
+    }
+    while (!nom.empty() && nom.back() == '_') nom.pop_back();
+    return nom.empty() ? std::string("vide") : nom;
+}
+// Names a parameterised case by its `nom` field.
+struct ParNom {
+    template <typename Info>
+    std::string operator()(const Info& info) const {
+        return identifiant(info.param.nom);
+    }
+};
 
 // Waits for a future of the database; fails the test on a time-out.
 template <typename T>

@@ -139,7 +139,7 @@ TEST_F(FichePatientTest, NouveauDevisImposeLePatientEtUnClicOuvreLeDevis) {
     EXPECT_TRUE(fiche->boutonNouveauDevis()->isEnabled());
     fiche->boutonNouveauDevis()->click();
     QTest::mouseClick(fiche->lignesDevis().value(0), Qt::LeftButton);
-    installerFormulaireDevis({});
+    installerFormulaireDevis(formulaireDevisParDefaut());
     ASSERT_EQ(demandes.size(), 2);
     EXPECT_EQ(demandes[0].patientImpose, p);
     EXPECT_FALSE(demandes[0].devis.has_value());

@@ -3,6 +3,7 @@
 #include "patients_outils_test.h"
 
 #include "vues/fiche_patient.h"
+#include "vues/formulaire_devis.h"
 #include "vues/formulaire_patient.h"
 #include "vues/liste_patients.h"
 #include "vues/liste_patients_liens.h"
@@ -241,6 +242,14 @@ TEST_F(ListePatientsTest, NouveauPatientOuvreLeFormulaireVide) {
     EXPECT_FALSE(form->edition());
 }
 
+TEST_F(ListePatientsTest, NouveauDevisOuvreLeFormulaireDeDevis) {
+    ListePatients& e = ouvrir();
+    ASSERT_TRUE(e.boutonNouveauDevis()->isEnabled());
+    e.boutonNouveauDevis()->click();
+    EXPECT_NE(qobject_cast<FormulaireDevis*>(f.dialogue()), nullptr);
+    calmer(*b);
+}
+
 TEST_F(ListePatientsTest, ImportSansImportInstalleDesactive) {
     ListePatients& e = ouvrir();
     e.boutonDonnees()->click();
@@ -343,7 +352,7 @@ TEST_F(ListePatientsTest, UnClicSansMouvementOuvreLeDevisSansGlisser) {
     installerFormulaireDevis([&](QWidget*, BaseDeDonnees&, const DemandeFormulaireDevis& d) { demande = d; });
     ListePatients& e = ouvrir();
     cliquerVue(rectLigne(ligneDe(u"devis 111"_qs)).center());
-    installerFormulaireDevis({});
+    installerFormulaireDevis(formulaireDevisParDefaut());
     EXPECT_FALSE(e.vue()->glisseEnCours());
     ASSERT_TRUE(demande.has_value());
     ASSERT_TRUE(demande->devis.has_value());

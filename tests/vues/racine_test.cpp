@@ -50,7 +50,8 @@ TEST_P(LignesBarre, NombreEtOrdre) {
     EXPECT_EQ(ordre.join(u' '), attendu);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cas, LignesBarre, ::testing::Values(CasBarre{false, 20, 15, 5}, CasBarre{true, 23, 17, 6}));
+INSTANTIATE_TEST_SUITE_P(Cas, LignesBarre, ::testing::Values(CasBarre{false, 20, 15, 5}, CasBarre{true, 23, 17, 6}),
+                         [](const auto& info) { return std::string(info.param.v2 ? "modeV2" : "sansModeV2"); });
 
 TEST(Sections, NomsEtOrdreDeLaPile) {
     const QStringList attendu{"patients",      "tousDevis",        "devisRelancer", "recap",      "tableauBord",
@@ -122,7 +123,11 @@ INSTANTIATE_TEST_SUITE_P(Cas, SectionDepart,
                                            CasDepart{QStringLiteral("frais"), Section::frais},
                                            CasDepart{QStringLiteral("nulle-part"), Section::patients},
                                            CasDepart{QStringLiteral(""), Section::patients},
-                                           CasDepart{std::nullopt, Section::patients}));
+                                           CasDepart{std::nullopt, Section::patients}),
+                         [](const auto& info) {
+                             return info.param.sectionDepart ? test_vues::identifiant(info.param.sectionDepart->toStdString())
+                                                             : std::string("aucune");
+                         });
 
 TEST_F(RacineTest, ProvenanceSeule) {
     Racine& r = creer(QStringLiteral("provenance"));
@@ -194,13 +199,14 @@ TEST_F(RacineTest, ChangementDeLangue) {
     bool fini = false;
     reglages().definirLangue(QStringLiteral("en"), [&](bool) { fini = true; });
     EXPECT_EQ(texteElement(Section::patients), QStringLiteral("All patients"));
-    EXPECT_EQ(titre(Section::gestionActes), QStringLiteral("Manage procedures"));
+    EXPECT_EQ(titre(Section::recap), QStringLiteral("Summary"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 
     QTest::mouseClick(r->barreLaterale()->element(Section::aide), Qt::LeftButton);
     reglages().definirLangue(QStringLiteral("fr"));
     // Listeners ran before the save: nothing to wait for.
     EXPECT_EQ(texteElement(Section::patients), QStringLiteral("Tous les patients"));
+    EXPECT_EQ(titre(Section::recap), QStringLiteral("Récapitulatif"));
     EXPECT_EQ(catalogueActif().langue(), QStringLiteral("fr"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
     EXPECT_EQ(application->locale().language(), QLocale::French);

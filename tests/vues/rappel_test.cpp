@@ -230,3 +230,37 @@ TEST_F(Rappel, SauvegardeIndisponible) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reminder with the real backup: the save dialog is the fake file chooser.
+class RappelSauvegardeReelle : public Rappel {};
+
+TEST_F(RappelSauvegardeReelle, FichierEcritPuisSortie) {
+    chargerReglages();
+    racine = std::make_unique<Racine>(*base, std::nullopt);
+    racine->show();
+    const QString chemin = dossier.filePath(QStringLiteral("sauvegarde.json"));
+    mt.selecteur.reponses.push_back(chemin);
+    mt.moteur().demanderSortie();
+    ASSERT_TRUE(attendreDialogue());
+    presser(kSauver);
+    ASSERT_TRUE(test::attendre([&] { return mt.sorties == 1; }, 10000));
+    EXPECT_TRUE(QFile::exists(chemin));
+    EXPECT_EQ(texteNotificationCourante(racine.get()), catalogueActif().catalogue().sauvegardeReussie());
+}
+
+TEST_F(RappelSauvegardeReelle, ChoixAnnuleResteOuvertSansMessage) {
+    chargerReglages();
+    racine = std::make_unique<Racine>(*base, std::nullopt);
+    racine->show();
+    mt.moteur().demanderSortie();
+    ASSERT_TRUE(attendreDialogue());
+    presser(kSauver);
+    ASSERT_TRUE(test::attendre([&] { return !mt.moteur().sortieEnAttente(); }, 10000));
+    EXPECT_EQ(mt.sorties, 0);
+    EXPECT_EQ(mt.selecteur.appels.size(), 1);
+    EXPECT_TRUE(texteNotificationCourante(racine.get()).isEmpty());
+}
+
+}  // namespace
