@@ -226,11 +226,13 @@ TEST_F(ListePatientsTest, LaListeSuitLesEcrituresEtGardeSonDefilement) {
     for (int i = 0; i < 60; ++i) patient(*b, QStringLiteral("Nom%1").arg(i, 2, 10, QLatin1Char('0')), u"x"_qs);
     ListePatients& e = ouvrir();
     QScrollBar* barre = e.vue()->verticalScrollBar();
-    ASSERT_GT(barre->maximum(), 400);
+    // The view lays its rows out on a later turn of the event loop.
+    ASSERT_TRUE(test::attendre([&] { return barre->maximum() > 400; }));
     barre->setValue(400);
     patient(*b, u"Zzz"_qs, u"dernier"_qs);
     calmer(*b);
-    EXPECT_EQ(e.titre(), u"Patients (61)"_qs);
+    EXPECT_TRUE(test::attendre([&] { return e.titre() == u"Patients (61)"_qs; }));
+    test::attendre([] { return false; }, 50);
     EXPECT_EQ(barre->value(), 400);
 }
 
