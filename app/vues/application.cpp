@@ -5,7 +5,6 @@
 #include "vues/racine.h"
 
 #include <QGuiApplication>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 ApplicationSuiviPatients::ApplicationSuiviPatients(BaseDeDonnees& base, const std::optional<QString>& sectionDepart,
@@ -15,49 +14,15 @@ ApplicationSuiviPatients::ApplicationSuiviPatients(BaseDeDonnees& base, const st
     appliquerLangue();
     auto* colonne = new QVBoxLayout(this);
     colonne->setContentsMargins(0, 0, 0, 0);
-    pages_ = new QStackedWidget(this);
-    racine_ = new Racine(base_, sectionDepart_, std::move(exportSauvegarde), pages_);
-    pages_->addWidget(racine_);
-    colonne->addWidget(pages_);
+    racine_ = new Racine(base_, sectionDepart_, std::move(exportSauvegarde), this);
+    colonne->addWidget(racine_);
+    // Whichever way the setting changes, every screen follows langueChangee; none is rebuilt.
     connect(&reglages(), &Reglages::langueChange, this, [this] { appliquerLangue(); });
 }
 
 void ApplicationSuiviPatients::appliquerLangue() {
-    // The catalogue and Qt's translations change together; every screen follows langueChangee.
+    // The catalogue and Qt's translations change together.
     catalogueActif().appliquer(reglages().langue());
-    const QString code = catalogueActif().langue();
-    setLocale(QLocale(code));
+    setLocale(QLocale(catalogueActif().langue()));
     QGuiApplication::setApplicationDisplayName(catalogueActif().catalogue().titreApplication());
-}
-
-void ApplicationSuiviPatients::ouvrirPage(QWidget* page) {
-    if (!page) return;
-    pages_->addWidget(page);
-    pages_->setCurrentWidget(page);
-}
-
-void ApplicationSuiviPatients::fermerPage(QWidget* page) {
-    if (!page || page == racine_ || pages_->indexOf(page) < 0) return;
-    pages_->removeWidget(page);
-    page->deleteLater();
-    pages_->setCurrentIndex(pages_->count() - 1);
-}
-
-QWidget* ApplicationSuiviPatients::pageCourante() const { return pages_->currentWidget(); }
-
-ApplicationSuiviPatients* ApplicationSuiviPatients::de(QWidget* contexte) {
-    for (QWidget* w = contexte; w; w = w->parentWidget())
-        if (auto* a = qobject_cast<ApplicationSuiviPatients*>(w)) return a;
-    // A dialog sits over the window, beside the application rather than inside it.
-    if (contexte && contexte->window()) return contexte->window()->findChild<ApplicationSuiviPatients*>();
-    return nullptr;
-}
-
-bool ouvrirPage(QWidget* contexte, QWidget* page) {
-    if (auto* a = ApplicationSuiviPatients::de(contexte)) {
-        a->ouvrirPage(page);
-        return true;
-    }
-    delete page;
-    return false;
 }

@@ -195,8 +195,16 @@ private:
     void surFocus(QWidget*, QWidget* maintenant) {
         if (!maintenant || !estAuDessus() || maintenant->window() != fenetre_->window()) return;
         if (maintenant == this || isAncestorOf(maintenant)) return;
-        // Focus wandered beneath the barrier (Tab, a shortcut): bring it back.
-        QMetaObject::invokeMethod(this, [this] { donnerFocus(); }, Qt::QueuedConnection);
+        // Focus wandered beneath the barrier (Tab, a hidden control): bring it back, unless the
+        // dialog has placed it itself meanwhile.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QWidget* focus = QApplication::focusWidget();
+                if (!estAuDessus() || (focus && (focus == this || isAncestorOf(focus)))) return;
+                donnerFocus();
+            },
+            Qt::QueuedConnection);
     }
 
     QPointer<QWidget> fenetre_;
