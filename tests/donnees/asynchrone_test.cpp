@@ -1,5 +1,6 @@
 // How results come back: on the interface thread, through context-guarded continuations, with the
 // database's own error type; and where the practice's file lives by default.
+#include <QSemaphore>
 #include "outils_base.h"
 
 #include <QDir>
@@ -28,8 +29,12 @@ TEST(Asynchrone, ContinuationSurLeFilDeLInterfaceGardeeParSonContexte) {
     // A screen gone before the answer: its continuation never runs.
     bool appelee = false;
     {
+        // The worker is held so that the answer cannot be ready before the screen goes.
+        auto verrou = std::make_shared<QSemaphore>(0);
+        b->executer([verrou](Connexion&) { verrou->acquire(); });
         QObject parti;
         b->listerPatients().then(&parti, [&](const QList<Patient>&) { appelee = true; });
+        verrou->release();
     }
     calmer(*b);
     EXPECT_FALSE(appelee);

@@ -11,6 +11,7 @@
 #include "vues/selecteur_actes.h"
 
 #include <QLabel>
+#include <QSemaphore>
 #include <QPlainTextEdit>
 
 namespace {
@@ -40,9 +41,13 @@ protected:
 };
 
 TEST_F(FormulaireDevisTest, AttendSesListesPuisMontreLeFormulaire) {
+    // Hold the worker so the lists cannot arrive before the form is first shown.
+    auto verrou = std::make_shared<QSemaphore>(0);
+    base->executer([verrou](Connexion&) { verrou->acquire(); });
     QPointer<FormulaireDevis> f = ouvrirFormulaireDevis(fenetre.get(), *base, {}, {});
     EXPECT_TRUE(f->enCours());  // the progress indicator first
     EXPECT_TRUE(f->etat().chargement);
+    verrou->release();
     ASSERT_TRUE(attendre([&] { return !f->enCours(); }));
     EXPECT_FALSE(f->etat().chargement);
     EXPECT_EQ(f->findChild<QLabel*>(QStringLiteral("titreDialogue"))->text(), QStringLiteral("New quote"));
