@@ -1025,3 +1025,9 @@ QString AppLocalizations::detailStable2(const QString& postes) const {
 QString AppLocalizations::detailStable3(const QString& postes) const {
     return composer(l10n::Cle::detailStable3, {postes});
 }
+
+QString AppLocalizations::actePointVirgule() const { return composer(l10n::Cle::actePointVirgule); }
+
+QString AppLocalizations::annulationDeplacementImpossible(const QString& nom) const {
+    return composer(l10n::Cle::annulationDeplacementImpossible, {nom});
+}

@@ -683,6 +683,8 @@ public:
     QString detailStable1(const QString& postes) const;
     QString detailStable2(const QString& postes) const;
     QString detailStable3(const QString& postes) const;
+    QString actePointVirgule() const;
+    QString annulationDeplacementImpossible(const QString& nom) const;
 
 private:
     QString composer(l10n::Cle cle, std::initializer_list<QString> valeurs = {}, qint64 compte = 0) const;

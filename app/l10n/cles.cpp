@@ -626,6 +626,8 @@ const DescriptionCle kCles[kNombreCles] = {
     {"detailStable1", 1, {{G::texte, "postes"}}, false},
     {"detailStable2", 1, {{G::texte, "postes"}}, false},
     {"detailStable3", 1, {{G::texte, "postes"}}, false},
+    {"actePointVirgule", 0, {}, false},
+    {"annulationDeplacementImpossible", 1, {{G::texte, "nom"}}, false},
 };
 
 const AliasCle kAlias[kNombreAlias] = {

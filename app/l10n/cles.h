@@ -651,9 +651,12 @@ enum class Cle : int {
     detailStable1,
     detailStable2,
     detailStable3,
+    // Messages of our own, beyond the texts the screens were first written with.
+    actePointVirgule,
+    annulationDeplacementImpossible,
 };
 
-inline constexpr int kNombreCles = 621;
+inline constexpr int kNombreCles = 623;
 inline constexpr int kNombreAlias = 19;
 
 // Indexed by Cle.

@@ -140,7 +140,7 @@ void annulerDeplacement(QWidget* contexte, BaseDeDonnees& base, qint64 devisId, 
             return;
         }
         if (!f.result()) {
-            if (garde) afficherNotification(garde, AppLocalizations::actif().aucunPatientTrouve(nomSource));
+            if (garde) afficherNotification(garde, AppLocalizations::actif().annulationDeplacementImpossible(nomSource));
             terminer(false);
             return;
         }

@@ -4,15 +4,7 @@
 
 bool libelleActeAdmis(const QString& libelle) { return !libelle.contains(u';'); }
 
-QString messageActePointVirgule(const AppLocalizations& l) {
-    // Until the catalogue carries this message, its five wordings live here.
-    const QString& code = l.localeName();
-    if (code == QLatin1String("fr")) return QStringLiteral("Le caractère « ; » ne peut pas figurer dans un acte.");
-    if (code == QLatin1String("es")) return QStringLiteral("El carácter «;» no puede figurar en un acto.");
-    if (code == QLatin1String("it")) return QStringLiteral("Il carattere «;» non può comparire in una prestazione.");
-    if (code == QLatin1String("pt")) return QStringLiteral("O carácter «;» não pode constar de um procedimento.");
-    return QStringLiteral("A procedure cannot contain the character “;”.");
-}
+QString messageActePointVirgule(const AppLocalizations& l) { return l.actePointVirgule(); }
 
 ListeSelecteurActes listeSelecteurActes(const QList<Acte>& actes, const QString& recherche) {
     ListeSelecteurActes liste;

@@ -219,7 +219,7 @@ TEST_F(DeplacementTest, AnnulationRefuseeQuandLaSourceNExistePlus) {
     attendreFutur(b->supprimerPatient(source));
     annuler();
     EXPECT_EQ(patientDuDevis(d), cible) << "the quote stays with a patient that exists";
-    EXPECT_EQ(texteNotificationCourante(&f.fenetre), u"No patient matches “Dupont Jean”."_qs);
+    EXPECT_EQ(texteNotificationCourante(&f.fenetre), u"The move cannot be undone: the record of Dupont Jean no longer exists."_qs);
 }
 
 TEST_F(DeplacementTest, AnnulationDUnDevisSupprimeNeChangeRien) {
