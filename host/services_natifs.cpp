@@ -16,17 +16,19 @@ moteur::Service serviceSelecteurFichier(QWidget* parent) {
         const QVariantMap args = arguments.toMap();
         auto* dialogue = new QFileDialog(fenetre);
         dialogue->setAttribute(Qt::WA_DeleteOnClose);
+        QStringList motifs;
+        for (const QString& ext : args.value(QStringLiteral("extensions")).toStringList())
+            motifs << QStringLiteral("*.") + ext;
+        if (!motifs.isEmpty()) dialogue->setNameFilter(motifs.join(QLatin1Char(' ')));
         if (methode == QLatin1String("ouvrir")) {
             dialogue->setAcceptMode(QFileDialog::AcceptOpen);
             dialogue->setFileMode(QFileDialog::ExistingFile);
-            QStringList motifs;
-            for (const QString& ext : args.value(QStringLiteral("extensions")).toStringList())
-                motifs << QStringLiteral("*.") + ext;
-            if (!motifs.isEmpty()) dialogue->setNameFilter(motifs.join(QLatin1Char(' ')));
         } else if (methode == QLatin1String("enregistrer")) {
             dialogue->setAcceptMode(QFileDialog::AcceptSave);
             dialogue->setWindowTitle(args.value(QStringLiteral("titre")).toString());
             dialogue->selectFile(args.value(QStringLiteral("nomPropose")).toString());
+            // The first extension is added when the typed name has none.
+            if (!motifs.isEmpty()) dialogue->setDefaultSuffix(args.value(QStringLiteral("extensions")).toStringList().first());
         } else {
             delete dialogue;
             reponse(QVariant());

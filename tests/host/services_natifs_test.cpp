@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
 #include <QTemporaryDir>
 
 namespace {
@@ -47,6 +48,35 @@ TEST(ServiceUrl, MethodeInconnueRefusee) {
     moteur::Moteur m;
     m.enregistrerService(moteur::kCanalUrl, hote::serviceUrl());
     EXPECT_FALSE(appeler(m, moteur::kCanalUrl, QStringLiteral("effacer")).toBool());
+}
+
+}  // namespace
+
+namespace {
+
+// The host's chooser opens a real (non-native, offscreen) dialog without a nested event loop.
+TEST(ServiceSelecteurFichier, FiltreEtReponses) {
+    QWidget fenetre;
+    moteur::Moteur m;
+    m.enregistrerService(moteur::kCanalSelecteurFichier, hote::serviceSelecteurFichier(&fenetre));
+    QVariant resultat = 1;
+    bool fini = false;
+    m.canal(moteur::kCanalSelecteurFichier)
+        .invoquer(QStringLiteral("enregistrer"),
+                  QVariantMap{{"titre", "Sauvegarder"}, {"nomPropose", "Sorelvin-sauvegarde-2026-12-15.json"},
+                              {"extensions", QStringList{"json"}}},
+                  [&](const QVariant& r) {
+                      resultat = r;
+                      fini = true;
+                  });
+    QFileDialog* dialogue = nullptr;
+    ASSERT_TRUE(test::attendre([&] { return (dialogue = fenetre.findChild<QFileDialog*>()) != nullptr; }));
+    EXPECT_EQ(dialogue->windowTitle(), QStringLiteral("Sauvegarder"));
+    EXPECT_EQ(dialogue->nameFilters(), QStringList{QStringLiteral("*.json")});
+    EXPECT_EQ(dialogue->defaultSuffix(), QStringLiteral("json"));
+    dialogue->reject();
+    ASSERT_TRUE(test::attendre([&] { return fini; }));
+    EXPECT_FALSE(resultat.isValid()) << "a cancelled chooser answers nothing";
 }
 
 }  // namespace
