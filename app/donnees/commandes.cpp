@@ -8,6 +8,8 @@
 
 namespace {
 
+// The time stamp of a command is the time it was called, not the later time at which the worker
+// reaches it behind other jobs.
 ValeurSql maintenant() {
     return valeurDate(QDateTime::currentDateTime());
 }
@@ -30,19 +32,21 @@ QFuture<qint64> BaseDeDonnees::creerPatient(const QString& nom, const QString& p
 QFuture<qint64> BaseDeDonnees::majPatient(qint64 id, const QString& nom, const QString& prenom,
                                           const std::optional<QDateTime>& dateNaissance,
                                           const std::optional<QString>& provenance) {
+    const ValeurSql modifieLe = maintenant();
     return executer([=](Connexion& cx) {
         return cx
             .requete("UPDATE table_patients SET nom = ?, prenom = ?, date_naissance = ?, provenance = ?, modifie_le = ?"
                      " WHERE id = ?")
-            .lier({nom, prenom, valeurDate(dateNaissance), valeurTexte(provenance), maintenant(), id})
+            .lier({nom, prenom, valeurDate(dateNaissance), valeurTexte(provenance), modifieLe, id})
             .executer();
     });
 }
 
 QFuture<qint64> BaseDeDonnees::majProvenancePatient(qint64 id, const std::optional<QString>& provenance) {
+    const ValeurSql modifieLe = maintenant();
     return executer([=](Connexion& cx) {
         return cx.requete("UPDATE table_patients SET provenance = ?, modifie_le = ? WHERE id = ?")
-            .lier({valeurTexte(provenance), maintenant(), id})
+            .lier({valeurTexte(provenance), modifieLe, id})
             .executer();
     });
 }
@@ -69,9 +73,10 @@ QFuture<qint64> BaseDeDonnees::majDevis(qint64 id, const TableDevisCompanion& li
 }
 
 QFuture<qint64> BaseDeDonnees::deplacerDevis(qint64 devisId, qint64 patientId) {
+    const ValeurSql modifieLe = maintenant();
     return executer([=](Connexion& cx) {
         return cx.requete("UPDATE table_devis SET patient_id = ?, modifie_le = ? WHERE id = ?")
-            .lier({patientId, maintenant(), devisId})
+            .lier({patientId, modifieLe, devisId})
             .executer();
     });
 }

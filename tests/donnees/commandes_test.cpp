@@ -3,7 +3,10 @@
 #include "modeles/actes.h"
 #include "outils_base.h"
 
+#include <QSemaphore>
+#include <QThread>
 #include <algorithm>
+#include <functional>
 
 using namespace test;
 
@@ -152,6 +155,98 @@ TEST(CommandesDevis, ValiderDeplacerSupprimer) {
     attendreFutur(b->supprimerDevis(d1));
     EXPECT_EQ(brut.colonne("SELECT id FROM table_devis"), std::vector<std::string>{std::to_string(d2)});
     EXPECT_EQ(brut.colonne("SELECT montant FROM table_paiements"), std::vector<std::string>{"20"});
+}
+
+TEST(CommandesDevis, DeplacerLeDernierDevisPuisSupprimerLePatientSansDevis) {
+    BaseTemporaire b;
+    const qint64 a = patient(*b, "A");
+    const qint64 bb = patient(*b, "B");
+    const qint64 d = devis(*b, a);
+    attendreFutur(b->ajouterPaiement(d, 10, std::nullopt, std::nullopt));
+    attendreFutur(b->creerCorrespondant("Dr Roux"));
+    Brut brut(b.chemin);
+    // The patient that loses its only quote stays, without quotes; the instalment follows the quote.
+    EXPECT_EQ(attendreFutur(b->deplacerDevis(d, bb)), 1);
+    EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_patients"), 2);
+    EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_devis WHERE patient_id = " + std::to_string(a)), 0);
+    EXPECT_EQ(brut.entier("SELECT devis_id FROM table_paiements"), d);
+    // Undoing the move is the same command with the first patient.
+    EXPECT_EQ(attendreFutur(b->deplacerDevis(d, a)), 1);
+    EXPECT_EQ(brut.entier("SELECT patient_id FROM table_devis"), a);
+    EXPECT_EQ(attendreFutur(b->deplacerDevis(d, bb)), 1);
+    // Deleting the patient without quotes removes that patient alone.
+    attendreFutur(b->supprimerPatient(a));
+    EXPECT_EQ(brut.colonne("SELECT id FROM table_patients"), std::vector<std::string>{std::to_string(bb)});
+    EXPECT_EQ(brut.colonne("SELECT id FROM table_devis"), std::vector<std::string>{std::to_string(d)});
+    EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_paiements"), 1);
+    EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_correspondants"), 1);
+}
+
+TEST(Commandes, HorodatageAuMomentDeLAppel) {
+    // The modification time is the time of the call, even when the worker reaches the command
+    // later, behind other jobs.
+    BaseTemporaire b;
+    const qint64 a = patient(*b, "A");
+    const qint64 bb = patient(*b, "B");
+    const qint64 d1 = devis(*b, a);
+    const qint64 d2 = devis(*b, a);
+    vieillir(b.chemin, "table_patients");
+    vieillir(b.chemin, "table_devis");
+    struct Cas {
+        const char* nom;
+        std::function<QFuture<qint64>()> commande;
+        std::string lecture;
+    };
+    const std::vector<Cas> cas = {
+        {"majPatient", [&] { return b->majPatient(a, "A", "a", std::nullopt, std::nullopt); },
+         "SELECT modifie_le FROM table_patients WHERE id = " + std::to_string(a)},
+        {"majProvenancePatient", [&] { return b->majProvenancePatient(bb, QStringLiteral("autre")); },
+         "SELECT modifie_le FROM table_patients WHERE id = " + std::to_string(bb)},
+        {"majDevis", [&] { return b->majDevis(d1, TableDevisCompanion{}); },
+         "SELECT modifie_le FROM table_devis WHERE id = " + std::to_string(d1)},
+        {"deplacerDevis", [&] { return b->deplacerDevis(d2, bb); },
+         "SELECT modifie_le FROM table_devis WHERE id = " + std::to_string(d2)},
+    };
+    // The worker is held until the clock has passed the second of the calls.
+    auto verrou = std::make_shared<QSemaphore>(0);
+    b->executer([verrou](Connexion&) { verrou->acquire(); });
+    const qint64 avantAppels = QDateTime::currentSecsSinceEpoch();
+    std::vector<QFuture<qint64>> futurs;
+    for (const Cas& c : cas) futurs.push_back(c.commande());
+    const qint64 apresAppels = QDateTime::currentSecsSinceEpoch();
+    while (QDateTime::currentSecsSinceEpoch() <= apresAppels) QThread::msleep(20);
+    verrou->release();
+    for (size_t i = 0; i < cas.size(); ++i) EXPECT_EQ(attendreFutur(futurs[i]), 1) << cas[i].nom;
+    Brut brut(b.chemin);
+    for (size_t i = 0; i < cas.size(); ++i) {
+        const qint64 stocke = brut.entier(cas[i].lecture);
+        EXPECT_GE(stocke, avantAppels) << cas[i].nom;
+        EXPECT_LE(stocke, apresAppels) << cas[i].nom;
+    }
+}
+
+TEST(CommandesDevis, RelusEgauxJusquAuChangement) {
+    BaseTemporaire b;
+    const qint64 id = devis(*b, patient(*b));
+    vieillir(b.chemin, "table_devis");
+    const auto lire = [&] {
+        return attendreFutur(b->executer([](Connexion& cx) {
+            auto q = cx.requete("SELECT " + lecture::colonnesDevis("d") + " FROM table_devis d");
+            q.suivante();
+            return lecture::devis(q);
+        }));
+    };
+    const Devis premier = lire();
+    const Devis second = lire();
+    EXPECT_EQ(premier, second);
+    EXPECT_EQ(qHash(premier), qHash(second));
+    // An update that only stamps the modification time makes another value.
+    EXPECT_EQ(attendreFutur(b->majDevis(id, TableDevisCompanion{})), 1);
+    const Devis apres = lire();
+    EXPECT_NE(premier, apres);
+    Devis memeHorodatage = premier;
+    memeHorodatage.modifieLe = apres.modifieLe;
+    EXPECT_EQ(memeHorodatage, apres);  // nothing else changed
 }
 
 TEST(Commandes, IdentifiantsInconnusSansEchec) {
@@ -321,6 +416,44 @@ TEST(Frais, CopierLeMoisPrecedent) {
     EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_frais WHERE annee = 2024 AND mois = 12"), 2);
 }
 
+TEST(Frais, CopieQuiEchoueNeCopieRien) {
+    BaseTemporaire b;
+    attendreFutur(b->ajouterFrais(2025, 1, "fixe", "Loyer", 900));
+    attendreFutur(b->ajouterFrais(2025, 1, "divers", "échec", 5));
+    attendreFutur(b->ajouterFrais(2025, 1, "variable", "Labo", 300));
+    Brut brut(b.chemin);
+    // The copy of the second line fails: the copy of the first one is rolled back with it.
+    brut.exec("CREATE TRIGGER t BEFORE INSERT ON table_frais WHEN NEW.mois = 2 AND NEW.libelle = 'échec' "
+              "BEGIN SELECT RAISE(ABORT, 'refusé'); END;");
+    Collecte<QList<Frais>> fevrier;
+    suivre(fevrier, [&](auto r) { return b->observerFrais(2025, 2, nullptr, r); });
+    calmer(*b);
+    const ErreurBase e = erreurDe(b->copierFraisMoisPrecedent(2025, 2));
+    EXPECT_TRUE(e.message().contains(QString::fromUtf8("refusé"))) << e.what();
+    calmer(*b);
+    EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_frais WHERE mois = 2"), 0);
+    EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_frais"), 3);
+    EXPECT_EQ(fevrier.nombre(), 1);  // a failed copy wakes nobody
+}
+
+TEST(PaiementsEtFrais, ValeursStockeesSansControle) {
+    // Amounts of 0 or below, a month outside 1 to 12, a category that names no value and an
+    // instalment of a quote that does not exist are stored as given.
+    BaseTemporaire b;
+    Brut brut(b.chemin);
+    const qint64 frais = attendreFutur(b->ajouterFrais(2024, 13, "loyer", "", -5));
+    EXPECT_EQ(brut.valeur("SELECT annee || '|' || mois || '|' || categorie || '|' || libelle || '|' || montant FROM table_frais"
+                          " WHERE id = " + std::to_string(frais)),
+              "2024|13|loyer||-5");
+    const qint64 paiement = attendreFutur(b->ajouterPaiement(999, 0, std::nullopt, std::nullopt));
+    EXPECT_EQ(brut.valeur("SELECT devis_id || '|' || montant FROM table_paiements WHERE id = " + std::to_string(paiement)),
+              "999|0");
+    TablePaiementsCompanion negatif;
+    negatif.montant = -100;
+    EXPECT_EQ(attendreFutur(b->modifierPaiement(paiement, negatif)), 1);
+    EXPECT_EQ(brut.entier("SELECT montant FROM table_paiements"), -100);
+}
+
 TEST(Frais, MoisDeJanvierSansDebordement) {
     BaseTemporaire b;
     EXPECT_EQ(attendreFutur(b->copierFraisMoisPrecedent(std::numeric_limits<int>::min(), 1)), 0);
@@ -454,6 +587,33 @@ TEST(Actes, Resynchroniser) {
         // Quotes keep the labels they stored.
         EXPECT_EQ(Brut(b.chemin).valeur("SELECT actes FROM table_devis"), "Détartrage;Implant") << c.nom;
     }
+}
+
+TEST(Actes, ResynchronisationQuiEchoueNeChangeRien) {
+    BaseTemporaire b;
+    attendreFutur(b->semerActesSiVide("fr"));
+    const QList<Acte> avant = attendreFutur(b->listerActes());
+    Collecte<QList<Acte>> actes;
+    suivre(actes, [&](auto r) { return b->observerActes(nullptr, r); });
+    calmer(*b);
+    ASSERT_EQ(actes.nombre(), 1);
+    Brut brut(b.chemin);
+    // The last insert of the batch fails, after the delete and 66 inserts.
+    brut.exec("CREATE TRIGGER t BEFORE INSERT ON table_actes WHEN NEW.libelle = 'Other' BEGIN SELECT RAISE(ABORT, 'non'); END;");
+    erreurDe(b->resynchroniserActesParDefaut("en"));
+    calmer(*b);
+    EXPECT_EQ(attendreFutur(b->listerActes()), avant);  // same labels, same ids
+    EXPECT_EQ(actes.nombre(), 1);                        // and nobody woken
+    // Once it can complete, the readers get the new list whole, in one delivery.
+    brut.exec("DROP TRIGGER t");
+    EXPECT_TRUE(attendreFutur(b->resynchroniserActesParDefaut("en")));
+    calmer(*b);
+    ASSERT_EQ(actes.nombre(), 2);
+    QStringList recus;
+    for (const Acte& a : actes.dernier()) recus.append(a.libelle);
+    QStringList anglais = actesParDefautPour("en");
+    trierActes(anglais);
+    EXPECT_EQ(recus, anglais);
 }
 
 TEST(Actes, SupprimerGardeLesLibellesDesDevis) {

@@ -55,6 +55,42 @@ TEST(Lectures, TablesVides) {
     EXPECT_TRUE(attendreFutur(b->listerActes()).isEmpty());
 }
 
+TEST(Lectures, LecturesParIdentifiantEtListesVides) {
+    // Empty tables, and ids that name nothing: empty lists, no failure.
+    BaseTemporaire b;
+    Collecte<QList<Devis>> duPatient;
+    Collecte<QList<Paiement>> paiements;
+    Collecte<QList<Correspondant>> correspondants;
+    Collecte<QList<Acte>> actes;
+    suivre(duPatient, [&](auto r) { return b->observerDevisDuPatient(1, nullptr, r); });
+    suivre(paiements, [&](auto r) { return b->observerPaiements(1, nullptr, r); });
+    suivre(correspondants, [&](auto r) { return b->observerCorrespondants(nullptr, r); });
+    suivre(actes, [&](auto r) { return b->observerActes(nullptr, r); });
+    calmer(*b);
+    ASSERT_EQ(duPatient.nombre(), 1);
+    ASSERT_EQ(paiements.nombre(), 1);
+    ASSERT_EQ(correspondants.nombre(), 1);
+    ASSERT_EQ(actes.nombre(), 1);
+    EXPECT_TRUE(duPatient.dernier().isEmpty());
+    EXPECT_TRUE(paiements.dernier().isEmpty());
+    EXPECT_TRUE(correspondants.dernier().isEmpty());
+    EXPECT_TRUE(actes.dernier().isEmpty());
+    EXPECT_EQ(attendreFutur(b->compterDevisAvecActe("Implant")), 0);
+
+    // A patient without quotes, a quote without instalments: still empty.
+    const qint64 p = patient(*b, "A");
+    const qint64 d = devis(*b, patient(*b, "B"), std::nullopt, 1000);
+    Collecte<QList<Devis>> sansDevis;
+    Collecte<QList<Paiement>> sansVersement;
+    suivre(sansDevis, [&](auto r) { return b->observerDevisDuPatient(p, nullptr, r); });
+    suivre(sansVersement, [&](auto r) { return b->observerPaiements(d, nullptr, r); });
+    calmer(*b);
+    ASSERT_GE(sansDevis.nombre(), 1);
+    ASSERT_GE(sansVersement.nombre(), 1);
+    EXPECT_TRUE(sansDevis.dernier().isEmpty());
+    EXPECT_TRUE(sansVersement.dernier().isEmpty());
+}
+
 TEST(Lectures, PatientsAvecDevisGroupesDansLOrdreDesNoms) {
     BaseTemporaire b;
     const qint64 abel = patient(*b, "abel");

@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <functional>
 
 using namespace test;
 
@@ -334,6 +335,49 @@ TEST(Nettoyage, CorrespondantsDoublonsFusionnes) {
               "3@111,3@222,8@333,3@444");
     b.exec("INSERT INTO table_correspondants (nom) VALUES ('Dr Roux\t')");
     EXPECT_EQ(attendreFutur(base.nettoyerCorrespondantsDoublons()), 1);
+}
+
+TEST(Nettoyage, FusionRendLeNombreDeSpecialistesFusionnes) {
+    BaseTemporaire b;
+    Brut brut(b.chemin);
+    brut.exec("INSERT INTO table_patients (nom, prenom) VALUES ('A', 'a')");
+    // 7 and 9 bear the name of 3 once trimmed; 10 differs only in case, 11 only by an accent.
+    brut.exec("INSERT INTO table_correspondants (id, nom) VALUES (3, 'Dr Roux'), (7, ' Dr Roux '), (9, 'Dr Roux'), "
+              "(10, 'DR ROUX'), (11, 'Dr Rôux')");
+    brut.exec("INSERT INTO table_devis (patient_id, correspondant_id, modifie_le) VALUES (1, 9, 50), (1, 7, 60), (1, 10, 70)");
+    EXPECT_EQ(attendreFutur(b->nettoyerCorrespondantsDoublons()), 2);
+    EXPECT_EQ(joindre(brut.colonne("SELECT id FROM table_correspondants ORDER BY id")), "3,10,11");
+    EXPECT_EQ(joindre(brut.colonne("SELECT correspondant_id || '@' || modifie_le FROM table_devis ORDER BY id")),
+              "3@50,3@60,10@70");
+    EXPECT_EQ(attendreFutur(b->nettoyerCorrespondantsDoublons()), 0);
+}
+
+TEST(Nettoyage, NettoyageQuiEchoueNeLaisseRien) {
+    // Each clean-up is its own transaction: a failure part-way undoes what it had done already.
+    struct Cas {
+        const char* nom;
+        const char* declencheur;
+        std::function<QFuture<qint64>(BaseDeDonnees&)> nettoyage;
+    };
+    const std::vector<Cas> cas = {
+        {"fusion", "CREATE TRIGGER t BEFORE DELETE ON table_correspondants BEGIN SELECT RAISE(ABORT, 'non'); END;",
+         [](BaseDeDonnees& b) { return b.nettoyerCorrespondantsDoublons(); }},
+        {"libellés", "CREATE TRIGGER t BEFORE DELETE ON table_actes BEGIN SELECT RAISE(ABORT, 'non'); END;",
+         [](BaseDeDonnees& b) { return b.nettoyerLibellesActes(); }},
+    };
+    for (const Cas& c : cas) {
+        BaseTemporaire b;
+        Brut brut(b.chemin);
+        brut.exec("INSERT INTO table_patients (nom, prenom) VALUES ('A', 'a')");
+        brut.exec("INSERT INTO table_correspondants (id, nom) VALUES (3, 'Dr Roux'), (7, 'Dr Roux')");
+        brut.exec("INSERT INTO table_devis (patient_id, correspondant_id, actes) VALUES (1, 7, 'FMU')");
+        brut.exec("INSERT INTO table_actes (libelle) VALUES ('Full Mock Up'), ('FMU')");
+        brut.exec(c.declencheur);
+        erreurDe(c.nettoyage(*b));
+        EXPECT_EQ(brut.valeur("SELECT correspondant_id || '|' || actes FROM table_devis"), "7|FMU") << c.nom;
+        EXPECT_EQ(joindre(brut.colonne("SELECT id FROM table_correspondants ORDER BY id")), "3,7") << c.nom;
+        EXPECT_EQ(joindre(brut.colonne("SELECT libelle FROM table_actes ORDER BY id")), "Full Mock Up,FMU") << c.nom;
+    }
 }
 
 TEST(Nettoyage, LibellesActesHerites) {
