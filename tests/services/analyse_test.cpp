@@ -127,6 +127,21 @@ TEST(CalculerStats, EnAttenteSeulementDonneDesTauxNuls) {
     EXPECT_EQ(s.nbEnAttente, 2);
 }
 
+TEST(CalculerStats, PlusAccepteQuePropose) {
+    // 300 euros accepted on 200 quoted, with a pending quote of 100: the amount rate exceeds 1.
+    const StatsTableau s = calculerStats({Devis{.dateRdv = le(2026, 4, 2), .montantDevis = 20000, .montantAccepte = 30000},
+                                          Devis{.dateRdv = le(2026, 4, 3), .montantDevis = 10000}});
+    EXPECT_EQ(s.nbAcceptes, 1);
+    EXPECT_EQ(s.totalAccepte, 30000);
+    EXPECT_DOUBLE_EQ(s.tauxMontant, 1.0);
+    const StatsTableau seul = calculerStats({Devis{.montantDevis = 20000, .montantAccepte = 30000}});
+    EXPECT_DOUBLE_EQ(seul.tauxMontant, 1.5);
+    EXPECT_DOUBLE_EQ(seul.tauxAcceptation, 1.0);
+    ASSERT_EQ(s.parMois.size(), 1u);
+    EXPECT_EQ(s.parMois[0].propose, 30000);
+    EXPECT_EQ(s.parMois[0].accepte, 30000);
+}
+
 TEST(CalculerStats, MoisAuxBordsDeLHeureDEteEtDeLAnnee) {
     const StatsTableau s = calculerStats({
         Devis{.dateRdv = le(2026, 10, 31, 23, 30), .montantDevis = 1},

@@ -318,6 +318,12 @@ TEST(GenererConstats, ComparaisonsAvecLaFenetrePrecedente) {
           {taux, T::info, u8("Acceptance rate for the period: 100 %.")},
           {delai, T::info, u8("Median acceptance time: 12 days.")},
           {delai, T::attention, u8("Previous month: 10 j → last month: 12 j (+2 j)")}}},
+        // A median of exactly 21 days is not a long delay.
+        {"delaiVingtEtUn",
+         {{juin, 100000, 100000, 21}},
+         {{ca, T::info, u8("Expected revenue for the period: ") + e("1 000") + "."},
+          {taux, T::info, u8("Acceptance rate for the period: 100 %.")},
+          {delai, T::info, u8("Median acceptance time: 21 days.")}}},
         // Median of two delays 21 and 22: 21.5 rounds to 22, above 21.
         {"delaiLongArrondi",
          {{juin, 100000, 100000, 21}, {le(2024, 6, 3, 9), 100000, 100000, 22}},
@@ -621,6 +627,79 @@ TEST(GenererTendances, MargeNegativeQuiRemonteEtDegradations) {
          QList<ValeurPeriode>{{u8("5 j"), 1}, {u8("15 j"), 0}, {u8("20 j"), 0}, {u8("22 j"), -1}}},
     };
     verifierBlocs(genererTendances(en(), 3, kRefTrimestre(), pratiqueMargeNegative().lignes), attendus);
+}
+
+TEST(GenererTendances, ToutRefuseSansMoyennePourLeCA) {
+    // Two declined quotes in each window, nothing pending: revenue and margin are 0 everywhere, so
+    // their mean is 0 and no comparison is made (a comparison judged against 0 would count as a
+    // decline and turn the headline into a warning). The rate, 0 % everywhere, is compared but
+    // stable. Equal values everywhere: no rank, a stable course, no mark. No answer date: no delay.
+    Pratique p;
+    for (const QDateTime& rdv : {kW3(), kW2(), kW1(), kW0()}) p.fenetre(rdv, 0, 0, std::nullopt, 0, 2);
+    const QString ca = u8("Revenue"), taux = u8("Acceptance rate"), renta = u8("Profitability"), delai = u8("Acceptance time");
+    const QString stable = u8("Overall stable trend across the periods.");
+    const std::vector<BlocAttendu> attendus = {
+        {ca, {{ca, T::info, u8("Stable situation in revenue.")}, {ca, T::info, stable}},
+         QList<ValeurPeriode>{{e("0"), 0}, {e("0"), 0}, {e("0"), 0}, {e("0"), 0}}},
+        {taux, {{taux, T::info, u8("Stable trend in the acceptance rate.")}, {taux, T::info, stable}},
+         QList<ValeurPeriode>{{u8("0 %"), 0}, {u8("0 %"), 0}, {u8("0 %"), 0}, {u8("0 %"), 0}}},
+        {renta, {{renta, T::info, u8("Stable situation in profitability.")}, {renta, T::info, stable}},
+         QList<ValeurPeriode>{{e("0"), 0}, {e("0"), 0}, {e("0"), 0}, {e("0"), 0}}},
+        {delai, {}, std::nullopt},
+    };
+    verifierBlocs(genererTendances(en(), 3, kRefTrimestre(), p.lignes), attendus);
+}
+
+TEST(GenererTendances, ReplisSuccessifsEtLeurRotation) {
+    // Four indicators that each rise, then fall back in the current window below a better one:
+    // four pullbacks, which take the three wordings in turn, then the first again; the second and
+    // third wordings count the better windows. Oldest to newest: revenue 1000, 1200, 1300, 1100 €;
+    // rate 50, 75, 80, 60 %; margin 400, 700, 900, 800 €; delay 12, 9, 8, 11 days.
+    Pratique p;
+    p.fenetre(kW3(), 100000, 40000, 12, 1, 1);
+    p.fenetre(kW2(), 120000, 70000, 9, 3, 1);
+    p.fenetre(kW1(), 130000, 90000, 8, 4, 1);
+    p.fenetre(kW0(), 110000, 80000, 11, 3, 2);
+    const QString ca = u8("Chiffre d'affaires"), taux = u8("Taux d'acceptation"), renta = u8("Rentabilité"),
+                  delai = u8("Délai d'acceptation");
+    const QString moyenne3 = u8("Moyenne des 3 périodes précédentes : "), actuel = u8(" → 3 derniers mois : ");
+    const QString troisieme = u8("La période en cours est en troisième position sur les 4 dernières périodes.");
+    const std::vector<BlocAttendu> attendus = {
+        // Mean 1166.67 €: -5.7 % (worse, not strong); 1300 and 1200 above, 1000 below: third.
+        // Score -1: the first worrying qualifier, the decline against the mean as reason.
+        {ca,
+         {{ca, T::attention, u8("Point de vigilance du chiffre d'affaires (en recul par rapport à la moyenne des périodes précédentes).")},
+          {ca, T::attention, moyenne3 + e("1 167") + actuel + e("1 100") + u8(" (−6 %)")},
+          {ca, T::info, troisieme},
+          {ca, T::attention, u8("Repli sur la dernière période après une meilleure dynamique.")}},
+         QList<ValeurPeriode>{{e("1 000"), -1}, {e("1 200"), 0}, {e("1 300"), 1}, {e("1 100"), 0}}},
+        // Mean 68.3 %: -8.3 pts, strong. Score -2: the second of the two preoccupying qualifiers.
+        // Second pullback: its wording counts the 2 better windows.
+        {taux,
+         {{taux, T::attention, u8("Évolution défavorable du taux d'acceptation (en recul par rapport à la moyenne des périodes précédentes).")},
+          {taux, T::attention, moyenne3 + u8("68 %") + actuel + u8("60 % (−8 pts)")},
+          {taux, T::info, troisieme},
+          {taux, T::attention, u8("Léger recul sur la dernière période après une bonne série.")}},
+         QList<ValeurPeriode>{{u8("50 %"), -1}, {u8("75 %"), 0}, {u8("80 %"), 1}, {u8("60 %"), 0}}},
+        // Mean 666.67 €: +20 %, strong. Score 2 (a pullback adds nothing): the third excellent
+        // qualifier. Third pullback, one better window.
+        {renta,
+         {{renta, T::positif, u8("Très bonne orientation de la rentabilité (en nette progression sur les dernières périodes).")},
+          {renta, T::positif, moyenne3 + e("667") + actuel + e("800") + " (+20 %)"},
+          {renta, T::info, u8("La période en cours est en deuxième position sur les 4 dernières périodes.")},
+          {renta, T::attention, u8("Fléchissement récent après une période plus favorable.")}},
+         QList<ValeurPeriode>{{e("400"), -1}, {e("700"), 0}, {e("900"), 1}, {e("800"), 0}}},
+        // Mean 9.67 days: +1.3 days is stable but shows as +1. 8 and 9 days are better: third.
+        // Steps -3, -1, +3 days: better, better, worse. Score 0 but unsettled: the second
+        // watchful qualifier with the irregular reason. Fourth pullback: the first wording again.
+        {delai,
+         {{delai, T::attention, u8("Évolution à surveiller du délai d'acceptation (avec une évolution irrégulière).")},
+          {delai, T::info, moyenne3 + u8("10 j") + actuel + u8("11 j (+1 j)")},
+          {delai, T::info, troisieme},
+          {delai, T::attention, u8("Repli sur la dernière période après une meilleure dynamique.")}},
+         QList<ValeurPeriode>{{u8("12 j"), -1}, {u8("9 j"), 0}, {u8("8 j"), 1}, {u8("11 j"), 0}}},
+    };
+    verifierBlocs(genererTendances(fr(), 3, kRefTrimestre(), p.lignes), attendus);
 }
 
 TEST(GenererTendances, RotationDesFormulations) {

@@ -56,4 +56,17 @@ TEST(DevisDatesAberrantes, AnneesEntreDeuxAncresToujoursDedans) {
     EXPECT_EQ(ids(devisDatesAberrantes(lignes)), (QList<qint64>{400, 500}));
 }
 
+TEST(DevisDatesAberrantes, LesDevisValidesComptentDansLesAnnees) {
+    // 15 quotes and one validated make 2020 an anchor; a validated quote of 2021 carries the run
+    // on to 2022. Only the quote of 2024 (2023 empty) is outside.
+    QList<LigneDevis> lignes;
+    ajouter(lignes, 2020, 15);
+    ajouter(lignes, 2020, 1, 50, /*validee=*/true);
+    ajouter(lignes, 2021, 1, 100, /*validee=*/true);
+    ajouter(lignes, 2022, 1, 200);
+    ajouter(lignes, 2024, 1, 300);
+    ajouter(lignes, 2024, 1, 400, /*validee=*/true);  // outside, but kept by the user
+    EXPECT_EQ(ids(devisDatesAberrantes(lignes)), (QList<qint64>{300}));
+}
+
 }  // namespace

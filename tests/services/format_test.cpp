@@ -54,8 +54,12 @@ TEST(FormaterCentimes, FormatMonetaireFrancais) {
         {150, "1,50" + nbsp + euro, "2" + nbsp + euro},
         {-150, "-1,50" + nbsp + euro, "-2" + nbsp + euro},
         {-149, "-1,49" + nbsp + euro, "-1" + nbsp + euro},
-        // The sign comes from the amount, before rounding.
+        // The sign comes from the amount, before rounding: -1 to -49 cents are negative and round
+        // to 0 euros, so they read "-0".
+        {-1, "-0,01" + nbsp + euro, "-0" + nbsp + euro},
         {-40, "-0,40" + nbsp + euro, "-0" + nbsp + euro},
+        {-49, "-0,49" + nbsp + euro, "-0" + nbsp + euro},
+        {-50, "-0,50" + nbsp + euro, "-1" + nbsp + euro},
         {99999, "999,99" + nbsp + euro, "1" + nnbsp + "000" + nbsp + euro},
         {99949, "999,49" + nbsp + euro, "999" + nbsp + euro},
         {100000, "1" + nnbsp + "000,00" + nbsp + euro, "1" + nnbsp + "000" + nbsp + euro},

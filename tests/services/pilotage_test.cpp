@@ -186,6 +186,27 @@ TEST(CalculerPilotage, HorizonSansDelaiConnu) {
     EXPECT_EQ(calculerPilotage(lignes, le(2026, 6, 10, 9, 30), 0).nbHorsHorizon, 1);
 }
 
+TEST(CalculerPilotage, RendezVousALInstantDeReference) {
+    // "Later than the reference" is strict: a pending quote dated at the reference instant itself
+    // sets the horizon (D is 0 here); one a second later is left out of it.
+    const QDateTime maintenant = le(2026, 6, 15, 10, 0);
+    struct Cas {
+        QDateTime rdv;
+        QDateTime horizon;
+        qint64 horsHorizon;
+    };
+    const std::vector<Cas> cas = {
+        {maintenant, maintenant, 0},
+        {maintenant.addSecs(1), le(2026, 6, 15, 0, 0), 1},
+        {le(2026, 6, 15, 0, 0), le(2026, 6, 15, 0, 0), 0},
+    };
+    for (const auto& c : cas) {
+        const StatsPilotage s = calculerPilotage(test::lignes({Devis{.dateRdv = c.rdv, .montantDevis = 100}}), maintenant, 0);
+        EXPECT_EQ(s.horizon, c.horizon) << c.rdv.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(s.nbHorsHorizon, c.horsHorizon) << c.rdv.toString(Qt::ISODate).toStdString();
+    }
+}
+
 TEST(CalculerPilotage, DelaiTypeEnJoursDeVingtQuatreHeures) {
     // Delays 2 and 3 (median 2.5, rounded to 3); 3 x 24 hours after 27 March 12:00, across the
     // change to summer time, is 30 March 13:00 local time.

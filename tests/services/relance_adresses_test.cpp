@@ -63,4 +63,32 @@ TEST(CalculerRelancesAdresses, QuiRelancer) {
     EXPECT_EQ(calculerRelancesAdresses(groupes, {}, maintenant).front().nomCorrespondant, QString());
 }
 
+TEST(CalculerRelancesAdresses, RendezVousSuivantStrictementApres) {
+    // A practice appointment at the very instant of the specialist's does not follow it, and the
+    // referred quote's own appointment is one of the patient's appointments.
+    const QDateTime maintenant = le(2026, 6, 15, 10, 0);
+    const QDateTime specialiste = le(2026, 6, 1, 9, 0);
+    struct Cas {
+        const char* nom;
+        QList<Devis> devis;
+        bool liste;
+    };
+    const std::vector<Cas> cas = {
+        {"meme instant", {Devis{.dateRdv = specialiste, .correspondantId = 1, .dateRdvCorrespondant = specialiste}}, true},
+        {"une seconde apres", {Devis{.dateRdv = specialiste.addSecs(1), .correspondantId = 1, .dateRdvCorrespondant = specialiste}},
+         false},
+        {"autre devis apres",
+         {Devis{.correspondantId = 1, .dateRdvCorrespondant = specialiste}, Devis{.dateRdv = le(2026, 6, 2)}}, false},
+        {"autre devis avant",
+         {Devis{.correspondantId = 1, .dateRdvCorrespondant = specialiste}, Devis{.dateRdv = le(2026, 5, 30)}}, true},
+    };
+    for (const auto& c : cas) {
+        const auto r = calculerRelancesAdresses({GroupePatient{patient(1), c.devis}}, {{1, QStringLiteral("Dr Martin")}}, maintenant);
+        ASSERT_EQ(r.size(), c.liste ? 1u : 0u) << c.nom;
+        if (c.liste) {
+            EXPECT_FALSE(r.front().prochainRdv) << c.nom;
+        }
+    }
+}
+
 }  // namespace
