@@ -1,5 +1,7 @@
 #include "donnees/connexion.h"
 
+#include "modeles/outils.h"
+
 #include <sqlite3.h>
 
 #include <cstring>
@@ -158,7 +160,7 @@ int Requete::entierCourt(int colonne) const {
 QString Requete::texte(int colonne) const {
     if (estNul(colonne)) nulInattendu(colonne);
     const auto* octets = reinterpret_cast<const char*>(sqlite3_column_text(instruction_, colonne));
-    return QString::fromUtf8(octets, sqlite3_column_bytes(instruction_, colonne));
+    return depuisUtf8(QByteArrayView(octets, sqlite3_column_bytes(instruction_, colonne)));
 }
 
 std::optional<QString> Requete::texteOpt(int colonne) const {

@@ -43,6 +43,12 @@ std::optional<QDateTime> lireDateSauvegarde(const QString& texte) {
     QDateTime resultat;
     if (m.captured(8).isEmpty()) {
         resultat = QDateTime(jour, heure, Qt::LocalTime);
+        // A wall time that the clocks skip when they go forward names no instant here: read it
+        // with the offset in force before the change, which lands just after it, as clocks do.
+        if (!resultat.isValid()) {
+            const int avant = QDateTime(jour.addDays(-1), QTime(12, 0), Qt::LocalTime).offsetFromUtc();
+            resultat = QDateTime(jour, heure, Qt::OffsetFromUTC, avant).toLocalTime();
+        }
     } else {
         int decalage = 0;  // seconds east of UTC
         if (!m.captured(9).isEmpty()) {
@@ -65,7 +71,7 @@ namespace {
                      QStringLiteral("Sauvegarde : %1 devrait être %2").arg(lieu, QLatin1String(attendu)));
 }
 
-QString texteDe(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+QString texteDe(const std::string& s) { return depuisUtf8(QByteArrayView(s.data(), qsizetype(s.size()))); }
 
 // The member, or null when it is missing or JSON null.
 const json* membre(const json& objet, const char* cle) {

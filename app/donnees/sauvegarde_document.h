@@ -28,7 +28,8 @@ QString texteDateSauvegarde(const QDateTime& dateHeure);
 
 // An ISO 8601 date, or date and time: "-" separators optional in the date, a time after "T" or a
 // space, ":" optional, optional seconds fraction, optional zone designator ("Z", "+01:00",
-// "-0500"); none means local time. Anything else, or a day or time that does not exist, gives none.
+// "-0500"); none means local time, and a local time that the clocks skip is read as just after the
+// change. Anything else, or a day or time that no calendar has (30 February, 24:00), gives none.
 std::optional<QDateTime> lireDateSauvegarde(const QString& texte);
 
 // What a document holds once checked: values already converted, nothing left to fail but SQL.

@@ -1,5 +1,6 @@
 #include "modeles/outils.h"
 
+#include <QStringDecoder>
 #include <cmath>
 #include <limits>
 
@@ -17,6 +18,11 @@ QString rogner(const QString& texte) {
     while (fin > debut && estEspaceRognable(texte.at(fin - 1))) --fin;
     if (debut == 0 && fin == texte.size()) return texte;
     return texte.mid(debut, fin - debut);
+}
+
+QString depuisUtf8(QByteArrayView octets) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+    return utf8(octets);
 }
 
 QString sansAccents(const QString& texte) {
@@ -37,6 +43,11 @@ std::optional<qint64> arrondiEntier(double valeur) {
     constexpr double limite = 9223372036854775808.0;
     if (arrondi >= limite || arrondi < -limite) return std::nullopt;
     return static_cast<qint64>(arrondi);
+}
+
+double sansErreurBinaire(double valeur) {
+    if (!std::isfinite(valeur) || std::fabs(valeur) >= 1e12) return valeur;
+    return std::round(valeur * 1e6) / 1e6;
 }
 
 QDate decalerMois(const QDate& date, int n) {

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QByteArrayView>
 #include <QString>
 #include <optional>
 
@@ -14,12 +15,19 @@ bool estEspaceRognable(QChar c);
 // Removes leading and trailing white space of the set above; nothing inside is touched.
 QString rogner(const QString& texte);
 
+// UTF-8 decoded as written: QString::fromUtf8 would drop a leading U+FEFF, which is part of the text.
+QString depuisUtf8(QByteArrayView octets);
+
 // Lower case (language-independent), then the 26 accented letters "àâäáãçéèêëíìîïñóòôöõúùûüýÿ"
 // replaced by "aaaaaceeeeiiiinooooouuuuyy". Used by searches, sorting and duplicate keys.
 QString sansAccents(const QString& texte);
 
 // Nearest whole number, halves away from zero; none for NaN, infinities and values outside int64.
 std::optional<qint64> arrondiEntier(double valeur);
+
+// `valeur` snapped to the nearest millionth, for values such as a percentage of two counts: 23 of
+// 40 is 57.5 %, but 0.575 * 100 is 57.49999… in binary and would round down.
+double sansErreurBinaire(double valeur);
 
 // The date n months later (n may be negative), keeping the day and carrying an overflowing day into
 // the next month: 31 March minus 1 month is "31 February", i.e. 2 or 3 March.

@@ -157,7 +157,7 @@ QString texteCommentairesLigne(const QString& commentaires) {
 }
 
 QString texteTaux(double taux) {
-    return QString::number(arrondiEntier(taux * 100).value_or(0)) + QStringLiteral(" %");
+    return QString::number(arrondiEntier(sansErreurBinaire(taux * 100)).value_or(0)) + QStringLiteral(" %");
 }
 
 QString texteDelai(const std::optional<double>& delai) {

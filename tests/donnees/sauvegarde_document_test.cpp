@@ -119,6 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasDate{"2024-07-01T10:00:00+05:00", dateLocale(2024, 7, 1, 7, 0, 0)},
         CasDate{"2024-07-01T10:00:00 -0130", dateLocale(2024, 7, 1, 13, 30, 0)},
         CasDate{"+012345-01-02T00:00:00.000", dateLocale(12345, 1, 2)},
+        // Paris skips from 02:00 to 03:00 on 31 March 2024: a time in the gap is still a date.
+        CasDate{"2024-03-31T02:30:00.000", dateLocale(2024, 3, 31, 3, 30)},
+        CasDate{"2024-03-31T02:00", dateLocale(2024, 3, 31, 3, 0)},
+        CasDate{"2024-03-31T03:00", dateLocale(2024, 3, 31, 3, 0)},
+        CasDate{"2024-03-31", dateLocale(2024, 3, 31)},
         CasDate{"15/03/2024", std::nullopt}, CasDate{"2024-3-15", std::nullopt}, CasDate{"", std::nullopt},
         CasDate{"2024-02-30", std::nullopt}, CasDate{"2024-03-15T24:00", std::nullopt},
         CasDate{"2024-03-15T10:60", std::nullopt}, CasDate{"2024-03-15Z", std::nullopt},
@@ -194,6 +199,35 @@ TEST(RestaurationSauvegarde, AllerRetourDonneLeMemeDocument) {
     EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_frais"), 1);
 }
 
+// Names stored untrimmed (by an older version) come back as one specialist per trimmed name; the
+// trimming takes the no-break, ideographic and byte-order-mark spaces too, and nothing inside.
+TEST(RestaurationSauvegarde, CorrespondantsEgauxUneFoisRognesRedeviennentUn) {
+    BaseTemporaire b;
+    Brut brut(b.chemin);
+    const std::vector<std::string> stockes = {
+        " Dr Roy",   "Dr Roy\t",      "\xC2\xA0" "Dr Roy\xE3\x80\x80", "\tDr Roy\xEF\xBB\xBF\n",
+        "Dr  Roy",   "dr roy",        "\xE2\x80\x8B" "Dr Roy",  // a zero-width space is no white space
+        "Dr Roy",
+    };
+    brut.exec("INSERT INTO table_patients (nom, prenom) VALUES ('P', 'Q')");
+    for (const std::string& nom : stockes) {
+        brut.exec("INSERT INTO table_correspondants (nom) VALUES ('" + nom + "')");
+        brut.exec("INSERT INTO table_devis (patient_id, correspondant_id) VALUES (1, last_insert_rowid())");
+    }
+    const json avant = attendreFutur(exporterSauvegarde(*b));
+    ASSERT_EQ(avant["patients"][0]["devis"].size(), stockes.size());
+    for (std::size_t i = 0; i < stockes.size(); ++i)  // written as stored
+        EXPECT_EQ(avant["patients"][0]["devis"][i]["correspondant"], stockes[i]) << i;
+
+    const json apres = restaurerEtLire(*b, avant);
+    EXPECT_EQ(brut.colonne("SELECT nom FROM table_correspondants ORDER BY id"),
+              (std::vector<std::string>{"Dr Roy", "Dr  Roy", "dr roy", "\xE2\x80\x8B" "Dr Roy"}));
+    std::vector<std::string> noms;
+    for (const json& d : apres["patients"][0]["devis"]) noms.push_back(d["correspondant"]);
+    EXPECT_EQ(noms, (std::vector<std::string>{"Dr Roy", "Dr Roy", "Dr Roy", "Dr Roy", "Dr  Roy", "dr roy",
+                                              "\xE2\x80\x8B" "Dr Roy", "Dr Roy"}));
+}
+
 TEST(RestaurationSauvegarde, PatientsVideVideLesQuatreTables) {
     BaseTemporaire b;
     Brut brut(b.chemin);
@@ -208,7 +242,9 @@ TEST(RestaurationSauvegarde, PatientsVideVideLesQuatreTables) {
 TEST(RestaurationSauvegarde, ValeursLuesCommeLeFormatLeDit) {
     BaseTemporaire b;
     Brut brut(b.chemin);
+    // "app", "version" and unknown keys are not read, whatever they hold.
     const json doc = json::parse(R"({
+      "app": 42, "version": {"majeure": "deux"}, "inconnue": [1, "x"],
       "actes": ["  Inlay  ", null, 12, true, "Inlay", "  Inlay  "],
       "patients": [
         {"nom": null, "prenom": 7, "dateNaissance": "15/03/2024", "provenance": "inconnue",
@@ -241,6 +277,19 @@ TEST(RestaurationSauvegarde, ValeursLuesCommeLeFormatLeDit) {
               dateLocale(2024, 3, 15).toSecsSinceEpoch());
     // Restored rows take the time of the restore.
     EXPECT_GE(brut.entier("SELECT MIN(cree_le) FROM table_patients"), QDateTime::currentSecsSinceEpoch() - 60);
+}
+
+// A text is stored as the file writes it, a leading U+FEFF included: it is not the start of a file.
+TEST(RestaurationSauvegarde, TexteCommenceParUnFEFFGardeTelQuel) {
+    BaseTemporaire b;
+    Brut brut(b.chemin);
+    attendreFutur(restaurerSauvegarde(
+        *b, json::parse("{\"actes\": [\"\xEF\xBB\xBFInlay\", \"Inlay\"],"
+                        " \"patients\": [{\"nom\": \"\xEF\xBB\xBF" "A\", \"devis\": [{\"commentaires\": \"\\ufeffB\"}]}]}")));
+    EXPECT_EQ(brut.colonne("SELECT hex(libelle) FROM table_actes ORDER BY id"),
+              (std::vector<std::string>{"EFBBBF496E6C6179", "496E6C6179"}));
+    EXPECT_EQ(brut.valeur("SELECT hex(nom) FROM table_patients"), "EFBBBF41");
+    EXPECT_EQ(brut.valeur("SELECT hex(commentaires) FROM table_devis"), "EFBBBF42");
 }
 
 struct CasRefus {

@@ -34,6 +34,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasLangue{"FrancaisDuCanada", std::nullopt, {"fr-CA"}, "fr"},
         CasLangue{"PortugaisDuBresilSoulignement", std::nullopt, {"pt_BR.UTF-8"}, "pt"},
         CasLangue{"CodeEnMajuscules", std::nullopt, {"ES"}, "es"},
+        // The first wanted language that is one of the five wins, English included.
+        CasLangue{"AnglaisAvantFrancais", std::nullopt, {"en-US", "fr-FR"}, "en"},
+        CasLangue{"ScriptEtRegionIgnores", std::nullopt, {"zh-Hant-TW", "es-419"}, "es"},
+        CasLangue{"ReglageAvecRegionSoulignement", QStringLiteral("pt_BR"), {"fr-FR"}, "pt"},
         CasLangue{"ReglageEspagnolSystemeFrancais", QStringLiteral("es"), {"fr-FR", "fr"}, "es"},
         CasLangue{"ReglageFrancaisSystemeAnglais", QStringLiteral("fr"), {"en-GB"}, "fr"},
         // The setting alone is wanted: an unknown code there gives English, not the system's.

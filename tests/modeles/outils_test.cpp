@@ -81,3 +81,32 @@ TEST(JoursEntre, TronqueEtHeureDEte) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SansErreurBinaire, LesDemisDeRapportsSArrondissentVersLeHaut) {
+    struct Cas {
+        qint64 accepte, total, pourcent;
+    };
+    // Ratios whose percentage ends in exactly .5: the binary value falls just below on some.
+    const std::vector<Cas> cas = {{23, 40, 58}, {7, 8, 88}, {1, 8, 13}, {3, 8, 38}, {1, 3, 33}, {2, 3, 67}, {0, 5, 0}, {5, 5, 100}};
+    for (const auto& c : cas) {
+        const double taux = double(c.accepte) / double(c.total);
+        EXPECT_EQ(arrondiEntier(sansErreurBinaire(taux * 100)), c.pourcent) << c.accepte << "/" << c.total;
+    }
+    EXPECT_EQ(arrondiEntier(sansErreurBinaire(-0.575 * 100)), -58);
+    EXPECT_TRUE(std::isnan(sansErreurBinaire(std::numeric_limits<double>::quiet_NaN())));
+    EXPECT_EQ(sansErreurBinaire(1e15 + 0.5), 1e15 + 0.5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DepuisUtf8, GardeUnFEFFInitial) {
+    const QByteArray octets = QStringLiteral(u"\uFEFFInlay é").toUtf8();
+    EXPECT_EQ(depuisUtf8(octets), QStringLiteral(u"\uFEFFInlay é"));
+    EXPECT_EQ(depuisUtf8(QByteArrayView()), QString());
+}
+
+}  // namespace

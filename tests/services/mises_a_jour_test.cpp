@@ -46,6 +46,14 @@ TEST(InterpreterManifeste, ReglesDuManifeste) {
         {"urlSansHote", 200, R"({"version":"2","url":"https:///dl"})", 1},
         {"versionNull", 200, R"({"version":null,"url":"https://exemple.fr/dl"})", 1},
         {"notesNull", 200, R"({"version":"2","url":"https://exemple.fr/dl","notes":null})", 2},
+        {"versionBlancs", 200, R"({"version":"   ","url":"https://exemple.fr/dl"})", 1},
+        {"urlNulle", 200, R"({"version":"2","url":null})", 1},
+        {"urlNombre", 200, R"({"version":"2","url":3})", 1},
+        {"notesNombre", 200, R"({"version":"2","url":"https://exemple.fr/dl","notes":1})", 1},
+        {"notesMaisAJour", 200, R"({"version":"1.1.0","url":"https://exemple.fr/dl","notes":"N"})", 0},
+        {"autresMembresIgnores", 200, R"({"version":"1.2","url":"https://exemple.fr/dl","taille":12,"x":[1]})", 2},
+        {"texteJson", 200, R"("1.2")", 1},
+        {"statut201", 201, R"({"version":"2","url":"https://exemple.fr/dl"})", 1},
     };
     for (const auto& c : cas) {
         const ResultatMaj r = interpreterManifeste(c.statut, c.corps);
