@@ -145,12 +145,7 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     ParametresCabinet parametres;
     int fois = 5;
-    const QStringList args = application.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == "--patients") parametres.patients = args[i + 1].toInt();
-        if (args[i] == "--devis") parametres.devis = args[i + 1].toInt();
-        if (args[i] == "--fois") fois = std::max(1, args[i + 1].toInt());
-    }
+    lireParametres(application.arguments(), parametres, fois);
     // Late in the generated span, as a screen would see it on a working day.
     const QDateTime maintenant(parametres.fin.addDays(-16), QTime(10, 0));
 

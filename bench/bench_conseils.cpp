@@ -37,7 +37,7 @@ QList<LigneDevis> tousLesDevis(const ParametresCabinet& parametres) {
     t.start();
     const TailleCabinet taille = genererCabinet(base, parametres);
     std::printf("  cabinet : %lld patients, %lld devis (généré en %.0f ms)\n", taille.patients, taille.devis,
-                double(t.nsecsElapsed()) / 1e6);
+                ms(t));
     QList<LigneDevis> lignes;
     bool recu = false;
     Abonnement a = base.observerTousLesDevis(nullptr, [&](const Resultat<QList<LigneDevis>>& r) {
@@ -90,12 +90,7 @@ int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     ParametresCabinet parametres;
     int fois = 9;
-    const QStringList args = application.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == "--patients") parametres.patients = args[i + 1].toInt();
-        if (args[i] == "--devis") parametres.devis = args[i + 1].toInt();
-        if (args[i] == "--fois") fois = std::max(1, args[i + 1].toInt());
-    }
+    lireParametres(application.arguments(), parametres, fois);
 
     ParametresCabinet double_ = parametres;
     double_.patients *= 2;

@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -61,21 +60,6 @@ QByteArray sqlPatientsAvecDevis() {
     return "SELECT " + lecture::colonnesPatient("p") + ", " + lecture::colonnesDevis("d") +
            " FROM table_patients p LEFT OUTER JOIN table_devis d ON d.patient_id = p.id"
            " ORDER BY p.nom ASC, p.prenom ASC";
-}
-
-void calmer(BaseDeDonnees& base) {
-    auto f = base.executer([](Connexion&) {});
-    attendre([&] { return f.isFinished(); });
-    QCoreApplication::processEvents();
-}
-
-// Best of the runs: the machine is shared, the fastest run is the one least disturbed.
-double meilleur(std::vector<double> v) {
-    return *std::min_element(v.begin(), v.end());
-}
-
-double ms(const QElapsedTimer& t) {
-    return double(t.nsecsElapsed()) / 1e6;
 }
 
 // Time from subscribing to the first delivery on this (the interface) thread.
@@ -256,12 +240,9 @@ int main(int argc, char** argv) {
     int fois = 5;
     int lignesImport = 10000;
     const QStringList args = application.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i) {
-        if (args[i] == "--patients") parametres.patients = args[i + 1].toInt();
-        if (args[i] == "--devis") parametres.devis = args[i + 1].toInt();
-        if (args[i] == "--fois") fois = std::max(1, args[i + 1].toInt());
+    lireParametres(args, parametres, fois);
+    for (int i = 1; i + 1 < args.size(); ++i)
         if (args[i] == "--import") lignesImport = args[i + 1].toInt();
-    }
 
     // Qt 6.4 makes one libc local-time conversion per distinct date-time read; without TZ, glibc
     // re-reads the zone file at each of them.

@@ -13,39 +13,14 @@
 #include "vues/theme.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <vector>
-#include <cstring>
 #include <optional>
 
 using namespace bench;
 
 namespace {
-
-// The median of `fois` runs, in milliseconds.
-double medianeMs(int fois, const std::function<void()>& travail) {
-    std::vector<double> durees;
-    for (int i = 0; i < fois; ++i) {
-        QElapsedTimer t;
-        t.start();
-        travail();
-        durees.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(durees.begin(), durees.end());
-    return durees[durees.size() / 2];
-}
-
-void calmer(BaseDeDonnees& base) {
-    for (int i = 0; i < 2; ++i) {
-        auto f = base.executer([](Connexion&) {});
-        attendre([&] { return f.isFinished(); });
-    }
-    QCoreApplication::processEvents();
-}
 
 struct Cas {
     const char* nom;
@@ -64,11 +39,7 @@ int main(int argc, char** argv) {
 
     ParametresCabinet parametres;
     int fois = 9;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--patients")) parametres.patients = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--devis")) parametres.devis = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--fois")) fois = std::max(1, std::atoi(argv[i + 1]));
-    }
+    lireParametres(application.arguments(), parametres, fois);
 
     QTemporaryDir dossier;
     BaseDeDonnees base(dossier.filePath(QStringLiteral("suivi_patients.sqlite")));

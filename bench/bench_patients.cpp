@@ -17,30 +17,13 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <vector>
 
 using namespace bench;
 
 namespace {
-
-double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
-
-double mediane(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-void calmer(BaseDeDonnees& base) {
-    for (int i = 0; i < 2; ++i) {
-        auto f = base.executer([](Connexion&) {});
-        attendre([&] { return f.isFinished(); });
-    }
-    QCoreApplication::processEvents();
-}
 
 struct Temps {
     std::vector<double> requete, reconstruction, dessin;
@@ -56,11 +39,7 @@ int main(int argc, char** argv) {
 
     ParametresCabinet parametres;
     int fois = 7;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--patients")) parametres.patients = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--devis")) parametres.devis = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--fois")) fois = std::max(1, std::atoi(argv[i + 1]));
-    }
+    lireParametres(application.arguments(), parametres, fois);
 
     QTemporaryDir dossier;
     BaseDeDonnees base(dossier.filePath(QStringLiteral("suivi_patients.sqlite")));

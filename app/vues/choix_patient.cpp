@@ -4,9 +4,10 @@
 #include "modeles/outils.h"
 #include "services/format.h"
 #include "vues/champs.h"
+#include "vues/controles.h"
 #include "vues/dialogue.h"
 #include "vues/formulaire_devis_champs.h"
-#include "vues/formulaire_devis_icones.h"
+#include "vues/icones.h"
 #include "vues/theme.h"
 
 #include <QEvent>
@@ -25,21 +26,6 @@ namespace {
 constexpr int kLargeurSansMesure = 320;
 constexpr int kHauteurMaxSuggestions = 260;
 constexpr int kHauteurSuggestion = 40;
-
-// A tonal button: the secondary container colour.
-QPushButton* boutonTonal(const QString& texte, QWidget* parent) {
-    const SchemaCouleurs& s = schema();
-    auto* b = new QPushButton(texte, parent);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setMinimumHeight(36);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 18px;"
-                                    " padding: 0 16px; font-weight: 600; }"
-                                    "QPushButton:hover { background: %3; }"
-                                    "QPushButton:pressed, QPushButton:focus { background: %4; }")
-                         .arg(css(s.conteneurSecondaire), css(s.surConteneurSecondaire),
-                              css(s.conteneurSecondaire.darker(104)), css(s.conteneurSecondaire.darker(110))));
-    return b;
-}
 
 }  // namespace
 
@@ -67,14 +53,14 @@ ChoixPatient::ChoixPatient(EtatFormulaireDevis& etat, std::function<void()> surC
     champRecherche_ = new ChampTexte(l.colPatient(), choix_);
     champRecherche_->setObjectName(QStringLiteral("recherchePatient"));
     champRecherche_->edition()->setPlaceholderText(l.selectionnerPatient());
-    champRecherche_->edition()->addAction(iconeDevis(QStringLiteral("loupe"), s.surSurfaceVariante),
+    champRecherche_->edition()->addAction(icone(QStringLiteral("loupe"), s.surSurfaceVariante),
                                           QLineEdit::LeadingPosition);
     champRecherche_->definirVerification([this](const QString&) {
         const bool requis = !etat_.patientFige() && !etat_.modeNouveauPatient && !etat_.patientChoisi;
         return requis ? catalogueActif().catalogue().champRequis() : QString();
     });
     ligne->addWidget(champRecherche_, 1);
-    boutonNouveau_ = boutonContour(l.nouveauPatient(), choix_, iconeDevis(QStringLiteral("personne_plus"), s.primaire));
+    boutonNouveau_ = boutonContour(l.nouveauPatient(), choix_, icone(QStringLiteral("personne_plus"), s.primaire));
     boutonNouveau_->setObjectName(QStringLiteral("boutonNouveauPatient"));
     ligne->addWidget(boutonNouveau_, 0, Qt::AlignTop);
     colonneChoix->addLayout(ligne);
@@ -85,7 +71,7 @@ ChoixPatient::ChoixPatient(EtatFormulaireDevis& etat, std::function<void()> surC
     ligneAucun->setContentsMargins(4, 0, 0, 0);
     ligneAucun->setSpacing(8);
     auto* info = new QLabel(aucunPatient_);
-    info->setPixmap(pixmapIconeDevis(QStringLiteral("info"), 18, s.surSurfaceVariante));
+    info->setPixmap(pixmapIcone(QStringLiteral("info"), 18, s.surSurfaceVariante));
     ligneAucun->addWidget(info, 0, Qt::AlignVCenter);
     texteAucunPatient_ = etiquetteTexte(QString(), aucunPatient_);
     texteAucunPatient_->setFont(styles::corpsPetit());
@@ -105,14 +91,14 @@ ChoixPatient::ChoixPatient(EtatFormulaireDevis& etat, std::function<void()> surC
     auto* entete = new QHBoxLayout;
     entete->setSpacing(8);
     auto* personne = new QLabel(nouveau_);
-    personne->setPixmap(pixmapIconeDevis(QStringLiteral("personne"), 20, s.primaire));
+    personne->setPixmap(pixmapIcone(QStringLiteral("personne"), 20, s.primaire));
     entete->addWidget(personne);
     auto* titre = etiquetteTexte(l.nouveauPatient(), nouveau_);
     titre->setWordWrap(false);
     titre->setFont(police(14, 600));
     entete->addWidget(titre, 1);
     boutonRetour_ = boutonTexte(l.selectionnerPatient(), nouveau_);
-    boutonRetour_->setIcon(iconeDevis(QStringLiteral("loupe"), s.primaire));
+    boutonRetour_->setIcon(icone(QStringLiteral("loupe"), s.primaire));
     boutonRetour_->setIconSize(QSize(18, 18));
     boutonRetour_->setObjectName(QStringLiteral("boutonRetourChoix"));
     entete->addWidget(boutonRetour_);

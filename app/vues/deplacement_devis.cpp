@@ -3,7 +3,7 @@
 #include "donnees/base_de_donnees.h"
 #include "modeles/actes.h"
 #include "services/format.h"
-#include "vues/liste_patients_icones.h"
+#include "vues/icones.h"
 #include "vues/liste_patients_lignes.h"
 #include "vues/notifications.h"
 #include "vues/theme.h"
@@ -167,7 +167,7 @@ QWidget* apercuDevis(const Devis& devis, QWidget* parent) {
     ligne->setContentsMargins(12, 8, 14, 8);
     ligne->setSpacing(8);
     auto* symbole = new QLabel(carte);
-    symbole->setPixmap(pixmapIconePatients(QStringLiteral("document"), 18, s.surConteneurSecondaire));
+    symbole->setPixmap(pixmapIcone(QStringLiteral("document"), 18, s.surConteneurSecondaire));
     ligne->addWidget(symbole);
     auto* montant = new QLabel(carte);
     montant->setTextFormat(Qt::PlainText);

@@ -6,8 +6,10 @@
 #include "l10n/langue.h"
 #include "services/reglages.h"
 #include "vues/actions_sauvegarde.h"
+#include "vues/controles.h"
 #include "vues/demarrage.h"
 #include "vues/dialogue.h"
+#include "vues/disposition_flux.h"
 #include "vues/ecran_reglages_controles.h"
 #include "vues/icones.h"
 #include "vues/page_section.h"
@@ -84,7 +86,7 @@ SectionMaj::SectionMaj(VerificationMaj verification, QWidget* parent)
     colonne->addWidget(version_);
 
     // The tinted button whose symbol gives way to a small progress indicator during a check.
-    bouton_ = boutonTeinteReglages(QString(), this);
+    bouton_ = boutonTonal(QString(), this);
     bouton_->setObjectName(QStringLiteral("boutonVerifierMaj"));
     auto* contenuBouton = new QHBoxLayout(bouton_);
     contenuBouton->setContentsMargins(16, 0, 24, 0);
@@ -232,7 +234,7 @@ VueReglages::VueReglages(BaseDeDonnees& base, QWidget* parent, VerificationMaj v
     titreLangue_ = entete(contenu);
     colonne->addWidget(titreLangue_);
     auto* rangeePuces = new QWidget(contenu);
-    auto* flux = new FluxReglages(rangeePuces);
+    auto* flux = new DispositionFlux(rangeePuces);
     for (const Langue& langue : kLangues) {
         const std::optional<QString> code =
             langue.code ? std::optional<QString>(QString::fromLatin1(langue.code)) : std::nullopt;
@@ -254,8 +256,8 @@ VueReglages::VueReglages(BaseDeDonnees& base, QWidget* parent, VerificationMaj v
     titreSauvegarde_ = entete(contenu);
     colonne->addWidget(titreSauvegarde_);
     auto* rangeeBoutons = new QWidget(contenu);
-    auto* fluxBoutons = new FluxReglages(rangeeBoutons, 12, 8);
-    sauvegarder_ = boutonTeinteReglages(QString(), rangeeBoutons, icone(QStringLiteral("disquette"), s.surConteneurSecondaire));
+    auto* fluxBoutons = new DispositionFlux(rangeeBoutons, 12, 8);
+    sauvegarder_ = boutonTonal(QString(), rangeeBoutons, icone(QStringLiteral("disquette"), s.surConteneurSecondaire));
     sauvegarder_->setObjectName(QStringLiteral("boutonSauvegarder"));
     restaurer_ = boutonContour(QString(), rangeeBoutons, icone(QStringLiteral("restauration"), s.primaire));
     restaurer_->setObjectName(QStringLiteral("boutonRestaurer"));
@@ -269,7 +271,7 @@ VueReglages::VueReglages(BaseDeDonnees& base, QWidget* parent, VerificationMaj v
     ligneRappel->setSpacing(16);
     texteRappel_ = etiquetteTexte(QString(), contenu);
     ligneRappel->addWidget(texteRappel_, 1);
-    rappel_ = new InterrupteurReglages(contenu);
+    rappel_ = new Interrupteur(contenu);
     rappel_->setObjectName(QStringLiteral("interrupteurRappel"));
     ligneRappel->addWidget(rappel_);
     colonne->addLayout(ligneRappel);

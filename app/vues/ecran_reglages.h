@@ -14,7 +14,7 @@
 
 class BaseDeDonnees;
 class IndicateurProgression;
-class InterrupteurReglages;
+class Interrupteur;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -77,6 +77,6 @@ private:
     QPushButton* sauvegarder_;
     QPushButton* restaurer_;
     QLabel* texteRappel_;
-    InterrupteurReglages* rappel_;
+    Interrupteur* rappel_;
     SectionMaj* sectionMaj_;
 };

@@ -6,7 +6,7 @@
 #include "vues/champs.h"
 #include "vues/dialogue.h"
 #include "vues/formulaire_patient.h"
-#include "vues/liste_patients_icones.h"
+#include "vues/icones.h"
 #include "vues/liste_patients_liens.h"
 #include "vues/liste_patients_lignes.h"
 #include "vues/progression.h"
@@ -27,10 +27,10 @@ namespace {
 
 enum PageCorps { kAttente = 0, kContenu = 1, kVide = 2 };
 
-QPushButton* boutonIconePatients(const QString& nom, const QString& infobulle, QWidget* parent) {
-    QPushButton* b = boutonIcone(QStringLiteral("croix"), infobulle, parent);
-    b->setIcon(iconePatients(nom, schema().surSurfaceVariante));
-    if (infobulle.isEmpty()) b->setToolTip(QString());
+// An icon button whose tooltip is set later (or never).
+QPushButton* boutonIconeSansInfobulle(const QString& nom, QWidget* parent) {
+    QPushButton* b = boutonIcone(nom, QString(), parent);
+    b->setToolTip(QString());
     return b;
 }
 
@@ -76,7 +76,7 @@ public:
         colonne->addWidget(bas);
         ligne->addLayout(colonne, 1);
 
-        menu_ = boutonIconePatients(QStringLiteral("points"), QString(), this);
+        menu_ = boutonIconeSansInfobulle(QStringLiteral("points"), this);
         menu_->setObjectName(QStringLiteral("menuLigneDevis"));
         connect(menu_, &QPushButton::clicked, this, std::move(surMenu));
         ligne->addWidget(menu_, 0, Qt::AlignVCenter);
@@ -119,7 +119,7 @@ FichePatient::FichePatient(BaseDeDonnees& base, qint64 patientId, QWidget* paren
     auto* ligne = new QHBoxLayout(barre);
     ligne->setContentsMargins(12, 0, 16, 0);
     ligne->setSpacing(4);
-    retour_ = boutonIconePatients(QStringLiteral("retour"), QString(), barre);
+    retour_ = boutonIconeSansInfobulle(QStringLiteral("retour"), barre);
     retour_->setObjectName(QStringLiteral("retourFiche"));
     ligne->addWidget(retour_);
     ligne->addSpacing(8);
@@ -129,10 +129,10 @@ FichePatient::FichePatient(BaseDeDonnees& base, qint64 patientId, QWidget* paren
     titre_->setFont(styles::titreGrand());
     titre_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     ligne->addWidget(titre_, 1);
-    modifier_ = boutonIconePatients(QStringLiteral("crayon"), QString(), barre);
+    modifier_ = boutonIconeSansInfobulle(QStringLiteral("crayon"), barre);
     modifier_->setObjectName(QStringLiteral("modifierPatient"));
     ligne->addWidget(modifier_);
-    supprimer_ = boutonIconePatients(QStringLiteral("corbeille"), QString(), barre);
+    supprimer_ = boutonIconeSansInfobulle(QStringLiteral("corbeille"), barre);
     supprimer_->setObjectName(QStringLiteral("supprimerPatient"));
     ligne->addWidget(supprimer_);
     colonne->addWidget(barre);
@@ -193,7 +193,7 @@ FichePatient::FichePatient(BaseDeDonnees& base, qint64 patientId, QWidget* paren
     corps_->addWidget(new QWidget(corps_));  // the empty page drawn before the page goes
     colonne->addWidget(corps_, 1);
 
-    nouveauDevis_ = boutonRempli(QString(), this, iconePatients(QStringLiteral("plus"), schema().surPrimaire));
+    nouveauDevis_ = boutonRempli(QString(), this, icone(QStringLiteral("plus"), schema().surPrimaire));
     nouveauDevis_->setObjectName(QStringLiteral("nouveauDevisFiche"));
     nouveauDevis_->setMinimumHeight(56);
     nouveauDevis_->setStyleSheet(nouveauDevis_->styleSheet().replace(QStringLiteral("border-radius: 20px"),

@@ -4,6 +4,7 @@
 #include "services/format.h"
 #include "services/reglages.h"
 #include "vues/dialogue.h"
+#include "vues/disposition_flux.h"
 #include "vues/formulaire_devis.h"
 #include "vues/formulaire_patient.h"
 #include "vues/liste_devis_commun.h"
@@ -82,7 +83,8 @@ VueFichesIncompletes::VueFichesIncompletes(BaseDeDonnees& base, Reglages* r, QWi
 
     auto* criteres = new QWidget(this);
     criteres->setObjectName(QStringLiteral("enteteCriteres"));
-    auto* flux = new FluxListes(criteres, 8);
+    auto* flux = new DispositionFlux(criteres, 8);
+    flux->definirCentrageVertical(true);
     flux->setContentsMargins(24, 4, 24, 12);
     intitule_ = etiquetteTexte(QString(), criteres);
     intitule_->setWordWrap(false);
@@ -170,7 +172,7 @@ void VueFichesIncompletes::afficher() {
         ligne.pastille = false;
         ligne.fin = LigneSuivi::Fin::crayon;
         if (e.devis) {
-            ligne.forme = FormeIcone::calendrierBarre;
+            ligne.icone = QStringLiteral("calendrier_barre");
             ligne.couleurIcone = QColor::fromRgba(kOrangeDateAberrante);
             ligne.sousTitre = l.dateRdvAberrante(formaterDate(e.devis->dateRdv));
             ligne.fin = LigneSuivi::Fin::boutonEtCrayon;

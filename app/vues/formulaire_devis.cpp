@@ -6,7 +6,7 @@
 #include "services/format.h"
 #include "vues/choix_patient.h"
 #include "vues/formulaire_devis_champs.h"
-#include "vues/formulaire_devis_icones.h"
+#include "vues/icones.h"
 #include "vues/montant.h"
 #include "vues/selecteur_actes.h"
 #include "vues/theme.h"
@@ -232,7 +232,7 @@ void FormulaireDevis::construire() {
     // Payments (modeV2 only).
     blocPaiements_ = bloc("blocPaiements");
     blocPaiements_->definirTitre(l.titrePaiements());
-    boutonPaiements_ = boutonContour(l.paiementGerer(), blocPaiements_, iconeDevis(QStringLiteral("billets"), s.primaire));
+    boutonPaiements_ = boutonContour(l.paiementGerer(), blocPaiements_, icone(QStringLiteral("billets"), s.primaire));
     boutonPaiements_->setObjectName(QStringLiteral("gererPaiements"));
     auto* lignePaiements = new QHBoxLayout;
     lignePaiements->addWidget(boutonPaiements_);
@@ -257,7 +257,7 @@ void FormulaireDevis::construire() {
     champCorrespondant_->setObjectName(QStringLiteral("correspondant"));
     ligneListe->addWidget(champCorrespondant_, 1);
     boutonNouveauCorrespondant_ = boutonTexte(l.nouveauCorrespondant(), modeListeCorrespondant_);
-    boutonNouveauCorrespondant_->setIcon(iconeDevis(QStringLiteral("plus"), s.primaire));
+    boutonNouveauCorrespondant_->setIcon(icone(QStringLiteral("plus"), s.primaire));
     boutonNouveauCorrespondant_->setIconSize(QSize(18, 18));
     boutonNouveauCorrespondant_->setObjectName(QStringLiteral("boutonNouveauCorrespondant"));
     ligneListe->addWidget(boutonNouveauCorrespondant_, 0, Qt::AlignBottom);

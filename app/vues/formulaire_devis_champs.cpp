@@ -2,7 +2,8 @@
 
 #include "l10n/langue.h"
 #include "modeles/actes.h"
-#include "vues/formulaire_devis_icones.h"
+#include "vues/disposition_flux.h"
+#include "vues/icones.h"
 #include "vues/theme.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -138,7 +139,7 @@ ChampActes::ChampActes(QWidget* parent) : CadreChamp(QString(), parent) {
     colonne->addWidget(puces_);
     interieur()->addWidget(contenu, 1);
     auto* symbole = new QLabel(this);
-    symbole->setPixmap(pixmapIconeDevis(QStringLiteral("liste_coches"), 20, s.surSurfaceVariante));
+    symbole->setPixmap(pixmapIcone(QStringLiteral("liste_coches"), 20, s.surSurfaceVariante));
     symbole->setContentsMargins(4, 0, 6, 0);
     interieur()->addWidget(symbole, 0, Qt::AlignVCenter);
     definirSelection({});
@@ -208,67 +209,4 @@ void ChampActes::keyPressEvent(QKeyEvent* e) {
         return;
     }
     CadreChamp::keyPressEvent(e);
-}
-
-// --- Wrapping layout ---------------------------------------------------------------------------
-
-DispositionFlux::DispositionFlux(QWidget* parent, int espace) : QLayout(parent), espace_(espace) {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-DispositionFlux::~DispositionFlux() {
-    while (QLayoutItem* item = takeAt(0)) delete item;
-}
-
-void DispositionFlux::addItem(QLayoutItem* item) { elements_.append(item); }
-int DispositionFlux::count() const { return int(elements_.size()); }
-QLayoutItem* DispositionFlux::itemAt(int index) const { return elements_.value(index); }
-QLayoutItem* DispositionFlux::takeAt(int index) {
-    return index >= 0 && index < elements_.size() ? elements_.takeAt(index) : nullptr;
-}
-
-int DispositionFlux::heightForWidth(int largeur) const { return placer(QRect(0, 0, largeur, 0), false); }
-
-QSize DispositionFlux::minimumSize() const {
-    QSize taille;
-    for (const QLayoutItem* item : elements_) taille = taille.expandedTo(item->minimumSize());
-    const QMargins m = contentsMargins();
-    return taille + QSize(m.left() + m.right(), m.top() + m.bottom());
-}
-
-QSize DispositionFlux::sizeHint() const {
-    // On one line, as wide as its items.
-    int largeur = 0, hauteur = 0;
-    for (const QLayoutItem* item : elements_) {
-        if (item->isEmpty()) continue;
-        if (largeur > 0) largeur += espace_;
-        largeur += item->sizeHint().width();
-        hauteur = qMax(hauteur, item->sizeHint().height());
-    }
-    const QMargins m = contentsMargins();
-    return {largeur + m.left() + m.right(), hauteur + m.top() + m.bottom()};
-}
-
-void DispositionFlux::setGeometry(const QRect& rect) {
-    QLayout::setGeometry(rect);
-    placer(rect, true);
-}
-
-int DispositionFlux::placer(const QRect& rect, bool appliquer) const {
-    const QRect zone = rect.marginsRemoved(contentsMargins());
-    int x = zone.x(), y = zone.y(), hauteurLigne = 0;
-    for (QLayoutItem* item : elements_) {
-        if (item->isEmpty()) continue;
-        const QSize t = item->sizeHint().boundedTo(QSize(qMax(1, zone.width()), QWIDGETSIZE_MAX));
-        if (x > zone.x() && x + t.width() > zone.right() + 1) {
-            x = zone.x();
-            y += hauteurLigne + espace_;
-            hauteurLigne = 0;
-        }
-        if (appliquer) item->setGeometry(QRect(QPoint(x, y), t));
-        x += t.width() + espace_;
-        hauteurLigne = qMax(hauteurLigne, t.height());
-    }
-    const QMargins m = contentsMargins();
-    return y + hauteurLigne - rect.y() + m.bottom();
 }

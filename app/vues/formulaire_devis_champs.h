@@ -1,11 +1,10 @@
 // Small controls of the quote form: the titled card of each block, a read-only box, a drop-down
-// in the outlined frame, a multi-line text field, and a layout that wraps its items like words.
+// in the outlined frame, a multi-line text field and the box of the quote's acts.
 #pragma once
 
 #include "vues/champs.h"
 
 #include <QFrame>
-#include <QLayout>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -96,27 +95,4 @@ private:
     QWidget* puces_;
     QLabel* aucun_;
     QList<QWidget*> elements_;
-};
-
-// Lays its items out from left to right and wraps them onto the next line when the width runs out.
-class DispositionFlux : public QLayout {
-public:
-    explicit DispositionFlux(QWidget* parent = nullptr, int espace = 6);
-    ~DispositionFlux() override;
-
-    void addItem(QLayoutItem* item) override;
-    int count() const override;
-    QLayoutItem* itemAt(int index) const override;
-    QLayoutItem* takeAt(int index) override;
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int largeur) const override;
-    QSize minimumSize() const override;
-    QSize sizeHint() const override;
-    void setGeometry(const QRect& rect) override;
-
-private:
-    int placer(const QRect& rect, bool appliquer) const;
-    QList<QLayoutItem*> elements_;
-    int espace_;
 };

@@ -3,8 +3,9 @@
 #include "l10n/langue.h"
 #include "modeles/outils.h"
 #include "vues/champs.h"
+#include "vues/controles.h"
 #include "vues/dialogue.h"
-#include "vues/formulaire_devis_icones.h"
+#include "vues/icones.h"
 #include "vues/notifications.h"
 #include "vues/page_section.h"
 #include "vues/progression.h"
@@ -89,7 +90,7 @@ public:
         for (const auto& [zone, nom] : {std::pair{zoneModifierDans(r), QStringLiteral("crayon")},
                                         std::pair{zoneSupprimerDans(r), QStringLiteral("corbeille")}})
             p->drawPixmap(QRect(zone.center().x() - 10, zone.center().y() - 10, 20, 20),
-                          pixmapIconeDevis(nom, 20, s.surSurfaceVariante));
+                          pixmapIconeMemorisee(nom, 20, s.surSurfaceVariante));
         // Thin dividers between rows.
         if (index.row() + 1 < index.model()->rowCount()) {
             p->setPen(QPen(s.contourVariante, 1));
@@ -189,7 +190,7 @@ VueGestionActes::VueGestionActes(BaseDeDonnees& base, QWidget* parent) : QWidget
     champAjout_ = new ChampTexte(QString(), this);
     champAjout_->setObjectName(QStringLiteral("champAjoutActe"));
     ligneAjout->addWidget(champAjout_, 1);
-    boutonAjout_ = boutonRempli(QString(), this, iconeDevis(QStringLiteral("plus"), s.surPrimaire));
+    boutonAjout_ = boutonRempli(QString(), this, icone(QStringLiteral("plus"), s.surPrimaire));
     boutonAjout_->setObjectName(QStringLiteral("boutonAjoutActe"));
     // Level with the field's box, which starts below the half line of its label.
     auto* colonneBouton = new QVBoxLayout;

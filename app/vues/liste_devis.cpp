@@ -3,16 +3,16 @@
 #include "l10n/langue.h"
 #include "services/format.h"
 #include "vues/champs.h"
+#include "vues/controles.h"
 #include "vues/dialogue.h"
+#include "vues/disposition_flux.h"
 #include "vues/formulaire_devis.h"
 #include "vues/icones.h"
 #include "vues/liste_devis_commun.h"
 #include "vues/theme.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -24,7 +24,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyleHints>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -76,8 +75,9 @@ public:
         const int colonne = index.column();
         const QRect r = rectContenu(colonne, option.rect);
         if (colonne == ModeleListeDevis::menu) {
-            dessinerIcone(*p, QRectF(r.center().x() - 9 + 1, r.center().y() - 9 + 1, 18, 18), FormeIcone::troisPoints,
-                          s.surSurfaceVariante);
+            p->drawPixmap(QRect(r.center().x() - 9 + 1, r.center().y() - 9 + 1, 18, 18),
+                          pixmapIconeMemorisee(QStringLiteral("points"), 18, s.surSurfaceVariante,
+                                               p->device()->devicePixelRatioF()));
         } else {
             const QFont f = index.data(Qt::FontRole).value<QFont>();
             p->setFont(f);
@@ -130,41 +130,12 @@ protected:
             p->translate(fleche.center());
             if (!modele->tri().croissant) p->rotate(180);
             p->translate(-fleche.center());
-            dessinerIcone(*p, fleche, FormeIcone::fleche, s.surSurface);
+            const QPixmap& pixmap =
+                pixmapIconeMemorisee(QStringLiteral("fleche_haut"), kFleche, s.surSurface, p->device()->devicePixelRatioF());
+            p->drawPixmap(fleche, pixmap, QRectF(pixmap.rect()));
         }
         p->restore();
     }
-};
-
-// A press held at least the platform's press-and-hold time, then released, is a long press: it
-// runs its action instead of a click.
-class AppuiLong : public QObject {
-public:
-    AppuiLong(QPushButton* bouton, std::function<void()> action) : QObject(bouton), action_(std::move(action)) {
-        bouton->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* objet, QEvent* e) override {
-        auto* bouton = static_cast<QPushButton*>(objet);
-        if (e->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-            chrono_.start();
-        } else if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton &&
-                   chrono_.isValid()) {
-            const bool long_ = chrono_.elapsed() >= QGuiApplication::styleHints()->mousePressAndHoldInterval();
-            chrono_.invalidate();
-            if (long_) {
-                bouton->setDown(false);
-                if (action_) action_();
-                return true;
-            }
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> action_;
-    QElapsedTimer chrono_;
 };
 
 // The status drop-down in the outlined field frame.
@@ -339,7 +310,7 @@ void ListeDevis::construire() {
     // Title bar actions.
     boutonExport_ = boutonIcone(QString(), QString(), this);
     boutonExport_->setObjectName(QStringLiteral("boutonExport"));
-    boutonExport_->setIcon(iconeDessinee(FormeIcone::telecharger, s.surSurfaceVariante));
+    boutonExport_->setIcon(icone(QStringLiteral("telechargement"), s.surSurfaceVariante));
     menuExport_ = new QMenu(this);
     menuExport_->setObjectName(QStringLiteral("menuExport"));
     actionCsv_ = menuExport_->addAction(QString());
@@ -350,7 +321,7 @@ void ListeDevis::construire() {
             [this] { menuExport_->popup(boutonExport_->mapToGlobal(QPoint(0, boutonExport_->height()))); });
     boutonReinitialiser_ = boutonTexte(QString(), this);
     boutonReinitialiser_->setObjectName(QStringLiteral("boutonReinitialiser"));
-    boutonReinitialiser_->setIcon(iconeDessinee(FormeIcone::filtreBarre, s.primaire));
+    boutonReinitialiser_->setIcon(icone(QStringLiteral("filtre_barre"), s.primaire));
     boutonReinitialiser_->setIconSize(QSize(18, 18));
     connect(boutonReinitialiser_, &QPushButton::clicked, this, [this] { reinitialiser(); });
     cadre_->actionsTitre()->addWidget(boutonExport_);
@@ -359,7 +330,8 @@ void ListeDevis::construire() {
     // Filter bar.
     auto* barre = new QWidget(this);
     barre->setObjectName(QStringLiteral("barreFiltres"));
-    auto* flux = new FluxListes(barre, 12);
+    auto* flux = new DispositionFlux(barre, 12);
+    flux->definirCentrageVertical(true);
     flux->setContentsMargins(24, 8, 24, 12);
 
     recherche_ = new QLineEdit(barre);
@@ -367,7 +339,7 @@ void ListeDevis::construire() {
     recherche_->setFixedWidth(220);
     recherche_->setMinimumHeight(48);
     recherche_->setClearButtonEnabled(false);
-    recherche_->addAction(iconeDessinee(FormeIcone::recherche, s.surSurfaceVariante), QLineEdit::LeadingPosition);
+    recherche_->addAction(icone(QStringLiteral("loupe"), s.surSurfaceVariante), QLineEdit::LeadingPosition);
     recherche_->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 4px; padding: 0 8px;"
                                              " background: transparent; font-size: 14px; }"
                                              "QLineEdit:focus { border: 2px solid %2; }")
@@ -402,20 +374,19 @@ void ListeDevis::construire() {
     champMontant(montantMin_, "champMontantMin", &FiltresDevis::montantMin);
     champMontant(montantMax_, "champMontantMax", &FiltresDevis::montantMax);
 
-    auto boutonBorne = [&](QPushButton*& bouton, const char* nom, bool debut) {
-        bouton = boutonContour(QString(), barre, icone(QStringLiteral("calendrier"), s.primaire));
-        bouton->setObjectName(QString::fromLatin1(nom));
-        connect(bouton, &QPushButton::clicked, this, [this, debut] { choisirBorne(debut); });
-        new AppuiLong(bouton, [this, debut] {
+    auto borne = [&](QPushButton*& bouton, const char* nom, bool debut) {
+        bouton = boutonBorne(barre, [this, debut] {
             if (debut)
                 definirBorneDebut(std::nullopt);
             else
                 definirBorneFin(std::nullopt);
         });
+        bouton->setObjectName(QString::fromLatin1(nom));
+        connect(bouton, &QPushButton::clicked, this, [this, debut] { choisirBorne(debut); });
         flux->addWidget(bouton);
     };
-    boutonBorne(boutonDebut_, "boutonBorneDebut", true);
-    boutonBorne(boutonFin_, "boutonBorneFin", false);
+    borne(boutonDebut_, "boutonBorneDebut", true);
+    borne(boutonFin_, "boutonBorneFin", false);
     cadre_->haut()->addWidget(barre);
 
     // Content: the count, the header and rows (or "No results."), the statistics bar.
@@ -464,7 +435,8 @@ void ListeDevis::construire() {
     pile->addWidget(separateur(contenu));
     auto* stats = new QWidget(contenu);
     stats->setObjectName(QStringLiteral("barreStats"));
-    auto* fluxStats = new FluxListes(stats, 10);
+    auto* fluxStats = new DispositionFlux(stats, 10);
+    fluxStats->definirCentrageVertical(true);
     fluxStats->setContentsMargins(24, 12, 24, 16);
     for (int i = 0; i < 6; ++i) {
         QLabel* libelle = nullptr;

@@ -1,171 +1,19 @@
 #include "vues/liste_devis_commun.h"
 
-#include "vues/icones.h"
+#include "vues/controles.h"
+#include "vues/dialogue.h"
 #include "vues/page_section.h"
 #include "vues/progression.h"
 #include "vues/theme.h"
-#include "vues/dialogue.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-// --- Wrapping layout -------------------------------------------------------------------------------
-
-FluxListes::FluxListes(QWidget* parent, int espacement) : QLayout(parent), espacement_(espacement) {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-FluxListes::~FluxListes() {
-    while (QLayoutItem* item = takeAt(0)) delete item;
-}
-
-void FluxListes::addItem(QLayoutItem* item) { elements_.append(item); }
-int FluxListes::count() const { return int(elements_.size()); }
-QLayoutItem* FluxListes::itemAt(int index) const { return elements_.value(index); }
-QLayoutItem* FluxListes::takeAt(int index) {
-    return index >= 0 && index < elements_.size() ? elements_.takeAt(index) : nullptr;
-}
-
-int FluxListes::heightForWidth(int largeur) const { return disposer(QRect(0, 0, largeur, 0), false); }
-
-QSize FluxListes::minimumSize() const {
-    QSize taille;
-    for (QLayoutItem* item : elements_) taille = taille.expandedTo(item->minimumSize());
-    const QMargins m = contentsMargins();
-    return taille + QSize(m.left() + m.right(), m.top() + m.bottom());
-}
-
-QSize FluxListes::sizeHint() const {
-    // One line of everything: what the layout would like when there is room.
-    int largeur = 0;
-    int hauteur = 0;
-    for (QLayoutItem* item : elements_) {
-        if (item->isEmpty()) continue;
-        if (largeur > 0) largeur += espacement_;
-        largeur += item->sizeHint().width();
-        hauteur = qMax(hauteur, item->sizeHint().height());
-    }
-    const QMargins m = contentsMargins();
-    return QSize(largeur + m.left() + m.right(), hauteur + m.top() + m.bottom());
-}
-
-void FluxListes::setGeometry(const QRect& rect) {
-    QLayout::setGeometry(rect);
-    disposer(rect, true);
-}
-
-int FluxListes::disposer(const QRect& rect, bool appliquer) const {
-    const QMargins m = contentsMargins();
-    const QRect zone = rect.marginsRemoved(m);
-    int y = zone.y();
-    // Items of one line, centred vertically on the line's tallest one.
-    QList<QPair<QLayoutItem*, QSize>> ligne;
-    int largeurLigne = 0;
-    int hauteurLigne = 0;
-    auto poser = [&] {
-        int x = zone.x();
-        for (const auto& [item, t] : ligne) {
-            if (appliquer) item->setGeometry(QRect(QPoint(x, y + (hauteurLigne - t.height()) / 2), t));
-            x += t.width() + espacement_;
-        }
-    };
-    for (QLayoutItem* item : elements_) {
-        if (item->isEmpty()) continue;
-        const QSize t = item->sizeHint();
-        if (!ligne.isEmpty() && largeurLigne + espacement_ + t.width() > zone.width()) {
-            poser();
-            y += hauteurLigne + espacement_;
-            ligne.clear();
-            largeurLigne = 0;
-            hauteurLigne = 0;
-        }
-        largeurLigne += (ligne.isEmpty() ? 0 : espacement_) + t.width();
-        hauteurLigne = qMax(hauteurLigne, t.height());
-        ligne.append({item, t});
-    }
-    poser();
-    return y + hauteurLigne - rect.y() + m.bottom();
-}
-
-// --- Drawn icons -----------------------------------------------------------------------------------
-
-void dessinerIcone(QPainter& p, const QRectF& rect, FormeIcone forme, const QColor& couleur) {
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(rect.topLeft());
-    const double k = rect.width() / 24.0;
-    p.scale(k, k);
-    QPen trait(couleur, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    p.setPen(trait);
-    p.setBrush(Qt::NoBrush);
-    switch (forme) {
-    case FormeIcone::recherche:
-        p.drawEllipse(QPointF(10, 10), 6, 6);
-        p.setPen(QPen(couleur, 2.6, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(14.8, 14.8), QPointF(20, 20));
-        break;
-    case FormeIcone::telecharger:
-        p.drawLine(QPointF(12, 4), QPointF(12, 15));
-        p.drawPolyline(QPolygonF({QPointF(7, 10.5), QPointF(12, 15.5), QPointF(17, 10.5)}));
-        p.drawLine(QPointF(5, 19.5), QPointF(19, 19.5));
-        break;
-    case FormeIcone::filtreBarre:
-        p.drawPolygon(QPolygonF({QPointF(4, 5), QPointF(20, 5), QPointF(14, 12.5), QPointF(14, 19), QPointF(10, 17.5),
-                                 QPointF(10, 12.5)}));
-        p.drawLine(QPointF(3, 3), QPointF(21, 21));
-        break;
-    case FormeIcone::troisPoints:
-        p.setPen(Qt::NoPen);
-        p.setBrush(couleur);
-        for (double y : {5.0, 12.0, 19.0}) p.drawEllipse(QPointF(12, y), 2.1, 2.1);
-        break;
-    case FormeIcone::chevron:
-        p.drawPolyline(QPolygonF({QPointF(9, 6), QPointF(15, 12), QPointF(9, 18)}));
-        break;
-    case FormeIcone::crayon:
-        p.drawPolygon(QPolygonF({QPointF(4, 20), QPointF(4.5, 16), QPointF(15.5, 5), QPointF(19, 8.5), QPointF(8, 19.5)}));
-        p.drawLine(QPointF(13.5, 7), QPointF(17, 10.5));
-        break;
-    case FormeIcone::calendrierBarre: {
-        p.drawRoundedRect(QRectF(4, 6, 16, 14), 2, 2);
-        p.drawLine(QPointF(4, 10.5), QPointF(20, 10.5));
-        p.drawLine(QPointF(8.5, 4), QPointF(8.5, 7.5));
-        p.drawLine(QPointF(15.5, 4), QPointF(15.5, 7.5));
-        p.drawLine(QPointF(2.5, 3), QPointF(21.5, 22));
-        break;
-    }
-    case FormeIcone::fleche:
-        p.drawLine(QPointF(12, 19), QPointF(12, 5));
-        p.drawPolyline(QPolygonF({QPointF(6.5, 10.5), QPointF(12, 5), QPointF(17.5, 10.5)}));
-        break;
-    }
-    p.restore();
-}
-
-QIcon iconeDessinee(FormeIcone forme, const QColor& couleur) {
-    QIcon resultat;
-    for (int taille : {14, 16, 18, 20, 24, 32, 48}) {
-        for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
-            QPixmap pixmap(taille * 2, taille * 2);
-            pixmap.fill(Qt::transparent);
-            {
-                QPainter p(&pixmap);
-                dessinerIcone(p, QRectF(0, 0, taille * 2, taille * 2), forme,
-                              mode == QIcon::Disabled ? avecOpacite(couleur, 0.38) : couleur);
-            }
-            pixmap.setDevicePixelRatio(2.0);
-            resultat.addPixmap(pixmap, mode);
-        }
-    }
-    return resultat;
-}
 
 // --- Frame of a list screen ------------------------------------------------------------------------
 
@@ -307,15 +155,14 @@ void DelegueLigneSuivi::paint(QPainter* p, const QStyleOptionViewItem& option, c
     }
     const QRect rectIcone(zoneIcone.center().x() - cote / 2 + 1, zoneIcone.center().y() - cote / 2 + 1, cote, cote);
     if (!l->icone.isEmpty())
-        p->drawPixmap(rectIcone, pixmapIcone(l->icone, cote, couleur, p->device()->devicePixelRatioF()));
-    else
-        dessinerIcone(*p, rectIcone, l->forme, couleur);
+        p->drawPixmap(rectIcone, pixmapIconeMemorisee(l->icone, cote, couleur, p->device()->devicePixelRatioF()));
     x = zoneIcone.right() + 1 + kMarge;
 
     // Trailing: the edit icon or the chevron, after an optional text button.
     const QRect rectFin(r.right() - kMarge - kIconeFin, r.center().y() - kIconeFin / 2, kIconeFin, kIconeFin);
-    dessinerIcone(*p, rectFin, l->fin == LigneSuivi::Fin::chevron ? FormeIcone::chevron : FormeIcone::crayon,
-                  s.surSurfaceVariante);
+    p->drawPixmap(rectFin, pixmapIconeMemorisee(l->fin == LigneSuivi::Fin::chevron ? QStringLiteral("chevron_droite")
+                                                                                    : QStringLiteral("crayon"),
+                                                kIconeFin, s.surSurfaceVariante, p->device()->devicePixelRatioF()));
     int limite = rectFin.left() - kMarge;
     const QRect bouton = rectBouton(*l, r);
     if (!bouton.isNull()) {

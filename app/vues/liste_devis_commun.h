@@ -1,14 +1,11 @@
 // Pieces shared by the quote list and the follow-up lists (birthdays, incomplete records,
-// referred patients): a layout that wraps its controls, the few drawn icons they use, the frame
-// of a list screen (title bar, a fixed top, then a progress indicator, a centred message or the
-// content), and the list of follow-up lines with its model and delegate.
+// referred patients): the frame of a list screen (title bar, a fixed top, then a progress
+// indicator, a centred message or the content), and the list of follow-up lines with its model
+// and delegate.
 #pragma once
 
 #include <QAbstractListModel>
 #include <QColor>
-#include <QIcon>
-#include <QLayout>
-#include <QList>
 #include <QListView>
 #include <QString>
 #include <QStyledItemDelegate>
@@ -19,39 +16,6 @@ class QHBoxLayout;
 class QLabel;
 class QStackedWidget;
 class QVBoxLayout;
-
-// --- Wrapping layout -------------------------------------------------------------------------------
-
-// Lays its items out left to right and wraps them onto new lines, `espacement` apart both ways.
-class FluxListes : public QLayout {
-public:
-    explicit FluxListes(QWidget* parent = nullptr, int espacement = 12);
-    ~FluxListes() override;
-
-    void addItem(QLayoutItem* item) override;
-    int count() const override;
-    QLayoutItem* itemAt(int index) const override;
-    QLayoutItem* takeAt(int index) override;
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int largeur) const override;
-    QSize minimumSize() const override;
-    QSize sizeHint() const override;
-    void setGeometry(const QRect& rect) override;
-
-private:
-    int disposer(const QRect& rect, bool appliquer) const;
-    QList<QLayoutItem*> elements_;
-    int espacement_;
-};
-
-// --- Drawn icons -----------------------------------------------------------------------------------
-
-enum class FormeIcone { recherche, telecharger, filtreBarre, troisPoints, chevron, crayon, calendrierBarre, fleche };
-
-// Drawn in `rect` (a square) with strokes in proportion to its size.
-void dessinerIcone(class QPainter& p, const QRectF& rect, FormeIcone forme, const QColor& couleur);
-QIcon iconeDessinee(FormeIcone forme, const QColor& couleur);
 
 // --- Frame of a list screen ------------------------------------------------------------------------
 
@@ -98,8 +62,7 @@ struct LigneSuivi {
 
     QString titre;
     QString sousTitre;
-    QString icone;               // a shipped icon (assets/icones), or empty for `forme`
-    FormeIcone forme = FormeIcone::chevron;
+    QString icone;               // a shipped icon (assets/icones)
     QColor couleurIcone;         // invalid: the badge's colours
     bool pastille = true;        // the icon on a round badge
     Fin fin = Fin::chevron;

@@ -3,12 +3,12 @@
 #include "l10n/langue.h"
 #include "services/format.h"
 #include "vues/champs.h"
+#include "vues/controles.h"
 #include "vues/deplacement_devis.h"
 #include "vues/dialogue.h"
 #include "vues/fiche_patient.h"
 #include "vues/icones.h"
 #include "vues/formulaire_patient.h"
-#include "vues/liste_patients_icones.h"
 #include "vues/liste_patients_liens.h"
 #include "vues/liste_patients_vue.h"
 #include "vues/page_section.h"
@@ -18,106 +18,18 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QStyleHints>
 #include <QVBoxLayout>
 
 namespace {
 
 enum PageCorps { kAttente = 0, kAccueil = 1, kListe = 2 };
-
-// The day-grouping switch: a rounded track with its thumb at the end of the state it shows.
-class InterrupteurPatients : public QAbstractButton {
-public:
-    explicit InterrupteurPatients(QWidget* parent) : QAbstractButton(parent) {
-        setCheckable(true);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-        setFixedSize(52, 32);
-    }
-    QSize sizeHint() const override { return {52, 32}; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const SchemaCouleurs& s = schema();
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF piste = QRectF(rect()).adjusted(1, 1, -1, -1);
-        if (isChecked()) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(s.primaire);
-        } else {
-            p.setPen(QPen(s.contour, 2));
-            p.setBrush(s.conteneurSurfacePlusHaut);
-        }
-        p.drawRoundedRect(piste, piste.height() / 2, piste.height() / 2);
-        const qreal diametre = isChecked() ? 24 : 16;
-        const qreal cx = isChecked() ? width() - 16 : 16;
-        p.setPen(Qt::NoPen);
-        p.setBrush(isChecked() ? s.surPrimaire : s.contour);
-        p.drawEllipse(QPointF(cx, height() / 2.0), diametre / 2, diametre / 2);
-        if (hasFocus()) {
-            p.setPen(QPen(avecOpacite(s.primaire, 0.5), 2));
-            p.setBrush(Qt::NoBrush);
-            p.drawRoundedRect(piste.adjusted(-1, -1, 1, 1), piste.height() / 2 + 1, piste.height() / 2 + 1);
-        }
-    }
-};
-
-// A date-bound button: a tap opens the picker, a long press clears the bound.
-class BoutonBorne : public QPushButton {
-public:
-    BoutonBorne(std::function<void()> surAppuiLong, QWidget* parent)
-        : QPushButton(parent), surAppuiLong_(std::move(surAppuiLong)) {}
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override {
-        if (e->button() == Qt::LeftButton) appui_ = e->timestamp();
-        QPushButton::mousePressEvent(e);
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        const bool long_ = e->button() == Qt::LeftButton && isDown() && rect().contains(e->position().toPoint()) &&
-                           e->timestamp() - appui_ >= quint64(QGuiApplication::styleHints()->mousePressAndHoldInterval());
-        if (!long_) {
-            QPushButton::mouseReleaseEvent(e);
-            return;
-        }
-        // Held: the bound is cleared, and the tap's picker does not open.
-        setDown(false);
-        e->accept();
-        if (surAppuiLong_) surAppuiLong_();
-    }
-
-private:
-    std::function<void()> surAppuiLong_;
-    quint64 appui_ = 0;
-};
-
-// A filled button in the muted secondary tone, for the actions of the title bar.
-QPushButton* boutonTonal(const QString& texte, QWidget* parent) {
-    const SchemaCouleurs& s = schema();
-    auto* b = new QPushButton(texte, parent);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setMinimumHeight(40);
-    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 20px;"
-                                    " padding: 0 20px; font-weight: 600; }"
-                                    "QPushButton:hover { background: %3; }"
-                                    "QPushButton:pressed, QPushButton:focus { background: %4; }"
-                                    "QPushButton:disabled { background: %5; color: %6; }")
-                         .arg(css(s.conteneurSecondaire), css(s.surConteneurSecondaire),
-                              css(s.conteneurSecondaire.darker(104)), css(s.conteneurSecondaire.darker(110)),
-                              css(avecOpacite(s.surSurface, 0.12)), css(avecOpacite(s.surSurface, 0.38))));
-    return b;
-}
 
 QLabel* texteMuet(QWidget* parent) {
     auto* l = etiquetteTexte(QString(), parent);
@@ -160,7 +72,7 @@ ListePatients::ListePatients(BaseDeDonnees& base, QWidget* parent) : QWidget(par
     menuDonnees_ = new QPushButton(barre);
     menuDonnees_->setObjectName(QStringLiteral("menuDonnees"));
     menuDonnees_->setCursor(Qt::PointingHandCursor);
-    menuDonnees_->setIcon(iconePatients(QStringLiteral("fleche_bas"), s.surSurfaceVariante));
+    menuDonnees_->setIcon(icone(QStringLiteral("fleche_bas"), s.surSurfaceVariante));
     menuDonnees_->setIconSize(QSize(18, 18));
     menuDonnees_->setLayoutDirection(Qt::RightToLeft);  // the arrow after the text
     menuDonnees_->setMinimumHeight(36);
@@ -214,7 +126,7 @@ ListePatients::ListePatients(BaseDeDonnees& base, QWidget* parent) : QWidget(par
         boutonRempli(QString(), colonneAccueil, icone(QStringLiteral("personne_plus"), s.surPrimaire));
     accueilNouveauPatient_->setObjectName(QStringLiteral("accueilNouveauPatient"));
     boutonsAccueil->addWidget(accueilNouveauPatient_);
-    accueilImporter_ = boutonContour(QString(), colonneAccueil, iconePatients(QStringLiteral("televerser"), s.primaire));
+    accueilImporter_ = boutonContour(QString(), colonneAccueil, icone(QStringLiteral("televerser"), s.primaire));
     accueilImporter_->setObjectName(QStringLiteral("accueilImporter"));
     accueilImporter_->setStyleSheet(accueilImporter_->styleSheet() +
                                     QStringLiteral("QPushButton:disabled { color: %1; border-color: %2; }")
@@ -238,7 +150,7 @@ ListePatients::ListePatients(BaseDeDonnees& base, QWidget* parent) : QWidget(par
     recherche_->setObjectName(QStringLiteral("recherchePatients"));
     recherche_->setMaximumWidth(360);
     recherche_->setMinimumHeight(40);
-    recherche_->addAction(iconePatients(QStringLiteral("loupe"), s.surSurfaceVariante), QLineEdit::LeadingPosition);
+    recherche_->addAction(icone(QStringLiteral("loupe"), s.surSurfaceVariante), QLineEdit::LeadingPosition);
     effacerRecherche_ = recherche_->addAction(icone(QStringLiteral("croix"), s.surSurfaceVariante), QLineEdit::TrailingPosition);
     effacerRecherche_->setVisible(false);
     recherche_->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 20px;"
@@ -255,7 +167,7 @@ ListePatients::ListePatients(BaseDeDonnees& base, QWidget* parent) : QWidget(par
     libelleJour_ = etiquetteTexte(QString(), ligneJour);
     libelleJour_->setWordWrap(false);
     lj->addWidget(libelleJour_);
-    interrupteur_ = new InterrupteurPatients(ligneJour);
+    interrupteur_ = new Interrupteur(ligneJour);
     interrupteur_->setObjectName(QStringLiteral("interrupteurJour"));
     lj->addWidget(interrupteur_);
     lj->addStretch(1);
@@ -267,16 +179,8 @@ ListePatients::ListePatients(BaseDeDonnees& base, QWidget* parent) : QWidget(par
     lb->setSpacing(12);
     lb->addStretch(1);
     auto borne = [&](bool haute) {
-        auto* b = new BoutonBorne([this, haute] { definirBorne(haute, std::nullopt); }, lignesBornes_);
+        QPushButton* b = ::boutonBorne(lignesBornes_, [this, haute] { definirBorne(haute, std::nullopt); });
         b->setObjectName(haute ? QStringLiteral("borneMax") : QStringLiteral("borneMin"));
-        b->setCursor(Qt::PointingHandCursor);
-        b->setMinimumHeight(40);
-        b->setIcon(icone(QStringLiteral("calendrier"), s.primaire));
-        b->setIconSize(QSize(18, 18));
-        b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
-                                        " border-radius: 20px; padding: 0 16px; font-weight: 600; }"
-                                        "QPushButton:hover { background: %3; }")
-                             .arg(css(s.primaire), css(s.contour), css(avecOpacite(s.primaire, 0.08))));
         connect(b, &QPushButton::clicked, this, [this, haute] { choisirBorne(haute); });
         lb->addWidget(b);
         return b;

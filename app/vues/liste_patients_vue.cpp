@@ -3,11 +3,10 @@
 #include "modeles/actes.h"
 #include "services/format.h"
 #include "vues/champs.h"
-#include "vues/liste_patients_icones.h"
+#include "vues/controles.h"
 #include "vues/theme.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -44,16 +43,8 @@ using namespace geometrie_patients;
 
 namespace {
 
-const QPixmap& pixmapCache(const QString& nom, int taille, const QColor& couleur) {
-    static QHash<QString, QPixmap> cache;
-    const QString cle = nom + QLatin1Char('/') + QString::number(taille) + QLatin1Char('/') + couleur.name(QColor::HexArgb);
-    auto it = cache.find(cle);
-    if (it == cache.end()) it = cache.insert(cle, pixmapIconePatients(nom, taille, couleur, 2.0));
-    return *it;
-}
-
 void dessinerIcone(QPainter* p, const QRect& zone, const QString& nom, int taille, const QColor& couleur) {
-    const QPixmap& pm = pixmapCache(nom, taille, couleur);
+    const QPixmap& pm = pixmapIconeMemorisee(nom, taille, couleur);
     p->drawPixmap(QRect(zone.center().x() - taille / 2 + 1, zone.center().y() - taille / 2 + 1, taille, taille), pm);
 }
 

@@ -1,7 +1,8 @@
 #include "vues/selecteur_actes.h"
 
 #include "l10n/langue.h"
-#include "vues/formulaire_devis_icones.h"
+#include "vues/controles.h"
+#include "vues/icones.h"
 #include "vues/selecteur_actes_liste.h"
 #include "vues/theme.h"
 
@@ -133,7 +134,7 @@ public:
             p->drawRoundedRect(QRectF(r.adjusted(4, 3, -4, -3)), 8, 8);
             const QColor couleur = admis ? s.surConteneurPrimaire : s.erreur;
             p->drawPixmap(QRect(r.left() + 16, r.center().y() - 11, 22, 22), 
-                          pixmapIconeDevis(admis ? QStringLiteral("plus") : QStringLiteral("exclamation_cercle"), 22, couleur));
+                          pixmapIconeMemorisee(admis ? QStringLiteral("plus") : QStringLiteral("exclamation_cercle"), 22, couleur));
             p->setPen(couleur);
             p->setFont(police(14, admis ? 700 : 400));
             const QRect texte = r.adjusted(16 + 22 + 16, 0, -16, 0);
@@ -163,7 +164,7 @@ public:
                         p->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, texte.width()));
             const QRect zone = zoneSupprimerDans(r);
             p->drawPixmap(QRect(zone.center().x() - 10, zone.center().y() - 10, 20, 20),
-                          pixmapIconeDevis(QStringLiteral("corbeille"), 20, s.surSurfaceVariante));
+                          pixmapIconeMemorisee(QStringLiteral("corbeille"), 20, s.surSurfaceVariante));
         }
         p->restore();
     }
@@ -248,7 +249,7 @@ SelecteurActes::SelecteurActes(BaseDeDonnees& base, const QStringList& selection
     champRecherche_ = new QLineEdit(this);
     champRecherche_->setObjectName(QStringLiteral("rechercheActe"));
     champRecherche_->setPlaceholderText(l.rechercherActe());
-    champRecherche_->addAction(iconeDevis(QStringLiteral("loupe"), s.surSurfaceVariante), QLineEdit::LeadingPosition);
+    champRecherche_->addAction(icone(QStringLiteral("loupe"), s.surSurfaceVariante), QLineEdit::LeadingPosition);
     champRecherche_->setMinimumHeight(44);
     champRecherche_->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 4px; padding: 0 8px; background: transparent; }"
                                                   "QLineEdit:focus { border: 2px solid %2; }")

@@ -5,6 +5,7 @@
 #include "modeles/provenance.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <random>
 
 namespace bench {
@@ -57,6 +58,14 @@ qint64 secondes(const QDateTime& d) {
 }
 
 }  // namespace
+
+void lireParametres(const QStringList& arguments, ParametresCabinet& parametres, int& fois) {
+    for (int i = 1; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--patients")) parametres.patients = arguments[i + 1].toInt();
+        if (arguments[i] == QLatin1String("--devis")) parametres.devis = arguments[i + 1].toInt();
+        if (arguments[i] == QLatin1String("--fois")) fois = std::max(1, arguments[i + 1].toInt());
+    }
+}
 
 TailleCabinet genererCabinet(BaseDeDonnees& base, const ParametresCabinet& p) {
     auto futur = base.executerEnTransaction([p](Connexion& cx) {

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace bench {
 
@@ -25,6 +26,10 @@ struct TailleCabinet {
     qint64 frais = 0;
     qint64 correspondants = 0;
 };
+
+// Reads "--patients N", "--devis N" and "--fois N" from the command line (every benchmark takes
+// them); other arguments are left to the caller.
+void lireParametres(const QStringList& arguments, ParametresCabinet& parametres, int& fois);
 
 // Fills the database (opened, at the current schema) with a practice: patients, quotes over the
 // years with their acts and specialists, instalments of accepted quotes, monthly expenses. Rows are

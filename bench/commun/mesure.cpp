@@ -1,24 +1,45 @@
 #include "commun/mesure.h"
 
+#include "donnees/base_de_donnees.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 #include <algorithm>
-#include <vector>
 
 namespace bench {
 
-double meilleurMs(int fois, const std::function<void()>& travail) {
-    std::vector<double> durees;
+namespace {
+
+std::vector<double> durees(int fois, const std::function<void()>& travail) {
+    std::vector<double> d;
     for (int i = 0; i < fois; ++i) {
         QElapsedTimer t;
         t.start();
         travail();
-        durees.push_back(double(t.nsecsElapsed()) / 1e6);
+        d.push_back(ms(t));
     }
-    return *std::min_element(durees.begin(), durees.end());
+    return d;
 }
+
+}  // namespace
+
+double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
+
+double meilleur(const std::vector<double>& durees) {
+    return durees.empty() ? 0 : *std::min_element(durees.begin(), durees.end());
+}
+
+double mediane(std::vector<double> durees) {
+    if (durees.empty()) return 0;
+    std::sort(durees.begin(), durees.end());
+    return durees[durees.size() / 2];
+}
+
+double meilleurMs(int fois, const std::function<void()>& travail) { return meilleur(durees(fois, travail)); }
+
+double medianeMs(int fois, const std::function<void()>& travail) { return mediane(durees(fois, travail)); }
 
 double picMemoireMo() {
     QFile statut(QStringLiteral("/proc/self/status"));
@@ -36,6 +57,14 @@ void attendre(const std::function<bool()>& condition) {
     QTimer reveil;
     reveil.start(1);
     while (!condition()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void calmer(BaseDeDonnees& base) {
+    for (int i = 0; i < 2; ++i) {
+        auto f = base.executer([](Connexion&) {});
+        attendre([&] { return f.isFinished(); });
+    }
+    QCoreApplication::processEvents();
 }
 
 }  // namespace bench

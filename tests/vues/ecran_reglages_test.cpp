@@ -4,10 +4,10 @@
 
 #include "l10n/langue.h"
 #include "modeles/actes.h"
+#include "vues/controles.h"
 #include "vues/demarrage.h"
 #include "vues/dialogue.h"
 #include "vues/ecran_reglages.h"
-#include "vues/ecran_reglages_controles.h"
 #include "vues/notifications.h"
 #include "vues/theme.h"
 
@@ -129,7 +129,7 @@ TEST_F(EcranReglages, ListeDActesModifieeResteTelleQuelle) {
 
 TEST_F(EcranReglages, InterrupteurDuRappel) {
     creer();
-    auto* rappel = enfant<InterrupteurReglages>("interrupteurRappel");
+    auto* rappel = enfant<Interrupteur>("interrupteurRappel");
     ASSERT_NE(rappel, nullptr);
     EXPECT_TRUE(rappel->isChecked());
     QTest::mouseClick(rappel, Qt::LeftButton);

@@ -22,21 +22,8 @@ using namespace test_listes;
 
 const QDateTime kMaintenant = dateLocale(2024, 3, 15, 10, 0, 0);
 
-class ListeDevisTest : public test_vues::EnvironnementVues {
+class ListeDevisTest : public EnvironnementListes {
 protected:
-    void SetUp() override {
-        EnvironnementVues::SetUp();
-        langue("fr");
-        base = std::make_unique<BaseDeDonnees>(cheminBase());
-    }
-    void TearDown() override {
-        ecrans.clear();
-        fenetre.reset();
-        calmer(*base);
-        base.reset();
-        langue("en");
-        EnvironnementVues::TearDown();
-    }
 
     // The practice of most tests: four patients, six quotes.
     void remplir() {
@@ -53,12 +40,10 @@ protected:
     }
 
     ListeDevis* ouvrir(PresetDevis preset, ListeDevis::Titre titre = {}, bool attendreLivraison = true) {
-        if (!fenetre) fenetre = std::make_unique<Fenetre>();
         auto* liste = new ListeDevis(*base, preset, std::move(titre));
         liste->definirHorloge([this] { return maintenant; });
         liste->definirOuvertureDevis([this](QWidget*, BaseDeDonnees&, const Devis& d) { ouverts.push_back(d.id); });
-        fenetre->mettre(liste);
-        ecrans.emplace_back(liste);
+        mettre(liste);
         if (attendreLivraison) {
             EXPECT_TRUE(test::attendre([&] { return liste->livre(); }));
         }
@@ -89,9 +74,6 @@ protected:
         QTest::mouseClick(l.table()->viewport(), Qt::LeftButton, {}, r.center() + QPoint(10, 0));
     }
 
-    std::unique_ptr<BaseDeDonnees> base;
-    std::unique_ptr<Fenetre> fenetre;
-    std::vector<std::unique_ptr<ListeDevis>> ecrans;
     QDateTime maintenant = kMaintenant;
     std::vector<qint64> ouverts;
 };

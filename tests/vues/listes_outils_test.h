@@ -1,23 +1,19 @@
-// Helpers of the list screens' tests: a window to show a screen in, records written through the
-// real database, waiting for a screen's delivery, the active language and screenshots.
+// Helpers of the list screens' tests: records written through the real database, screenshots and
+// the long press; the window and the language are the screen tests' shared ones (outils_ecrans.h).
 #pragma once
 
 #include "donnees/outils_base.h"
-#include "l10n/langue.h"
+#include "outils_ecrans.h"
 #include "outils_vues.h"
-#include "vues/dialogue.h"
-#include "vues/theme.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QStyleHints>
-#include <QPushButton>
 #include <QTest>
-#include <QVBoxLayout>
-#include <QWidget>
+#include <memory>
+#include <vector>
 
 // The tests name only the fields of a new quote that matter to them (designated initializers).
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -28,36 +24,38 @@ using test::attendreFutur;
 using test::calmer;
 using test::dateLocale;
 
-inline void langue(const char* code) { catalogueActif().appliquer(QString::fromLatin1(code), {}); }
+using test_ecrans::Fenetre;
+using test_ecrans::langue;
 
-// A shown top-level window holding one screen, as the root's stack would.
-struct Fenetre {
-    QWidget fenetre;
-    explicit Fenetre(QSize taille = QSize(1280, 800)) {
-        static bool theme = false;
-        if (!theme) {
-            appliquerTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()));
-            theme = true;
-        }
-        new QVBoxLayout(&fenetre);
-        fenetre.layout()->setContentsMargins(0, 0, 0, 0);
-        fenetre.resize(taille);
-        fenetre.setAutoFillBackground(true);
-        fenetre.show();
+// The fixture of the list screens' tests: a practice file, in French, and the window the screens
+// are put in (made by the test, or at the default size by the first `mettre`).
+class EnvironnementListes : public test_vues::EnvironnementVues {
+protected:
+    void SetUp() override {
+        EnvironnementVues::SetUp();
+        langue("fr");
+        base = std::make_unique<BaseDeDonnees>(cheminBase());
     }
-    ~Fenetre() {
-        for (Dialogue* d : Dialogue::ouverts(&fenetre)) d->deleteLater();
+    void TearDown() override {
+        ecrans.clear();
+        fenetre.reset();
+        calmer(*base);
+        base.reset();
+        langue("en");
+        EnvironnementVues::TearDown();
     }
+    // Puts the screen in the window; it is deleted before the window at the end of the test.
     template <typename T>
     T* mettre(T* ecran) {
-        fenetre.layout()->addWidget(ecran);
+        if (!fenetre) fenetre = std::make_unique<Fenetre>();
+        fenetre->mettre(ecran);
+        ecrans.emplace_back(ecran);
         return ecran;
     }
-    Dialogue* dialogue() const { return Dialogue::ouverts(const_cast<QWidget*>(&fenetre)).value(0); }
-    QPushButton* boutonDialogue(int index) const {
-        auto* d = qobject_cast<DialogueActions*>(dialogue());
-        return d ? d->bouton(index) : nullptr;
-    }
+
+    std::unique_ptr<BaseDeDonnees> base;
+    std::unique_ptr<Fenetre> fenetre;
+    std::vector<std::unique_ptr<QWidget>> ecrans;
 };
 
 inline qint64 patient(BaseDeDonnees& base, const QString& nom, const QString& prenom,

@@ -21,27 +21,11 @@ using namespace test_listes;
 
 const QDateTime kMaintenant = dateLocale(2024, 3, 15, 10, 0, 0);
 
-class ListesSuiviTest : public test_vues::EnvironnementVues {
+class ListesSuiviTest : public EnvironnementListes {
 protected:
     void SetUp() override {
-        EnvironnementVues::SetUp();
-        langue("fr");
-        base = std::make_unique<BaseDeDonnees>(cheminBase());
+        EnvironnementListes::SetUp();
         fenetre = std::make_unique<Fenetre>(QSize(1100, 640));
-    }
-    void TearDown() override {
-        ecrans.clear();
-        fenetre.reset();
-        calmer(*base);
-        base.reset();
-        langue("en");
-        EnvironnementVues::TearDown();
-    }
-    template <typename T>
-    T* mettre(T* ecran) {
-        fenetre->mettre(ecran);
-        ecrans.emplace_back(ecran);
-        return ecran;
     }
     static std::vector<QString> titres(const VueLignesSuivi* v) {
         std::vector<QString> t;
@@ -56,10 +40,6 @@ protected:
     static void cliquerLigne(VueLignesSuivi* v, int ligne) {
         QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->modele()->index(ligne)).center());
     }
-
-    std::unique_ptr<BaseDeDonnees> base;
-    std::unique_ptr<Fenetre> fenetre;
-    std::vector<std::unique_ptr<QWidget>> ecrans;
 };
 
 // --- New patients per month -------------------------------------------------------------------

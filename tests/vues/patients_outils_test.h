@@ -1,17 +1,13 @@
-// Helpers of the patient screens' tests: a window to show the screens in, records written through
-// the real database, the dialogs open in the window, the active language and screenshots.
+// Helpers of the patient screens' tests: records written through the real database and
+// screenshots; the window and the language are the screen tests' shared ones (outils_ecrans.h).
 #pragma once
 
 #include "donnees/outils_base.h"
-#include "l10n/langue.h"
-#include "vues/dialogue.h"
-#include "vues/theme.h"
+#include "outils_ecrans.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
-#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
@@ -25,36 +21,8 @@ using test::attendreFutur;
 using test::calmer;
 using test::dateLocale;
 
-inline void preparerTheme() {
-    static bool fait = false;
-    if (!fait) {
-        appliquerTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()));
-        fait = true;
-    }
-}
-
-inline void langue(const char* code) { catalogueActif().appliquer(QString::fromLatin1(code), {}); }
-
-// A shown top-level window, as the root window would be, at a desktop size.
-struct Fenetre {
-    QWidget fenetre;
-    explicit Fenetre(QSize taille = QSize(1280, 800)) {
-        preparerTheme();
-        fenetre.resize(taille);
-        fenetre.setAutoFillBackground(true);
-        fenetre.show();
-    }
-    ~Fenetre() {
-        // Dialogs and pages left open go with the window.
-        for (Dialogue* d : Dialogue::ouverts(&fenetre)) d->deleteLater();
-    }
-    // The topmost open dialog of the window, or none.
-    Dialogue* dialogue() const { return Dialogue::ouverts(const_cast<QWidget*>(&fenetre)).value(0); }
-    QPushButton* boutonDialogue(int index) const {
-        auto* d = qobject_cast<DialogueActions*>(dialogue());
-        return d ? d->bouton(index) : nullptr;
-    }
-};
+using test_ecrans::Fenetre;
+using test_ecrans::langue;
 
 inline qint64 patient(BaseDeDonnees& base, const QString& nom, const QString& prenom,
                       const std::optional<QDateTime>& naissance = std::nullopt,
