@@ -315,6 +315,8 @@ void ListeDevis::construire() {
     menuExport_->setObjectName(QStringLiteral("menuExport"));
     actionCsv_ = menuExport_->addAction(QString());
     actionExcel_ = menuExport_->addAction(QString());
+    actionCsv_->setEnabled(false);
+    actionExcel_->setEnabled(false);
     connect(actionCsv_, &QAction::triggered, this, [this] { exporter(FormatExport::csv); });
     connect(actionExcel_, &QAction::triggered, this, [this] { exporter(FormatExport::excel); });
     connect(boutonExport_, &QPushButton::clicked, this,
@@ -646,6 +648,12 @@ void ListeDevis::afficherMenuLigne(int rang, const QPoint& global) {
         if (moi) moi->demanderSuppression(id);
     });
     menu->popup(global);
+}
+
+void ListeDevis::definirExport(Export exporter) {
+    export_ = std::move(exporter);
+    actionCsv_->setEnabled(bool(export_));
+    actionExcel_->setEnabled(bool(export_));
 }
 
 void ListeDevis::exporter(FormatExport format) {
