@@ -16,6 +16,10 @@ bool attendre(const std::function<bool()>& condition, int delaiMs) {
     return true;
 }
 
+bool aLeFocus(QWidget* widget, int delaiMs) {
+    return attendre([widget] { return widget->hasFocus() || widget->window()->focusWidget() == widget; }, delaiMs);
+}
+
 moteur::Service FauxPreferences::service() {
     return [this](const QString& methode, const QVariant& arguments, moteur::Reponse reponse) {
         const QVariantMap args = arguments.toMap();

@@ -5,6 +5,7 @@
 #include "moteur.h"
 
 #include <QCoreApplication>
+#include <QWidget>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QVariantMap>
@@ -15,6 +16,10 @@ namespace test {
 
 // Runs the event loop until `condition` holds or `delaiMs` has passed; answers the condition.
 bool attendre(const std::function<bool()>& condition, int delaiMs = 5000);
+
+// Whether `widget` holds the keyboard focus, waiting a little for it. Under a loaded offscreen run
+// the window may not be active yet: the widget its window will give focus to counts then.
+bool aLeFocus(QWidget* widget, int delaiMs = 2000);
 
 class FauxPreferences {
 public:

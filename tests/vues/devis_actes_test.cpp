@@ -69,7 +69,7 @@ protected:
 
 TEST_F(SelecteurActesTest, RechercheEtEntreeDAjout) {
     SelecteurActes* s = ouvrir({});
-    EXPECT_TRUE(s->champRecherche()->hasFocus());
+    EXPECT_TRUE(test::aLeFocus(s->champRecherche()));
     EXPECT_EQ(lignes(s->liste()), (QStringList{"Couronne céramique", "Détartrage", "Parcours de soins", "Autre"}));
     QTest::keyClicks(s->champRecherche(), QStringLiteral("cour"));
     EXPECT_EQ(lignes(s->liste()),
@@ -251,7 +251,7 @@ TEST_F(GestionActesTest, DialogueRenommer) {
     EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("titreDialogue"))->text(), QStringLiteral("Edit"));
     auto* champ = d->findChild<ChampTexte*>(QStringLiteral("champRenommer"));
     EXPECT_EQ(champ->texte(), QStringLiteral("Détartrage"));
-    EXPECT_TRUE(champ->edition()->hasFocus());
+    EXPECT_TRUE(test::aLeFocus(champ->edition()));
     EXPECT_EQ(d->bouton(1)->text(), QStringLiteral("Save"));
     // A ";" cannot be saved, and the dialog says why.
     QTest::keyClicks(champ->edition(), QStringLiteral(";x"));

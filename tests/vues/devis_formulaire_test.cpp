@@ -179,7 +179,7 @@ TEST_F(FormulaireDevisTest, StatutEtCeQuiEnDepend) {
     choisirEntree(statut, positionDe(StatutDevis::partiel));
     EXPECT_TRUE(f->champPartiel()->isVisible());
     EXPECT_FALSE(f->champMontantAccepte()->isVisible());
-    EXPECT_TRUE(f->champPartiel()->edition()->hasFocus());  // the focus goes to the partial amount
+    EXPECT_TRUE(test::aLeFocus(f->champPartiel()->edition()));  // the focus goes to the partial amount
     QTest::keyClicks(f->champPartiel()->edition(), QStringLiteral("1000"));
     choisirJour(f->champDateAccord(), QDate(2024, 5, 6));
     EXPECT_EQ(f->champDateAccord()->valeur(), minuit(2024, 5, 6));
@@ -367,7 +367,7 @@ TEST_F(FormulaireDevisTest, CorrespondantListeEtNouveau) {
     EXPECT_FALSE(f->etat().correspondantChoisi);
     EXPECT_TRUE(f->champNomCorrespondant()->isVisible());
     EXPECT_FALSE(f->champCorrespondant()->isVisible());
-    EXPECT_TRUE(f->champNomCorrespondant()->edition()->hasFocus());
+    EXPECT_TRUE(test::aLeFocus(f->champNomCorrespondant()->edition()));
     QTest::keyClicks(f->champNomCorrespondant()->edition(), QStringLiteral("Dr Gamma"));
 
     f->boutonRetourCorrespondants()->click();
