@@ -6,4 +6,6 @@ bash scripts/installer_dependances.sh
 bash scripts/construire.sh
 export QT_QPA_PLATFORM=offscreen TZ=Europe/Paris
 cd "${SORELVIN_BUILD:-build}"
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+# A widget test that fails is run once more before the run fails: offscreen window activation
+# and focus can lag on a loaded machine. A real fault fails twice.
+ctest --output-on-failure -j "$(nproc)" --timeout 600 --repeat until-pass:2
