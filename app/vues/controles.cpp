@@ -8,10 +8,13 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
+#include <QHelpEvent>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleHints>
+#include <QToolTip>
 
 // --- Switch ------------------------------------------------------------------------------------
 
@@ -147,4 +150,23 @@ const QPixmap& pixmapIconeMemorisee(const QString& nom, int taille, const QColor
     auto it = cache.find(cle);
     if (it == cache.end()) it = cache.insert(cle, pixmapIcone(nom, taille, couleur, ratio));
     return *it;
+}
+
+void preparerListeDeleguee(QListView* liste, QAbstractItemModel* modele) {
+    liste->setModel(modele);
+    liste->setFrameShape(QFrame::NoFrame);
+    liste->setMouseTracking(true);
+    liste->setSelectionMode(QAbstractItemView::NoSelection);
+    liste->setUniformItemSizes(true);
+    liste->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    liste->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+}
+
+void dessinerLibelleLigne(QPainter* p, const QRect& zone, const QString& texte) {
+    p->drawText(zone, Qt::AlignVCenter | Qt::AlignLeft, p->fontMetrics().elidedText(texte, Qt::ElideRight, zone.width()));
+}
+
+void montrerInfobulleLigne(const QHelpEvent* e, QAbstractItemView* vue, const QString& texte) {
+    if (texte.isEmpty()) QToolTip::hideText();
+    else QToolTip::showText(e->globalPos(), infobulleTexteBrut(texte), vue);
 }

@@ -1,6 +1,6 @@
 // Controls that several screens share beyond the theme's buttons: the on/off switch, the tonal
-// filled button, the date-bound button with its long press, and the tinted icon pixmaps that
-// delegates paint on every row.
+// filled button, the date-bound button with its long press, and the tinted icon pixmaps, list set-up,
+// row labels and tooltips of the delegate-painted lists.
 #pragma once
 
 #include <QAbstractButton>
@@ -8,9 +8,16 @@
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
+#include <QStyledItemDelegate>
 #include <functional>
 
+class QAbstractItemModel;
+class QAbstractItemView;
+class QHelpEvent;
+class QListView;
+class QPainter;
 class QPushButton;
+class QRect;
 
 // An on/off switch, 52 by 32: the track is filled with the primary colour while on.
 class Interrupteur : public QAbstractButton {
@@ -40,3 +47,26 @@ QPushButton* boutonBorne(QWidget* parent, std::function<void()> surAppuiLong);
 // The shipped icon `nom` tinted `couleur`, kept once made: for delegates, which paint the same few
 // icons on every row.
 const QPixmap& pixmapIconeMemorisee(const QString& nom, int taille, const QColor& couleur, qreal ratio = 2.0);
+
+// A delegate whose rows all stand `hauteur` high, across the whole width of the list.
+class DelegueHauteurFixe : public QStyledItemDelegate {
+public:
+    DelegueHauteurFixe(int hauteur, QObject* parent) : QStyledItemDelegate(parent), hauteur_(hauteur) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        return {option.rect.width(), hauteur_};
+    }
+
+private:
+    int hauteur_;
+};
+
+// A list whose delegate paints whole rows (hover and focus included): no frame, no selection, rows
+// of one height, no horizontal scrolling, the page showing through. Follows the mouse for hover.
+void preparerListeDeleguee(QListView* liste, QAbstractItemModel* modele);
+
+// A row's label, vertically centred at the left of `zone`, cut with an ellipsis to fit, in the
+// painter's pen and font.
+void dessinerLibelleLigne(QPainter* p, const QRect& zone, const QString& texte);
+
+// Answers a delegate's tooltip event: `texte` as plain text, or no tooltip when it is empty.
+void montrerInfobulleLigne(const QHelpEvent* e, QAbstractItemView* vue, const QString& texte);

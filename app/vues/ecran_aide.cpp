@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -175,16 +174,7 @@ void RubriqueAide::actualiser(const AppLocalizations& l) {
 
 VueAide::VueAide(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("page_aide"));
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    page->addWidget(barreTitreSection(titre_, this));
-
-    auto* defilement = new QScrollArea(this);
-    defilement->setFrameShape(QFrame::NoFrame);
-    defilement->setWidgetResizable(true);
-    defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* contenu = new QWidget(defilement);
+    QWidget* contenu = pageDefilanteSection(this, titre_);
     auto* ligne = new QHBoxLayout(contenu);
     ligne->setContentsMargins(0, 0, 0, 0);
     ligne->setSpacing(0);
@@ -211,9 +201,6 @@ VueAide::VueAide(QWidget* parent) : QWidget(parent) {
     liste->addStretch(1);
     ligne->addWidget(colonne_, 0, Qt::AlignTop | Qt::AlignLeft);
     ligne->addStretch(1);
-
-    defilement->setWidget(contenu);
-    page->addWidget(defilement, 1);
 
     actualiser();
     connect(&catalogueActif(), &CatalogueActif::langueChangee, this, [this] { actualiser(); });

@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -215,16 +214,7 @@ VueReglages::VueReglages(BaseDeDonnees& base, QWidget* parent, VerificationMaj v
     : QWidget(parent), base_(base) {
     setObjectName(QStringLiteral("page_reglages"));
     const SchemaCouleurs& s = schema();
-    auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(0, 0, 0, 0);
-    page->setSpacing(0);
-    page->addWidget(barreTitreSection(titre_, this));
-
-    auto* defilement = new QScrollArea(this);
-    defilement->setFrameShape(QFrame::NoFrame);
-    defilement->setWidgetResizable(true);
-    defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* contenu = new QWidget(defilement);
+    QWidget* contenu = pageDefilanteSection(this, titre_);
     contenu->setObjectName(QStringLiteral("contenuReglages"));
     auto* colonne = new QVBoxLayout(contenu);
     colonne->setContentsMargins(24, 8, 24, 24);
@@ -285,9 +275,6 @@ VueReglages::VueReglages(BaseDeDonnees& base, QWidget* parent, VerificationMaj v
     sectionMaj_ = new SectionMaj(std::move(verification), contenu);
     colonne->addWidget(sectionMaj_);
     colonne->addStretch(1);
-
-    defilement->setWidget(contenu);
-    page->addWidget(defilement, 1);
 
     actualiserTextes();
     actualiserPuces();

@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -67,14 +66,10 @@ private:
 
 namespace {
 
-class DelegueGestionActes : public QStyledItemDelegate {
+class DelegueGestionActes : public DelegueHauteurFixe {
 public:
     std::function<void(int)> surModifier, surSupprimer;
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        return {option.rect.width(), kHauteurLigne};
-    }
+    explicit DelegueGestionActes(QObject* parent) : DelegueHauteurFixe(kHauteurLigne, parent) {}
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const SchemaCouleurs& s = schema();
@@ -85,8 +80,7 @@ public:
         const QRect texte = r.adjusted(24, 0, -(12 + 2 * kCoteZone + 8), 0);
         p->setPen(s.surSurface);
         p->setFont(option.font);
-        p->drawText(texte, Qt::AlignVCenter | Qt::AlignLeft,
-                    p->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, texte.width()));
+        dessinerLibelleLigne(p, texte, index.data().toString());
         for (const auto& [zone, nom] : {std::pair{zoneModifierDans(r), QStringLiteral("crayon")},
                                         std::pair{zoneSupprimerDans(r), QStringLiteral("corbeille")}})
             p->drawPixmap(QRect(zone.center().x() - 10, zone.center().y() - 10, 20, 20),
@@ -133,8 +127,7 @@ public:
         QString texte;
         if (zoneModifierDans(option.rect).contains(e->pos())) texte = l.modifier();
         else if (zoneSupprimerDans(option.rect).contains(e->pos())) texte = l.supprimer();
-        if (texte.isEmpty()) QToolTip::hideText();
-        else QToolTip::showText(e->globalPos(), infobulleTexteBrut(texte), vue);
+        montrerInfobulleLigne(e, vue, texte);
         return true;
     }
 };
@@ -216,13 +209,7 @@ VueGestionActes::VueGestionActes(BaseDeDonnees& base, QWidget* parent) : QWidget
     modele_ = new ModeleGestionActes(this);
     liste_ = new QListView(zone_);
     liste_->setObjectName(QStringLiteral("listeActes"));
-    liste_->setModel(modele_);
-    liste_->setFrameShape(QFrame::NoFrame);
-    liste_->setMouseTracking(true);
-    liste_->setSelectionMode(QAbstractItemView::NoSelection);
-    liste_->setUniformItemSizes(true);
-    liste_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    liste_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    preparerListeDeleguee(liste_, modele_);
     auto* delegue = new DelegueGestionActes(liste_);
     delegue->surModifier = [this](int ligne) {
         if (const Acte* a = modele_->acte(ligne)) renommer(*a);

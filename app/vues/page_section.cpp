@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 QWidget* barreTitreSection(QLabel*& titre, QWidget* parent) {
@@ -21,6 +22,21 @@ QWidget* barreTitreSection(QLabel*& titre, QWidget* parent) {
     titre->setFont(styles::titreGrand());
     ligne->addWidget(titre, 1);
     return barre;
+}
+
+QWidget* pageDefilanteSection(QWidget* page, QLabel*& titre) {
+    auto* colonne = new QVBoxLayout(page);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(0);
+    colonne->addWidget(barreTitreSection(titre, page));
+    auto* defilement = new QScrollArea(page);
+    defilement->setFrameShape(QFrame::NoFrame);
+    defilement->setWidgetResizable(true);
+    defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* contenu = new QWidget(defilement);
+    defilement->setWidget(contenu);
+    colonne->addWidget(defilement, 1);
+    return contenu;
 }
 
 namespace {

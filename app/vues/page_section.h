@@ -25,3 +25,8 @@ private:
 
 // The title bar of a section screen: the title in the large title style on the surface colour.
 QWidget* barreTitreSection(QLabel*& titre, QWidget* parent);
+
+// Lays out `page` as a scrolling section screen: the title bar, then a frameless scroll area over
+// the rest that scrolls vertically only and sizes its content to its width. Returns that content,
+// still without a layout, for the screen to fill.
+QWidget* pageDefilanteSection(QWidget* page, QLabel*& titre);

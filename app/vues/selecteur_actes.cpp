@@ -18,7 +18,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStyledItemDelegate>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -109,16 +108,12 @@ private:
 namespace {
 
 // Draws the rows and turns clicks into the picker's actions.
-class DelegueSelecteurActes : public QStyledItemDelegate {
+class DelegueSelecteurActes : public DelegueHauteurFixe {
 public:
     std::function<void(int)> surBascule, surSuppression;
     std::function<void()> surAjout;
 
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-        return {option.rect.width(), kHauteurLigne};
-    }
+    explicit DelegueSelecteurActes(QObject* parent) : DelegueHauteurFixe(kHauteurLigne, parent) {}
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const SchemaCouleurs& s = schema();
@@ -138,8 +133,7 @@ public:
             p->setPen(couleur);
             p->setFont(police(14, admis ? 700 : 400));
             const QRect texte = r.adjusted(16 + 22 + 16, 0, -16, 0);
-            p->drawText(texte, Qt::AlignVCenter | Qt::AlignLeft,
-                        p->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, texte.width()));
+            dessinerLibelleLigne(p, texte, index.data().toString());
         } else {
             if (survol || courant) p->fillRect(r, avecOpacite(s.surSurface, courant ? 0.10 : 0.05));
             // The check box, drawn in the theme's colours.
@@ -160,8 +154,7 @@ public:
             p->setPen(s.surSurface);
             p->setFont(option.font);
             const QRect texte = r.adjusted(16 + 20 + 16, 0, -kLargeurZoneIcone - 4, 0);
-            p->drawText(texte, Qt::AlignVCenter | Qt::AlignLeft,
-                        p->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, texte.width()));
+            dessinerLibelleLigne(p, texte, index.data().toString());
             const QRect zone = zoneSupprimerDans(r);
             p->drawPixmap(QRect(zone.center().x() - 10, zone.center().y() - 10, 20, 20),
                           pixmapIconeMemorisee(QStringLiteral("corbeille"), 20, s.surSurfaceVariante));
@@ -206,11 +199,7 @@ public:
         } else if (zoneSupprimerDans(option.rect).contains(e->pos())) {
             texte = l.supprimer();
         }
-        if (texte.isEmpty()) {
-            QToolTip::hideText();
-        } else {
-            QToolTip::showText(e->globalPos(), infobulleTexteBrut(texte), vue);
-        }
+        montrerInfobulleLigne(e, vue, texte);
         return true;
     }
 };
@@ -260,13 +249,7 @@ SelecteurActes::SelecteurActes(BaseDeDonnees& base, const QStringList& selection
     modele_ = new ModeleSelecteurActes(this);
     liste_ = new VueListeActes(this);
     liste_->setObjectName(QStringLiteral("listeActes"));
-    liste_->setModel(modele_);
-    liste_->setFrameShape(QFrame::NoFrame);
-    liste_->setMouseTracking(true);
-    liste_->setSelectionMode(QAbstractItemView::NoSelection);
-    liste_->setUniformItemSizes(true);
-    liste_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    liste_->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    preparerListeDeleguee(liste_, modele_);
     auto* delegue = new DelegueSelecteurActes(liste_);
     delegue->surBascule = [this](int ligne) { basculer(ligne); };
     delegue->surSuppression = [this](int ligne) { supprimer(ligne); };
