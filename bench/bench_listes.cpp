@@ -4,16 +4,13 @@
 //
 //   bench_listes [--patients N] [--devis N] [--fois N]
 #include "commun/cabinet.h"
+#include "commun/ecran.h"
 #include "commun/mesure.h"
 #include "donnees/base_de_donnees.h"
-#include "l10n/langue.h"
 #include "services/analyse.h"
 #include "vues/liste_devis.h"
 #include "vues/liste_devis_calculs.h"
-#include "vues/theme.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <vector>
 #include <optional>
@@ -32,19 +29,15 @@ struct Cas {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    appliquerTheme(application);
-    catalogueActif().appliquer(QStringLiteral("fr"), {});
+    ApplicationEcran application(argc, argv);
 
     ParametresCabinet parametres;
     int fois = 9;
     lireParametres(application.arguments(), parametres, fois);
 
-    QTemporaryDir dossier;
-    BaseDeDonnees base(dossier.filePath(QStringLiteral("suivi_patients.sqlite")));
-    const TailleCabinet taille = genererCabinet(base, parametres);
-    calmer(base);
+    CabinetTemporaire cabinet(parametres);
+    BaseDeDonnees& base = cabinet.base;
+    const TailleCabinet& taille = cabinet.taille;
 
     std::optional<QList<LigneDevis>> lignes;
     Abonnement abonnement = base.observerTousLesDevis(nullptr, [&](const Resultat<QList<LigneDevis>>& r) {

@@ -5,18 +5,15 @@
 //
 //   bench_patients [--patients N] [--devis N] [--fois N]
 #include "commun/cabinet.h"
+#include "commun/ecran.h"
 #include "commun/mesure.h"
 #include "donnees/base_de_donnees.h"
-#include "l10n/langue.h"
 #include "vues/liste_patients.h"
 #include "vues/liste_patients_vue.h"
-#include "vues/theme.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -32,19 +29,15 @@ struct Temps {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    appliquerTheme(application);
-    catalogueActif().appliquer(QStringLiteral("fr"), {});
+    ApplicationEcran application(argc, argv);
 
     ParametresCabinet parametres;
     int fois = 7;
     lireParametres(application.arguments(), parametres, fois);
 
-    QTemporaryDir dossier;
-    BaseDeDonnees base(dossier.filePath(QStringLiteral("suivi_patients.sqlite")));
-    const TailleCabinet taille = genererCabinet(base, parametres);
-    calmer(base);
+    CabinetTemporaire cabinet(parametres);
+    BaseDeDonnees& base = cabinet.base;
+    const TailleCabinet& taille = cabinet.taille;
     std::printf("Liste des patients : %lld patients, %lld devis, médiane de %d mesures\n", taille.patients, taille.devis,
                 fois);
 

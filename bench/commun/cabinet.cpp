@@ -1,5 +1,7 @@
 #include "commun/cabinet.h"
 
+#include "commun/mesure.h"
+
 #include "modeles/actes.h"
 #include "modeles/categories.h"
 #include "modeles/provenance.h"
@@ -197,6 +199,11 @@ QList<LigneImport> genererLignesImport(int nombre, quint64 graine) {
         lignes.append(l);
     }
     return lignes;
+}
+
+CabinetTemporaire::CabinetTemporaire(const ParametresCabinet& parametres)
+    : base(dossier.filePath(QStringLiteral("suivi_patients.sqlite"))), taille(genererCabinet(base, parametres)) {
+    calmer(base);
 }
 
 }  // namespace bench

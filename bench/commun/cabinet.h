@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace bench {
 
@@ -35,6 +36,15 @@ void lireParametres(const QStringList& arguments, ParametresCabinet& parametres,
 // years with their acts and specialists, instalments of accepted quotes, monthly expenses. Rows are
 // written as they are drawn, in one transaction, so nothing large is held in memory.
 TailleCabinet genererCabinet(BaseDeDonnees& base, const ParametresCabinet& parametres);
+
+// A practice generated into a fresh file of a temporary folder, the worker then run dry.
+struct CabinetTemporaire {
+    explicit CabinetTemporaire(const ParametresCabinet& parametres);
+
+    QTemporaryDir dossier;
+    BaseDeDonnees base;
+    TailleCabinet taille;
+};
 
 // Import lines as the spreadsheet import would hand them over: every fifth without a quote.
 QList<LigneImport> genererLignesImport(int nombre, quint64 graine);

@@ -119,4 +119,22 @@ inline QDateTime dateLocale(int a, int m, int j, int h = 0, int min = 0, int s =
     return QDateTime(QDate(a, m, j), QTime(h, min, s), Qt::LocalTime);
 }
 
+// A quote with every field set, none to its default: what the backup tests write out and read back.
+inline TableDevisCompanion devisComplet(qint64 patientId, qint64 correspondantId) {
+    TableDevisCompanion d;
+    d.patientId = patientId;
+    d.dateRdv = dateLocale(2024, 3, 15);
+    d.montantDevis = 123456;
+    d.coutElements = 20000;
+    d.tempsEstimeMin = 90;
+    d.actes = QStringLiteral("Couronne;Détartrage");
+    d.correspondantId = correspondantId;
+    d.dateRdvCorrespondant = dateLocale(2024, 7, 1, 14, 30);
+    d.dateRdvValidee = true;
+    d.dateAccord = dateLocale(2024, 3, 20);
+    d.montantAccepte = 100000;
+    d.commentaires = QStringLiteral("à rappeler");
+    return d;
+}
+
 }  // namespace test

@@ -43,20 +43,7 @@ void remplir(BaseDeDonnees& base) {
     const qint64 p1 = attendreFutur(base.creerPatient(QStringLiteral("Dupont"), QStringLiteral("Jeanne"),
                                                       dateLocale(1980, 5, 17), QStringLiteral("doctolib")));
     attendreFutur(base.creerPatient(QStringLiteral("Zoé"), QStringLiteral("\"Li\"\n\\"), std::nullopt, std::nullopt));
-    TableDevisCompanion d;
-    d.patientId = p1;
-    d.dateRdv = dateLocale(2024, 3, 15);
-    d.montantDevis = 123456;
-    d.coutElements = 20000;
-    d.tempsEstimeMin = 90;
-    d.actes = QStringLiteral("Couronne;Détartrage");
-    d.correspondantId = martin;
-    d.dateRdvCorrespondant = dateLocale(2024, 7, 1, 14, 30);
-    d.dateRdvValidee = true;
-    d.dateAccord = dateLocale(2024, 3, 20);
-    d.montantAccepte = 100000;
-    d.commentaires = QStringLiteral("à rappeler");
-    const qint64 devis1 = attendreFutur(base.creerDevis(d));
+    const qint64 devis1 = attendreFutur(base.creerDevis(devisComplet(p1, martin)));
     TableDevisCompanion vide;
     vide.patientId = p1;
     attendreFutur(base.creerDevis(vide));

@@ -57,20 +57,7 @@ TEST(TexteSauvegarde, PetitCabinetOctetParOctet) {
                                                     dateLocale(1980, 5, 17), QStringLiteral("doctolib")));
     attendreFutur(b->creerPatient(QStringLiteral("Zoé"), QString::fromUtf8("\"Li\"\n\\\t\x01 😀/"), std::nullopt,
                                   std::nullopt));
-    TableDevisCompanion d;
-    d.patientId = p1;
-    d.dateRdv = dateLocale(2024, 3, 15);
-    d.montantDevis = 123456;
-    d.coutElements = 20000;
-    d.tempsEstimeMin = 90;
-    d.actes = QStringLiteral("Couronne;Détartrage");
-    d.correspondantId = martin;
-    d.dateRdvCorrespondant = dateLocale(2024, 7, 1, 14, 30);
-    d.dateRdvValidee = true;
-    d.dateAccord = dateLocale(2024, 3, 20);
-    d.montantAccepte = 100000;
-    d.commentaires = QStringLiteral("à rappeler");
-    attendreFutur(b->creerDevis(d));
+    attendreFutur(b->creerDevis(devisComplet(p1, martin)));
 
     const QByteArray attendu = R"({
   "app": "Sorelvin",
