@@ -32,6 +32,9 @@ inline qint64 arrondi(double valeur) {
     return valeur > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
 }
 
+// A fraction as a whole percent, its exact halves rounded up despite their binary form.
+inline qint64 pourcent(double fraction) { return arrondi(sansErreurBinaire(fraction * 100)); }
+
 // Up to the next whole number, saturating like arrondi().
 inline qint64 plafond(double valeur) { return arrondi(std::ceil(valeur)); }
 

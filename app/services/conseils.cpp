@@ -67,7 +67,7 @@ QList<Conseil> genererConstats(const AppLocalizations& textes, int mois, const Q
     // Acceptance rate.
     const QString catTaux = textes.catTaux();
     ajouter(catTaux, TonConseil::info,
-            textes.conseilTauxNiveau(QString::number(calcul::arrondi(sansErreurBinaire(stats.tauxAcceptation * 100)))));
+            textes.conseilTauxNiveau(QString::number(calcul::pourcent(stats.tauxAcceptation))));
     if (stats.nbDevis >= 5 && stats.tauxAcceptation >= 0.7)
         ajouter(catTaux, TonConseil::positif, textes.conseilTauxBon());
     if (stats.nbDevis >= 5 && stats.tauxAcceptation < 0.5)

@@ -166,7 +166,7 @@ QString fmtAbs(Fmt fmt, double x) {
     case Fmt::pct:
         return formaterCentimesEntier(calcul::arrondi(x));
     case Fmt::points:
-        return QString::number(calcul::arrondi(sansErreurBinaire(x * 100))) + QStringLiteral(" %");
+        return QString::number(calcul::pourcent(x)) + QStringLiteral(" %");
     case Fmt::jours:
         return QString::number(calcul::arrondi(x)) + QStringLiteral(" j");
     }
@@ -179,7 +179,7 @@ qint64 deltaArrondi(Fmt fmt, double actuel, double reference) {
         if (reference == 0) return 0;
         return calcul::arrondi((actuel - reference) / reference * 100);
     case Fmt::points:
-        return calcul::arrondi(sansErreurBinaire((actuel - reference) * 100));
+        return calcul::pourcent(actuel - reference);
     case Fmt::jours:
         return calcul::arrondi(actuel - reference);
     }
@@ -200,7 +200,7 @@ qint64 cleAffichage(Fmt fmt, double x) {
     case Fmt::pct:
         return calcul::arrondi(x / 100);
     case Fmt::points:
-        return calcul::arrondi(sansErreurBinaire(x * 100));
+        return calcul::pourcent(x);
     case Fmt::jours:
         return calcul::arrondi(x);
     }

@@ -36,7 +36,7 @@ std::optional<QString> genererSynthese(const AppLocalizations& textes, int mois,
     const QString activite =
         textes.syntheseActivite(QString::number(stats.nbDevis), formaterCentimesEntier(stats.totalPropose),
                                 formaterCentimesEntier(enAttente),
-                                QString::number(calcul::arrondi(sansErreurBinaire(stats.tauxAcceptation * 100))));
+                                QString::number(calcul::pourcent(stats.tauxAcceptation)));
 
     // Each indicator against the mean of the three earlier windows.
     QStringList ameliores, degrades, stables;
