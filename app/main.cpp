@@ -1,6 +1,6 @@
 // The App library's entry point, run by the engine once the window exists.
 #include "interface_moteur.h"
-#include "vues/demarrage.h"
+#include "vues/cadre/demarrage.h"
 
 #define SORELVIN_EXPORT extern "C" __attribute__((visibility("default")))
 

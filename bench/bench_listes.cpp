@@ -8,8 +8,8 @@
 #include "commun/mesure.h"
 #include "donnees/base_de_donnees.h"
 #include "services/analyse.h"
-#include "vues/liste_devis.h"
-#include "vues/liste_devis_calculs.h"
+#include "vues/devis/liste_devis.h"
+#include "vues/devis/liste_devis_calculs.h"
 
 #include <cstdio>
 #include <vector>

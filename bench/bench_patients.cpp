@@ -8,8 +8,8 @@
 #include "commun/ecran.h"
 #include "commun/mesure.h"
 #include "donnees/base_de_donnees.h"
-#include "vues/liste_patients.h"
-#include "vues/liste_patients_vue.h"
+#include "vues/patients/liste_patients.h"
+#include "vues/patients/liste_patients_vue.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>

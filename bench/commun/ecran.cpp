@@ -1,7 +1,7 @@
 #include "commun/ecran.h"
 
 #include "l10n/langue.h"
-#include "vues/theme.h"
+#include "vues/kit/theme.h"
 
 namespace bench {
 

@@ -7,8 +7,8 @@
 #include "outils_vues.h"
 
 #include "l10n/langue.h"
-#include "vues/champs.h"
-#include "vues/dialogue.h"
+#include "vues/kit/champs.h"
+#include "vues/kit/dialogue.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>

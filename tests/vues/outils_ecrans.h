@@ -3,8 +3,8 @@
 #pragma once
 
 #include "l10n/langue.h"
-#include "vues/dialogue.h"
-#include "vues/theme.h"
+#include "vues/kit/dialogue.h"
+#include "vues/kit/theme.h"
 
 #include <QApplication>
 #include <QPushButton>

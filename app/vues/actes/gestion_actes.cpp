@@ -1,0 +1,330 @@
+#include "vues/actes/gestion_actes.h"
+
+#include "l10n/langue.h"
+#include "modeles/outils.h"
+#include "vues/kit/champs.h"
+#include "vues/kit/controles.h"
+#include "vues/kit/dialogue.h"
+#include "vues/kit/icones.h"
+#include "vues/kit/notifications.h"
+#include "vues/kit/page_section.h"
+#include "vues/kit/progression.h"
+#include "vues/actes/selecteur_actes_liste.h"
+#include "vues/kit/theme.h"
+
+#include <QAbstractListModel>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kHauteurLigne = 52;
+constexpr int kCoteZone = 44;
+enum Role { roleId = Qt::UserRole + 1 };
+
+QRect zoneSupprimerDans(const QRect& ligne) {
+    return QRect(ligne.right() - 12 - kCoteZone + 1, ligne.top() + (ligne.height() - kCoteZone) / 2, kCoteZone, kCoteZone);
+}
+QRect zoneModifierDans(const QRect& ligne) { return zoneSupprimerDans(ligne).translated(-kCoteZone, 0); }
+
+}  // namespace
+
+class ModeleGestionActes : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void definir(const QList<Acte>& actes) {
+        beginResetModel();
+        actes_ = actes;
+        endResetModel();
+    }
+    const Acte* acte(int ligne) const { return ligne >= 0 && ligne < actes_.size() ? &actes_[ligne] : nullptr; }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(actes_.size()); }
+    QVariant data(const QModelIndex& index, int role) const override {
+        const Acte* a = acte(index.row());
+        if (!index.isValid() || !a) return {};
+        if (role == Qt::DisplayRole) return a->libelle;
+        if (role == roleId) return a->id;
+        return {};
+    }
+
+private:
+    QList<Acte> actes_;
+};
+
+namespace {
+
+class DelegueGestionActes : public DelegueHauteurFixe {
+public:
+    std::function<void(int)> surModifier, surSupprimer;
+    explicit DelegueGestionActes(QObject* parent) : DelegueHauteurFixe(kHauteurLigne, parent) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const SchemaCouleurs& s = schema();
+        const QRect r = option.rect;
+        p->save();
+        if (option.state & (QStyle::State_MouseOver | QStyle::State_HasFocus))
+            p->fillRect(r, avecOpacite(s.surSurface, option.state & QStyle::State_HasFocus ? 0.08 : 0.04));
+        const QRect texte = r.adjusted(24, 0, -(12 + 2 * kCoteZone + 8), 0);
+        p->setPen(s.surSurface);
+        p->setFont(option.font);
+        dessinerLibelleLigne(p, texte, index.data().toString());
+        for (const auto& [zone, nom] : {std::pair{zoneModifierDans(r), QStringLiteral("crayon")},
+                                        std::pair{zoneSupprimerDans(r), QStringLiteral("corbeille")}})
+            p->drawPixmap(QRect(zone.center().x() - 10, zone.center().y() - 10, 20, 20),
+                          pixmapIconeMemorisee(nom, 20, s.surSurfaceVariante));
+        // Thin dividers between rows.
+        if (index.row() + 1 < index.model()->rowCount()) {
+            p->setPen(QPen(s.contourVariante, 1));
+            p->drawLine(r.left() + 16, r.bottom(), r.right() - 16, r.bottom());
+        }
+        p->restore();
+    }
+
+    bool editorEvent(QEvent* e, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex& index) override {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            auto* souris = static_cast<QMouseEvent*>(e);
+            const QPoint pos = souris->position().toPoint();
+            if (souris->button() != Qt::LeftButton || !option.rect.contains(pos)) return false;
+            if (zoneSupprimerDans(option.rect).contains(pos)) {
+                if (surSupprimer) surSupprimer(index.row());
+            } else if (surModifier) {
+                // The edit symbol and the row itself both rename.
+                surModifier(index.row());
+            }
+            return true;
+        }
+        if (e->type() == QEvent::MouseButtonDblClick) return true;
+        if (e->type() == QEvent::KeyPress) {
+            auto* touche = static_cast<QKeyEvent*>(e);
+            if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) {
+                if (surModifier) surModifier(index.row());
+                return true;
+            }
+            if (touche->key() == Qt::Key_Delete) {
+                if (surSupprimer) surSupprimer(index.row());
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* vue, const QStyleOptionViewItem& option, const QModelIndex& index) override {
+        if (e->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(e, vue, option, index);
+        const AppLocalizations& l = catalogueActif().catalogue();
+        QString texte;
+        if (zoneModifierDans(option.rect).contains(e->pos())) texte = l.modifier();
+        else if (zoneSupprimerDans(option.rect).contains(e->pos())) texte = l.supprimer();
+        montrerInfobulleLigne(e, vue, texte);
+        return true;
+    }
+};
+
+// The rename dialog: one field holding the label, Cancel and Save. A label holding ";" cannot be
+// saved; the field says why.
+void demanderNouveauLibelle(QWidget* contexte, const QString& libelle, std::function<void(std::optional<QString>)> fin) {
+    const AppLocalizations& l = catalogueActif().catalogue();
+    auto* champ = new ChampTexte(QString());
+    champ->setObjectName(QStringLiteral("champRenommer"));
+    champ->definirTexte(libelle);
+    champ->setMinimumWidth(320);
+    QPointer<ChampTexte> garde = champ;
+    auto* dialogue = new DialogueActions(
+        l.modifier(), QString(), {{l.annuler(), false, false, {}}, {l.enregistrer(), true, true, {}}},
+        [fin = std::move(fin), garde](std::optional<QVariant> valeur) {
+            if (!valeur || !valeur->toBool() || !garde) {
+                if (fin) fin(std::nullopt);
+                return;
+            }
+            if (fin) fin(garde->texte());
+        });
+    dialogue->setProperty("dialogue", QStringLiteral("renommerActe"));
+    dialogue->corps()->addWidget(champ);
+    QPushButton* enregistrer = dialogue->bouton(1);
+    auto verifier = [champ, enregistrer] {
+        const bool admis = libelleActeAdmis(champ->texte());
+        champ->definirErreur(admis ? QString() : messageActePointVirgule(catalogueActif().catalogue()));
+        enregistrer->setEnabled(admis);
+    };
+    QObject::connect(champ->edition(), &QLineEdit::textChanged, champ, verifier);
+    QObject::connect(champ->edition(), &QLineEdit::returnPressed, champ, [enregistrer] {
+        if (enregistrer->isEnabled()) enregistrer->click();
+    });
+    verifier();
+    dialogue->afficher(contexte);
+    champ->edition()->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace
+
+VueGestionActes::VueGestionActes(BaseDeDonnees& base, QWidget* parent) : QWidget(parent), base_(base) {
+    setObjectName(QStringLiteral("vueGestionActes"));
+    const SchemaCouleurs& s = schema();
+    auto* colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(0);
+    colonne->addWidget(barreTitreSection(titre_, this));
+
+    auto* ligneAjout = new QHBoxLayout;
+    ligneAjout->setContentsMargins(24, 8, 24, 16);
+    ligneAjout->setSpacing(12);
+    champAjout_ = new ChampTexte(QString(), this);
+    champAjout_->setObjectName(QStringLiteral("champAjoutActe"));
+    ligneAjout->addWidget(champAjout_, 1);
+    boutonAjout_ = boutonRempli(QString(), this, icone(QStringLiteral("plus"), s.surPrimaire));
+    boutonAjout_->setObjectName(QStringLiteral("boutonAjoutActe"));
+    // Level with the field's box, which starts below the half line of its label.
+    auto* colonneBouton = new QVBoxLayout;
+    colonneBouton->setContentsMargins(0, 9, 0, 0);
+    colonneBouton->addWidget(boutonAjout_);
+    colonneBouton->addStretch(1);
+    ligneAjout->addLayout(colonneBouton);
+    colonne->addLayout(ligneAjout);
+    colonne->addWidget(separateur(this));
+
+    zone_ = new QStackedWidget(this);
+    auto* chargement = new QWidget(zone_);
+    auto* centre = new QVBoxLayout(chargement);
+    centre->addWidget(new IndicateurProgression(chargement), 0, Qt::AlignCenter);
+    zone_->addWidget(chargement);
+    vide_ = etiquetteTexte(QString(), zone_);
+    vide_->setObjectName(QStringLiteral("listeVide"));
+    vide_->setAlignment(Qt::AlignCenter);
+    QPalette p = vide_->palette();
+    p.setColor(QPalette::WindowText, s.surSurfaceVariante);
+    vide_->setPalette(p);
+    zone_->addWidget(vide_);
+    modele_ = new ModeleGestionActes(this);
+    liste_ = new QListView(zone_);
+    liste_->setObjectName(QStringLiteral("listeActes"));
+    preparerListeDeleguee(liste_, modele_);
+    auto* delegue = new DelegueGestionActes(liste_);
+    delegue->surModifier = [this](int ligne) {
+        if (const Acte* a = modele_->acte(ligne)) renommer(*a);
+    };
+    delegue->surSupprimer = [this](int ligne) {
+        if (const Acte* a = modele_->acte(ligne)) supprimer(*a);
+    };
+    liste_->setItemDelegate(delegue);
+    zone_->addWidget(liste_);
+    zone_->setCurrentIndex(0);
+    colonne->addWidget(zone_, 1);
+
+    connect(boutonAjout_, &QPushButton::clicked, this, [this] { ajouter(); });
+    connect(champAjout_->edition(), &QLineEdit::returnPressed, this, [this] { ajouter(); });
+    connect(champAjout_->edition(), &QLineEdit::textChanged, this, [this] { verifierAjout(); });
+    connect(&catalogueActif(), &CatalogueActif::langueChangee, this, [this] { traduire(); });
+    traduire();
+
+    // Followed as long as the root window lives, hidden or shown.
+    abonnement_ = base_.observerActes(this, [this](const Resultat<QList<Acte>>& r) {
+        if (r.ok()) recevoir(r.valeur());
+    });
+}
+
+VueGestionActes::~VueGestionActes() = default;
+
+void VueGestionActes::traduire() {
+    const AppLocalizations& l = catalogueActif().catalogue();
+    titre_->setText(l.titreGestionActes());
+    champAjout_->edition()->setPlaceholderText(l.ajouterUnActe());
+    boutonAjout_->setText(l.ajouterUnActe());
+    vide_->setText(l.graphVide());
+    verifierAjout();
+}
+
+QString VueGestionActes::etatListe() const {
+    switch (zone_->currentIndex()) {
+    case 0:
+        return QStringLiteral("chargement");
+    case 1:
+        return QStringLiteral("vide");
+    default:
+        return QStringLiteral("liste");
+    }
+}
+
+QRect VueGestionActes::zoneModifier(int ligne) const { return zoneModifierDans(liste_->visualRect(modele_->index(ligne))); }
+QRect VueGestionActes::zoneSupprimer(int ligne) const { return zoneSupprimerDans(liste_->visualRect(modele_->index(ligne))); }
+
+void VueGestionActes::recevoir(const QList<Acte>& actes) {
+    modele_->definir(actes);
+    zone_->setCurrentIndex(actes.isEmpty() ? 1 : 2);
+}
+
+void VueGestionActes::verifierAjout() {
+    const bool admis = libelleActeAdmis(champAjout_->texte());
+    const QString pourquoi = admis ? QString() : messageActePointVirgule(catalogueActif().catalogue());
+    boutonAjout_->setEnabled(admis);
+    boutonAjout_->setToolTip(pourquoi.isEmpty() ? QString() : infobulleTexteBrut(pourquoi));
+    champAjout_->definirErreur(pourquoi);
+}
+
+void VueGestionActes::ajouter() {
+    const QString t = rogner(champAjout_->texte());
+    if (t.isEmpty() || !libelleActeAdmis(t)) return;
+    QPointer<VueGestionActes> moi = this;
+    base_.ajouterActe(t).then(this, [moi](QFuture<bool> reponse) {
+        if (!moi) return;
+        try {
+            reponse.result();  // an existing label adds nothing and says nothing
+        } catch (...) {
+            return;  // a failing add leaves the screen as it was
+        }
+        moi->champAjout_->edition()->clear();
+    });
+}
+
+void VueGestionActes::renommer(const Acte& acte) {
+    QPointer<VueGestionActes> moi = this;
+    const qint64 id = acte.id;
+    demanderNouveauLibelle(this, acte.libelle, [moi, id](std::optional<QString> libelle) {
+        if (!moi || !libelle || !libelleActeAdmis(*libelle)) return;
+        moi->base_.renommerActe(id, *libelle).then(moi, [moi](QFuture<bool> reponse) {
+            bool fait = false;
+            try {
+                fait = reponse.result();
+            } catch (...) {
+                fait = false;
+            }
+            if (!fait && moi) afficherNotification(moi, catalogueActif().catalogue().acteExiste());
+        });
+    });
+}
+
+void VueGestionActes::supprimer(const Acte& acte) {
+    QPointer<VueGestionActes> moi = this;
+    const Acte a = acte;
+    base_.compterDevisAvecActe(a.libelle).then(this, [moi, a](QFuture<qint64> reponse) {
+        if (!moi) return;
+        qint64 n = 0;
+        try {
+            n = reponse.result();
+        } catch (...) {
+            return;
+        }
+        const AppLocalizations& l = catalogueActif().catalogue();
+        auto* dialogue = new DialogueActions(
+            l.confirmerSuppression(), l.acteUtilise(n),
+            {{l.annuler(), false, false, {}}, {l.supprimer(), true, true, {}}},
+            [moi, id = a.id](std::optional<QVariant> valeur) {
+                if (!moi || !valeur || !valeur->toBool()) return;
+                moi->base_.supprimerActe(id);
+            });
+        dialogue->setProperty("dialogue", QStringLiteral("supprimerActe"));
+        dialogue->definirLargeurCorps(360);
+        dialogue->afficher(moi);
+    });
+}

@@ -1,0 +1,233 @@
+#include "vues/cadre/barre_laterale.h"
+
+#include "l10n/langue.h"
+#include "vues/kit/icones.h"
+#include "vues/kit/theme.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kTailleIcone = 18;
+constexpr int kTailleTexte = 13;
+constexpr int kMargeX = 12;
+constexpr int kMargeY = 7;
+constexpr int kEcartIcone = 12;
+
+// A header: a small semi-bold label on a rounded pale background.
+class EnteteBarre : public QLabel {
+public:
+    EnteteBarre(const LigneBarre& ligne, QWidget* parent) : QLabel(parent), ligne_(ligne) {
+        setObjectName(QStringLiteral("enteteBarre"));
+        setTextFormat(Qt::PlainText);
+        setFont(police(11, 600));
+        const SchemaCouleurs& s = schema();
+        setStyleSheet(QStringLiteral("#enteteBarre { background: %1; color: %2; border-radius: 8px; padding: 4px 10px; }")
+                          .arg(css(avecOpacite(s.conteneurSecondaire, 0.45)), css(s.surConteneurSecondaire)));
+        retraduire();
+    }
+    void retraduire() { setText((catalogueActif().catalogue().*ligne_.texte)()); }
+
+private:
+    LigneBarre ligne_;
+};
+}  // namespace
+
+ElementBarre::ElementBarre(const LigneBarre& ligne, QWidget* parent) : QAbstractButton(parent), ligne_(ligne) {
+    setObjectName(QStringLiteral("element_") + nomSection(*ligne.section));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    retraduire();
+}
+
+void ElementBarre::retraduire() {
+    setText((catalogueActif().catalogue().*ligne_.texte)());
+    setAccessibleName(text());
+    updateGeometry();
+    update();
+}
+
+void ElementBarre::definirSelectionne(bool selectionne) {
+    if (selectionne_ == selectionne) return;
+    selectionne_ = selectionne;
+    update();
+}
+
+QStringList ElementBarre::lignesTexte(int largeur) const {
+    // At most two lines; the second is cut with an ellipsis when the text goes on.
+    const QFont f = police(kTailleTexte, selectionne_ ? 600 : 400);
+    const QFontMetrics m(f);
+    const int disponible = qMax(10, largeur - 2 * kMargeX - kTailleIcone - kEcartIcone);
+    QTextLayout disposition(text(), f);
+    disposition.beginLayout();
+    QStringList lignes;
+    while (true) {
+        QTextLine ligne = disposition.createLine();
+        if (!ligne.isValid()) break;
+        ligne.setLineWidth(disponible);
+        if (lignes.size() == 1) {
+            lignes << m.elidedText(text().mid(ligne.textStart()), Qt::ElideRight, disponible);
+            break;
+        }
+        lignes << text().mid(ligne.textStart(), ligne.textLength()).trimmed();
+    }
+    disposition.endLayout();
+    if (lignes.isEmpty()) lignes << QString();
+    return lignes;
+}
+
+int ElementBarre::heightForWidth(int largeur) const {
+    const QFontMetrics m(police(kTailleTexte, 600));
+    const int n = int(lignesTexte(largeur).size());
+    return qMax(kTailleIcone, n * m.lineSpacing()) + 2 * kMargeY;
+}
+
+QSize ElementBarre::sizeHint() const { return {kLargeurBarreLaterale - 16, heightForWidth(kLargeurBarreLaterale - 16)}; }
+
+void ElementBarre::enterEvent(QEnterEvent*) {
+    survole_ = true;
+    update();
+}
+void ElementBarre::leaveEvent(QEvent*) {
+    survole_ = false;
+    update();
+}
+
+void ElementBarre::paintEvent(QPaintEvent*) {
+    const SchemaCouleurs& s = schema();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF fond = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (selectionne_) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(avecOpacite(s.conteneurPrimaire, 0.55));
+        p.drawRoundedRect(fond, 10, 10);
+    } else if (survole_ || hasFocus()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(avecOpacite(s.surSurface, 0.06));
+        p.drawRoundedRect(fond, 10, 10);
+    }
+    const QColor couleurIcone = ligne_.couleurIcone ? QColor::fromRgba(*ligne_.couleurIcone)
+                                : selectionne_     ? s.surConteneurPrimaire
+                                                   : s.surSurfaceVariante;
+    const QPixmap pixmap = pixmapIcone(ligne_.icone, kTailleIcone, couleurIcone, devicePixelRatioF());
+    p.drawPixmap(QPointF(kMargeX, (height() - kTailleIcone) / 2.0), pixmap);
+
+    const QFont f = police(kTailleTexte, selectionne_ ? 600 : 400);
+    p.setFont(f);
+    p.setPen(selectionne_ ? s.surConteneurPrimaire : s.surSurface);
+    const QFontMetrics m(f);
+    const QStringList lignes = lignesTexte(width());
+    const int x = kMargeX + kTailleIcone + kEcartIcone;
+    int y = (height() - int(lignes.size()) * m.lineSpacing()) / 2;
+    for (const QString& ligne : lignes) {
+        p.drawText(QRect(x, y, width() - x - kMargeX, m.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter, ligne);
+        y += m.lineSpacing();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+BarreLaterale::BarreLaterale(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("barreLaterale"));
+    setFixedWidth(kLargeurBarreLaterale);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, schema().conteneurSurfaceBas);
+    setPalette(p);
+
+    auto* colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(0, 16, 0, 12);
+    colonne->setSpacing(8);
+
+    auto* logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("logoBarre"));
+    QPixmap image(QStringLiteral(":/assets/images/sorelvin_logo.png"));
+    if (!image.isNull()) {
+        const qreal ratio = 2.0;
+        QPixmap mis = image.scaledToHeight(int(34 * ratio), Qt::SmoothTransformation);
+        mis.setDevicePixelRatio(ratio);
+        logo->setPixmap(mis);
+    }
+    logo->setContentsMargins(16, 0, 0, 4);
+    logo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    colonne->addWidget(logo);
+
+    defilement_ = new QScrollArea(this);
+    defilement_->setObjectName(QStringLiteral("listeSections"));
+    defilement_->setFrameShape(QFrame::NoFrame);
+    defilement_->setWidgetResizable(true);
+    defilement_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A style sheet gives its widget the application's palette: keep the list see-through so the
+    // side bar's own colour shows behind it.
+    defilement_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget"
+                                              " { background: transparent; }") +
+                               feuilleDefilementFin());
+    auto* contenu = new QWidget;
+    contenu->setAutoFillBackground(false);
+    liste_ = new QVBoxLayout(contenu);
+    liste_->setContentsMargins(8, 0, 8, 0);
+    liste_->setSpacing(2);
+    defilement_->setWidget(contenu);
+    defilement_->viewport()->setAutoFillBackground(false);
+    colonne->addWidget(defilement_, 1);
+
+    auto* version = new QLabel(QStringLiteral("Version 1.1"), this);
+    version->setObjectName(QStringLiteral("versionBarre"));
+    version->setFont(police(11));
+    QPalette pv = version->palette();
+    pv.setColor(QPalette::WindowText, schema().contour);
+    version->setPalette(pv);
+    version->setContentsMargins(16, 0, 0, 0);
+    colonne->addWidget(version);
+}
+
+void BarreLaterale::construire(bool modeV2) {
+    for (QWidget* w : lignes_) {
+        w->hide();
+        w->deleteLater();
+    }
+    lignes_.clear();
+    while (QLayoutItem* item = liste_->takeAt(0)) delete item;
+
+    bool premier = true;
+    for (const LigneBarre& ligne : lignesBarreLaterale(modeV2)) {
+        if (ligne.genre == LigneBarre::Genre::entete) {
+            if (!premier) liste_->addSpacing(6);
+            auto* entete = new EnteteBarre(ligne, this);
+            liste_->addWidget(entete);
+            lignes_ << entete;
+        } else {
+            auto* element = new ElementBarre(ligne, this);
+            connect(element, &QAbstractButton::clicked, this, [this, s = *ligne.section] { emit sectionChoisie(s); });
+            liste_->addWidget(element);
+            lignes_ << element;
+        }
+        premier = false;
+    }
+    liste_->addStretch(1);
+    if (selection_) selectionner(*selection_);
+}
+
+void BarreLaterale::selectionner(Section section) {
+    selection_ = section;
+    for (QWidget* w : lignes_)
+        if (auto* e = qobject_cast<ElementBarre*>(w)) e->definirSelectionne(e->section() == section);
+}
+
+ElementBarre* BarreLaterale::element(Section section) const {
+    for (QWidget* w : lignes_)
+        if (auto* e = qobject_cast<ElementBarre*>(w); e && e->section() == section) return e;
+    return nullptr;
+}
+
+void BarreLaterale::retraduire() {
+    for (QWidget* w : lignes_) {
+        if (auto* e = qobject_cast<ElementBarre*>(w)) e->retraduire();
+        else if (auto* h = dynamic_cast<EnteteBarre*>(w)) h->retraduire();
+    }
+}

@@ -1,0 +1,67 @@
+// The side bar of the root window: the logo, the sections grouped under their headers, and the
+// version line.
+#pragma once
+
+#include "vues/kit/sections.h"
+
+#include <QAbstractButton>
+#include <QList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+inline constexpr int kLargeurBarreLaterale = 230;
+
+// One item: an 18-pixel icon and its text on at most two lines, highlighted when selected.
+class ElementBarre : public QAbstractButton {
+    Q_OBJECT
+public:
+    ElementBarre(const LigneBarre& ligne, QWidget* parent = nullptr);
+    Section section() const { return *ligne_.section; }
+    void definirSelectionne(bool selectionne);
+    bool selectionne() const { return selectionne_; }
+    void retraduire();
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int largeur) const override;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+
+private:
+    QStringList lignesTexte(int largeur) const;
+    LigneBarre ligne_;
+    bool selectionne_ = false;
+    bool survole_ = false;
+};
+
+class BarreLaterale : public QWidget {
+    Q_OBJECT
+public:
+    explicit BarreLaterale(QWidget* parent = nullptr);
+
+    // Builds the rows present for that value of modeV2 (the other rows go away).
+    void construire(bool modeV2);
+    // Highlights the item of that section, if the bar shows one.
+    void selectionner(Section section);
+    void retraduire();
+
+    // Tests and screenshots: the rows shown, top to bottom.
+    QList<QWidget*> lignes() const { return lignes_; }
+    ElementBarre* element(Section section) const;
+
+signals:
+    void sectionChoisie(Section section);
+
+private:
+    QVBoxLayout* liste_;
+    QScrollArea* defilement_;
+    QList<QWidget*> lignes_;
+    std::optional<Section> selection_;
+};

@@ -1,0 +1,164 @@
+#include "vues/cadre/demarrage.h"
+
+#include "config.h"
+#include "donnees/base_de_donnees.h"
+#include "interface_moteur.h"
+#include "l10n/langue.h"
+#include "modeles/outils.h"
+#include "services/reglages.h"
+#include "vues/cadre/application.h"
+#include "vues/cadre/cycle_application.h"
+#include "vues/cadre/page_erreur.h"
+#include "vues/kit/theme.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLocale>
+#include <QPointer>
+#include <QStringDecoder>
+#include <memory>
+
+OverridesCapture interpreterCapture(const QByteArray& contenu) {
+    QStringDecoder decodeur(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString texte = decodeur.decode(contenu);
+    if (decodeur.hasError()) return {};
+    const QStringList lignes = rogner(texte).split(u'\n');
+    OverridesCapture o;
+    if (const QString l = rogner(lignes.value(0)); !l.isEmpty()) o.langue = l;
+    if (lignes.size() >= 2)
+        if (const QString s = rogner(lignes.at(1)); !s.isEmpty()) o.sectionDepart = s;
+    if (lignes.size() >= 3) {
+        bool ok = false;
+        const qint64 n = rogner(lignes.at(2)).toLongLong(&ok);
+        if (ok && n > 0) o.objectif = n;
+    }
+    return o;
+}
+
+QString cheminCapture() {
+    if (!qEnvironmentVariableIsSet("HOME")) return {};
+    return qEnvironmentVariable("HOME") + QStringLiteral("/.sorelvin_capture");
+}
+
+OverridesCapture lireCapture() {
+    const QString chemin = cheminCapture();
+    if (chemin.isEmpty() || !QFile::exists(chemin)) return {};
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::ReadOnly)) return {};
+    const QByteArray contenu = fichier.readAll();
+    if (fichier.error() != QFileDevice::NoError) return {};
+    return interpreterCapture(contenu);
+}
+
+QString langueEffective(const std::optional<QString>& reglage) {
+    if (reglage) return *reglage;
+    return l10n::codeLangue(QLocale::system().name());
+}
+
+namespace {
+
+void preparerApparence() {
+    static bool fait = false;
+    if (fait || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    fait = true;
+    appliquerTheme(*qApp);
+}
+
+// The steps that wait, one after the other; the object goes away with the database object.
+class Sequence : public QObject {
+public:
+    Sequence(moteur::InterfaceMoteur& moteur, OptionsDemarrage options, BaseDeDonnees* base)
+        : QObject(base), moteur_(moteur), options_(std::move(options)), base_(base) {}
+
+    void chargerReglages() {
+        QPointer<Sequence> moi = this;
+        reglages().charger([moi](bool lu) {
+            if (!moi) return;
+            if (!lu) {
+                moi->echec(PageErreurDemarrage::Cause::reglages, {}, {});
+                return;
+            }
+            moi->appliquerCapture();
+        });
+    }
+
+private:
+    void appliquerCapture() {
+        const OverridesCapture capture = lireCapture();
+        if (capture.objectif) reglages().definirObjectifPourCetteSession(*capture.objectif);
+        if (capture.langue) reglages().definirLanguePourCetteSession(*capture.langue);
+        sectionDepart_ = capture.sectionDepart;
+        code_ = langueEffective(reglages().langue());
+        semerActes();
+    }
+
+    template <typename Futur>
+    void surEchec(Futur&& futur) {
+        QPointer<Sequence> moi = this;
+        std::forward<Futur>(futur)
+            .onFailed(this, [moi](const ErreurBase& e) {
+                if (moi) moi->echec(PageErreurDemarrage::Cause::base, e.chemin().isEmpty() ? moi->base_->chemin() : e.chemin(), e.message());
+            })
+            .onFailed(this, [moi] {
+                if (moi) moi->echec(PageErreurDemarrage::Cause::base, moi->base_->chemin(), {});
+            });
+    }
+
+    void semerActes() {
+        surEchec(base_->semerActesSiVide(code_).then(this, [this] {
+            if (sectionDepart_) afficher();
+            else resynchroniser();
+        }));
+    }
+
+    void resynchroniser() {
+        surEchec(base_->resynchroniserActesParDefaut(code_).then(this, [this](bool) { afficher(); }));
+    }
+
+    void afficher() {
+        auto* application = new ApplicationSuiviPatients(*base_, sectionDepart_, options_.exportSauvegarde);
+        moteur_.definirRacine(application);
+        deleteLater();
+    }
+
+    void echec(PageErreurDemarrage::Cause cause, const QString& chemin, const QString& message) {
+        catalogueActif().appliquer(reglages().langue());
+        auto* page = new PageErreurDemarrage(cause, chemin, message, options_.quitter);
+        moteur_.definirRacine(page);
+        deleteLater();
+    }
+
+    moteur::InterfaceMoteur& moteur_;
+    OptionsDemarrage options_;
+    BaseDeDonnees* base_;
+    std::optional<QString> sectionDepart_;
+    QString code_;
+};
+
+}  // namespace
+
+void demarrer(moteur::InterfaceMoteur& moteur, OptionsDemarrage options) {
+    // 1. The engine's services are reachable before the first screen; quit requests go to the
+    // root window's listener once it exists (exit at once until then).
+    definirMoteurApplication(&moteur);
+    reglages().definirMoteur(&moteur);
+    EcouteurCycle::brancher(moteur);
+    preparerApparence();
+    // The window stays empty until the application is shown.
+    moteur.definirRacine(new QWidget);
+
+    // 2. The one database object; nothing is opened before its first statement.
+    QObject* proprietaire = options.proprietaireBase;
+    auto* base = options.cheminBase ? new BaseDeDonnees(*options.cheminBase, proprietaire)
+                                    : new BaseDeDonnees(proprietaire);
+    if (!proprietaire) {
+        // It lasts until the event loop has ended: the worker finishes its jobs and closes the
+        // file then, while the application object can still run the worker's last turn.
+        QPointer<BaseDeDonnees> garde = base;
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, QCoreApplication::instance(),
+                         [garde] { delete garde.data(); });
+    }
+
+    // 3 to 9, each step waiting for the one before.
+    (new Sequence(moteur, std::move(options), base))->chargerReglages();
+}

@@ -1,0 +1,122 @@
+#include "vues/cadre/page_erreur.h"
+
+#include "l10n/langue.h"
+#include "vues/kit/dialogue.h"
+#include "vues/kit/icones.h"
+#include "vues/kit/theme.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+// The catalogue has no text for these failures: Qt's own translated texts say it in the language
+// of its loaded translation (English without one).
+QString texteQt(const char* contexte, const char* source) { return QCoreApplication::translate(contexte, source); }
+}  // namespace
+
+PageErreurDemarrage::PageErreurDemarrage(Cause cause, const QString& chemin, const QString& message,
+                                         std::function<void(QWidget* page)> quitter, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("pageErreurDemarrage"));
+    setAutoFillBackground(true);
+    const SchemaCouleurs& s = schema();
+    const AppLocalizations& l = catalogueActif().catalogue();
+
+    auto* exterieur = new QVBoxLayout(this);
+    exterieur->setContentsMargins(48, 48, 48, 48);
+    exterieur->addStretch(1);
+
+    auto* carte = new QFrame(this);
+    carte->setObjectName(QStringLiteral("carteErreur"));
+    carte->setMaximumWidth(640);
+    carte->setAttribute(Qt::WA_StyledBackground);
+    carte->setStyleSheet(QStringLiteral("#carteErreur { background: %1; border-radius: 28px; }")
+                             .arg(css(s.conteneurSurfaceHaut)));
+    auto* colonne = new QVBoxLayout(carte);
+    colonne->setContentsMargins(32, 32, 32, 28);
+    colonne->setSpacing(14);
+
+    auto* entete = new QHBoxLayout;
+    auto* logo = new QLabel(carte);
+    QPixmap image(QStringLiteral(":/assets/images/sorelvin_logo.png"));
+    if (!image.isNull()) {
+        QPixmap mis = image.scaledToHeight(68, Qt::SmoothTransformation);
+        mis.setDevicePixelRatio(2.0);
+        logo->setPixmap(mis);
+    }
+    entete->addWidget(logo);
+    auto* produit = etiquetteTexte(l.titreApplication(), carte);
+    produit->setFont(styles::titreMoyen());
+    entete->addWidget(produit, 1);
+    colonne->addLayout(entete);
+
+    auto* ligneTitre = new QHBoxLayout;
+    auto* symbole = new QLabel(carte);
+    symbole->setPixmap(pixmapIcone(QStringLiteral("avertissement"), 24, s.erreur));
+    ligneTitre->addWidget(symbole, 0, Qt::AlignTop);
+    QString texteTitre;
+    QString texteDetail;
+    if (cause == Cause::base) {
+        texteTitre = texteQt("QSQLiteDriver", "Error opening database");
+        texteDetail = message.isEmpty() ? texteQt("QIODevice", "Unknown error") : message;
+    } else {
+        texteTitre = texteQt("QNetworkAccessFileBackend", "Error opening %1: %2")
+                         .arg(l.sectionReglages(), texteQt("QIODevice", "Unknown error"));
+    }
+    auto* titre = etiquetteTexte(texteTitre, carte);
+    titre->setObjectName(QStringLiteral("titreErreur"));
+    titre->setFont(styles::titreGrand());
+    ligneTitre->addWidget(titre, 1);
+    colonne->addLayout(ligneTitre);
+
+    if (!chemin.isEmpty()) {
+        auto* fichier = etiquetteTexte(chemin, carte);
+        fichier->setObjectName(QStringLiteral("cheminErreur"));
+        fichier->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        fichier->setFont(police(13, 600));
+        colonne->addWidget(fichier);
+    }
+    if (!texteDetail.isEmpty()) {
+        auto* detail = etiquetteTexte(texteDetail, carte);
+        detail->setObjectName(QStringLiteral("detailErreur"));
+        detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        QPalette p = detail->palette();
+        p.setColor(QPalette::WindowText, s.surSurfaceVariante);
+        detail->setPalette(p);
+        colonne->addWidget(detail);
+    }
+
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    auto* bouton = boutonRempli(texteQt("QPlatformTheme", "Close"), carte);
+    bouton->setObjectName(QStringLiteral("quitterErreur"));
+    connect(bouton, &QPushButton::clicked, this, [this, quitter = std::move(quitter)] {
+        if (quitter) quitter(this);
+        else if (QWidget* fenetre = window()) fenetre->close();
+    });
+    actions->addWidget(bouton);
+    colonne->addSpacing(8);
+    colonne->addLayout(actions);
+
+    auto* centre = new QHBoxLayout;
+    centre->addStretch(1);
+    centre->addWidget(carte, 4);
+    centre->addStretch(1);
+    exterieur->addLayout(centre);
+    exterieur->addStretch(2);
+}
+
+QString PageErreurDemarrage::titre() const {
+    auto* l = findChild<QLabel*>(QStringLiteral("titreErreur"));
+    return l ? l->text() : QString();
+}
+
+QString PageErreurDemarrage::detail() const {
+    QStringList parties;
+    for (const char* nom : {"cheminErreur", "detailErreur"})
+        if (auto* l = findChild<QLabel*>(QString::fromLatin1(nom))) parties << l->text();
+    return parties.join(u'\n');
+}

@@ -1,0 +1,132 @@
+#include "vues/cadre/racine.h"
+
+#include "config.h"
+#include "l10n/langue.h"
+#include "services/reglages.h"
+#include "vues/cadre/barre_laterale.h"
+#include "vues/cadre/cycle_application.h"
+#include "vues/cadre/ecrans_sections.h"
+#include "vues/kit/theme.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QStackedWidget>
+
+Racine::Racine(BaseDeDonnees& base, const std::optional<QString>& sectionDepart, ExportSauvegarde exportSauvegarde,
+               QWidget* parent)
+    : QWidget(parent), base_(base), exportSauvegarde_(std::move(exportSauvegarde)),
+      section_(sectionInitiale(sectionDepart)), provenanceSeule_(estProvenanceSeule(sectionDepart)) {
+    setObjectName(QStringLiteral("racine"));
+    setAutoFillBackground(true);
+
+    auto* ligne = new QHBoxLayout(this);
+    ligne->setContentsMargins(0, 0, 0, 0);
+    ligne->setSpacing(0);
+
+    barre_ = new BarreLaterale(this);
+    ligne->addWidget(barre_);
+    auto* trait = new QWidget(this);
+    trait->setObjectName(QStringLiteral("separateurBarre"));
+    trait->setFixedWidth(1);
+    trait->setAutoFillBackground(true);
+    QPalette p = trait->palette();
+    p.setColor(QPalette::Window, schema().contourVariante);
+    trait->setPalette(p);
+    ligne->addWidget(trait);
+
+    if (provenanceSeule_) {
+        contenu_ = creerVueProvenanceSeule(base_);
+    } else {
+        pile_ = new QStackedWidget(this);
+        pile_->setObjectName(QStringLiteral("pileSections"));
+        for (Section s : kSections) pile_->addWidget(creerEcranSection(s, base_));
+        contenu_ = pile_;
+    }
+    contenu_->setParent(this);
+    ligne->addWidget(contenu_, 1);
+
+    barre_->construire(modeV2().valeur());
+    connect(barre_, &BarreLaterale::sectionChoisie, this, &Racine::choisirSection);
+    connect(&modeV2(), &ModeV2::change, this, &Racine::surBasculeV2);
+    connect(&catalogueActif(), &CatalogueActif::langueChangee, this, [this] { barre_->retraduire(); });
+    afficherSection();
+
+    QPointer<Racine> moi = this;
+    ecouteurCycle_ = new EcouteurCycle(
+        [moi](std::function<void(bool)> repondre) {
+            if (!moi) {
+                repondre(true);
+                return;
+            }
+            moi->surFermeture(std::move(repondre));
+        },
+        this);
+}
+
+Racine::~Racine() {
+    // The listener goes with the root: later quit requests exit at once.
+    delete ecouteurCycle_;
+}
+
+QWidget* Racine::ecran(Section section) const { return pile_ ? pile_->widget(indexSection(section)) : nullptr; }
+
+void Racine::choisirSection(Section section) {
+    section_ = section;
+    afficherSection();
+}
+
+void Racine::afficherSection() {
+    barre_->selectionner(section_);
+    if (pile_) pile_->setCurrentIndex(indexSection(section_));
+}
+
+void Racine::surBasculeV2(bool actif) {
+    // The V2 rows come and go; the screens stay where they are and follow the switch themselves.
+    barre_->construire(actif);
+    afficherSection();
+}
+
+void Racine::surFermeture(std::function<void(bool)> repondre) {
+    if (reglages().rappelSauvegardeMasque()) {
+        repondre(true);
+        return;
+    }
+    if (attentes_) {
+        // The reminder is already open: this request gets the same answer.
+        attentes_->push_back(std::move(repondre));
+        return;
+    }
+    attentes_ = std::make_shared<std::vector<std::function<void(bool)>>>();
+    attentes_->push_back(std::move(repondre));
+    auto attentes = attentes_;
+    QPointer<Racine> moi = this;
+    auto repondreTous = [moi, attentes](bool sortir) {
+        if (moi && moi->attentes_ == attentes) moi->attentes_.reset();
+        auto liste = std::move(*attentes);
+        attentes->clear();
+        for (auto& r : liste)
+            if (r) r(sortir);
+    };
+
+    dialogueRappelSauvegarde(this, [moi, repondreTous](const ResultatRappel& resultat) {
+        auto agir = [moi, repondreTous, action = resultat.action] {
+            if (action == kActionFermer) {
+                repondreTous(true);
+            } else if (action == kActionSauver) {
+                if (!moi) {
+                    repondreTous(true);
+                    return;
+                }
+                moi->exportSauvegarde_(moi, moi->base_, [repondreTous](bool ecrit) { repondreTous(ecrit); });
+            } else {
+                repondreTous(false);
+            }
+        };
+        if (resultat.masquer) {
+            // Saved before the action is looked at; a failed save still lets the action run.
+            reglages().definirRappelSauvegardeMasque(true, [agir](bool) { agir(); });
+        } else {
+            agir();
+        }
+    });
+}

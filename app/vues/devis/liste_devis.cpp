@@ -1,0 +1,661 @@
+#include "vues/devis/liste_devis.h"
+
+#include "l10n/langue.h"
+#include "services/format.h"
+#include "vues/kit/champs.h"
+#include "vues/kit/controles.h"
+#include "vues/kit/dialogue.h"
+#include "vues/kit/disposition_flux.h"
+#include "vues/devis/formulaire_devis.h"
+#include "vues/kit/icones.h"
+#include "vues/kit/liste_devis_commun.h"
+#include "vues/kit/theme.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+// Cell widths of the sortable columns, the gap between cells, the menu slot, the side margin.
+constexpr int kLargeurs[] = {200, 100, 105, 75, 115, 100};
+constexpr int kEcart = 28;
+constexpr int kSlotMenu = 44;
+constexpr int kMargeGauche = 24;
+constexpr int kMargeDroite = 8;
+constexpr int kHauteurLigne = 44;
+constexpr int kFleche = 14;
+
+// Where a cell's content sits inside its section: after the gap (or the side margin).
+QRect rectContenu(int colonne, const QRect& section) {
+    const int gauche = colonne == 0 ? kMargeGauche : kEcart;
+    QRect r = section.adjusted(gauche, 0, 0, 0);
+    if (colonne == ModeleListeDevis::menu) r.setWidth(kSlotMenu);
+    return r;
+}
+
+bool alignementDroite(int colonne) {
+    return colonne != ModeleListeDevis::patient && colonne != ModeleListeDevis::commentaires;
+}
+
+QString titreColonne(int colonne, const AppLocalizations& l) {
+    switch (colonne) {
+    case ModeleListeDevis::patient: return l.colPatient();
+    case ModeleListeDevis::dateRdv: return l.colDateRdv();
+    case ModeleListeDevis::montantDevis: return l.colMontantDevis();
+    case ModeleListeDevis::temps: return l.enteteTemps();
+    case ModeleListeDevis::montantAccepte: return l.colMontantAccepte();
+    case ModeleListeDevis::dateAccord: return l.colDateAccord();
+    case ModeleListeDevis::commentaires: return l.commentaires();
+    default: return {};
+    }
+}
+
+// Cells in plain text, cut with an ellipsis; the menu slot holds three vertical dots.
+class DelegueListeDevis : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const SchemaCouleurs& s = schema();
+        p->save();
+        if (option.state & QStyle::State_MouseOver) p->fillRect(option.rect, avecOpacite(s.surSurface, 0.05));
+        const int colonne = index.column();
+        const QRect r = rectContenu(colonne, option.rect);
+        if (colonne == ModeleListeDevis::menu) {
+            p->drawPixmap(QRect(r.center().x() - 9 + 1, r.center().y() - 9 + 1, 18, 18),
+                          pixmapIconeMemorisee(QStringLiteral("points"), 18, s.surSurfaceVariante,
+                                               p->device()->devicePixelRatioF()));
+        } else {
+            const QFont f = index.data(Qt::FontRole).value<QFont>();
+            p->setFont(f);
+            p->setPen(s.surSurface);
+            const QFontMetrics m(f);
+            const QString texte = m.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, r.width());
+            const Qt::Alignment a = (alignementDroite(colonne) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+            p->drawText(r, int(a), texte);
+        }
+        p->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(0, kHauteurLigne); }
+};
+
+// Bold small titles cut with an ellipsis; the sort column's title is followed by a 14-pixel arrow.
+class EnteteListeDevis : public QHeaderView {
+public:
+    explicit EnteteListeDevis(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+        setSectionsClickable(true);
+        setHighlightSections(false);
+        setFixedHeight(40);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintSection(QPainter* p, const QRect& rect, int colonne) const override {
+        const SchemaCouleurs& s = schema();
+        p->save();
+        p->fillRect(rect, s.surface);
+        p->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), s.contourVariante);
+        const auto* modele = static_cast<const ModeleListeDevis*>(model());
+        const QRect r = rectContenu(colonne, rect);
+        const QString titre = modele->headerData(colonne, Qt::Horizontal, Qt::DisplayRole).toString();
+        const std::optional<ColonneDevis> tri = ModeleListeDevis::colonneTri(colonne);
+        const bool trie = tri && modele->tri().colonne == *tri;
+        const QFont f = police(12, 700);
+        const QFontMetrics m(f);
+        const int place = qMax(0, r.width() - (trie ? kFleche + 2 : 0));
+        const QString texte = m.elidedText(titre, Qt::ElideRight, place);
+        const int largeurTexte = m.horizontalAdvance(texte);
+        const bool droite = alignementDroite(colonne);
+        QRect zoneTexte = droite ? QRect(r.right() + 1 - (trie ? kFleche + 2 : 0) - largeurTexte, r.top(), largeurTexte, r.height())
+                                 : QRect(r.left(), r.top(), largeurTexte, r.height());
+        p->setFont(f);
+        p->setPen(s.surSurface);
+        p->drawText(zoneTexte, Qt::AlignLeft | Qt::AlignVCenter, texte);
+        if (trie) {
+            const QRectF fleche(zoneTexte.right() + 3, r.center().y() - kFleche / 2.0 + 1, kFleche, kFleche);
+            p->translate(fleche.center());
+            if (!modele->tri().croissant) p->rotate(180);
+            p->translate(-fleche.center());
+            const QPixmap& pixmap =
+                pixmapIconeMemorisee(QStringLiteral("fleche_haut"), kFleche, s.surSurface, p->device()->devicePixelRatioF());
+            p->drawPixmap(fleche, pixmap, QRectF(pixmap.rect()));
+        }
+        p->restore();
+    }
+};
+
+// The status drop-down in the outlined field frame.
+class ChampStatuts : public CadreChamp {
+public:
+    explicit ChampStatuts(QWidget* parent) : CadreChamp(QString(), parent) {
+        liste = new QComboBox(this);
+        liste->setObjectName(QStringLiteral("listeStatuts"));
+        liste->setFrame(false);
+        liste->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        interieur()->addWidget(liste, 1);
+        setFocusProxy(liste);
+        liste->addItem(QString(), -1);
+        for (StatutDevis st : valeursStatutDevis) liste->addItem(QString(), positionDe(st));
+    }
+    void retraduire(const AppLocalizations& l) {
+        definirLibelle(l.statut());
+        liste->setItemText(0, l.tousStatuts());
+        for (StatutDevis st : valeursStatutDevis) liste->setItemText(positionDe(st) + 1, infoStatut(st, l).libelle);
+    }
+    QComboBox* liste;
+};
+
+QFrame* carteStat(QLabel*& libelle, QLabel*& valeur, QWidget* parent) {
+    const SchemaCouleurs& s = schema();
+    auto* carte = new QFrame(parent);
+    carte->setObjectName(QStringLiteral("carteStat"));
+    carte->setStyleSheet(QStringLiteral("QFrame#carteStat { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                             .arg(css(s.conteneurSurfaceBas), css(s.contourVariante)));
+    auto* colonne = new QVBoxLayout(carte);
+    colonne->setContentsMargins(16, 10, 16, 10);
+    colonne->setSpacing(2);
+    libelle = etiquetteTexte(QString(), carte);
+    libelle->setWordWrap(false);
+    libelle->setFont(styles::corpsPetit());
+    QPalette p = libelle->palette();
+    p.setColor(QPalette::WindowText, s.contour);
+    libelle->setPalette(p);
+    valeur = etiquetteTexte(QString(), carte);
+    valeur->setWordWrap(false);
+    valeur->setFont(styles::titreMoyen());
+    colonne->addWidget(libelle);
+    colonne->addWidget(valeur);
+    return carte;
+}
+
+}  // namespace
+
+// --- Model -----------------------------------------------------------------------------------------
+
+void ModeleListeDevis::definir(const QList<LigneDevis>& lignes, std::vector<qsizetype> ordre) {
+    beginResetModel();
+    lignes_ = lignes;
+    ordre_ = std::move(ordre);
+    endResetModel();
+}
+
+void ModeleListeDevis::definirTri(const TriDevis& tri) {
+    tri_ = tri;
+    emit headerDataChanged(Qt::Horizontal, 0, nbColonnes - 1);
+}
+
+void ModeleListeDevis::retraduire() { emit headerDataChanged(Qt::Horizontal, 0, nbColonnes - 1); }
+
+int ModeleListeDevis::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(ordre_.size()); }
+int ModeleListeDevis::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : nbColonnes; }
+
+std::optional<ColonneDevis> ModeleListeDevis::colonneTri(int colonne) {
+    if (colonne < patient || colonne > dateAccord) return std::nullopt;
+    return static_cast<ColonneDevis>(colonne);
+}
+
+QVariant ModeleListeDevis::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(ordre_.size())) return {};
+    const LigneDevis& l = ligne(index.row());
+    const Devis& d = l.devis;
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case patient: return nomPatientDevis(l.patient);
+        case dateRdv: return formaterDate(d.dateRdv);
+        case montantDevis: return formaterCentimes(d.montantDevis);
+        case temps: return texteTempsDevis(d.tempsEstimeMin);
+        case montantAccepte: return texteMontantAccepte(d.montantAccepte);
+        case dateAccord: return formaterDate(d.dateAccord);
+        case commentaires: return texteCommentairesLigne(d.commentaires);
+        default: return {};
+        }
+    case Qt::FontRole: return index.column() == montantDevis ? police(14, 600) : police(14, 400);
+    case Qt::TextAlignmentRole:
+        return int((alignementDroite(index.column()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    default: return {};
+    }
+}
+
+QVariant ModeleListeDevis::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    return titreColonne(section, catalogueActif().catalogue());
+}
+
+// --- Table -----------------------------------------------------------------------------------------
+
+TableListeDevis::TableListeDevis(QWidget* parent) : QTableView(parent) {
+    setHorizontalHeader(new EnteteListeDevis(this));
+    setItemDelegate(new DelegueListeDevis(this));
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(kHauteurLigne);
+    setShowGrid(false);
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    viewport()->setCursor(Qt::PointingHandCursor);
+}
+
+void TableListeDevis::mousePressEvent(QMouseEvent* e) {
+    appuye_ = indexAt(e->position().toPoint());
+    QTableView::mousePressEvent(e);
+}
+
+void TableListeDevis::mouseReleaseEvent(QMouseEvent* e) {
+    const QModelIndex index = indexAt(e->position().toPoint());
+    const bool clic = e->button() == Qt::LeftButton && index.isValid() && index == appuye_;
+    appuye_ = QPersistentModelIndex();
+    QTableView::mouseReleaseEvent(e);
+    if (!clic) return;
+    if (index.column() == ModeleListeDevis::menu) {
+        const QRect r = rectContenu(ModeleListeDevis::menu, visualRect(index));
+        emit menuDemande(index.row(), viewport()->mapToGlobal(r.bottomLeft()));
+    } else {
+        emit ligneChoisie(index.row());
+    }
+}
+
+void TableListeDevis::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+        emit ligneChoisie(currentIndex().row());
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+// --- Screen ----------------------------------------------------------------------------------------
+
+ListeDevis::ListeDevis(BaseDeDonnees& base, PresetDevis preset, Titre titre, QWidget* parent)
+    : QWidget(parent), base_(base), preset_(preset), titre_(std::move(titre)),
+      horloge_([] { return QDateTime::currentDateTime(); }),
+      ouverture_([](QWidget* contexte, BaseDeDonnees& base, const Devis& devis) {
+          ouvrirFormulaireDevis(contexte, base, ParametresFormulaireDevis{devis, std::nullopt});
+      }) {
+    setObjectName(preset == PresetDevis::tous ? QStringLiteral("listeTousDevis") : QStringLiteral("listeDevisARelancer"));
+    construire();
+    retraduire();
+    cadre_->afficherProgression();
+    connect(&catalogueActif(), &CatalogueActif::langueChangee, this, [this] { retraduire(); });
+    abonnement_ = base_.observerTousLesDevis(this, [this](const Resultat<QList<LigneDevis>>& r) { surLivraison(r); });
+}
+
+void ListeDevis::construire() {
+    const SchemaCouleurs& s = schema();
+    auto* colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    cadre_ = new CadreEcranListe(this);
+    colonne->addWidget(cadre_);
+
+    // Title bar actions.
+    boutonExport_ = boutonIcone(QString(), QString(), this);
+    boutonExport_->setObjectName(QStringLiteral("boutonExport"));
+    boutonExport_->setIcon(icone(QStringLiteral("telechargement"), s.surSurfaceVariante));
+    menuExport_ = new QMenu(this);
+    menuExport_->setObjectName(QStringLiteral("menuExport"));
+    actionCsv_ = menuExport_->addAction(QString());
+    actionExcel_ = menuExport_->addAction(QString());
+    actionCsv_->setEnabled(false);
+    actionExcel_->setEnabled(false);
+    connect(actionCsv_, &QAction::triggered, this, [this] { exporter(FormatExport::csv); });
+    connect(actionExcel_, &QAction::triggered, this, [this] { exporter(FormatExport::excel); });
+    connect(boutonExport_, &QPushButton::clicked, this,
+            [this] { menuExport_->popup(boutonExport_->mapToGlobal(QPoint(0, boutonExport_->height()))); });
+    boutonReinitialiser_ = boutonTexte(QString(), this);
+    boutonReinitialiser_->setObjectName(QStringLiteral("boutonReinitialiser"));
+    boutonReinitialiser_->setIcon(icone(QStringLiteral("filtre_barre"), s.primaire));
+    boutonReinitialiser_->setIconSize(QSize(18, 18));
+    connect(boutonReinitialiser_, &QPushButton::clicked, this, [this] { reinitialiser(); });
+    cadre_->actionsTitre()->addWidget(boutonExport_);
+    cadre_->actionsTitre()->addWidget(boutonReinitialiser_);
+
+    // Filter bar.
+    auto* barre = new QWidget(this);
+    barre->setObjectName(QStringLiteral("barreFiltres"));
+    auto* flux = new DispositionFlux(barre, 12);
+    flux->definirCentrageVertical(true);
+    flux->setContentsMargins(24, 8, 24, 12);
+
+    recherche_ = new QLineEdit(barre);
+    recherche_->setObjectName(QStringLiteral("champRecherche"));
+    recherche_->setFixedWidth(220);
+    recherche_->setMinimumHeight(48);
+    recherche_->setClearButtonEnabled(false);
+    recherche_->addAction(icone(QStringLiteral("loupe"), s.surSurfaceVariante), QLineEdit::LeadingPosition);
+    recherche_->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 4px; padding: 0 8px;"
+                                             " background: transparent; font-size: 14px; }"
+                                             "QLineEdit:focus { border: 2px solid %2; }")
+                                  .arg(css(s.contour), css(s.primaire)));
+    connect(recherche_, &QLineEdit::textChanged, this, [this](const QString& t) { definirRecherche(t); });
+    flux->addWidget(recherche_);
+
+    if (preset_ == PresetDevis::tous) {
+        auto* champ = new ChampStatuts(barre);
+        champ->setObjectName(QStringLiteral("champStatut"));
+        champ->setFixedWidth(180);
+        statuts_ = champ->liste;
+        champStatut_ = champ;
+        connect(statuts_, &QComboBox::activated, this, [this](int index) {
+            const int v = statuts_->itemData(index).toInt();
+            definirStatut(v < 0 ? std::nullopt : std::optional<StatutDevis>(valeursStatutDevis[std::size_t(v)]));
+        });
+        flux->addWidget(champ);
+    }
+
+    auto champMontant = [&](ChampTexte*& champ, const char* nom, std::optional<qint64> FiltresDevis::*borne) {
+        champ = new ChampTexte(QString(), barre);
+        champ->setObjectName(QString::fromLatin1(nom));
+        champ->setFixedWidth(150);
+        champ->edition()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+        connect(champ->edition(), &QLineEdit::textChanged, this, [this, borne](const QString& t) {
+            filtres_.*borne = parserMontantEnCentimes(t);
+            appliquer();
+        });
+        flux->addWidget(champ);
+    };
+    champMontant(montantMin_, "champMontantMin", &FiltresDevis::montantMin);
+    champMontant(montantMax_, "champMontantMax", &FiltresDevis::montantMax);
+
+    auto borne = [&](QPushButton*& bouton, const char* nom, bool debut) {
+        bouton = boutonBorne(barre, [this, debut] {
+            if (debut)
+                definirBorneDebut(std::nullopt);
+            else
+                definirBorneFin(std::nullopt);
+        });
+        bouton->setObjectName(QString::fromLatin1(nom));
+        connect(bouton, &QPushButton::clicked, this, [this, debut] { choisirBorne(debut); });
+        flux->addWidget(bouton);
+    };
+    borne(boutonDebut_, "boutonBorneDebut", true);
+    borne(boutonFin_, "boutonBorneFin", false);
+    cadre_->haut()->addWidget(barre);
+
+    // Content: the count, the header and rows (or "No results."), the statistics bar.
+    auto* contenu = new QWidget(this);
+    auto* pile = new QVBoxLayout(contenu);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->setSpacing(0);
+    nombre_ = etiquetteTexte(QString(), contenu);
+    nombre_->setObjectName(QStringLiteral("nombreResultats"));
+    nombre_->setFont(styles::corpsPetit());
+    nombre_->setContentsMargins(24, 8, 24, 4);
+    QPalette p = nombre_->palette();
+    p.setColor(QPalette::WindowText, s.surSurfaceVariante);
+    nombre_->setPalette(p);
+    pile->addWidget(nombre_);
+
+    modele_ = new ModeleListeDevis(this);
+    table_ = new TableListeDevis(contenu);
+    table_->setObjectName(QStringLiteral("tableDevis"));
+    table_->setModel(modele_);
+    QHeaderView* entete = table_->horizontalHeader();
+    entete->setMinimumSectionSize(kEcart);
+    for (int c = 0; c < 6; ++c) {
+        entete->setSectionResizeMode(c, QHeaderView::Fixed);
+        entete->resizeSection(c, (c == 0 ? kMargeGauche : kEcart) + kLargeurs[c]);
+    }
+    entete->setSectionResizeMode(ModeleListeDevis::commentaires, QHeaderView::Stretch);
+    entete->setSectionResizeMode(ModeleListeDevis::menu, QHeaderView::Fixed);
+    entete->resizeSection(ModeleListeDevis::menu, kEcart + kSlotMenu + kMargeDroite);
+    entete->setStretchLastSection(false);
+    connect(entete, &QHeaderView::sectionClicked, this, [this](int c) {
+        if (auto col = ModeleListeDevis::colonneTri(c)) trierSur(*col);
+    });
+    connect(table_, &TableListeDevis::ligneChoisie, this, [this](int rang) { modifier(rang); });
+    connect(table_, &TableListeDevis::menuDemande, this, &ListeDevis::afficherMenuLigne);
+    pile->addWidget(table_, 1);
+
+    aucunResultat_ = etiquetteTexte(QString(), contenu);
+    aucunResultat_->setObjectName(QStringLiteral("aucunResultat"));
+    aucunResultat_->setAlignment(Qt::AlignCenter);
+    aucunResultat_->setFont(styles::corps());
+    aucunResultat_->setPalette(p);
+    aucunResultat_->hide();
+    pile->addWidget(aucunResultat_, 1);
+
+    pile->addWidget(separateur(contenu));
+    auto* stats = new QWidget(contenu);
+    stats->setObjectName(QStringLiteral("barreStats"));
+    auto* fluxStats = new DispositionFlux(stats, 10);
+    fluxStats->definirCentrageVertical(true);
+    fluxStats->setContentsMargins(24, 12, 24, 16);
+    for (int i = 0; i < 6; ++i) {
+        QLabel* libelle = nullptr;
+        QLabel* valeur = nullptr;
+        fluxStats->addWidget(carteStat(libelle, valeur, stats));
+        cartes_.append(qMakePair(libelle, valeur));
+    }
+    pile->addWidget(stats);
+    cadre_->definirContenu(contenu);
+}
+
+QString ListeDevis::titre() const { return cadre_->titre(); }
+
+void ListeDevis::retraduire() {
+    const AppLocalizations& l = catalogueActif().catalogue();
+    cadre_->definirTitre(titre_ ? titre_(l) : l.tousLesDevis());
+    boutonExport_->setToolTip(infobulleTexteBrut(l.exporter()));
+    actionCsv_->setText(l.exporterCsv());
+    actionExcel_->setText(l.exporterExcel());
+    boutonReinitialiser_->setText(l.reinitialiser());
+    recherche_->setPlaceholderText(l.rechercher());
+    if (champStatut_) static_cast<ChampStatuts*>(champStatut_)->retraduire(l);
+    montantMin_->definirLibelle(l.montantMin());
+    montantMax_->definirLibelle(l.montantMax());
+    actualiserBornes();
+    aucunResultat_->setText(l.aucunResultat());
+    modele_->retraduire();
+    appliquer();
+}
+
+void ListeDevis::definirHorloge(std::function<QDateTime()> horloge) {
+    horloge_ = std::move(horloge);
+    appliquer();
+}
+
+void ListeDevis::surLivraison(const Resultat<QList<LigneDevis>>& resultat) {
+    // A failed read keeps what is shown.
+    if (!resultat.ok()) return;
+    livrees_ = resultat.valeur();
+    cles_ = indexerLignes(livrees_);
+    livre_ = true;
+    statsAJour_ = false;
+    appliquer();
+}
+
+void ListeDevis::appliquer() {
+    if (!livre_) {
+        cadre_->afficherProgression();
+        return;
+    }
+    const AppLocalizations& l = catalogueActif().catalogue();
+    std::vector<qsizetype> ordre = filtrerListeDevis(cles_, preset_, filtres_, horloge_());
+    // The statistics depend only on which lines are kept: a header tap keeps them.
+    if (!statsAJour_ || ordre != gardees_) {
+        stats_ = calculerStats(devisDesLignes(livrees_, ordre));
+        gardees_ = ordre;
+        statsAJour_ = true;
+    }
+    trierListeDevis(ordre, cles_, tri_);
+    const qsizetype n = qsizetype(ordre.size());
+
+    const int defilementV = table_->verticalScrollBar()->value();
+    const int defilementH = table_->horizontalScrollBar()->value();
+    modele_->definirTri(tri_);
+    modele_->definir(livrees_, std::move(ordre));
+    table_->verticalScrollBar()->setValue(defilementV);
+    table_->horizontalScrollBar()->setValue(defilementH);
+
+    nombre_->setText(l.nbResultats(n));
+    // Without rows the header stays, and "No results." takes the room of the rows.
+    table_->setMaximumHeight(n > 0 ? QWIDGETSIZE_MAX : table_->horizontalHeader()->height());
+    table_->setSizePolicy(QSizePolicy::Expanding, n > 0 ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+    aucunResultat_->setVisible(n == 0);
+    const auto cartes = cartesStatsDevis(stats_, l);
+    for (qsizetype i = 0; i < cartes_.size(); ++i) {
+        cartes_[i].first->setText(cartes[std::size_t(i)].libelle);
+        cartes_[i].second->setText(cartes[std::size_t(i)].valeur);
+    }
+    cadre_->afficherContenu();
+}
+
+QList<LigneDevis> ListeDevis::lignesAffichees() const {
+    QList<LigneDevis> lignes;
+    lignes.reserve(qsizetype(modele_->ordre().size()));
+    for (qsizetype i : modele_->ordre()) lignes.append(modele_->livrees().at(i));
+    return lignes;
+}
+
+std::vector<CarteStatDevis> ListeDevis::cartes() const {
+    std::vector<CarteStatDevis> r;
+    for (const auto& c : cartes_) r.push_back({c.first->text(), c.second->text()});
+    return r;
+}
+
+void ListeDevis::definirRecherche(const QString& texte) {
+    filtres_.recherche = texte;
+    if (recherche_->text() != texte) {
+        const QSignalBlocker b(recherche_);
+        recherche_->setText(texte);
+    }
+    appliquer();
+}
+
+void ListeDevis::definirStatut(std::optional<StatutDevis> statut) {
+    if (preset_ != PresetDevis::tous) return;
+    filtres_.statut = statut;
+    const int index = statut ? positionDe(*statut) + 1 : 0;
+    if (statuts_ && statuts_->currentIndex() != index) {
+        const QSignalBlocker b(statuts_);
+        statuts_->setCurrentIndex(index);
+    }
+    appliquer();
+}
+
+void ListeDevis::definirBorneDebut(std::optional<QDate> jour) {
+    filtres_.rdvDebut = jour;
+    actualiserBornes();
+    appliquer();
+}
+
+void ListeDevis::definirBorneFin(std::optional<QDate> jour) {
+    filtres_.rdvFin = jour;
+    actualiserBornes();
+    appliquer();
+}
+
+void ListeDevis::actualiserBornes() {
+    const AppLocalizations& l = catalogueActif().catalogue();
+    auto texte = [](const QString& libelle, const std::optional<QDate>& jour) {
+        return jour ? libelle + u' ' + formaterDate(QDateTime(*jour, QTime(0, 0))) : libelle;
+    };
+    boutonDebut_->setText(texte(l.periodeApres(), filtres_.rdvDebut));
+    boutonFin_->setText(texte(l.periodeAvant(), filtres_.rdvFin));
+}
+
+void ListeDevis::choisirBorne(bool debut) {
+    const std::optional<QDate>& borne = debut ? filtres_.rdvDebut : filtres_.rdvFin;
+    QPointer<ListeDevis> moi = this;
+    choisirDate(this, borne.value_or(horloge_().date()), [moi, debut](std::optional<QDate> jour) {
+        if (!moi || !jour) return;
+        if (debut)
+            moi->definirBorneDebut(*jour);
+        else
+            moi->definirBorneFin(*jour);
+    });
+}
+
+void ListeDevis::trierSur(ColonneDevis colonne) {
+    tri_ = triApresClic(tri_, colonne);
+    appliquer();
+}
+
+void ListeDevis::reinitialiser() {
+    // One update: the fields are emptied without each of them filtering again; the sort stays.
+    filtres_ = FiltresDevis{};
+    {
+        const QSignalBlocker a(recherche_);
+        const QSignalBlocker b(montantMin_->edition());
+        const QSignalBlocker c(montantMax_->edition());
+        recherche_->clear();
+        montantMin_->edition()->clear();
+        montantMax_->edition()->clear();
+        if (statuts_) {
+            const QSignalBlocker d(statuts_);
+            statuts_->setCurrentIndex(0);
+        }
+    }
+    actualiserBornes();
+    appliquer();
+}
+
+void ListeDevis::modifier(int rang) {
+    if (rang >= 0 && rang < modele_->rowCount()) ouvrirDevis(modele_->ligne(rang).devis);
+}
+
+void ListeDevis::supprimer(int rang) {
+    if (rang >= 0 && rang < modele_->rowCount()) demanderSuppression(modele_->ligne(rang).devis.id);
+}
+
+void ListeDevis::ouvrirDevis(const Devis& devis) {
+    // What the form answers is not used: the live query brings any change.
+    if (ouverture_) ouverture_(this, base_, devis);
+}
+
+void ListeDevis::demanderSuppression(qint64 devisId) {
+    QPointer<ListeDevis> moi = this;
+    const AppLocalizations& l = catalogueActif().catalogue();
+    confirmerSuppression(this, l, l.supprimerDevisMsg(), [moi, devisId](bool oui) {
+        if (!moi || !oui) return;
+        moi->base_.supprimerDevis(devisId);
+    });
+}
+
+void ListeDevis::afficherMenuLigne(int rang, const QPoint& global) {
+    if (rang < 0 || rang >= modele_->rowCount()) return;
+    const AppLocalizations& l = catalogueActif().catalogue();
+    // The line's quote is taken now: a delivery while the menu is open may move the rows.
+    const Devis devis = modele_->ligne(rang).devis;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("menuLigneDevis"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<ListeDevis> moi = this;
+    connect(menu->addAction(l.modifier()), &QAction::triggered, this, [moi, devis] {
+        if (moi) moi->ouvrirDevis(devis);
+    });
+    connect(menu->addAction(l.supprimer()), &QAction::triggered, this, [moi, id = devis.id] {
+        if (moi) moi->demanderSuppression(id);
+    });
+    menu->popup(global);
+}
+
+void ListeDevis::definirExport(Export exporter) {
+    export_ = std::move(exporter);
+    actionCsv_->setEnabled(bool(export_));
+    actionExcel_->setEnabled(bool(export_));
+}
+
+void ListeDevis::exporter(FormatExport format) {
+    if (export_) export_(this, lignesAffichees(), format);
+}

@@ -1,0 +1,184 @@
+#include "vues/devis/liste_devis_calculs.h"
+
+#include "modeles/outils.h"
+#include "services/format.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kTiret = QStringLiteral("—");
+
+constexpr qint64 kMsParJour = 86400000;
+// Where a missing date sorts: 1 January 1900 at midnight.
+const qint64 kSansDate = QDate(1900, 1, 1).toJulianDay() * kMsParJour;
+
+}  // namespace
+
+QString nomPatientDevis(const Patient& patient) { return patient.nom + u' ' + patient.prenom; }
+
+qint64 cleHorloge(const QDateTime& d) {
+    return d.date().toJulianDay() * kMsParJour + d.time().msecsSinceStartOfDay();
+}
+
+ClesLigneDevis clesLigne(const LigneDevis& ligne) {
+    const Devis& d = ligne.devis;
+    ClesLigneDevis c;
+    const QString nom = nomPatientDevis(ligne.patient);
+    c.nom = nom.toLower();
+    // The folding only changes letters outside ASCII: most names need just the lower case.
+    const bool ascii = std::all_of(c.nom.cbegin(), c.nom.cend(), [](QChar x) { return x.unicode() < 0x80; });
+    c.recherche = ascii ? c.nom : sansAccents(nom);
+    // An unreadable stored date counts as none.
+    c.aRdv = d.dateRdv && d.dateRdv->isValid();
+    c.rdv = c.aRdv ? cleHorloge(*d.dateRdv) : kSansDate;
+    c.rdvJour = c.aRdv ? d.dateRdv->date().toJulianDay() : 0;
+    c.accord = d.dateAccord && d.dateAccord->isValid() ? cleHorloge(*d.dateAccord) : kSansDate;
+    c.statut = d.statut();
+    c.enAttente = !d.montantAccepte.has_value();
+    c.montantDevis = d.montantDevis;
+    c.temps = d.tempsEstimeMin;
+    c.montantAccepte = d.montantAccepte.value_or(-1);
+    return c;
+}
+
+std::vector<ClesLigneDevis> indexerLignes(const QList<LigneDevis>& lignes) {
+    std::vector<ClesLigneDevis> cles;
+    cles.reserve(std::size_t(lignes.size()));
+    for (const LigneDevis& l : lignes) cles.push_back(clesLigne(l));
+    return cles;
+}
+
+QString requeteDevis(const QString& recherche) { return sansAccents(rogner(recherche)); }
+
+ContexteFiltre contexteFiltre(PresetDevis preset, const FiltresDevis& filtres, const QDateTime& maintenant) {
+    ContexteFiltre c;
+    c.preset = preset;
+    c.filtres = filtres;
+    c.requete = requeteDevis(filtres.recherche);
+    // Seven days of 24 hours before now as an instant, then read on the wall clock.
+    c.limiteRelance = cleHorloge(maintenant.addSecs(-kDelaiRelanceSecondes));
+    return c;
+}
+
+bool passePreset(const ClesLigneDevis& c, const ContexteFiltre& contexte) {
+    if (contexte.preset == PresetDevis::tous) return true;
+    return c.enAttente && c.aRdv && c.rdv < contexte.limiteRelance;
+}
+
+bool passePreset(const ClesLigneDevis& c, PresetDevis preset, const QDateTime& maintenant) {
+    return passePreset(c, contexteFiltre(preset, {}, maintenant));
+}
+
+bool passeFiltres(const ClesLigneDevis& c, const ContexteFiltre& contexte) {
+    const FiltresDevis& f = contexte.filtres;
+    if (!passePreset(c, contexte)) return false;
+    if (!contexte.requete.isEmpty() && !c.recherche.contains(contexte.requete)) return false;
+    if (f.statut && c.statut != *f.statut) return false;
+    if (f.rdvDebut || f.rdvFin) {
+        if (!c.aRdv) return false;
+        // Compared by local calendar day: the bounds are whole days, both included.
+        if (f.rdvDebut && c.rdvJour < f.rdvDebut->toJulianDay()) return false;
+        if (f.rdvFin && c.rdvJour > f.rdvFin->toJulianDay()) return false;
+    }
+    if (f.montantMin && c.montantDevis < *f.montantMin) return false;
+    if (f.montantMax && c.montantDevis > *f.montantMax) return false;
+    return true;
+}
+
+bool avantDansColonne(const ClesLigneDevis& a, const ClesLigneDevis& b, ColonneDevis colonne) {
+    switch (colonne) {
+    case ColonneDevis::patient: return a.nom < b.nom;  // UTF-16 code unit order
+    case ColonneDevis::dateRdv: return a.rdv < b.rdv;
+    case ColonneDevis::montantDevis: return a.montantDevis < b.montantDevis;
+    case ColonneDevis::temps: return a.temps < b.temps;
+    case ColonneDevis::montantAccepte: return a.montantAccepte < b.montantAccepte;
+    case ColonneDevis::dateAccord: return a.accord < b.accord;
+    }
+    return false;
+}
+
+bool avantSelonTri(const ClesLigneDevis& a, const ClesLigneDevis& b, const TriDevis& tri) {
+    return tri.croissant ? avantDansColonne(a, b, tri.colonne) : avantDansColonne(b, a, tri.colonne);
+}
+
+std::vector<qsizetype> filtrerListeDevis(const std::vector<ClesLigneDevis>& cles, PresetDevis preset,
+                                         const FiltresDevis& filtres, const QDateTime& maintenant) {
+    const ContexteFiltre contexte = contexteFiltre(preset, filtres, maintenant);
+    std::vector<qsizetype> ordre;
+    ordre.reserve(cles.size());
+    for (std::size_t i = 0; i < cles.size(); ++i)
+        if (passeFiltres(cles[i], contexte)) ordre.push_back(qsizetype(i));
+    return ordre;
+}
+
+void trierListeDevis(std::vector<qsizetype>& ordre, const std::vector<ClesLigneDevis>& cles, const TriDevis& tri) {
+    std::sort(ordre.begin(), ordre.end(),
+              [&](qsizetype a, qsizetype b) { return avantSelonTri(cles[std::size_t(a)], cles[std::size_t(b)], tri); });
+}
+
+std::vector<qsizetype> appliquerListeDevis(const std::vector<ClesLigneDevis>& cles, PresetDevis preset,
+                                           const FiltresDevis& filtres, const TriDevis& tri,
+                                           const QDateTime& maintenant) {
+    std::vector<qsizetype> ordre = filtrerListeDevis(cles, preset, filtres, maintenant);
+    trierListeDevis(ordre, cles, tri);
+    return ordre;
+}
+
+QList<LigneDevis> filtrerEtTrierDevis(const QList<LigneDevis>& lignes, PresetDevis preset, const FiltresDevis& filtres,
+                                      const TriDevis& tri, const QDateTime& maintenant) {
+    const std::vector<qsizetype> ordre = appliquerListeDevis(indexerLignes(lignes), preset, filtres, tri, maintenant);
+    QList<LigneDevis> resultat;
+    resultat.reserve(qsizetype(ordre.size()));
+    for (qsizetype i : ordre) resultat.append(lignes.at(i));
+    return resultat;
+}
+
+TriDevis triApresClic(const TriDevis& actuel, ColonneDevis colonne) {
+    if (actuel.colonne == colonne) return {colonne, !actuel.croissant};
+    return {colonne, colonne == ColonneDevis::patient};
+}
+
+QString texteTempsDevis(qint64 minutes) {
+    if (minutes == 0) return kTiret;
+    return QString::number(minutes) + QStringLiteral(" min");
+}
+
+QString texteMontantAccepte(const std::optional<qint64>& montant) {
+    return montant ? formaterCentimes(*montant) : kTiret;
+}
+
+QString texteCommentairesLigne(const QString& commentaires) {
+    QString texte = commentaires;
+    for (QChar& c : texte)
+        if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    return texte;
+}
+
+QString texteTaux(double taux) {
+    return QString::number(arrondiEntier(sansErreurBinaire(taux * 100)).value_or(0)) + QStringLiteral(" %");
+}
+
+QString texteDelai(const std::optional<double>& delai) {
+    if (!delai) return kTiret;
+    return QString::number(arrondiEntier(*delai).value_or(0));
+}
+
+std::vector<CarteStatDevis> cartesStatsDevis(const StatsTableau& s, const AppLocalizations& l) {
+    return {
+        {l.kpiNbDevis(), QString::number(s.nbDevis)},
+        {l.kpiMontantPropose(), formaterCentimes(s.totalPropose)},
+        {l.kpiMontantAccepte(), formaterCentimes(s.totalAccepte)},
+        {l.kpiTauxAcceptation(), texteTaux(s.tauxAcceptation)},
+        {l.kpiTauxTransfo(), texteTaux(s.tauxMontant)},
+        {l.kpiDelaiMoyen(), texteDelai(s.delaiMedian)},
+    };
+}
+
+QList<Devis> devisDesLignes(const QList<LigneDevis>& lignes, const std::vector<qsizetype>& ordre) {
+    QList<Devis> devis;
+    devis.reserve(qsizetype(ordre.size()));
+    for (qsizetype i : ordre) devis.append(lignes.at(i).devis);
+    return devis;
+}

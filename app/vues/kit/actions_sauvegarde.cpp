@@ -1,0 +1,212 @@
+#include "vues/kit/actions_sauvegarde.h"
+
+#include "config.h"
+#include "donnees/base_de_donnees.h"
+#include "interface_moteur.h"
+#include "l10n/langue.h"
+#include "services/sauvegarde.h"
+#include "vues/kit/dialogue.h"
+#include "vues/kit/icones.h"
+#include "vues/kit/notifications.h"
+#include "vues/kit/theme.h"
+
+#include <QCoreApplication>
+#include <QFutureWatcher>
+#include <QMetaObject>
+#include <QPointer>
+#include <QVariantMap>
+#include <QtConcurrent/QtConcurrentRun>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// Runs `suite` with the finished future on the interface thread, unless `contexte` is gone by
+// then: the watcher goes with it, and so does the rest of the action. Results are read with
+// result(), never takeResult(): taking resets the shared state, and a database job's promise that
+// is released afterwards on the worker would then cancel the future and run its continuations again.
+template <typename T, typename Suite>
+void apres(QFuture<T> futur, QObject* contexte, Suite suite) {
+    auto* veilleur = new QFutureWatcher<T>(contexte);
+    QObject::connect(veilleur, &QFutureWatcherBase::finished, veilleur, [veilleur, suite = std::move(suite)]() mutable {
+        veilleur->deleteLater();
+        suite(veilleur->future());
+    });
+    veilleur->setFuture(std::move(futur));
+}
+
+// A confirmation with "cancel" (no) and "continue" (yes); a click outside or Escape is no answer.
+void confirmer(QWidget* ecran, const AppLocalizations& l, const QString& titre, const QString& message,
+               const QString& nomIcone, std::function<void(bool oui)> fin) {
+    auto* dialogue = new DialogueActions(
+        titre, message, {{l.annuler(), false, false, {}}, {l.continuer(), true, true, {}}},
+        [fin = std::move(fin)](std::optional<QVariant> valeur) { fin(valeur && valeur->toBool()); }, OptionsDialogue{},
+        icone(nomIcone, schema().surSurfaceVariante));
+    dialogue->afficher(ecran);
+}
+
+enum class Choix { chemin, annule, impossible };
+
+// Asks the file chooser through the engine. The answer comes later; without an engine it is
+// "impossible", still later, so that every path of an action completes the same way.
+void choisirFichier(QWidget* ecran, const QString& methode, const QVariantMap& arguments,
+                    std::function<void(Choix, const QString&)> fin) {
+    QPointer<QWidget> garde = ecran;
+    moteur::InterfaceMoteur* m = moteurApplication();
+    if (!m) {
+        QMetaObject::invokeMethod(
+            ecran, [garde, fin] { if (garde) fin(Choix::impossible, {}); }, Qt::QueuedConnection);
+        return;
+    }
+    m->canal(QString::fromLatin1(moteur::kCanalSelecteurFichier))
+        .invoquer(methode, arguments, [garde, fin](const QVariant& reponse) {
+            if (!garde) return;
+            const QString chemin = reponse.typeId() == QMetaType::QString ? reponse.toString() : QString();
+            if (chemin.isEmpty()) fin(Choix::annule, {});
+            else fin(Choix::chemin, chemin);
+        });
+}
+
+const QStringList kExtensionsSauvegarde{QStringLiteral("json")};
+
+}  // namespace
+
+void exporterVersFichier(QWidget* ecran, BaseDeDonnees& base, std::function<void(bool)> fin) {
+    exporterVersFichier(ecran, base, std::move(fin), QDate::currentDate());
+}
+
+void exporterVersFichier(QWidget* ecran, BaseDeDonnees& base, std::function<void(bool)> fin, QDate jour) {
+    if (!ecran) {
+        if (fin) QMetaObject::invokeMethod(qApp, [fin] { fin(false); }, Qt::QueuedConnection);
+        return;
+    }
+    const AppLocalizations l = catalogueActif().catalogue();
+    QPointer<QWidget> garde = ecran;
+    auto terminer = [garde, l, fin](bool ecrit) {
+        if (!garde) return;
+        afficherNotification(garde, ecrit ? l.sauvegardeReussie() : l.sauvegardeEchec());
+        if (fin) fin(ecrit);
+    };
+
+    // 1. The document and its text, before anything is shown; the text is made off this thread.
+    auto ecrireTexte = [garde, l, fin, terminer, jour](QFuture<QByteArray> resultat) {
+        if (!garde) return;
+        QByteArray contenu;
+        try {
+            contenu = resultat.result();
+        } catch (...) {
+            terminer(false);
+            return;
+        }
+        // 2-3. Where to write it.
+        const QVariantMap arguments{{QStringLiteral("titre"), l.sauvegarder()},
+                                    {QStringLiteral("nomPropose"), nomFichierSauvegarde(jour)},
+                                    {QStringLiteral("extensions"), kExtensionsSauvegarde}};
+        auto texte = std::make_shared<QByteArray>(std::move(contenu));
+        choisirFichier(garde, QStringLiteral("enregistrer"), arguments,
+                       [garde, fin, terminer, texte](Choix choix, const QString& chemin) {
+                           if (choix == Choix::annule) {
+                               if (fin) fin(false);  // 4. cancelled: nothing is shown
+                               return;
+                           }
+                           if (choix == Choix::impossible) {
+                               terminer(false);
+                               return;
+                           }
+                           // 5-6. The file, replaced only once complete.
+                           apres(ecrireFichierSauvegarde(chemin, std::move(*texte)), garde,
+                                 [terminer](QFuture<void> ecriture) {
+                                     try {
+                                         ecriture.waitForFinished();
+                                     } catch (...) {
+                                         terminer(false);
+                                         return;
+                                     }
+                                     terminer(true);
+                                 });
+                       });
+    };
+    apres(exporterSauvegarde(base), ecran, [garde, terminer, ecrireTexte](QFuture<DocumentSauvegarde> lecture) {
+        if (!garde) return;
+        std::shared_ptr<const DocumentSauvegarde> document;
+        try {
+            document = std::make_shared<const DocumentSauvegarde>(lecture.result());
+        } catch (...) {
+            terminer(false);
+            return;
+        }
+        apres(QtConcurrent::run([document] { return texteSauvegarde(*document); }), garde, ecrireTexte);
+    });
+}
+
+void sauvegarderBase(QWidget* ecran, BaseDeDonnees& base, std::function<void()> fin) {
+    const AppLocalizations l = catalogueActif().catalogue();
+    QPointer<QWidget> garde = ecran;
+    QPointer<BaseDeDonnees> gardeBase = &base;
+    confirmer(ecran, l, l.sauvegarder(), l.sauvegardeConseil(), QStringLiteral("disquette"),
+              [garde, gardeBase, fin](bool oui) {
+                  if (!oui || !garde || !gardeBase) {
+                      if (fin) fin();
+                      return;
+                  }
+                  exporterVersFichier(garde, *gardeBase, [fin](bool) {
+                      if (fin) fin();
+                  });
+              });
+}
+
+void restaurerBase(QWidget* ecran, BaseDeDonnees& base, std::function<void()> fin) {
+    const AppLocalizations l = catalogueActif().catalogue();
+    QPointer<QWidget> garde = ecran;
+    QPointer<BaseDeDonnees> gardeBase = &base;
+    auto terminer = [garde, l, fin](bool reussi) {
+        if (!garde) return;
+        // The file's content is never part of the message.
+        afficherNotification(garde, reussi ? l.restaurationReussie() : l.restaurationEchec());
+        if (fin) fin();
+    };
+    confirmer(ecran, l, l.restaurer(), l.restaurerAvertissement(), QStringLiteral("avertissement"),
+              [garde, gardeBase, fin, terminer](bool oui) {
+                  if (!oui || !garde) {
+                      if (garde && fin) fin();
+                      return;
+                  }
+                  choisirFichier(
+                      garde, QStringLiteral("ouvrir"), {{QStringLiteral("extensions"), kExtensionsSauvegarde}},
+                      [garde, gardeBase, fin, terminer](Choix choix, const QString& chemin) {
+                          if (choix == Choix::annule) {
+                              if (fin) fin();
+                              return;
+                          }
+                          if (choix == Choix::impossible || !gardeBase) {
+                              terminer(false);
+                              return;
+                          }
+                          // Read and decoded off this thread; checked and written on the database's.
+                          apres(lireFichierSauvegarde(chemin), garde,
+                                [garde, gardeBase, terminer](QFuture<DocumentSauvegarde> lecture) {
+                                    DocumentSauvegarde document;
+                                    try {
+                                        document = lecture.result();
+                                    } catch (...) {
+                                        terminer(false);
+                                        return;
+                                    }
+                                    if (!gardeBase) {
+                                        terminer(false);
+                                        return;
+                                    }
+                                    apres(restaurerSauvegarde(*gardeBase, std::move(document)), garde,
+                                          [terminer](QFuture<void> restauration) {
+                                              try {
+                                                  restauration.waitForFinished();
+                                              } catch (...) {
+                                                  terminer(false);
+                                                  return;
+                                              }
+                                              terminer(true);
+                                          });
+                                });
+                      });
+              });
+}

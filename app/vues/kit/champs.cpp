@@ -1,0 +1,535 @@
+#include "vues/kit/champs.h"
+
+#include "services/format.h"
+#include "vues/kit/icones.h"
+#include "vues/kit/progression.h"
+#include "vues/kit/theme.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextCharFormat>
+#include <QVBoxLayout>
+
+// --- Status and source -------------------------------------------------------------------------
+
+InfoStatut infoStatut(StatutDevis statut, const AppLocalizations& l) {
+    switch (statut) {
+    case StatutDevis::enAttente:
+        return {QColor::fromRgba(kCouleurEnAttente), l.statutEnAttente()};
+    case StatutDevis::accepte:
+        return {QColor::fromRgba(kCouleurAccepte), l.statutAccepte()};
+    case StatutDevis::partiel:
+        return {QColor::fromRgba(kCouleurPartiel), l.statutPartiel()};
+    case StatutDevis::refuse:
+        return {QColor::fromRgba(kCouleurRefuse), l.statutRefuse()};
+    }
+    return {QColor::fromRgba(kCouleurEnAttente), l.statutEnAttente()};
+}
+
+QString libelleProvenance(const AppLocalizations& l, Provenance provenance) {
+    switch (provenance) {
+    case Provenance::doctolib:
+        return l.provenanceDoctolib();
+    case Provenance::recommandation:
+        return l.provenanceRecommandation();
+    case Provenance::correspondant:
+        return l.provenanceCorrespondant();
+    case Provenance::internet:
+        return l.provenanceInternet();
+    case Provenance::siteWeb:
+        return l.provenanceSiteWeb();
+    case Provenance::autre:
+        return l.provenanceAutre();
+    }
+    return l.provenanceAutre();
+}
+
+PastilleStatut::PastilleStatut(const QString& libelle, const QColor& couleur, QWidget* parent) : QLabel(parent) {
+    setObjectName(QStringLiteral("pastilleStatut"));
+    setTextFormat(Qt::PlainText);
+    setFont(police(12, 600));
+    setAlignment(Qt::AlignCenter);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    definir(libelle, couleur);
+}
+
+void PastilleStatut::definir(const QString& libelle, const QColor& couleur) {
+    couleur_ = couleur;
+    setContentsMargins(10, 3, 10, 3);
+    setText(libelle);
+    update();
+}
+
+void PastilleStatut::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF cadre = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal rayon = qMin<qreal>(12.0, cadre.height() / 2.0);
+    p.setPen(QPen(couleur_, 1.0));
+    p.setBrush(avecOpacite(couleur_, 0.15));
+    p.drawRoundedRect(cadre, rayon, rayon);
+    p.setFont(font());
+    p.setPen(couleur_);
+    p.drawText(contentsRect(), Qt::AlignCenter, text());
+}
+
+// --- Field frame -------------------------------------------------------------------------------
+
+namespace {
+constexpr int kTailleLibelle = 12;
+constexpr int kRayonCadre = 4;
+constexpr int kHauteurDense = 44;
+}  // namespace
+
+CadreChamp::CadreChamp(const QString& libelle, QWidget* parent) : QWidget(parent), libelle_(libelle) {
+    const QFontMetrics m(police(kTailleLibelle));
+    auto* colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(0, m.height() / 2, 0, 0);
+    colonne->setSpacing(4);
+    boite_ = new QWidget(this);
+    boite_->setMinimumHeight(kHauteurDense);
+    interieur_ = new QHBoxLayout(boite_);
+    interieur_->setContentsMargins(12, 6, 6, 6);
+    interieur_->setSpacing(4);
+    colonne->addWidget(boite_);
+    erreur_ = etiquetteTexte(QString(), this);
+    erreur_->setObjectName(QStringLiteral("erreurChamp"));
+    erreur_->setFont(police(12));
+    QPalette p = erreur_->palette();
+    p.setColor(QPalette::WindowText, schema().erreur);
+    erreur_->setPalette(p);
+    erreur_->setContentsMargins(12, 0, 12, 0);
+    erreur_->hide();
+    colonne->addWidget(erreur_);
+    connect(qApp, &QApplication::focusChanged, this, [this] { update(); });
+}
+
+void CadreChamp::definirLibelle(const QString& libelle) {
+    libelle_ = libelle;
+    update();
+}
+
+void CadreChamp::definirErreur(const QString& erreur) {
+    erreur_->setText(erreur);
+    erreur_->setVisible(!erreur.isEmpty());
+    update();
+}
+
+QString CadreChamp::erreur() const { return erreur_->isHidden() ? QString() : erreur_->text(); }
+
+bool CadreChamp::event(QEvent* e) {
+    if (e->type() == QEvent::EnabledChange) update();
+    return QWidget::event(e);
+}
+
+void CadreChamp::paintEvent(QPaintEvent*) {
+    const SchemaCouleurs& s = schema();
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QWidget* focus = QApplication::focusWidget();
+    const bool actif = focus && (focus == this || isAncestorOf(focus));
+    const bool enErreur = !erreur_->isHidden();
+    QColor couleur = enErreur ? s.erreur : actif ? s.primaire : s.contour;
+    if (!isEnabled()) couleur = avecOpacite(s.surSurface, 0.12);
+    const qreal epaisseur = actif || enErreur ? 2.0 : 1.0;
+
+    const QRectF cadre = QRectF(boite_->geometry()).adjusted(epaisseur / 2, epaisseur / 2, -epaisseur / 2, -epaisseur / 2);
+    const QFont fl = police(kTailleLibelle);
+    const QFontMetrics m(fl);
+    const QString libelle = m.elidedText(libelle_, Qt::ElideRight, int(cadre.width()) - 32);
+    const qreal largeurLibelle = libelle.isEmpty() ? 0 : m.horizontalAdvance(libelle) + 8;
+
+    // The border, open where the label sits on the top edge.
+    QPainterPath bord;
+    const qreal r = kRayonCadre;
+    const qreal x0 = cadre.left(), y0 = cadre.top(), x1 = cadre.right(), y1 = cadre.bottom();
+    const qreal debutLibelle = x0 + 8, finLibelle = debutLibelle + largeurLibelle;
+    bord.moveTo(finLibelle, y0);
+    bord.lineTo(x1 - r, y0);
+    bord.arcTo(x1 - 2 * r, y0, 2 * r, 2 * r, 90, -90);
+    bord.lineTo(x1, y1 - r);
+    bord.arcTo(x1 - 2 * r, y1 - 2 * r, 2 * r, 2 * r, 0, -90);
+    bord.lineTo(x0 + r, y1);
+    bord.arcTo(x0, y1 - 2 * r, 2 * r, 2 * r, 270, -90);
+    bord.lineTo(x0, y0 + r);
+    bord.arcTo(x0, y0, 2 * r, 2 * r, 180, -90);
+    bord.lineTo(debutLibelle, y0);
+    p.setPen(QPen(couleur, epaisseur));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(bord);
+
+    if (!libelle.isEmpty()) {
+        p.setFont(fl);
+        p.setPen(enErreur ? s.erreur : actif ? s.primaire : s.surSurfaceVariante);
+        p.drawText(QRectF(debutLibelle + 4, y0 - m.height() / 2.0, largeurLibelle, m.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, libelle);
+    }
+}
+
+void CleFormulaire::ajouter(QWidget* champ, ChampVerifiable* verifiable) { champs_.append({champ, verifiable}); }
+
+bool CleFormulaire::valider() {
+    bool ok = true;
+    for (auto& [champ, verifiable] : champs_)
+        if (champ && !verifiable->valider()) ok = false;
+    return ok;
+}
+
+// --- Text field --------------------------------------------------------------------------------
+
+ChampTexte::ChampTexte(const QString& libelle, QWidget* parent) : CadreChamp(libelle, parent) {
+    edition_ = new QLineEdit(this);
+    edition_->setFrame(false);
+    edition_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    interieur()->addWidget(edition_, 1);
+    setFocusProxy(edition_);
+}
+
+QString ChampTexte::texte() const { return edition_->text(); }
+void ChampTexte::definirTexte(const QString& texte) { edition_->setText(texte); }
+
+bool ChampTexte::valider() {
+    const QString erreur = verification_ ? verification_(edition_->text()) : QString();
+    definirErreur(erreur);
+    return erreur.isEmpty();
+}
+
+// --- Date field --------------------------------------------------------------------------------
+
+ChampDate::ChampDate(const QString& libelle, const std::optional<QDateTime>& valeur, Changement surChangement,
+                     const std::optional<QDateTime>& dateInitiale, QWidget* parent)
+    : CadreChamp(libelle, parent), valeur_(valeur), dateInitiale_(dateInitiale),
+      surChangement_(std::move(surChangement)) {
+    setObjectName(QStringLiteral("champDate"));
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    texte_ = new QLabel(this);
+    texte_->setObjectName(QStringLiteral("texteDate"));
+    texte_->setTextFormat(Qt::PlainText);
+    interieur()->addWidget(texte_, 1);
+    calendrier_ = new QLabel(this);
+    calendrier_->setPixmap(pixmapIcone(QStringLiteral("calendrier"), 18, schema().surSurfaceVariante));
+    calendrier_->setContentsMargins(0, 0, 6, 0);
+    interieur()->addWidget(calendrier_);
+    effacer_ = boutonIcone(QStringLiteral("croix"), AppLocalizations::actif().effacer(), this, 18);
+    effacer_->setObjectName(QStringLiteral("effacerDate"));
+    interieur()->addWidget(effacer_);
+    connect(effacer_, &QPushButton::clicked, this, [this] {
+        if (surChangement_) surChangement_(std::nullopt);
+    });
+    actualiser();
+}
+
+void ChampDate::definirValeur(const std::optional<QDateTime>& valeur) {
+    valeur_ = valeur;
+    actualiser();
+}
+
+void ChampDate::actualiser() {
+    const AppLocalizations l = AppLocalizations::actif();
+    QPalette p = texte_->palette();
+    if (valeur_) {
+        texte_->setText(formaterDate(valeur_));
+        p.setColor(QPalette::WindowText, schema().surSurface);
+    } else {
+        texte_->setText(l.choisirDate());
+        p.setColor(QPalette::WindowText, schema().contour);
+    }
+    texte_->setPalette(p);
+    calendrier_->setVisible(!valeur_);
+    effacer_->setVisible(valeur_.has_value());
+    effacer_->setToolTip(infobulleTexteBrut(l.effacer()));
+}
+
+QDate ChampDate::jourOuverture() const {
+    if (valeur_ && valeur_->isValid()) return valeur_->date();
+    if (dateInitiale_ && dateInitiale_->isValid()) return dateInitiale_->date();
+    return QDate::currentDate();
+}
+
+void ChampDate::ouvrirSelecteur() {
+    QPointer<ChampDate> moi = this;
+    choisirDate(this, jourOuverture(), [moi](std::optional<QDate> jour) {
+        if (!moi || !jour) return;
+        // The picked day at midnight, local time.
+        if (moi->surChangement_) moi->surChangement_(QDateTime(*jour, QTime(0, 0)));
+    });
+}
+
+void ChampDate::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) ouvrirSelecteur();
+}
+
+void ChampDate::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        ouvrirSelecteur();
+        return;
+    }
+    CadreChamp::keyPressEvent(e);
+}
+
+// --- Source field ------------------------------------------------------------------------------
+
+namespace {
+// A drop-down drawn as the inside of its outlined frame: the chosen entry and a chevron.
+class ListeSobre : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const SchemaCouleurs& s = schema();
+        const int cote = 18;
+        const QRect zoneTexte = rect().adjusted(0, 0, -(cote + 6), 0);
+        p.setPen(isEnabled() ? s.surSurface : avecOpacite(s.surSurface, 0.38));
+        p.drawText(zoneTexte, Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(currentText(), Qt::ElideRight, zoneTexte.width()));
+        p.drawPixmap(QPoint(width() - cote - 2, (height() - cote) / 2),
+                     pixmapIcone(QStringLiteral("chevron_bas"), cote, s.surSurfaceVariante, devicePixelRatioF()));
+    }
+};
+}  // namespace
+
+ChampProvenance::ChampProvenance(std::optional<Provenance> valeur, Changement surChangement, QWidget* parent)
+    : CadreChamp(AppLocalizations::actif().provenance(), parent), surChangement_(std::move(surChangement)) {
+    setObjectName(QStringLiteral("champProvenance"));
+    liste_ = new ListeSobre(this);
+    liste_->setFrame(false);
+    liste_->setCursor(Qt::PointingHandCursor);
+    liste_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    liste_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    interieur()->addWidget(liste_, 1);
+    setFocusProxy(liste_);
+    remplir();
+    definirValeur(valeur);
+    connect(liste_, &QComboBox::activated, this, [this](int index) {
+        if (remplissage_ || !surChangement_) return;
+        const QVariant v = liste_->itemData(index);
+        surChangement_(v.isValid() ? std::optional<Provenance>(static_cast<Provenance>(v.toInt())) : std::nullopt);
+    });
+}
+
+void ChampProvenance::remplir() {
+    remplissage_ = true;
+    const AppLocalizations l = AppLocalizations::actif();
+    liste_->clear();
+    liste_->addItem(l.provenanceNonRenseignee());
+    for (Provenance p : valeursProvenance) liste_->addItem(libelleProvenance(l, p), positionDe(p));
+    remplissage_ = false;
+}
+
+void ChampProvenance::definirValeur(std::optional<Provenance> valeur) {
+    remplissage_ = true;
+    liste_->setCurrentIndex(valeur ? positionDe(*valeur) + 1 : 0);
+    remplissage_ = false;
+}
+
+std::optional<Provenance> ChampProvenance::valeur() const {
+    const QVariant v = liste_->currentData();
+    if (!v.isValid()) return std::nullopt;
+    return static_cast<Provenance>(v.toInt());
+}
+
+// --- Date picker -------------------------------------------------------------------------------
+
+namespace {
+
+// Qt's own texts for the picker's buttons, in the language of its loaded translation.
+QString texteQt(const char* source) { return QCoreApplication::translate("QPlatformTheme", source); }
+
+class SelecteurDate : public Dialogue {
+public:
+    SelecteurDate(const QDate& initial, std::function<void(std::optional<QDate>)> fin)
+        : Dialogue(OptionsDialogue{true, 320, 420, 1.0}), fin_(std::move(fin)) {
+        auto* titre = etiquetteTexte(AppLocalizations::actif().choisirDate(), this);
+        titre->setFont(styles::titreMoyen());
+        contenu()->addWidget(titre);
+        calendrier_ = new QCalendarWidget(this);
+        calendrier_->setObjectName(QStringLiteral("calendrierSelecteur"));
+        calendrier_->setLocale(QLocale());
+        calendrier_->setFirstDayOfWeek(QLocale().firstDayOfWeek());
+        calendrier_->setDateRange(kPremierJourSelectionnable, kDernierJourSelectionnable);
+        calendrier_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        calendrier_->setGridVisible(false);
+        calendrier_->setSelectedDate(initial);
+        calendrier_->setMinimumSize(300, 240);
+        QTextCharFormat fin_semaine;
+        fin_semaine.setForeground(schema().surSurface);
+        calendrier_->setWeekdayTextFormat(Qt::Saturday, fin_semaine);
+        calendrier_->setWeekdayTextFormat(Qt::Sunday, fin_semaine);
+        contenu()->addWidget(calendrier_);
+        connect(calendrier_, &QCalendarWidget::activated, this, [this](const QDate& d) { terminer(d); });
+
+        auto* ligne = new QHBoxLayout;
+        ligne->addStretch(1);
+        auto* annuler = boutonTexte(texteQt("Cancel"), this);
+        annuler->setObjectName(QStringLiteral("annulerDate"));
+        auto* ok = boutonTexte(texteQt("OK"), this);
+        ok->setObjectName(QStringLiteral("validerDate"));
+        ligne->addWidget(annuler);
+        ligne->addWidget(ok);
+        contenu()->addLayout(ligne);
+        connect(annuler, &QPushButton::clicked, this, [this] { terminer(std::nullopt); });
+        connect(ok, &QPushButton::clicked, this, [this] { terminer(calendrier_->selectedDate()); });
+    }
+
+protected:
+    void abandonner() override { terminer(std::nullopt); }
+
+private:
+    void terminer(std::optional<QDate> jour) {
+        if (termine_) return;
+        termine_ = true;
+        auto fin = std::move(fin_);
+        fermer();
+        if (fin) fin(jour);
+    }
+    QCalendarWidget* calendrier_;
+    std::function<void(std::optional<QDate>)> fin_;
+    bool termine_ = false;
+};
+
+// A scroll area as tall as its content wants, so the dialog takes the height of its fields until
+// the window runs out of room.
+class ZoneChamps : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        if (!widget()) return QScrollArea::sizeHint();
+        const QSize s = widget()->sizeHint();
+        return {s.width() + verticalScrollBar()->sizeHint().width(), s.height() + 2 * frameWidth()};
+    }
+    QSize minimumSizeHint() const override { return {0, 48}; }
+};
+
+}  // namespace
+
+void choisirDate(QWidget* contexte, const QDate& initial, std::function<void(std::optional<QDate>)> fin) {
+    (new SelecteurDate(initial, std::move(fin)))->afficher(contexte);
+}
+
+// --- Form frame --------------------------------------------------------------------------------
+
+CadreFormulaireDialogue::CadreFormulaireDialogue(const QString& titre, const QList<QWidget*>& champs,
+                                                 std::function<void()> surEnregistrer, Fin fin)
+    : Dialogue(OptionsDialogue{true, 280, 540, 0.85}), fin_(std::move(fin)), surEnregistrer_(std::move(surEnregistrer)) {
+    const AppLocalizations l = AppLocalizations::actif();
+    contenu()->setContentsMargins(24, 16, 24, 16);
+    contenu()->setSpacing(0);
+
+    auto* formulaire = new QWidget(this);
+    formulaire->setObjectName(QStringLiteral("pageFormulaire"));
+    auto* colonne = new QVBoxLayout(formulaire);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(12);
+
+    auto* entete = new QHBoxLayout;
+    auto* libelleTitre = etiquetteTexte(titre, formulaire);
+    libelleTitre->setObjectName(QStringLiteral("titreDialogue"));
+    libelleTitre->setFont(styles::titreGrand());
+    entete->addWidget(libelleTitre, 1);
+    auto* fermerIcone = boutonIcone(QStringLiteral("croix"), l.annuler(), formulaire);
+    fermerIcone->setObjectName(QStringLiteral("fermerFormulaire"));
+    entete->addWidget(fermerIcone, 0, Qt::AlignTop);
+    colonne->addLayout(entete);
+    colonne->addWidget(separateur(formulaire));
+
+    auto* zone = new ZoneChamps(formulaire);
+    zone->setObjectName(QStringLiteral("zoneChamps"));
+    zone->setFrameShape(QFrame::NoFrame);
+    zone->setWidgetResizable(true);
+    zone->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    zone->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }") + feuilleDefilementFin());
+    auto* liste = new QWidget;
+    liste->setObjectName(QStringLiteral("listeChamps"));
+    liste->setAttribute(Qt::WA_TranslucentBackground);
+    auto* champsColonne = new QVBoxLayout(liste);
+    champsColonne->setContentsMargins(0, 8, 4, 8);
+    champsColonne->setSpacing(12);
+    for (QWidget* champ : champs) champsColonne->addWidget(champ);
+    champsColonne->addStretch(1);
+    zone->setWidget(liste);
+    zone->viewport()->setAutoFillBackground(false);
+    liste->setAutoFillBackground(false);
+    colonne->addWidget(zone, 1);
+    colonne->addWidget(separateur(formulaire));
+
+    auto* actions = new QHBoxLayout;
+    actions->addStretch(1);
+    auto* annuler = boutonTexte(l.annuler(), formulaire);
+    annuler->setObjectName(QStringLiteral("annulerFormulaire"));
+    auto* enregistrer = boutonRempli(l.enregistrer(), formulaire, icone(QStringLiteral("coche"), schema().surPrimaire));
+    enregistrer->setObjectName(QStringLiteral("enregistrerFormulaire"));
+    actions->addWidget(annuler);
+    actions->addWidget(enregistrer);
+    colonne->addLayout(actions);
+
+    auto* attente = new QWidget(this);
+    attente->setObjectName(QStringLiteral("pageEnCours"));
+    attente->setFixedHeight(160);
+    auto* centre = new QVBoxLayout(attente);
+    centre->addWidget(new IndicateurProgression(attente), 0, Qt::AlignCenter);
+    attente->hide();
+
+    contenu()->addWidget(formulaire, 1);
+    contenu()->addWidget(attente);
+
+    connect(fermerIcone, &QPushButton::clicked, this, [this] { terminer(false); });
+    connect(annuler, &QPushButton::clicked, this, [this] { terminer(false); });
+    connect(enregistrer, &QPushButton::clicked, this, [this] {
+        if (!enCours_ && surEnregistrer_) surEnregistrer_();
+    });
+}
+
+void CadreFormulaireDialogue::definirEnCours(bool enCours) {
+    enCours_ = enCours;
+    findChild<QWidget*>(QStringLiteral("pageFormulaire"))->setVisible(!enCours);
+    findChild<QWidget*>(QStringLiteral("pageEnCours"))->setVisible(enCours);
+}
+
+void CadreFormulaireDialogue::fermerAvec(bool enregistre) { terminer(enregistre); }
+
+void CadreFormulaireDialogue::surEchap() {
+    if (!enCours_) abandonner();
+}
+
+void CadreFormulaireDialogue::surClicExterieur() {
+    // While the writes run, the frame offers no way out: it closes when they are done.
+    if (!enCours_) Dialogue::surClicExterieur();
+}
+
+void CadreFormulaireDialogue::abandonner() { terminer(std::nullopt); }
+
+void CadreFormulaireDialogue::terminer(std::optional<bool> resultat) {
+    if (termine_) return;
+    termine_ = true;
+    auto fin = std::move(fin_);
+    fermer();
+    if (fin) fin(resultat);
+}
+
+// --- Delete confirmation -----------------------------------------------------------------------
+
+void confirmerSuppression(QWidget* contexte, const AppLocalizations& l, const QString& message,
+                          std::function<void(bool)> fin) {
+    auto* dialogue = new DialogueActions(
+        l.confirmerSuppression(), message,
+        {{l.annuler(), false, false, {}}, {l.supprimer(), true, true, {}}},
+        [fin = std::move(fin)](std::optional<QVariant> valeur) {
+            if (fin) fin(valeur && valeur->toBool());
+        });
+    dialogue->setProperty("dialogue", QStringLiteral("confirmerSuppression"));
+    dialogue->afficher(contexte);
+}

@@ -1,0 +1,216 @@
+// The controls and dialogs that several screens share: the outlined field frame, the text, date
+// and source fields, the form key that checks the fields on demand, the status pill with the
+// status colours, the source labels, the date picker, the form dialog frame and the shared delete
+// confirmation. None of them keeps the value it shows: the caller holds it and hands it back.
+#pragma once
+
+#include "l10n/catalogue.h"
+#include "modeles/provenance.h"
+#include "modeles/statuts.h"
+#include "vues/kit/dialogue.h"
+
+#include <QColor>
+#include <QDate>
+#include <QDateTime>
+#include <QLabel>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QComboBox;
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+
+// --- Status and source -------------------------------------------------------------------------
+
+inline constexpr QRgb kCouleurEnAttente = 0xFFFF9800;
+inline constexpr QRgb kCouleurAccepte = 0xFF4CAF50;
+inline constexpr QRgb kCouleurPartiel = 0xFF2196F3;
+inline constexpr QRgb kCouleurRefuse = 0xFFF44336;
+
+struct InfoStatut {
+    QColor couleur;
+    QString libelle;
+};
+// The colour and the label (in the catalogue's language) of a quote status.
+InfoStatut infoStatut(StatutDevis statut, const AppLocalizations& l = AppLocalizations::actif());
+
+// The label of a source in the catalogue's language.
+QString libelleProvenance(const AppLocalizations& l, Provenance provenance);
+
+// A label in its colour on a pale background of that colour, with rounded ends.
+class PastilleStatut : public QLabel {
+    Q_OBJECT
+public:
+    PastilleStatut(const QString& libelle, const QColor& couleur, QWidget* parent = nullptr);
+    void definir(const QString& libelle, const QColor& couleur);
+    QColor couleur() const { return couleur_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QColor couleur_;
+};
+
+// --- Fields ------------------------------------------------------------------------------------
+
+// The outlined frame of a field: a rounded border with the label set in its top edge, the control
+// inside, and the field's error (if any) under it.
+class CadreChamp : public QWidget {
+    Q_OBJECT
+public:
+    explicit CadreChamp(const QString& libelle, QWidget* parent = nullptr);
+    void definirLibelle(const QString& libelle);
+    QString libelle() const { return libelle_; }
+    // An empty text clears the error.
+    void definirErreur(const QString& erreur);
+    QString erreur() const;
+
+protected:
+    QHBoxLayout* interieur() const { return interieur_; }
+    void paintEvent(QPaintEvent*) override;
+    bool event(QEvent* e) override;
+
+private:
+    QString libelle_;
+    QHBoxLayout* interieur_;
+    QLabel* erreur_;
+    QWidget* boite_;
+};
+
+// A field the form key can check.
+class ChampVerifiable {
+public:
+    virtual ~ChampVerifiable() = default;
+    // Runs the field's check, shows its error (or clears it); true when the value is fine.
+    virtual bool valider() = 0;
+};
+
+// Checks the fields of a form only when asked (never while typing).
+class CleFormulaire {
+public:
+    void ajouter(QWidget* champ, ChampVerifiable* verifiable);
+    // Every field is checked (all errors shown at once); true when none has an error.
+    bool valider();
+
+private:
+    QList<QPair<QPointer<QWidget>, ChampVerifiable*>> champs_;
+};
+
+// A text field in the outlined frame, with an optional check.
+class ChampTexte : public CadreChamp, public ChampVerifiable {
+    Q_OBJECT
+public:
+    // Answers the error text for a value, or an empty text when the value is fine.
+    using Verification = std::function<QString(const QString& valeur)>;
+
+    explicit ChampTexte(const QString& libelle, QWidget* parent = nullptr);
+    QLineEdit* edition() const { return edition_; }
+    QString texte() const;
+    void definirTexte(const QString& texte);
+    void definirVerification(Verification verification) { verification_ = std::move(verification); }
+    bool valider() override;
+
+private:
+    QLineEdit* edition_;
+    Verification verification_;
+};
+
+// A date in the outlined frame: "Choose a date" and a calendar symbol when empty, the date and a
+// clear button otherwise. A tap opens the date picker; the caller receives every change and sets
+// the value back with definirValeur.
+class ChampDate : public CadreChamp {
+    Q_OBJECT
+public:
+    using Changement = std::function<void(const std::optional<QDateTime>& date)>;
+
+    ChampDate(const QString& libelle, const std::optional<QDateTime>& valeur, Changement surChangement,
+              const std::optional<QDateTime>& dateInitiale = std::nullopt, QWidget* parent = nullptr);
+    void definirValeur(const std::optional<QDateTime>& valeur);
+    void definirDateInitiale(const std::optional<QDateTime>& date) { dateInitiale_ = date; }
+    const std::optional<QDateTime>& valeur() const { return valeur_; }
+    // The day the picker opens on: the value, else the initial date, else today.
+    QDate jourOuverture() const;
+    // Opens the picker (what a tap does).
+    void ouvrirSelecteur();
+    QPushButton* boutonEffacer() const { return effacer_; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void actualiser();
+    std::optional<QDateTime> valeur_;
+    std::optional<QDateTime> dateInitiale_;
+    Changement surChangement_;
+    QLabel* texte_;
+    QLabel* calendrier_;
+    QPushButton* effacer_;
+};
+
+// The source drop-down: "Not specified" (none), then the six sources in their declared order.
+class ChampProvenance : public CadreChamp {
+    Q_OBJECT
+public:
+    using Changement = std::function<void(std::optional<Provenance> provenance)>;
+
+    ChampProvenance(std::optional<Provenance> valeur, Changement surChangement, QWidget* parent = nullptr);
+    void definirValeur(std::optional<Provenance> valeur);
+    std::optional<Provenance> valeur() const;
+    QComboBox* liste() const { return liste_; }
+
+private:
+    void remplir();
+    QComboBox* liste_;
+    Changement surChangement_;
+    bool remplissage_ = false;
+};
+
+// --- Dialogs -----------------------------------------------------------------------------------
+
+inline const QDate kPremierJourSelectionnable{1900, 1, 1};
+inline const QDate kDernierJourSelectionnable{2100, 1, 1};
+
+// The date picker: the month of `initial`, days from 1 January 1900 to 1 January 2100. The chosen
+// day, or none when cancelled or dismissed.
+void choisirDate(QWidget* contexte, const QDate& initial, std::function<void(std::optional<QDate>)> fin);
+
+// The frame of the patient and quote forms: title and close icon, the fields in a list that
+// scrolls, Cancel and Save. It neither checks nor saves: `surEnregistrer` does, sets enCours while
+// it writes, then closes with fermerAvec(true).
+class CadreFormulaireDialogue : public Dialogue {
+    Q_OBJECT
+public:
+    // true after a save, false for the cancel button or the close icon, none when dismissed.
+    using Fin = std::function<void(std::optional<bool> enregistre)>;
+
+    CadreFormulaireDialogue(const QString& titre, const QList<QWidget*>& champs, std::function<void()> surEnregistrer,
+                            Fin fin);
+    // While a save runs, the whole content is a centred progress indicator; nothing can be pressed.
+    void definirEnCours(bool enCours);
+    bool enCours() const { return enCours_; }
+    void fermerAvec(bool enregistre);
+
+    void surEchap() override;
+    void surClicExterieur() override;
+
+protected:
+    void abandonner() override;
+
+private:
+    void terminer(std::optional<bool> resultat);
+    Fin fin_;
+    std::function<void()> surEnregistrer_;
+    bool enCours_ = false;
+    bool termine_ = false;
+};
+
+// The shared delete confirmation: Cancel (false) and Delete (true); a dismissal answers false.
+void confirmerSuppression(QWidget* contexte, const AppLocalizations& l, const QString& message,
+                          std::function<void(bool supprimer)> fin);

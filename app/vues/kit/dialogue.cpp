@@ -1,0 +1,422 @@
+#include "vues/kit/dialogue.h"
+
+#include "vues/kit/icones.h"
+#include "vues/kit/theme.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMetaObject>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kMargeHorizontale = 40;
+constexpr int kMargeVerticale = 24;
+
+// A label whose height for a width respects its own maximum width (a fixed-width wrapped text in
+// a wider layout would otherwise be measured too short and cut).
+class EtiquetteTexte : public QLabel {
+public:
+    using QLabel::QLabel;
+    int heightForWidth(int largeur) const override { return QLabel::heightForWidth(qMin(largeur, maximumWidth())); }
+};
+
+// The action buttons of a dialog: one row at the end of the line when they fit, otherwise one
+// under the other, aligned at the end.
+class DispositionActions : public QLayout {
+public:
+    explicit DispositionActions(int espacement) { setSpacing(espacement); setContentsMargins(0, 0, 0, 0); }
+    ~DispositionActions() override {
+        while (QLayoutItem* i = takeAt(0)) delete i;
+    }
+    void addItem(QLayoutItem* item) override { items_.append(item); }
+    int count() const override { return int(items_.size()); }
+    QLayoutItem* itemAt(int i) const override { return items_.value(i); }
+    QLayoutItem* takeAt(int i) override { return i >= 0 && i < items_.size() ? items_.takeAt(i) : nullptr; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int largeur) const override { return disposer(QRect(0, 0, largeur, 0), false); }
+    QSize sizeHint() const override {
+        int l = 0, h = 0;
+        for (QLayoutItem* i : items_) {
+            l += i->sizeHint().width() + (l ? spacing() : 0);
+            h = qMax(h, i->sizeHint().height());
+        }
+        return {l, h};
+    }
+    QSize minimumSize() const override {
+        int l = 0, h = 0;
+        for (QLayoutItem* i : items_) {
+            l = qMax(l, i->sizeHint().width());
+            h = qMax(h, i->sizeHint().height());
+        }
+        return {l, h};
+    }
+    void setGeometry(const QRect& r) override {
+        QLayout::setGeometry(r);
+        disposer(r, true);
+    }
+
+private:
+    int disposer(const QRect& r, bool placer) const {
+        const bool enLigne = sizeHint().width() <= r.width();
+        if (enLigne) {
+            int x = r.right() + 1;
+            for (auto it = items_.crbegin(); it != items_.crend(); ++it) {
+                const QSize s = (*it)->sizeHint();
+                x -= s.width();
+                if (placer) (*it)->setGeometry(QRect(QPoint(x, r.top()), s));
+                x -= spacing();
+            }
+            return sizeHint().height();
+        }
+        int y = r.top();
+        for (QLayoutItem* i : items_) {
+            const QSize s(qMin(i->sizeHint().width(), r.width()), i->sizeHint().height());
+            if (placer) i->setGeometry(QRect(QPoint(r.right() + 1 - s.width(), y), s));
+            y += s.height() + spacing();
+        }
+        return y - spacing() - r.top();
+    }
+    QList<QLayoutItem*> items_;
+};
+}  // namespace
+
+// The barrier: fills the window, dims it, takes every click and key, and centres the card.
+class CoucheModale : public QWidget {
+public:
+    CoucheModale(QWidget* fenetre, Dialogue* carte) : QWidget(fenetre), fenetre_(fenetre), carte_(carte) {
+        setObjectName(QStringLiteral("coucheModale"));
+        setAttribute(Qt::WA_NoMousePropagation);
+        setFocusPolicy(Qt::StrongFocus);
+        carte->setParent(this);
+        fenetre->installEventFilter(this);
+        carte->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, &CoucheModale::surFocus);
+        couches().append(this);
+        setGeometry(fenetre->rect());
+        placer();
+        show();
+        raise();
+        carte->show();
+        donnerFocus();
+    }
+
+    ~CoucheModale() override { couches().removeAll(this); }
+
+    Dialogue* carte() const { return carte_; }
+    QWidget* fenetre() const { return fenetre_; }
+
+    static QList<CoucheModale*>& couches() {
+        static QList<CoucheModale*> liste;
+        return liste;
+    }
+
+    void placer() {
+        if (!carte_) return;
+        const OptionsDialogue& o = carte_->options();
+        const int largeurDispo = qMax(0, width() - 2 * kMargeHorizontale);
+        const int hauteurDispo = qMax(0, height() - 2 * kMargeVerticale);
+        const int largeurMax = qMin(o.largeurMax, largeurDispo);
+        const int largeurMin = qMin(o.largeurMin, largeurMax);
+        const QSize souhait = carte_->sizeHint();
+        const int largeur = qBound(largeurMin, souhait.width(), largeurMax);
+        int hauteur = carte_->hasHeightForWidth() ? carte_->heightForWidth(largeur) : souhait.height();
+        if (hauteur <= 0) hauteur = souhait.height();
+        const int hauteurMax = qMin(hauteurDispo, int(height() * o.fractionHauteurMax));
+        hauteur = qBound(qMin(carte_->minimumSizeHint().height(), hauteurMax), hauteur, hauteurMax);
+        carte_->setGeometry((width() - largeur) / 2, (height() - hauteur) / 2, largeur, hauteur);
+    }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override {
+        if (objet == fenetre_ && evenement->type() == QEvent::Resize) {
+            setGeometry(fenetre_->rect());
+            placer();
+        } else if (objet == carte_ && evenement->type() == QEvent::LayoutRequest) {
+            QMetaObject::invokeMethod(this, [this] { placer(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+    void resizeEvent(QResizeEvent*) override { placer(); }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), schema().voile);
+    }
+
+    void mousePressEvent(QMouseEvent* e) override {
+        e->accept();
+        if (carte_ && !carte_->geometry().contains(e->position().toPoint())) carte_->surClicExterieur();
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override { e->accept(); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { e->accept(); }
+    void wheelEvent(QWheelEvent* e) override { e->accept(); }
+
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape) {
+            e->accept();
+            if (carte_ && estAuDessus()) carte_->surEchap();
+            return;
+        }
+        // Keys the dialog's controls did not take stop here: nothing beneath sees them.
+        e->accept();
+    }
+
+private:
+    bool estAuDessus() const {
+        for (auto it = couches().crbegin(); it != couches().crend(); ++it)
+            if ((*it)->fenetre_ == fenetre_) return *it == this;
+        return false;
+    }
+
+    void donnerFocus() {
+        if (!carte_) return;
+        // The first field that takes the keyboard, else the barrier (it still hears Escape, and
+        // Tab reaches the buttons from there).
+        QWidget* w = carte_;
+        do {
+            w = w->nextInFocusChain();
+            if (w && carte_->isAncestorOf(w) && w->isVisibleTo(carte_) && w->isEnabled() &&
+                (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QAbstractButton*>(w)) {
+                w->setFocus(Qt::PopupFocusReason);
+                return;
+            }
+        } while (w && w != carte_);
+        setFocus(Qt::PopupFocusReason);
+    }
+
+    void surFocus(QWidget*, QWidget* maintenant) {
+        if (!maintenant || !estAuDessus() || maintenant->window() != fenetre_->window()) return;
+        if (maintenant == this || isAncestorOf(maintenant)) return;
+        // Focus wandered beneath the barrier (Tab, a hidden control): bring it back, unless the
+        // dialog has placed it itself meanwhile.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QWidget* focus = QApplication::focusWidget();
+                if (!estAuDessus() || (focus && (focus == this || isAncestorOf(focus)))) return;
+                donnerFocus();
+            },
+            Qt::QueuedConnection);
+    }
+
+    QPointer<QWidget> fenetre_;
+    QPointer<Dialogue> carte_;
+};
+
+Dialogue::Dialogue(OptionsDialogue options) : options_(options) {
+    setObjectName(QStringLiteral("carteDialogue"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#carteDialogue { background: %1; border-radius: 28px; }")
+                      .arg(css(schema().conteneurSurfaceHaut)));
+    contenu_ = new QVBoxLayout(this);
+    contenu_->setContentsMargins(24, 24, 24, 24);
+    contenu_->setSpacing(16);
+}
+
+Dialogue::~Dialogue() = default;
+
+void Dialogue::afficher(QWidget* contexte) {
+    if (ouvert_) return;
+    ouvert_ = true;
+    QWidget* fenetre = contexte ? contexte->window() : nullptr;
+    if (!fenetre) {
+        QMetaObject::invokeMethod(this, [this] { abandonner(); }, Qt::QueuedConnection);
+        return;
+    }
+    couche_ = new CoucheModale(fenetre, this);
+}
+
+void Dialogue::surClicExterieur() {
+    if (options_.fermeParClicExterieur) abandonner();
+}
+
+void Dialogue::fermer() {
+    if (ferme_) return;
+    ferme_ = true;
+    hide();
+    emit ferme();
+    if (couche_) {
+        couche_->hide();
+        couche_->deleteLater();
+    } else {
+        deleteLater();
+    }
+}
+
+QList<Dialogue*> Dialogue::ouverts(const QWidget* fenetre) {
+    QList<Dialogue*> liste;
+    const auto& couches = CoucheModale::couches();
+    for (auto it = couches.crbegin(); it != couches.crend(); ++it) {
+        CoucheModale* c = *it;
+        if ((!fenetre || c->fenetre() == fenetre->window()) && c->carte() && c->carte()->estOuvert())
+            liste << c->carte();
+    }
+    return liste;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+DialogueActions::DialogueActions(const QString& titre, const QString& message, std::vector<Action> actions, Fin fin,
+                                 OptionsDialogue options, const QIcon& icone)
+    : Dialogue(options), fin_(std::move(fin)) {
+    const SchemaCouleurs& s = schema();
+    if (!icone.isNull()) {
+        auto* symbole = new QLabel(this);
+        symbole->setPixmap(icone.pixmap(24, 24));
+        symbole->setAlignment(Qt::AlignHCenter);
+        contenu()->addWidget(symbole);
+    }
+    auto* libelleTitre = etiquetteTexte(titre, this);
+    libelleTitre->setObjectName(QStringLiteral("titreDialogue"));
+    libelleTitre->setFont(styles::titreGrand());
+    if (!icone.isNull()) libelleTitre->setAlignment(Qt::AlignHCenter);
+    contenu()->addWidget(libelleTitre);
+
+    corps_ = new QVBoxLayout;
+    corps_->setSpacing(12);
+    if (!message.isEmpty()) {
+        auto* texte = etiquetteTexte(message, this);
+        texte->setObjectName(QStringLiteral("messageDialogue"));
+        QPalette p = texte->palette();
+        p.setColor(QPalette::WindowText, s.surSurfaceVariante);
+        texte->setPalette(p);
+        corps_->addWidget(texte);
+    }
+    contenu()->addLayout(corps_);
+
+    auto* ligne = new DispositionActions(8);
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        const Action& a = actions[i];
+        QPushButton* b = a.remplie ? boutonRempli(a.texte, this, a.icone) : boutonTexte(a.texte, this);
+        b->setObjectName(QStringLiteral("action%1").arg(i));
+        const QVariant valeur = a.valeur;
+        connect(b, &QPushButton::clicked, this, [this, valeur] { terminer(valeur); });
+        boutons_.push_back(b);
+        ligne->addWidget(b);
+    }
+    contenu()->addSpacing(8);
+    contenu()->addLayout(ligne);
+}
+
+QPushButton* DialogueActions::bouton(int index) const {
+    return index >= 0 && std::size_t(index) < boutons_.size() ? boutons_[std::size_t(index)] : nullptr;
+}
+
+void DialogueActions::definirLargeurCorps(int largeur) {
+    for (int i = 0; i < corps_->count(); ++i)
+        if (QWidget* w = corps_->itemAt(i)->widget()) w->setFixedWidth(largeur);
+}
+
+void DialogueActions::surEchap() {
+    if (QPushButton* b = bouton(actionEchap_)) b->click();
+    else abandonner();
+}
+
+void DialogueActions::abandonner() { terminer(std::nullopt); }
+
+void DialogueActions::terminer(std::optional<QVariant> valeur) {
+    if (termine_) return;
+    termine_ = true;
+    auto fin = std::move(fin_);
+    fin_ = nullptr;
+    fermer();
+    if (fin) fin(std::move(valeur));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+QString texteBouton(const QString& texte) {
+    QString t = texte;
+    return t.replace(u'&', QStringLiteral("&&"));
+}
+
+QPushButton* boutonRempli(const QString& texte, QWidget* parent, const QIcon& icone) {
+    const SchemaCouleurs& s = schema();
+    auto* b = new QPushButton(icone, texteBouton(texte), parent);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setMinimumHeight(40);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 20px;"
+                                    " padding: 0 24px; font-weight: 600; }"
+                                    "QPushButton:hover { background: %3; }"
+                                    "QPushButton:pressed { background: %4; }"
+                                    "QPushButton:focus { background: %3; }"
+                                    "QPushButton:disabled { background: %5; color: %6; }")
+                         .arg(css(s.primaire), css(s.surPrimaire), css(s.primaire.lighter(110)),
+                              css(s.primaire.darker(115)), css(avecOpacite(s.surSurface, 0.12)),
+                              css(avecOpacite(s.surSurface, 0.38))));
+    if (!icone.isNull()) b->setIconSize(QSize(18, 18));
+    return b;
+}
+
+QPushButton* boutonTexte(const QString& texte, QWidget* parent) {
+    const SchemaCouleurs& s = schema();
+    auto* b = new QPushButton(texteBouton(texte), parent);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setMinimumHeight(40);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: none;"
+                                    " border-radius: 20px; padding: 0 12px; font-weight: 600; }"
+                                    "QPushButton:hover { background: %2; }"
+                                    "QPushButton:pressed, QPushButton:focus { background: %3; }"
+                                    "QPushButton:disabled { color: %4; }")
+                         .arg(css(s.primaire), css(avecOpacite(s.primaire, 0.08)), css(avecOpacite(s.primaire, 0.14)),
+                              css(avecOpacite(s.surSurface, 0.38))));
+    return b;
+}
+
+QPushButton* boutonContour(const QString& texte, QWidget* parent, const QIcon& icone) {
+    const SchemaCouleurs& s = schema();
+    auto* b = new QPushButton(icone, texteBouton(texte), parent);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setMinimumHeight(40);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
+                                    " border-radius: 20px; padding: 0 20px; font-weight: 600; }"
+                                    "QPushButton:hover { background: %3; }"
+                                    "QPushButton:pressed, QPushButton:focus { background: %4; }")
+                         .arg(css(s.primaire), css(s.contour), css(avecOpacite(s.primaire, 0.08)),
+                              css(avecOpacite(s.primaire, 0.14))));
+    if (!icone.isNull()) b->setIconSize(QSize(18, 18));
+    return b;
+}
+
+QPushButton* boutonIcone(const QString& nomIcone, const QString& infobulle, QWidget* parent, int tailleIcone) {
+    const SchemaCouleurs& s = schema();
+    auto* b = new QPushButton(parent);
+    b->setIcon(icone(nomIcone, s.surSurfaceVariante));
+    b->setIconSize(QSize(tailleIcone, tailleIcone));
+    b->setToolTip(infobulleTexteBrut(infobulle));
+    b->setCursor(Qt::PointingHandCursor);
+    const int cote = tailleIcone + 16;
+    b->setFixedSize(cote, cote);
+    b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; border-radius: %1px; }"
+                                    "QPushButton:hover { background: %2; }"
+                                    "QPushButton:pressed, QPushButton:focus { background: %3; }")
+                         .arg(cote / 2)
+                         .arg(css(avecOpacite(s.surSurface, 0.08)), css(avecOpacite(s.surSurface, 0.12))));
+    return b;
+}
+
+QLabel* etiquetteTexte(const QString& texte, QWidget* parent) {
+    auto* l = new EtiquetteTexte(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setText(texte);
+    l->setWordWrap(true);
+    return l;
+}
+
+QFrame* separateur(QWidget* parent) {
+    auto* ligne = new QFrame(parent);
+    ligne->setFixedHeight(1);
+    ligne->setAutoFillBackground(true);
+    QPalette p = ligne->palette();
+    p.setColor(QPalette::Window, schema().contourVariante);
+    ligne->setPalette(p);
+    return ligne;
+}

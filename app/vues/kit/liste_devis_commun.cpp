@@ -1,0 +1,244 @@
+#include "vues/kit/liste_devis_commun.h"
+
+#include "vues/kit/controles.h"
+#include "vues/kit/dialogue.h"
+#include "vues/kit/page_section.h"
+#include "vues/kit/progression.h"
+#include "vues/kit/theme.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+// --- Frame of a list screen ------------------------------------------------------------------------
+
+CadreEcranListe::CadreEcranListe(QWidget* parent) : QWidget(parent) {
+    auto* colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(0);
+    QWidget* barre = barreTitreSection(titre_, this);
+    actions_ = new QHBoxLayout;
+    actions_->setSpacing(8);
+    static_cast<QHBoxLayout*>(barre->layout())->addLayout(actions_);
+    colonne->addWidget(barre);
+
+    haut_ = new QVBoxLayout;
+    haut_->setContentsMargins(0, 0, 0, 0);
+    haut_->setSpacing(0);
+    colonne->addLayout(haut_);
+    colonne->addWidget(separateur(this));
+
+    pile_ = new QStackedWidget(this);
+    auto* attente = new QWidget(pile_);
+    auto* centre = new QVBoxLayout(attente);
+    centre->addStretch(1);
+    progression_ = new IndicateurProgression(attente);
+    progression_->setObjectName(QStringLiteral("progressionListe"));
+    centre->addWidget(progression_, 0, Qt::AlignHCenter);
+    centre->addStretch(1);
+    pile_->addWidget(attente);
+
+    message_ = etiquetteTexte(QString(), pile_);
+    message_->setObjectName(QStringLiteral("messageListe"));
+    message_->setAlignment(Qt::AlignCenter);
+    message_->setContentsMargins(24, 24, 24, 24);
+    QPalette p = message_->palette();
+    p.setColor(QPalette::WindowText, schema().surSurfaceVariante);
+    message_->setPalette(p);
+    message_->setFont(styles::corps());
+    pile_->addWidget(message_);
+    colonne->addWidget(pile_, 1);
+}
+
+void CadreEcranListe::definirTitre(const QString& titre) { titre_->setText(titre); }
+QString CadreEcranListe::titre() const { return titre_->text(); }
+
+void CadreEcranListe::definirContenu(QWidget* contenu) {
+    contenu_ = contenu;
+    pile_->addWidget(contenu);
+}
+
+void CadreEcranListe::afficherProgression() { pile_->setCurrentIndex(0); }
+
+void CadreEcranListe::afficherMessage(const QString& message) {
+    message_->setText(message);
+    pile_->setCurrentWidget(message_);
+}
+
+void CadreEcranListe::afficherContenu() {
+    if (contenu_) pile_->setCurrentWidget(contenu_);
+}
+
+CadreEcranListe::Etat CadreEcranListe::etat() const {
+    if (pile_->currentWidget() == message_) return Etat::message;
+    if (contenu_ && pile_->currentWidget() == contenu_) return Etat::contenu;
+    return Etat::progression;
+}
+
+QString CadreEcranListe::message() const { return etat() == Etat::message ? message_->text() : QString(); }
+
+// --- Follow-up lines ------------------------------------------------------------------------------
+
+void ModeleLignesSuivi::definir(std::vector<LigneSuivi> lignes) {
+    beginResetModel();
+    lignes_ = std::move(lignes);
+    endResetModel();
+}
+
+int ModeleLignesSuivi::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(lignes_.size());
+}
+
+QVariant ModeleLignesSuivi::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(lignes_.size())) return {};
+    const LigneSuivi& l = lignes_[std::size_t(index.row())];
+    switch (role) {
+    case Qt::DisplayRole: return l.titre;
+    case Qt::AccessibleDescriptionRole: return l.sousTitre;
+    case RoleLigne: return QVariant::fromValue(static_cast<const void*>(&l));
+    default: return {};
+    }
+}
+
+namespace {
+
+constexpr int kMarge = 16;
+constexpr int kPastille = 40;
+constexpr int kIconeFin = 20;
+
+const LigneSuivi* ligneDe(const QModelIndex& index) {
+    return static_cast<const LigneSuivi*>(index.data(ModeleLignesSuivi::RoleLigne).value<const void*>());
+}
+
+QFont policeBouton() { return police(14, 600); }
+
+}  // namespace
+
+QRect DelegueLigneSuivi::rectBouton(const LigneSuivi& l, const QRect& ligne) {
+    if (l.fin != LigneSuivi::Fin::boutonEtCrayon) return {};
+    const QFontMetrics m(policeBouton());
+    const int largeur = m.horizontalAdvance(l.texteBouton) + 24;
+    const int droite = ligne.right() - kMarge - kIconeFin - 8;
+    return QRect(droite - largeur, ligne.center().y() - 18, largeur, 36);
+}
+
+QSize DelegueLigneSuivi::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    return QSize(option.rect.width(), kHauteur);
+}
+
+void DelegueLigneSuivi::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const LigneSuivi* l = ligneDe(index);
+    if (!l) return;
+    const SchemaCouleurs& s = schema();
+    const QRect r = option.rect;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    if (option.state & QStyle::State_MouseOver) p->fillRect(r, avecOpacite(s.surSurface, 0.05));
+    // Divider under every line but the last.
+    if (index.row() + 1 < index.model()->rowCount()) p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), s.contourVariante);
+
+    // Leading icon.
+    int x = r.left() + kMarge;
+    const QRect zoneIcone(x, r.center().y() - kPastille / 2, kPastille, kPastille);
+    const QColor couleur = l->couleurIcone.isValid() ? l->couleurIcone : s.surConteneurPrimaire;
+    int cote = 24;
+    if (l->pastille) {
+        p->setPen(Qt::NoPen);
+        p->setBrush(s.conteneurPrimaire);
+        p->drawEllipse(zoneIcone);
+        cote = 22;
+    }
+    const QRect rectIcone(zoneIcone.center().x() - cote / 2 + 1, zoneIcone.center().y() - cote / 2 + 1, cote, cote);
+    if (!l->icone.isEmpty())
+        p->drawPixmap(rectIcone, pixmapIconeMemorisee(l->icone, cote, couleur, p->device()->devicePixelRatioF()));
+    x = zoneIcone.right() + 1 + kMarge;
+
+    // Trailing: the edit icon or the chevron, after an optional text button.
+    const QRect rectFin(r.right() - kMarge - kIconeFin, r.center().y() - kIconeFin / 2, kIconeFin, kIconeFin);
+    p->drawPixmap(rectFin, pixmapIconeMemorisee(l->fin == LigneSuivi::Fin::chevron ? QStringLiteral("chevron_droite")
+                                                                                    : QStringLiteral("crayon"),
+                                                kIconeFin, s.surSurfaceVariante, p->device()->devicePixelRatioF()));
+    int limite = rectFin.left() - kMarge;
+    const QRect bouton = rectBouton(*l, r);
+    if (!bouton.isNull()) {
+        p->setFont(policeBouton());
+        p->setPen(s.primaire);
+        p->drawText(bouton, Qt::AlignCenter, l->texteBouton);
+        limite = bouton.left() - 8;
+    }
+
+    // Title and subtitle, plain text, cut with an ellipsis.
+    const int largeur = qMax(0, limite - x);
+    const QFont fTitre = police(16, 400);
+    const QFont fSous = police(14, 400);
+    const QFontMetrics mt(fTitre);
+    const QFontMetrics ms(fSous);
+    const int hauteur = mt.height() + 2 + ms.height();
+    int y = r.center().y() - hauteur / 2;
+    p->setFont(fTitre);
+    p->setPen(s.surSurface);
+    p->drawText(QRect(x, y, largeur, mt.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                mt.elidedText(l->titre, Qt::ElideRight, largeur));
+    y += mt.height() + 2;
+    p->setFont(fSous);
+    p->setPen(s.surSurfaceVariante);
+    p->drawText(QRect(x, y, largeur, ms.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                ms.elidedText(l->sousTitre, Qt::ElideRight, largeur));
+    p->restore();
+}
+
+VueLignesSuivi::VueLignesSuivi(QWidget* parent) : QListView(parent) {
+    modele_ = new ModeleLignesSuivi(this);
+    setModel(modele_);
+    setItemDelegate(new DelegueLigneSuivi(this));
+    setUniformItemSizes(true);
+    setMouseTracking(true);
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setCursor(Qt::PointingHandCursor);
+    viewport()->setAutoFillBackground(false);
+}
+
+void VueLignesSuivi::definir(std::vector<LigneSuivi> lignes) {
+    const int defilement = verticalScrollBar()->value();
+    modele_->definir(std::move(lignes));
+    verticalScrollBar()->setValue(defilement);
+}
+
+QRect VueLignesSuivi::rectBouton(int ligne) const {
+    if (ligne < 0 || ligne >= int(modele_->lignes().size())) return {};
+    return DelegueLigneSuivi::rectBouton(modele_->lignes()[std::size_t(ligne)], visualRect(modele_->index(ligne)));
+}
+
+void VueLignesSuivi::mousePressEvent(QMouseEvent* e) {
+    appuye_ = indexAt(e->position().toPoint());
+    QListView::mousePressEvent(e);
+}
+
+void VueLignesSuivi::mouseReleaseEvent(QMouseEvent* e) {
+    const QPoint pos = e->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    const bool clic = e->button() == Qt::LeftButton && index.isValid() && index == appuye_;
+    appuye_ = QPersistentModelIndex();
+    QListView::mouseReleaseEvent(e);
+    if (!clic) return;
+    if (rectBouton(index.row()).contains(pos))
+        emit boutonChoisi(index.row());
+    else
+        emit ligneChoisie(index.row());
+}
+
+void VueLignesSuivi::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+        emit ligneChoisie(currentIndex().row());
+        return;
+    }
+    QListView::keyPressEvent(e);
+}

@@ -1,0 +1,36 @@
+#include "vues/kit/progression.h"
+
+#include "vues/kit/theme.h"
+
+#include <QPainter>
+#include <QVariantAnimation>
+
+IndicateurProgression::IndicateurProgression(QWidget* parent, int diametre)
+    : QWidget(parent), diametre_(diametre), animation_(new QVariantAnimation(this)) {
+    setObjectName(QStringLiteral("indicateurProgression"));
+    animation_->setStartValue(0.0);
+    animation_->setEndValue(360.0);
+    animation_->setDuration(1200);
+    animation_->setLoopCount(-1);
+    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        angle_ = v.toReal();
+        update();
+    });
+    setMinimumSize(diametre_, diametre_);
+}
+
+QSize IndicateurProgression::sizeHint() const { return {diametre_, diametre_}; }
+
+void IndicateurProgression::showEvent(QShowEvent*) { animation_->start(); }
+void IndicateurProgression::hideEvent(QHideEvent*) { animation_->stop(); }
+
+void IndicateurProgression::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int trait = qMax(3, diametre_ / 9);
+    const QRectF cadre((width() - diametre_) / 2.0 + trait / 2.0, (height() - diametre_) / 2.0 + trait / 2.0,
+                       diametre_ - trait, diametre_ - trait);
+    QPen stylo(schema().primaire, trait, Qt::SolidLine, Qt::RoundCap);
+    p.setPen(stylo);
+    p.drawArc(cadre, int(-angle_ * 16), 270 * 16);
+}

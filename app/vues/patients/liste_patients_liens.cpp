@@ -1,0 +1,39 @@
+#include "vues/patients/liste_patients_liens.h"
+
+#include "vues/devis/formulaire_devis.h"
+
+namespace {
+OuvreurFormulaireDevis& ouvreurDevis() {
+    static OuvreurFormulaireDevis ouvreur = formulaireDevisParDefaut();
+    return ouvreur;
+}
+ImportPatients& importInstalle() {
+    static ImportPatients import;
+    return import;
+}
+}  // namespace
+
+OuvreurFormulaireDevis formulaireDevisParDefaut() {
+    return [](QWidget* contexte, BaseDeDonnees& base, const DemandeFormulaireDevis& demande) {
+        ouvrirFormulaireDevis(contexte, base, ParametresFormulaireDevis{demande.devis, demande.patientImpose});
+    };
+}
+
+void installerFormulaireDevis(OuvreurFormulaireDevis ouvreur) { ouvreurDevis() = std::move(ouvreur); }
+bool formulaireDevisDisponible() { return bool(ouvreurDevis()); }
+
+void demanderFormulaireDevis(QWidget* contexte, BaseDeDonnees& base, const DemandeFormulaireDevis& demande) {
+    if (ouvreurDevis()) ouvreurDevis()(contexte, base, demande);
+}
+
+void installerImportPatients(ImportPatients import) { importInstalle() = std::move(import); }
+bool importPatientsDisponible() { return bool(importInstalle()); }
+
+void demanderImportPatients(QWidget* contexte, BaseDeDonnees& base, std::function<void()> fin) {
+    if (!fin) fin = [] {};
+    if (importInstalle()) {
+        importInstalle()(contexte, base, std::move(fin));
+    } else {
+        fin();
+    }
+}

@@ -1,0 +1,170 @@
+#include "vues/patients/liste_patients_lignes.h"
+
+#include "modeles/outils.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+QString nomAffiche(const Patient& patient) { return patient.nom + QLatin1Char(' ') + patient.prenom; }
+
+QString requeteRecherche(const QString& texteRecherche) { return sansAccents(rogner(texteRecherche)); }
+
+bool correspondRecherche(const Patient& patient, const QString& requete) {
+    if (requete.isEmpty()) return true;
+    return sansAccents(patient.nom).startsWith(requete) || sansAccents(patient.prenom).startsWith(requete);
+}
+
+qint64 compterPatients(const QList<GroupePatient>& groupes, const QString& texteRecherche) {
+    const QString requete = requeteRecherche(texteRecherche);
+    if (requete.isEmpty()) return groupes.size();
+    qint64 n = 0;
+    for (const GroupePatient& g : groupes)
+        if (correspondRecherche(g.patient, requete)) ++n;
+    return n;
+}
+
+namespace {
+
+// Undated quotes sort as if dated 1 January 1900 at 00:00 local time, after the dated ones.
+qint64 instantTri(const Devis& d) {
+    static const qint64 sansDate = QDateTime(QDate(1900, 1, 1), QTime(0, 0)).toMSecsSinceEpoch();
+    return d.dateRdv && d.dateRdv->isValid() ? d.dateRdv->toMSecsSinceEpoch() : sansDate;
+}
+
+bool estDate(const Devis& d) { return d.dateRdv && d.dateRdv->isValid(); }
+
+}  // namespace
+
+QList<EntreePatients> entreesParPatient(const QList<GroupePatient>& groupes, const QString& texteRecherche) {
+    const QString requete = requeteRecherche(texteRecherche);
+
+    struct Cle {
+        QString cle;
+        const GroupePatient* groupe;
+    };
+    std::vector<Cle> patients;
+    patients.reserve(std::size_t(groupes.size()));
+    qsizetype lignes = 0;
+    for (const GroupePatient& g : groupes) {
+        if (!correspondRecherche(g.patient, requete)) continue;
+        patients.push_back({nomAffiche(g.patient).toLower(), &g});
+        lignes += 1 + qMax<qsizetype>(1, g.devis.size());
+    }
+    // Code unit by code unit: accents are not folded here, so "é" sorts after "z".
+    std::stable_sort(patients.begin(), patients.end(),
+                     [](const Cle& a, const Cle& b) { return QString::compare(a.cle, b.cle) < 0; });
+
+    QList<EntreePatients> entrees;
+    entrees.reserve(lignes);
+    std::vector<std::pair<qint64, const Devis*>> devis;
+    for (const Cle& c : patients) {
+        const GroupePatient& g = *c.groupe;
+        const qint64 nombre = g.devis.size();
+        EntreePatients entete;
+        entete.genre = GenreEntree::entete;
+        entete.libelle = nomAffiche(g.patient);
+        entete.nombre = nombre;
+        entete.patient = &g.patient;
+        entrees.append(std::move(entete));
+        if (g.devis.isEmpty()) {
+            entrees.append(EntreePatients{});
+            continue;
+        }
+        devis.clear();
+        for (const Devis& d : g.devis) devis.emplace_back(instantTri(d), &d);
+        std::stable_sort(devis.begin(), devis.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& [instant, d] : devis) {
+            EntreePatients ligne;
+            ligne.genre = GenreEntree::devis;
+            ligne.nombre = nombre;
+            ligne.patient = &g.patient;
+            ligne.devis = d;
+            entrees.append(std::move(ligne));
+        }
+    }
+    return entrees;
+}
+
+QList<EntreePatients> entreesParJour(const QList<GroupePatient>& groupes, const QString& texteRecherche,
+                                     const BornesJours& bornes, const AppLocalizations& l) {
+    const QString requete = requeteRecherche(texteRecherche);
+    const bool sansBorne = !bornes.min && !bornes.max;
+    const qint64 min = bornes.min ? bornes.min->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+    const qint64 max = bornes.max ? bornes.max->toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
+
+    struct Prise {
+        qint64 jour;  // Julian day of the local calendar day; lowest for the undated group
+        QString nom;
+        QString cle;
+        const Devis* devis;
+    };
+    constexpr qint64 kSansDate = std::numeric_limits<qint64>::min();
+    std::vector<Prise> prises;
+    for (const GroupePatient& g : groupes) {
+        if (g.devis.isEmpty() || !correspondRecherche(g.patient, requete)) continue;
+        QString nom;
+        QString cle;
+        for (const Devis& d : g.devis) {
+            const bool date = estDate(d);
+            if (!sansBorne) {
+                if (!date) continue;
+                const qint64 instant = d.dateRdv->toMSecsSinceEpoch();
+                if (instant < min || instant > max) continue;
+            }
+            if (nom.isNull()) {
+                nom = nomAffiche(g.patient);
+                cle = nom.toLower();
+            }
+            prises.push_back({date ? d.dateRdv->toLocalTime().date().toJulianDay() : kSansDate, nom, cle, &d});
+        }
+    }
+    // Latest day first, the undated group last; within a day, by lower-case display name.
+    std::stable_sort(prises.begin(), prises.end(), [](const Prise& a, const Prise& b) {
+        if (a.jour != b.jour) return a.jour > b.jour;
+        return QString::compare(a.cle, b.cle) < 0;
+    });
+
+    QList<EntreePatients> entrees;
+    std::size_t i = 0;
+    while (i < prises.size()) {
+        std::size_t fin = i;
+        while (fin < prises.size() && prises[fin].jour == prises[i].jour) ++fin;
+        EntreePatients entete;
+        entete.genre = GenreEntree::entete;
+        entete.libelle = libelleJour(prises[i].jour == kSansDate ? std::nullopt
+                                                                 : std::optional<QDate>(QDate::fromJulianDay(prises[i].jour)),
+                                     l);
+        entete.nombre = qint64(fin - i);
+        entrees.append(std::move(entete));
+        for (; i < fin; ++i) {
+            EntreePatients ligne;
+            ligne.genre = GenreEntree::devis;
+            ligne.devis = prises[i].devis;
+            ligne.nomAffiche = prises[i].nom;
+            entrees.append(std::move(ligne));
+        }
+    }
+    return entrees;
+}
+
+QString motifLibelleJour(const QString& langue) {
+    // Weekday, day, month name and year as each language writes a full date.
+    if (langue == QLatin1String("fr") || langue == QLatin1String("it")) return QStringLiteral("dddd d MMMM yyyy");
+    if (langue == QLatin1String("es") || langue == QLatin1String("pt"))
+        return QStringLiteral("dddd, d 'de' MMMM 'de' yyyy");
+    return QStringLiteral("dddd, MMMM d, yyyy");
+}
+
+QString libelleJour(const std::optional<QDate>& jour, const AppLocalizations& l) {
+    if (!jour || !jour->isValid()) return l.sansDate();
+    const QString langue = l.localeName();
+    QString texte = QLocale(langue).toString(*jour, motifLibelleJour(langue));
+    if (!texte.isEmpty()) texte[0] = texte[0].toUpper();
+    return texte;
+}
+
+QString texteAucuneEntree(const QString& texteRecherche, const AppLocalizations& l) {
+    return texteRecherche.isEmpty() ? l.aucunPatient() : l.aucunResultat();
+}

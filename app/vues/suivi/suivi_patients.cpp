@@ -1,0 +1,40 @@
+#include "vues/suivi/suivi_patients.h"
+
+#include "l10n/langue.h"
+#include "vues/patients/fiche_patient.h"
+
+#include <QVBoxLayout>
+
+VueSuiviPatients::VueSuiviPatients(BaseDeDonnees& base, const QString& nomListe, QWidget* parent)
+    : QWidget(parent), base_(base), horloge_([] { return QDateTime::currentDateTime(); }),
+      ouverture_([](QWidget* contexte, BaseDeDonnees& b, qint64 id) { ouvrirFichePatient(contexte, b, id); }) {
+    auto* colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    cadre_ = new CadreEcranListe(this);
+    colonne->addWidget(cadre_);
+    liste_ = new VueLignesSuivi(cadre_);
+    liste_->setObjectName(nomListe);
+    cadre_->definirContenu(liste_);
+    connect(liste_, &VueLignesSuivi::ligneChoisie, this, &VueSuiviPatients::choisir);
+    cadre_->afficherProgression();
+    connect(&catalogueActif(), &CatalogueActif::langueChangee, this, [this] { afficher(); });
+}
+
+void VueSuiviPatients::definirHorloge(std::function<QDateTime()> horloge) {
+    horloge_ = std::move(horloge);
+    afficher();
+}
+
+Abonnement VueSuiviPatients::suivrePatients() {
+    return base_.observerPatientsAvecDevis(this, [this](const Resultat<QList<GroupePatient>>& r) {
+        if (!r.ok()) return;
+        groupes_ = r.valeur();
+        livre_ = true;
+        afficher();
+    });
+}
+
+void VueSuiviPatients::choisir(int ligne) {
+    if (ligne < 0 || ligne >= int(patients_.size())) return;
+    if (ouverture_) ouverture_(this, base_, patients_[std::size_t(ligne)]);
+}

@@ -1,0 +1,313 @@
+// Start-up: the order of its steps, the capture marker file, the act list at start, and the error
+// page when the settings or the practice file fail.
+#include "vues/outils_vues.h"
+
+#include "l10n/langue.h"
+#include "modeles/actes.h"
+#include "vues/cadre/application.h"
+#include "vues/cadre/demarrage.h"
+#include "vues/cadre/page_erreur.h"
+#include "vues/cadre/racine.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QSet>
+
+namespace {
+
+using test_vues::attendreFin;
+using test_vues::attendreResultat;
+
+// --- The capture file's text ------------------------------------------------------------------
+
+struct CasCapture {
+    const char* nom;
+    QByteArray contenu;
+    OverridesCapture attendu;
+};
+
+class LectureCapture : public ::testing::TestWithParam<CasCapture> {};
+
+TEST_P(LectureCapture, Valeurs) {
+    const auto& c = GetParam();
+    const OverridesCapture o = interpreterCapture(c.contenu);
+    EXPECT_EQ(o.langue, c.attendu.langue) << c.nom;
+    EXPECT_EQ(o.sectionDepart, c.attendu.sectionDepart) << c.nom;
+    EXPECT_EQ(o.objectif, c.attendu.objectif) << c.nom;
+}
+
+const QString kFr = QStringLiteral("fr");
+const QString kEn = QStringLiteral("en");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, LectureCapture,
+    ::testing::Values(
+        CasCapture{"language only", "en", {kEn, {}, {}}},
+        CasCapture{"three lines", "fr\npatients\n12000000", {kFr, QStringLiteral("patients"), 12000000}},
+        CasCapture{"blank lines at the top vanish", "\n\n  \nprovenance\n", {QStringLiteral("provenance"), {}, {}}},
+        CasCapture{"blank second line", "fr\n   \n5000000", {kFr, {}, 5000000}},
+        CasCapture{"decimal objective", "fr\npatients\n1500.50", {kFr, QStringLiteral("patients"), {}}},
+        CasCapture{"zero objective", "fr\npatients\n0", {kFr, QStringLiteral("patients"), {}}},
+        CasCapture{"negative objective", "fr\npatients\n-3", {kFr, QStringLiteral("patients"), {}}},
+        CasCapture{"objective between blanks", "fr\npatients\n   250000   \nignored", {kFr, QStringLiteral("patients"), 250000}},
+        CasCapture{"objective too large for 64 bits", "fr\npatients\n99999999999999999999", {kFr, QStringLiteral("patients"), {}}},
+        CasCapture{"CRLF line ends", "en\r\nrentabilite\r\n42\r\n", {kEn, QStringLiteral("rentabilite"), 42}},
+        CasCapture{"code used as written", " DE \n", {QStringLiteral("DE"), {}, {}}},
+        CasCapture{"no-break spaces and BOM trimmed", "\xEF\xBB\xBF" "fr\xC2\xA0\n\xE2\x80\xAF" "aide", {kFr, QStringLiteral("aide"), {}}},
+        CasCapture{"empty file", "", {}},
+        CasCapture{"blank file", " \n\t\n", {}},
+        CasCapture{"not UTF-8: nothing at all", "fr\npatients\n\xFF\xFE" "12", {}}),
+    test_vues::ParNom());
+
+TEST(FichierCapture, LuDepuisHome) {
+    test_vues::effacerCapture();
+    EXPECT_EQ(lireCapture(), OverridesCapture{});
+    test_vues::ecrireCapture("it\nrecap\n7");
+    EXPECT_EQ(lireCapture(), (OverridesCapture{QStringLiteral("it"), QStringLiteral("recap"), 7}));
+    // A file that cannot be read counts as none.
+    QFile::setPermissions(test_vues::cheminCaptureTest(), QFileDevice::WriteOwner);
+    if (!QFile(test_vues::cheminCaptureTest()).open(QIODevice::ReadOnly)) {
+        EXPECT_EQ(lireCapture(), OverridesCapture{});
+    }
+    QFile::setPermissions(test_vues::cheminCaptureTest(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    test_vues::effacerCapture();
+}
+
+TEST(FichierCapture, SansHomeRienNEstLu) {
+    const QByteArray home = qgetenv("HOME");
+    test_vues::ecrireCapture("en");
+    qunsetenv("HOME");
+    EXPECT_EQ(lireCapture(), OverridesCapture{});
+    qputenv("HOME", home);
+    test_vues::effacerCapture();
+}
+
+// --- The whole start-up ------------------------------------------------------------------------
+
+class Demarrage : public test_vues::EnvironnementVues {
+protected:
+    ApplicationSuiviPatients* application() {
+        return mt.moteur().vue()->findChild<ApplicationSuiviPatients*>();
+    }
+    PageErreurDemarrage* pageErreur() { return mt.moteur().vue()->findChild<PageErreurDemarrage*>(); }
+
+    void lancer(OptionsDemarrage options = {}) {
+        options.cheminBase = cheminBase();
+        options.proprietaireBase = proprietaire.get();
+        demarrer(mt.interface(), std::move(options));
+    }
+    bool attendreRacine() {
+        return test::attendre([&] { return application() != nullptr || pageErreur() != nullptr; }, 10000);
+    }
+
+    // Fills the act table before start-up, through a database object of its own.
+    void preparerActes(const QStringList& libelles) {
+        BaseDeDonnees base(cheminBase());
+        for (const QString& l : libelles) EXPECT_TRUE(attendreResultat(base.ajouterActe(l)));
+    }
+
+    QSet<QString> actesEnTable() {
+        QSet<QString> ensemble;
+        for (const Acte& a : attendreResultat(application()->base().listerActes())) ensemble.insert(a.libelle);
+        return ensemble;
+    }
+};
+
+QSet<QString> ensemble(const QStringList& l) { return QSet<QString>(l.begin(), l.end()); }
+const QStringList kListePerso{QStringLiteral("Détartrage maison"), QStringLiteral("Bilan")};
+
+enum class Actes { vide, francais, anglais, perso };
+
+QStringList libellesDe(Actes a) {
+    switch (a) {
+    case Actes::vide: return {};
+    case Actes::francais: return actesParDefautPour(QStringLiteral("fr"));
+    case Actes::anglais: return actesParDefautPour(QStringLiteral("en"));
+    case Actes::perso: return kListePerso;
+    }
+    return {};
+}
+
+struct CasDemarrage {
+    const char* nom;
+    std::optional<QByteArray> capture;
+    std::optional<QString> langueEnregistree;
+    Actes actesAvant;
+    // Expected for the run
+    std::optional<QString> langue;
+    qint64 objectif;
+    Section section;
+    bool provenanceSeule;
+    Actes actesApres;
+    const char* langueTextes;
+};
+
+class SequenceDemarrage : public Demarrage, public ::testing::WithParamInterface<CasDemarrage> {};
+
+TEST_P(SequenceDemarrage, Resultat) {
+    const CasDemarrage& c = GetParam();
+    if (c.capture) test_vues::ecrireCapture(*c.capture);
+    if (c.langueEnregistree) mt.preferences.valeurs.insert(QStringLiteral("langue"), *c.langueEnregistree);
+    mt.preferences.valeurs.insert(QStringLiteral("objectif_annuel_centimes"), qint64(777));
+    const QVariantMap enregistrees = mt.preferences.valeurs;
+    preparerActes(libellesDe(c.actesAvant));
+
+    lancer();
+    ASSERT_TRUE(attendreRacine());
+    ASSERT_NE(application(), nullptr) << c.nom;
+
+    EXPECT_EQ(reglages().langue(), c.langue) << c.nom;
+    EXPECT_EQ(reglages().objectifAnnuel(), c.objectif) << c.nom;
+    EXPECT_EQ(application()->racine()->section(), c.section) << c.nom;
+    EXPECT_EQ(application()->racine()->provenanceSeule(), c.provenanceSeule) << c.nom;
+    EXPECT_EQ(actesEnTable(), ensemble(libellesDe(c.actesApres))) << c.nom;
+    EXPECT_EQ(catalogueActif().langue(), QString::fromLatin1(c.langueTextes)) << c.nom;
+    // Nothing of the capture file is saved.
+    EXPECT_EQ(mt.preferences.ecritures, 0) << c.nom;
+    EXPECT_EQ(mt.preferences.valeurs, enregistrees) << c.nom;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, SequenceDemarrage,
+    ::testing::Values(
+        // The test system's locale is C: its code names none of the five, so the seeding takes the
+        // French list while the texts fall back to English.
+        CasDemarrage{"no file, nothing saved", {}, {}, Actes::vide, {}, 777, Section::patients, false, Actes::francais, "en"},
+        CasDemarrage{"saved language seeds its list", {}, kFr, Actes::vide, kFr, 777, Section::patients, false, Actes::francais, "fr"},
+        CasDemarrage{"capture en over saved fr: untouched French list follows",
+                     QByteArray("en"), kFr, Actes::francais, kEn, 777, Section::patients, false, Actes::anglais, "en"},
+        CasDemarrage{"capture en seeds the English list", QByteArray("en"), {}, Actes::vide, kEn, 777, Section::patients,
+                     false, Actes::anglais, "en"},
+        CasDemarrage{"three lines: section given, no resynchronisation", QByteArray("fr\npatients\n12000000"), {},
+                     Actes::anglais, kFr, 12000000, Section::patients, false, Actes::anglais, "fr"},
+        CasDemarrage{"blank second line resynchronises", QByteArray("fr\n\n5000000"), {}, Actes::anglais, kFr, 5000000,
+                     Section::patients, false, Actes::francais, "fr"},
+        CasDemarrage{"start section rentabilite", QByteArray("en\nrentabilite"), {}, Actes::vide, kEn, 777,
+                     Section::rentabilite, false, Actes::anglais, "en"},
+        CasDemarrage{"unknown start section opens the patients", QByteArray("en\nnulle-part\n0"), {}, Actes::francais, kEn,
+                     777, Section::patients, false, Actes::francais, "en"},
+        CasDemarrage{"provenance alone", QByteArray("fr\nprovenance"), {}, Actes::vide, kFr, 777, Section::tableauBord, true,
+                     Actes::francais, "fr"},
+        CasDemarrage{"blank lines first: provenance is a language", QByteArray("\n\nprovenance\n"), {}, Actes::anglais,
+                     QStringLiteral("provenance"), 777, Section::patients, false, Actes::francais, "en"},
+        CasDemarrage{"code outside the five: English texts, French acts", QByteArray("de"), {}, Actes::vide,
+                     QStringLiteral("de"), 777, Section::patients, false, Actes::francais, "en"},
+        CasDemarrage{"a changed act list is left alone", QByteArray("en"), {}, Actes::perso, kEn, 777, Section::patients,
+                     false, Actes::perso, "en"},
+        CasDemarrage{"CRLF", QByteArray("en\r\ntableauBord\r\n 250000 \r\n"), {}, Actes::vide, kEn, 250000,
+                     Section::tableauBord, false, Actes::anglais, "en"}),
+    test_vues::ParNom());
+
+// Nothing is shown and the file is not touched before the settings have been read; the root
+// comes only after the act list is in place.
+TEST_F(Demarrage, OrdreDesEtapes) {
+    moteur::Reponse reponseReglages;
+    int lectures = 0;
+    mt.moteur().enregistrerService(moteur::kCanalPreferences,
+                                   [&](const QString& methode, const QVariant&, moteur::Reponse reponse) {
+                                       if (methode == QLatin1String("lireTout")) {
+                                           ++lectures;
+                                           reponseReglages = std::move(reponse);
+                                       } else {
+                                           reponse(true);
+                                       }
+                                   });
+    test_vues::ecrireCapture("en");
+    lancer();
+    ASSERT_TRUE(test::attendre([&] { return lectures == 1; }));
+    // Held: no application yet, no database file.
+    test::attendre([] { return false; }, 200);
+    EXPECT_EQ(application(), nullptr);
+    EXPECT_EQ(pageErreur(), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(cheminBase()));
+    // The capture file is read after the settings: its language must win over the saved one.
+    reponseReglages(QVariantMap{{QStringLiteral("langue"), QStringLiteral("fr")}});
+    ASSERT_TRUE(attendreRacine());
+    ASSERT_NE(application(), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(cheminBase()));
+    EXPECT_EQ(reglages().langue(), std::optional<QString>(kEn));
+    // When it is shown, the act list is already there.
+    EXPECT_EQ(actesEnTable(), ensemble(actesParDefautPour(kEn)));
+}
+
+TEST_F(Demarrage, ReglagesIlliblesDonnentLaPageErreur) {
+    mt.moteur().enregistrerService(moteur::kCanalPreferences,
+                                   [](const QString&, const QVariant&, moteur::Reponse reponse) { reponse(QVariant()); });
+    QWidget* quittee = nullptr;
+    OptionsDemarrage options;
+    options.quitter = [&](QWidget* page) { quittee = page; };
+    lancer(std::move(options));
+    ASSERT_TRUE(attendreRacine());
+    ASSERT_NE(pageErreur(), nullptr);
+    EXPECT_EQ(application(), nullptr);
+    EXPECT_FALSE(pageErreur()->titre().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(cheminBase())) << "the practice file is not touched";
+    auto* bouton = pageErreur()->findChild<QPushButton*>(QStringLiteral("quitterErreur"));
+    ASSERT_NE(bouton, nullptr);
+    bouton->click();
+    EXPECT_EQ(quittee, pageErreur());
+}
+
+struct CasFichierIllisible {
+    const char* nom;
+    // Builds the unusable file; answers the path the page must name.
+    std::function<void(const QString& chemin)> preparer;
+};
+
+class FichierIllisible : public Demarrage, public ::testing::WithParamInterface<CasFichierIllisible> {};
+
+TEST_P(FichierIllisible, PageErreurEtFichierIntact) {
+    const auto& c = GetParam();
+    c.preparer(cheminBase());
+    QByteArray avant;
+    if (QFileInfo(cheminBase()).isFile()) {
+        QFile f(cheminBase());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        avant = f.readAll();
+    }
+    lancer();
+    ASSERT_TRUE(attendreRacine());
+    ASSERT_NE(pageErreur(), nullptr) << c.nom;
+    EXPECT_EQ(application(), nullptr);
+    EXPECT_TRUE(pageErreur()->detail().contains(cheminBase())) << pageErreur()->detail().toStdString();
+    EXPECT_GT(pageErreur()->detail().size(), cheminBase().size() + 1) << "SQLite's message is shown";
+    if (QFileInfo(cheminBase()).isFile()) {
+        QFile f(cheminBase());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), avant) << "the file is left as it was";
+    }
+    // Quit requests are answered at once: there is no reminder without the root window.
+    mt.moteur().demanderSortie();
+    EXPECT_TRUE(test::attendre([&] { return mt.sorties == 1; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, FichierIllisible,
+    ::testing::Values(CasFichierIllisible{"not a database",
+                                          [](const QString& chemin) {
+                                              QFile f(chemin);
+                                              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                                              f.write(QByteArray(4096, 'x'));
+                                          }},
+                      CasFichierIllisible{"a folder in its place", [](const QString& chemin) {
+                                              ASSERT_TRUE(QDir().mkpath(chemin));
+                                          }}),
+    test_vues::ParNom());
+
+TEST_F(Demarrage, PageErreurDansLaLangueActive) {
+    mt.preferences.valeurs.insert(QStringLiteral("langue"), QStringLiteral("fr"));
+    QFile f(cheminBase());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    lancer();
+    ASSERT_TRUE(attendreRacine());
+    ASSERT_NE(pageErreur(), nullptr);
+    EXPECT_EQ(pageErreur()->titre(), QStringLiteral("Erreur lors de l'ouverture de la base de données"));
+    auto* bouton = pageErreur()->findChild<QPushButton*>(QStringLiteral("quitterErreur"));
+    ASSERT_NE(bouton, nullptr);
+    EXPECT_EQ(bouton->text(), QStringLiteral("Fermer"));
+}
+
+}  // namespace

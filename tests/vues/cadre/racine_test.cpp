@@ -1,0 +1,234 @@
+// The root window: the side bar's rows with modeV2 off and on, the start section, the screens kept
+// alive in one stack, and the language changing everywhere at once.
+#include "vues/outils_vues.h"
+
+#include "l10n/langue.h"
+#include "vues/cadre/application.h"
+#include "vues/cadre/barre_laterale.h"
+#include "vues/cadre/ecrans_sections.h"
+#include "vues/kit/page_section.h"
+#include "vues/cadre/racine.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace {
+
+struct CasBarre {
+    bool v2;
+    int lignes, elements, entetes;
+};
+
+class LignesBarre : public ::testing::TestWithParam<CasBarre> {};
+
+TEST_P(LignesBarre, NombreEtOrdre) {
+    const auto& c = GetParam();
+    const QList<LigneBarre> lignes = lignesBarreLaterale(c.v2);
+    EXPECT_EQ(lignes.size(), c.lignes);
+    int elements = 0, entetes = 0;
+    QStringList ordre;
+    for (const LigneBarre& l : lignes) {
+        if (l.genre == LigneBarre::Genre::element) {
+            ++elements;
+            ordre << nomSection(*l.section);
+        } else {
+            ++entetes;
+            ordre << QStringLiteral("|");
+        }
+    }
+    EXPECT_EQ(elements, c.elements);
+    EXPECT_EQ(entetes, c.entetes);
+    const QString attendu =
+        c.v2 ? QStringLiteral("patients | tousDevis devisRelancer | nouveauxPatients anniversaires fichesIncompletes "
+                              "relanceAdresses suiviPaiements | analyse pilotage | recap tableauBord rentabilite | frais "
+                              "| gestionActes reglages aide")
+             : QStringLiteral("patients | tousDevis devisRelancer | nouveauxPatients anniversaires fichesIncompletes "
+                              "relanceAdresses | analyse pilotage | recap tableauBord rentabilite | gestionActes "
+                              "reglages aide");
+    EXPECT_EQ(ordre.join(u' '), attendu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, LignesBarre, ::testing::Values(CasBarre{false, 20, 15, 5}, CasBarre{true, 23, 17, 6}),
+                         [](const auto& info) { return std::string(info.param.v2 ? "modeV2" : "sansModeV2"); });
+
+TEST(Sections, NomsEtOrdreDeLaPile) {
+    const QStringList attendu{"patients",      "tousDevis",        "devisRelancer", "recap",      "tableauBord",
+                              "rentabilite",   "pilotage",         "nouveauxPatients", "anniversaires",
+                              "fichesIncompletes", "gestionActes", "reglages",      "aide",       "analyse",
+                              "relanceAdresses", "suiviPaiements", "frais"};
+    QStringList noms;
+    for (Section s : kSections) {
+        noms << nomSection(s);
+        EXPECT_EQ(sectionDepuisNom(nomSection(s)), s);
+    }
+    EXPECT_EQ(noms, attendu);
+    EXPECT_EQ(sectionDepuisNom(QStringLiteral("Patients")), std::nullopt) << "names are compared exactly";
+    EXPECT_EQ(sectionDepuisNom(QStringLiteral("provenance")), std::nullopt);
+}
+
+class RacineTest : public test_vues::EnvironnementVues {
+protected:
+    void SetUp() override {
+        EnvironnementVues::SetUp();
+        base = std::make_unique<BaseDeDonnees>(cheminBase());
+        chargerReglages();
+        catalogueActif().appliquer(QStringLiteral("en"));
+    }
+    void TearDown() override {
+        racine.reset();
+        catalogueActif().appliquer(QStringLiteral("en"));
+        EnvironnementVues::TearDown();
+    }
+    Racine& creer(const std::optional<QString>& sectionDepart) {
+        racine = std::make_unique<Racine>(*base, sectionDepart);
+        racine->resize(1440, 900);
+        return *racine;
+    }
+    // The sections whose side-bar item is highlighted.
+    QList<Section> surlignees() const {
+        QList<Section> s;
+        for (QWidget* w : racine->barreLaterale()->lignes())
+            if (auto* e = qobject_cast<ElementBarre*>(w); e && e->selectionne()) s << e->section();
+        return s;
+    }
+
+    std::unique_ptr<BaseDeDonnees> base;
+    std::unique_ptr<Racine> racine;
+};
+
+struct CasDepart {
+    std::optional<QString> sectionDepart;
+    Section attendue;
+};
+
+class SectionDepart : public RacineTest, public ::testing::WithParamInterface<CasDepart> {};
+
+TEST_P(SectionDepart, EcranEtSurlignage) {
+    const auto& c = GetParam();
+    Racine& r = creer(c.sectionDepart);
+    EXPECT_EQ(r.section(), c.attendue);
+    EXPECT_FALSE(r.provenanceSeule());
+    ASSERT_NE(r.pile(), nullptr);
+    EXPECT_EQ(r.pile()->currentIndex(), indexSection(c.attendue));
+    EXPECT_EQ(r.pile()->currentWidget(), r.ecran(c.attendue));
+    // With modeV2 off the expenses have no item to highlight.
+    EXPECT_EQ(surlignees(), c.attendue == Section::frais ? QList<Section>{} : QList<Section>{c.attendue});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, SectionDepart,
+                         ::testing::Values(CasDepart{QStringLiteral("rentabilite"), Section::rentabilite},
+                                           CasDepart{QStringLiteral("aide"), Section::aide},
+                                           CasDepart{QStringLiteral("frais"), Section::frais},
+                                           CasDepart{QStringLiteral("nulle-part"), Section::patients},
+                                           CasDepart{QStringLiteral(""), Section::patients},
+                                           CasDepart{std::nullopt, Section::patients}),
+                         [](const auto& info) {
+                             return info.param.sectionDepart ? test_vues::identifiant(info.param.sectionDepart->toStdString())
+                                                             : std::string("aucune");
+                         });
+
+TEST_F(RacineTest, ProvenanceSeule) {
+    Racine& r = creer(QStringLiteral("provenance"));
+    EXPECT_TRUE(r.provenanceSeule());
+    EXPECT_EQ(r.pile(), nullptr) << "the by-source view stands alone in place of the stack";
+    QWidget* contenu = r.contenu();
+    ASSERT_NE(contenu, nullptr);
+    EXPECT_EQ(surlignees(), QList<Section>{Section::tableauBord});
+    // A tap moves the highlight only.
+    QTest::mouseClick(r.barreLaterale()->element(Section::recap), Qt::LeftButton);
+    EXPECT_EQ(surlignees(), QList<Section>{Section::recap});
+    EXPECT_EQ(r.contenu(), contenu);
+}
+
+TEST_F(RacineTest, LesEcransRestentVivants) {
+    Racine& r = creer(std::nullopt);
+    QList<QWidget*> ecrans;
+    for (Section s : kSections) ecrans << r.ecran(s);
+    ASSERT_EQ(r.pile()->count(), 17);
+    QPointer<QWidget> patients = r.ecran(Section::patients);
+
+    for (Section s : {Section::recap, Section::pilotage, Section::aide, Section::patients}) {
+        QTest::mouseClick(r.barreLaterale()->element(s), Qt::LeftButton);
+        EXPECT_EQ(r.section(), s);
+        EXPECT_EQ(r.pile()->currentWidget(), r.ecran(s));
+        EXPECT_EQ(surlignees(), QList<Section>{s});
+    }
+    modeV2().definir(true);
+    modeV2().definir(false);
+    catalogueActif().appliquer(QStringLiteral("fr"));
+    for (int i = 0; i < 17; ++i) EXPECT_EQ(r.pile()->widget(i), ecrans.at(i)) << "the same screens at the same places";
+    EXPECT_FALSE(patients.isNull());
+    EXPECT_EQ(r.section(), Section::patients) << "a language change keeps the selected section";
+}
+
+TEST_F(RacineTest, BasculeV2) {
+    Racine& r = creer(std::nullopt);
+    EXPECT_EQ(r.barreLaterale()->lignes().size(), 20);
+    EXPECT_EQ(r.barreLaterale()->element(Section::suiviPaiements), nullptr);
+    auto* paiements = qobject_cast<PageSection*>(r.ecran(Section::suiviPaiements));
+    ASSERT_NE(paiements, nullptr);
+    EXPECT_TRUE(paiements->titre().isEmpty()) << "nothing while modeV2 is off";
+
+    modeV2().definir(true);
+    EXPECT_EQ(r.barreLaterale()->lignes().size(), 23);
+    ASSERT_NE(r.barreLaterale()->element(Section::suiviPaiements), nullptr);
+    EXPECT_FALSE(paiements->titre().isEmpty());
+    QTest::mouseClick(r.barreLaterale()->element(Section::suiviPaiements), Qt::LeftButton);
+    EXPECT_EQ(surlignees(), QList<Section>{Section::suiviPaiements});
+
+    // Off again while selected: the section stays, no item is highlighted, its screen is empty.
+    modeV2().definir(false);
+    EXPECT_EQ(r.barreLaterale()->lignes().size(), 20);
+    EXPECT_EQ(r.section(), Section::suiviPaiements);
+    EXPECT_EQ(r.pile()->currentWidget(), paiements);
+    EXPECT_TRUE(surlignees().isEmpty());
+    EXPECT_TRUE(paiements->titre().isEmpty());
+    QTest::mouseClick(r.barreLaterale()->element(Section::aide), Qt::LeftButton);
+    EXPECT_EQ(surlignees(), QList<Section>{Section::aide});
+}
+
+// Every text follows the language at once: side bar, section titles and Qt's own texts.
+TEST_F(RacineTest, ChangementDeLangue) {
+    auto application = std::make_unique<ApplicationSuiviPatients>(*base, std::nullopt);
+    Racine* r = application->racine();
+    auto texteElement = [&](Section s) { return r->barreLaterale()->element(s)->text(); };
+    auto titre = [&](Section s) { return qobject_cast<PageSection*>(r->ecran(s))->titre(); };
+
+    bool fini = false;
+    reglages().definirLangue(QStringLiteral("en"), [&](bool) { fini = true; });
+    EXPECT_EQ(texteElement(Section::patients), QStringLiteral("All patients"));
+    EXPECT_EQ(titre(Section::recap), QStringLiteral("Summary"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+
+    QTest::mouseClick(r->barreLaterale()->element(Section::aide), Qt::LeftButton);
+    reglages().definirLangue(QStringLiteral("fr"));
+    // Listeners ran before the save: nothing to wait for.
+    EXPECT_EQ(texteElement(Section::patients), QStringLiteral("Tous les patients"));
+    EXPECT_EQ(titre(Section::recap), QStringLiteral("Récapitulatif"));
+    EXPECT_EQ(catalogueActif().langue(), QStringLiteral("fr"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
+    EXPECT_EQ(application->locale().language(), QLocale::French);
+    EXPECT_EQ(r->section(), Section::aide);
+    EXPECT_TRUE(test::attendre([&] { return fini; }));
+    EXPECT_EQ(mt.preferences.valeurs.value(QStringLiteral("langue")).toString(), QStringLiteral("fr"));
+
+    // The system choice removes the saved language; the test system has none of the five.
+    reglages().definirLangue(std::nullopt);
+    EXPECT_EQ(texteElement(Section::patients), QStringLiteral("All patients"));
+    application.reset();
+}
+
+TEST_F(RacineTest, EcransAVenirOntLeurTitre) {
+    Racine& r = creer(std::nullopt);
+    const AppLocalizations l(QStringLiteral("en"));
+    for (Section s : ecransAVenir()) {
+        auto* page = qobject_cast<PageSection*>(r.ecran(s));
+        ASSERT_NE(page, nullptr) << nomSection(s).toStdString();
+        if (s == Section::suiviPaiements || s == Section::frais) continue;
+        EXPECT_EQ(page->titre(), titreSection(l, s));
+    }
+}
+
+}  // namespace

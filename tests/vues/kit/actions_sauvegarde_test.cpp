@@ -1,0 +1,290 @@
+// Backing up and restoring as the user does it: confirmation, file chooser (the engine's fake),
+// the file, the records and the one notification at the end.
+#include "vues/outils_vues.h"
+
+#include "donnees/sauvegarde_document.h"
+#include "l10n/langue.h"
+#include "services/sauvegarde.h"
+#include "vues/kit/actions_sauvegarde.h"
+#include "vues/cadre/cycle_application.h"
+#include "vues/kit/dialogue.h"
+#include "vues/kit/notifications.h"
+#include "vues/cadre/racine.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using test_vues::attendreFin;
+using test_vues::attendreResultat;
+
+enum { kNon = 0, kOui = 1 };
+
+class ActionsSauvegarde : public test_vues::EnvironnementVues {
+protected:
+    void SetUp() override {
+        EnvironnementVues::SetUp();
+        chargerReglages();
+        catalogueActif().appliquer(QStringLiteral("fr"));
+        base = std::make_unique<BaseDeDonnees>(cheminBase());
+        ecran = std::make_unique<QWidget>();
+        ecran->resize(900, 600);
+        ecran->show();
+        // A small practice: one patient with a quote, an act.
+        attendreResultat(base->ajouterActe(QStringLiteral("Couronne")));
+        const qint64 p = attendreResultat(base->creerPatient(QStringLiteral("Dupont"), QStringLiteral("Jeanne"),
+                                                             std::nullopt, QStringLiteral("internet")));
+        TableDevisCompanion d;
+        d.patientId = p;
+        d.montantDevis = 150000;
+        attendreResultat(base->creerDevis(d));
+    }
+    void TearDown() override {
+        ecran.reset();
+        base.reset();
+        catalogueActif().appliquer(QStringLiteral("en"));
+        EnvironnementVues::TearDown();
+    }
+
+    DialogueActions* dialogue() const {
+        const auto ouverts = Dialogue::ouverts(ecran.get());
+        return ouverts.isEmpty() ? nullptr : qobject_cast<DialogueActions*>(ouverts.first());
+    }
+    void repondre(int action) {
+        ASSERT_TRUE(test::attendre([&] { return dialogue() != nullptr; }));
+        QTest::mouseClick(dialogue()->bouton(action), Qt::LeftButton);
+    }
+    QString notification() const { return texteNotificationCourante(ecran.get()); }
+    QByteArray texteActuel() { return texteSauvegarde(attendreResultat(exporterSauvegarde(*base))); }
+    QString fichier(const QString& nom) const { return dossier.filePath(nom); }
+    static QByteArray lire(const QString& chemin) {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+    }
+    static void ecrire(const QString& chemin, const QByteArray& contenu) {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenu);
+    }
+
+    std::unique_ptr<BaseDeDonnees> base;
+    std::unique_ptr<QWidget> ecran;
+};
+
+// --- Backup ----------------------------------------------------------------------------------
+
+TEST_F(ActionsSauvegarde, ExporterEcritLeFichierEtLeDit) {
+    const QString chemin = fichier(QStringLiteral("sauvegarde.json"));
+    mt.selecteur.reponses = {chemin};
+    std::optional<bool> ecrit;
+    exporterVersFichier(ecran.get(), *base, [&](bool e) { ecrit = e; }, QDate(2024, 3, 5));
+    ASSERT_TRUE(test::attendre([&] { return ecrit.has_value(); }));
+    EXPECT_TRUE(*ecrit);
+    ASSERT_EQ(mt.selecteur.appels.size(), 1);
+    const auto& appel = mt.selecteur.appels.first();
+    EXPECT_EQ(appel.methode, QStringLiteral("enregistrer"));
+    EXPECT_EQ(appel.arguments.value(QStringLiteral("titre")).toString(), QStringLiteral("Sauvegarder"));
+    EXPECT_EQ(appel.arguments.value(QStringLiteral("nomPropose")).toString(),
+              QStringLiteral("Sorelvin-sauvegarde-2024-03-05.json"));
+    EXPECT_EQ(appel.arguments.value(QStringLiteral("extensions")).toStringList(), QStringList{QStringLiteral("json")});
+    EXPECT_EQ(lire(chemin), texteActuel());
+    EXPECT_EQ(notification(), QStringLiteral("Sauvegarde réussie."));
+}
+
+TEST_F(ActionsSauvegarde, ExporterAnnuleNeDitRien) {
+    mt.selecteur.reponses = {QString()};
+    std::optional<bool> ecrit;
+    exporterVersFichier(ecran.get(), *base, [&](bool e) { ecrit = e; });
+    ASSERT_TRUE(test::attendre([&] { return ecrit.has_value(); }));
+    EXPECT_FALSE(*ecrit);
+    EXPECT_TRUE(notification().isEmpty());
+}
+
+TEST_F(ActionsSauvegarde, ExporterEchecGardeLAncienneSauvegarde) {
+    // The chosen place is a folder holding an earlier backup: the write fails and destroys nothing.
+    const QString cible = fichier(QStringLiteral("dossier.json"));
+    ASSERT_TRUE(QDir().mkpath(cible));
+    ecrire(cible + QStringLiteral("/ancienne.json"), "ancienne");
+    mt.selecteur.reponses = {cible};
+    std::optional<bool> ecrit;
+    exporterVersFichier(ecran.get(), *base, [&](bool e) { ecrit = e; });
+    ASSERT_TRUE(test::attendre([&] { return ecrit.has_value(); }));
+    EXPECT_FALSE(*ecrit);
+    EXPECT_EQ(notification(), QStringLiteral("Échec de la sauvegarde."));
+    EXPECT_EQ(lire(cible + QStringLiteral("/ancienne.json")), QByteArray("ancienne"));
+}
+
+TEST_F(ActionsSauvegarde, SauvegarderDemandeConfirmation) {
+    // Cancelled: neither chooser nor message.
+    bool fini = false;
+    sauvegarderBase(ecran.get(), *base, [&] { fini = true; });
+    ASSERT_TRUE(test::attendre([&] { return dialogue() != nullptr; }));
+    EXPECT_EQ(dialogue()->findChild<QLabel*>(QStringLiteral("titreDialogue"))->text(), QStringLiteral("Sauvegarder"));
+    EXPECT_EQ(dialogue()->bouton(kNon)->text(), QStringLiteral("Annuler"));
+    EXPECT_EQ(dialogue()->bouton(kOui)->text(), QStringLiteral("Continuer"));
+    repondre(kNon);
+    ASSERT_TRUE(test::attendre([&] { return fini; }));
+    EXPECT_TRUE(mt.selecteur.appels.isEmpty());
+    EXPECT_TRUE(notification().isEmpty());
+
+    // A click outside closes it without an answer.
+    fini = false;
+    sauvegarderBase(ecran.get(), *base, [&] { fini = true; });
+    ASSERT_TRUE(test::attendre([&] { return dialogue() != nullptr; }));
+    dialogue()->surClicExterieur();
+    ASSERT_TRUE(test::attendre([&] { return fini; }));
+    EXPECT_TRUE(mt.selecteur.appels.isEmpty());
+
+    // Continue: the file is written.
+    const QString chemin = fichier(QStringLiteral("s.json"));
+    mt.selecteur.reponses = {chemin};
+    fini = false;
+    sauvegarderBase(ecran.get(), *base, [&] { fini = true; });
+    repondre(kOui);
+    ASSERT_TRUE(test::attendre([&] { return fini; }));
+    EXPECT_EQ(lire(chemin), texteActuel());
+    EXPECT_EQ(notification(), QStringLiteral("Sauvegarde réussie."));
+}
+
+TEST_F(ActionsSauvegarde, EcranFermeEnCoursArreteSansBruit) {
+    mt.selecteur.reponses = {fichier(QStringLiteral("s.json"))};
+    bool fini = false;
+    sauvegarderBase(ecran.get(), *base, [&] { fini = true; });
+    repondre(kOui);
+    ecran.reset();
+    test::attendre([] { return false; }, 200);
+    EXPECT_FALSE(fini);
+    EXPECT_FALSE(QFile::exists(fichier(QStringLiteral("s.json"))));
+}
+
+// --- Restore ---------------------------------------------------------------------------------
+
+TEST_F(ActionsSauvegarde, RestaurerRemplaceLesDonnees) {
+    const QString chemin = fichier(QStringLiteral("r.json"));
+    ecrire(chemin, R"({"app": "Sorelvin", "version": 1, "actes": ["Bridge"],
+                      "patients": [{"nom": "Martin", "prenom": "Paul", "devis": [{"montantDevis": 9900}]}]})");
+    mt.selecteur.reponses = {chemin};
+    bool fini = false;
+    restaurerBase(ecran.get(), *base, [&] { fini = true; });
+    ASSERT_TRUE(test::attendre([&] { return dialogue() != nullptr; }));
+    EXPECT_EQ(dialogue()->findChild<QLabel*>(QStringLiteral("titreDialogue"))->text(), QStringLiteral("Restaurer"));
+    repondre(kOui);
+    ASSERT_TRUE(test::attendre([&] { return fini; }));
+    ASSERT_EQ(mt.selecteur.appels.size(), 1);
+    EXPECT_EQ(mt.selecteur.appels.first().methode, QStringLiteral("ouvrir"));
+    EXPECT_EQ(mt.selecteur.appels.first().arguments.value(QStringLiteral("extensions")).toStringList(),
+              QStringList{QStringLiteral("json")});
+    EXPECT_EQ(notification(), QStringLiteral("Restauration réussie."));
+    const QList<Patient> patients = attendreResultat(base->listerPatients());
+    ASSERT_EQ(patients.size(), 1);
+    EXPECT_EQ(patients.first().nom, QStringLiteral("Martin"));
+    const QList<Acte> actes = attendreResultat(base->listerActes());
+    ASSERT_EQ(actes.size(), 1);
+    EXPECT_EQ(actes.first().libelle, QStringLiteral("Bridge"));
+}
+
+struct CasFichierRefuse {
+    const char* nom;
+    const char* contenu;
+};
+
+class RestaurationRefuseeEcran : public ActionsSauvegarde, public ::testing::WithParamInterface<CasFichierRefuse> {};
+
+// Whatever is wrong with the file, the user sees the failure message and the records stay.
+TEST_P(RestaurationRefuseeEcran, EchecEtRienNeChange) {
+    const QByteArray avant = texteActuel();
+    const QString chemin = fichier(QStringLiteral("r.json"));
+    ecrire(chemin, GetParam().contenu);
+    mt.selecteur.reponses = {chemin};
+    bool fini = false;
+    restaurerBase(ecran.get(), *base, [&] { fini = true; });
+    repondre(kOui);
+    ASSERT_TRUE(test::attendre([&] { return fini; }));
+    EXPECT_EQ(notification(), QStringLiteral("Échec de la restauration (fichier invalide ?)."));
+    EXPECT_EQ(texteActuel(), avant);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, RestaurationRefuseeEcran,
+    ::testing::Values(CasFichierRefuse{"PasDuJson", "pas une sauvegarde"},
+                      CasFichierRefuse{"RacineTableau", "[]"},
+                      CasFichierRefuse{"DateEnNombre", R"({"patients": [{"nom": "X", "dateNaissance": 1}]})"},
+                      CasFichierRefuse{"MontantEnTexte", R"({"patients": [{"devis": [{"montantDevis": "12"}]}]})"},
+                      CasFichierRefuse{"PatientPasObjet", R"({"patients": [null]})"}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST_F(ActionsSauvegarde, RestaurerAnnuleNeFaitRien) {
+    const QByteArray avant = texteActuel();
+    bool fini = false;
+    restaurerBase(ecran.get(), *base, [&] { fini = true; });
+    repondre(kNon);
+    ASSERT_TRUE(test::attendre([&] { return fini; }));
+    EXPECT_TRUE(mt.selecteur.appels.isEmpty());
+
+    fini = false;
+    mt.selecteur.reponses = {QString()};  // the open dialog cancelled
+    restaurerBase(ecran.get(), *base, [&] { fini = true; });
+    repondre(kOui);
+    ASSERT_TRUE(test::attendre([&] { return fini; }));
+    EXPECT_EQ(mt.selecteur.appels.size(), 1);
+    EXPECT_TRUE(notification().isEmpty());
+    EXPECT_EQ(texteActuel(), avant);
+}
+
+TEST_F(ActionsSauvegarde, FichierIllisibleEchoue) {
+    mt.selecteur.reponses = {fichier(QStringLiteral("absent.json"))};
+    bool fini = false;
+    restaurerBase(ecran.get(), *base, [&] { fini = true; });
+    repondre(kOui);
+    ASSERT_TRUE(test::attendre([&] { return fini; }));
+    EXPECT_EQ(notification(), QStringLiteral("Échec de la restauration (fichier invalide ?)."));
+}
+
+// --- The quit reminder's backup --------------------------------------------------------------
+
+class RappelAvecSauvegarde : public ActionsSauvegarde {
+protected:
+    void SetUp() override {
+        ActionsSauvegarde::SetUp();
+        EcouteurCycle::brancher(mt.interface());
+        racine = std::make_unique<Racine>(*base, std::nullopt,
+                                          [](QWidget* contexte, BaseDeDonnees& b, std::function<void(bool)> fin) {
+                                              exporterVersFichier(contexte, b, std::move(fin));
+                                          });
+        racine->resize(1200, 800);
+        racine->show();
+    }
+    void TearDown() override {
+        racine.reset();
+        ActionsSauvegarde::TearDown();
+    }
+    void sauverEtFermer() {
+        mt.moteur().demanderSortie();
+        ASSERT_TRUE(test::attendre([&] { return !Dialogue::ouverts(racine.get()).isEmpty(); }));
+        auto* rappel = qobject_cast<DialogueActions*>(Dialogue::ouverts(racine.get()).first());
+        QTest::mouseClick(rappel->bouton(2), Qt::LeftButton);
+    }
+    std::unique_ptr<Racine> racine;
+};
+
+TEST_F(RappelAvecSauvegarde, SauvegardeEcritePuisQuitte) {
+    const QString chemin = fichier(QStringLiteral("quitter.json"));
+    mt.selecteur.reponses = {chemin};
+    sauverEtFermer();
+    ASSERT_TRUE(test::attendre([&] { return mt.sorties == 1; }));
+    EXPECT_EQ(lire(chemin), texteActuel());
+    EXPECT_EQ(texteNotificationCourante(racine.get()), QStringLiteral("Sauvegarde réussie."));
+}
+
+TEST_F(RappelAvecSauvegarde, ChoixAnnuleResteOuvertSansMessage) {
+    mt.selecteur.reponses = {QString()};
+    sauverEtFermer();
+    ASSERT_TRUE(test::attendre([&] { return !mt.moteur().sortieEnAttente(); }));
+    EXPECT_EQ(mt.sorties, 0);
+    EXPECT_TRUE(texteNotificationCourante(racine.get()).isEmpty());
+}
+
+}  // namespace

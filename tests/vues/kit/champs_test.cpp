@@ -1,0 +1,309 @@
+// The shared controls and dialogs: date and source fields, status pill, the delete confirmation,
+// the form frame, header cells and column gaps, and the queue of notifications.
+#include "vues/outils_vues.h"
+
+#include "l10n/langue.h"
+#include "vues/kit/cellules.h"
+#include "vues/kit/champs.h"
+#include "vues/kit/dialogue.h"
+#include "vues/kit/notifications.h"
+
+#include <gtest/gtest.h>
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QPushButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+namespace {
+
+class Controles : public ::testing::Test {
+public:
+    void SetUp() override {
+        catalogueActif().appliquer(QStringLiteral("en"));
+        fenetre.resize(1000, 700);
+        fenetre.show();
+    }
+    Dialogue* dialogue() const {
+        const auto d = Dialogue::ouverts(&fenetre);
+        return d.isEmpty() ? nullptr : d.first();
+    }
+    QWidget* barriere() const { return dialogue() ? dialogue()->parentWidget() : nullptr; }
+    void cliquerDehors() { QTest::mouseClick(barriere(), Qt::LeftButton, {}, QPoint(3, 3)); }
+    bool attendreFermeture() {
+        return test::attendre([&] { return dialogue() == nullptr; });
+    }
+
+    QWidget fenetre;
+};
+
+TEST_F(Controles, StatutsEtProvenances) {
+    const AppLocalizations en(QStringLiteral("en"));
+    EXPECT_EQ(infoStatut(StatutDevis::enAttente, en).couleur.rgba(), 0xFFFF9800u);
+    EXPECT_EQ(infoStatut(StatutDevis::accepte, en).couleur.rgba(), 0xFF4CAF50u);
+    EXPECT_EQ(infoStatut(StatutDevis::partiel, en).couleur.rgba(), 0xFF2196F3u);
+    EXPECT_EQ(infoStatut(StatutDevis::refuse, en).couleur.rgba(), 0xFFF44336u);
+    EXPECT_EQ(infoStatut(StatutDevis::accepte, en).libelle, QStringLiteral("Accepted"));
+    EXPECT_EQ(infoStatut(StatutDevis::refuse, en).libelle, QStringLiteral("Declined"));
+    EXPECT_EQ(libelleProvenance(en, Provenance::doctolib), QStringLiteral("Online medical booking site"));
+    EXPECT_EQ(libelleProvenance(en, Provenance::siteWeb), QStringLiteral("Practice website"));
+    const AppLocalizations fr(QStringLiteral("fr"));
+    EXPECT_EQ(libelleProvenance(fr, Provenance::internet), QStringLiteral("Internet"));
+}
+
+TEST_F(Controles, ChampProvenance) {
+    std::vector<std::optional<Provenance>> recus;
+    ChampProvenance champ(std::nullopt, [&](std::optional<Provenance> p) { recus.push_back(p); }, &fenetre);
+    QComboBox* liste = champ.liste();
+    ASSERT_EQ(liste->count(), 7);
+    EXPECT_EQ(liste->currentText(), QStringLiteral("Not specified"));
+    EXPECT_EQ(liste->itemText(1), QStringLiteral("Online medical booking site"));
+    EXPECT_EQ(liste->itemText(6), QStringLiteral("Other"));
+    EXPECT_EQ(champ.libelle(), QStringLiteral("Source"));
+    emit liste->activated(3);
+    emit liste->activated(0);
+    EXPECT_EQ(recus, (std::vector<std::optional<Provenance>>{Provenance::correspondant, std::nullopt}));
+    champ.definirValeur(Provenance::autre);
+    EXPECT_EQ(liste->currentIndex(), 6);
+    EXPECT_EQ(recus.size(), 2u) << "setting the value reports nothing";
+}
+
+TEST_F(Controles, ChampDateEffacerPuisChoisir) {
+    std::optional<QDateTime> valeur = QDateTime(QDate(2024, 3, 15), QTime(0, 0));
+    int changements = 0;
+    ChampDate* champ = nullptr;
+    champ = new ChampDate(
+        QStringLiteral("Date of birth"), valeur,
+        [&](const std::optional<QDateTime>& d) {
+            ++changements;
+            valeur = d;
+            champ->definirValeur(d);
+        },
+        QDateTime(QDate(2006, 5, 1), QTime(0, 0)), &fenetre);
+    champ->show();
+    ASSERT_TRUE(champ->boutonEffacer()->isVisibleTo(champ));
+    EXPECT_EQ(champ->findChild<QLabel*>(QStringLiteral("texteDate"))->text(), QStringLiteral("15/03/2024"));
+    EXPECT_EQ(champ->jourOuverture(), QDate(2024, 3, 15));
+
+    QTest::mouseClick(champ->boutonEffacer(), Qt::LeftButton);
+    EXPECT_EQ(changements, 1);
+    EXPECT_EQ(valeur, std::nullopt);
+    EXPECT_FALSE(champ->boutonEffacer()->isVisibleTo(champ));
+    EXPECT_EQ(champ->findChild<QLabel*>(QStringLiteral("texteDate"))->text(), QStringLiteral("Choose a date"));
+    EXPECT_EQ(dialogue(), nullptr) << "clearing opens no picker";
+    // Empty: the picker opens on the caller's initial date.
+    EXPECT_EQ(champ->jourOuverture(), QDate(2006, 5, 1));
+
+    QTest::mouseClick(champ, Qt::LeftButton);
+    ASSERT_NE(dialogue(), nullptr);
+    auto* calendrier = dialogue()->findChild<QCalendarWidget*>();
+    ASSERT_NE(calendrier, nullptr);
+    EXPECT_EQ(calendrier->selectedDate(), QDate(2006, 5, 1));
+    EXPECT_EQ(calendrier->minimumDate(), QDate(1900, 1, 1));
+    EXPECT_EQ(calendrier->maximumDate(), QDate(2100, 1, 1));
+    calendrier->setSelectedDate(QDate(2006, 5, 20));
+    QTest::mouseClick(dialogue()->findChild<QPushButton*>(QStringLiteral("validerDate")), Qt::LeftButton);
+    ASSERT_TRUE(attendreFermeture());
+    EXPECT_EQ(changements, 2);
+    EXPECT_EQ(valeur, std::optional<QDateTime>(QDateTime(QDate(2006, 5, 20), QTime(0, 0))));
+    // Picked once: the picker reopens on that date. Cancelling changes nothing.
+    QTest::mouseClick(champ, Qt::LeftButton);
+    ASSERT_NE(dialogue(), nullptr);
+    EXPECT_EQ(dialogue()->findChild<QCalendarWidget*>()->selectedDate(), QDate(2006, 5, 20));
+    QTest::mouseClick(dialogue()->findChild<QPushButton*>(QStringLiteral("annulerDate")), Qt::LeftButton);
+    ASSERT_TRUE(attendreFermeture());
+    EXPECT_EQ(changements, 2);
+    // A click outside the picker closes it without a date.
+    QTest::mouseClick(champ, Qt::LeftButton);
+    ASSERT_NE(dialogue(), nullptr);
+    cliquerDehors();
+    ASSERT_TRUE(attendreFermeture());
+    EXPECT_EQ(changements, 2);
+}
+
+TEST_F(Controles, PastilleStatut) {
+    PastilleStatut pastille(QStringLiteral("Accepted"), QColor::fromRgba(kCouleurAccepte), &fenetre);
+    EXPECT_EQ(pastille.text(), QStringLiteral("Accepted"));
+    EXPECT_EQ(pastille.textFormat(), Qt::PlainText);
+    EXPECT_EQ(pastille.font().pixelSize(), 12);
+    EXPECT_EQ(pastille.font().weight(), QFont::DemiBold);
+    pastille.resize(pastille.sizeHint());
+    const QImage image = pastille.grab().toImage();
+    // Rounded ends: the corner stays clear while the middle of the left edge carries the border.
+    const QColor coin = image.pixelColor(0, 0);
+    const QColor bord = image.pixelColor(0, image.height() / 2);
+    EXPECT_GT(bord.green() - bord.red(), 40) << "the green border at mid-height";
+    EXPECT_LT(std::abs(coin.green() - coin.red()), 20) << "the corner shows the background";
+}
+
+struct CasConfirmation {
+    const char* nom;
+    std::function<void(Controles&, Dialogue*)> geste;
+    std::optional<bool> attendu;  // none: the dialog stays open
+};
+
+class Confirmation : public Controles, public ::testing::WithParamInterface<CasConfirmation> {};
+
+TEST_P(Confirmation, Reponse) {
+    const auto& c = GetParam();
+    std::vector<bool> reponses;
+    confirmerSuppression(&fenetre, AppLocalizations(QStringLiteral("en")), QStringLiteral("Delete <b>Dupont</b>?"),
+                         [&](bool oui) { reponses.push_back(oui); });
+    ASSERT_NE(dialogue(), nullptr);
+    auto* d = qobject_cast<DialogueActions*>(dialogue());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("titreDialogue"))->text(), QStringLiteral("Confirm deletion"));
+    auto* message = d->findChild<QLabel*>(QStringLiteral("messageDialogue"));
+    EXPECT_EQ(message->textFormat(), Qt::PlainText) << "a patient's name is never read as markup";
+    EXPECT_EQ(d->bouton(0)->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(d->bouton(1)->text(), QStringLiteral("Delete"));
+    c.geste(*this, d);
+    ASSERT_TRUE(attendreFermeture()) << c.nom;
+    ASSERT_EQ(reponses.size(), 1u) << c.nom;
+    EXPECT_EQ(reponses.front(), *c.attendu) << c.nom;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, Confirmation,
+    ::testing::Values(
+        CasConfirmation{"delete", [](Controles&, Dialogue* d) { static_cast<DialogueActions*>(d)->bouton(1)->click(); },
+                        true},
+        CasConfirmation{"cancel", [](Controles&, Dialogue* d) { static_cast<DialogueActions*>(d)->bouton(0)->click(); },
+                        false},
+        CasConfirmation{"click outside", [](Controles& t, Dialogue*) { t.cliquerDehors(); }, false},
+        CasConfirmation{"escape", [](Controles&, Dialogue* d) { QTest::keyClick(d->parentWidget(), Qt::Key_Escape); },
+                        false}),
+    test_vues::ParNom());
+
+TEST_F(Controles, CadreFormulaireLimiteEtDefile) {
+    fenetre.resize(900, 600);
+    QList<QWidget*> champs;
+    for (int i = 0; i < 20; ++i) champs << new ChampTexte(QStringLiteral("Field %1").arg(i));
+    int enregistrements = 0;
+    std::vector<std::optional<bool>> reponses;
+    auto* cadre = new CadreFormulaireDialogue(QStringLiteral("New patient"), champs, [&] { ++enregistrements; },
+                                              [&](std::optional<bool> r) { reponses.push_back(r); });
+    cadre->afficher(&fenetre);
+    test::attendre([] { return false; }, 50);
+    EXPECT_LE(cadre->height(), 510);
+    EXPECT_LE(cadre->width(), 540);
+    auto* zone = cadre->findChild<QScrollArea*>(QStringLiteral("zoneChamps"));
+    ASSERT_NE(zone, nullptr);
+    EXPECT_GT(zone->verticalScrollBar()->maximum(), 0) << "the fields scroll";
+    auto* enregistrer = cadre->findChild<QPushButton*>(QStringLiteral("enregistrerFormulaire"));
+    auto* annuler = cadre->findChild<QPushButton*>(QStringLiteral("annulerFormulaire"));
+    EXPECT_TRUE(enregistrer->isVisible());
+    EXPECT_TRUE(annuler->isVisible());
+    EXPECT_EQ(enregistrer->text(), QStringLiteral("Save"));
+
+    // The frame neither checks nor closes: the caller's action does.
+    enregistrer->click();
+    EXPECT_EQ(enregistrements, 1);
+    EXPECT_TRUE(cadre->estOuvert());
+    cadre->definirEnCours(true);
+    test::attendre([] { return false; }, 50);
+    EXPECT_FALSE(enregistrer->isVisible());
+    EXPECT_TRUE(cadre->findChild<QWidget*>(QStringLiteral("indicateurProgression"))->isVisible());
+    cliquerDehors();
+    EXPECT_TRUE(cadre->estOuvert()) << "nothing to press while the writes run";
+    cadre->fermerAvec(true);
+    ASSERT_TRUE(attendreFermeture());
+    EXPECT_EQ(reponses, (std::vector<std::optional<bool>>{true}));
+}
+
+TEST_F(Controles, CadreFormulaireAnnulerEtClicExterieur) {
+    std::vector<std::optional<bool>> reponses;
+    auto ouvrir = [&] {
+        auto* cadre = new CadreFormulaireDialogue(QStringLiteral("Edit"), {new ChampTexte(QStringLiteral("Name"))}, [] {},
+                                                  [&](std::optional<bool> r) { reponses.push_back(r); });
+        cadre->afficher(&fenetre);
+        return cadre;
+    };
+    ouvrir()->findChild<QPushButton*>(QStringLiteral("annulerFormulaire"))->click();
+    ASSERT_TRUE(attendreFermeture());
+    ouvrir()->findChild<QPushButton*>(QStringLiteral("fermerFormulaire"))->click();
+    ASSERT_TRUE(attendreFermeture());
+    ouvrir();
+    cliquerDehors();
+    ASSERT_TRUE(attendreFermeture());
+    EXPECT_EQ(reponses, (std::vector<std::optional<bool>>{false, false, std::nullopt}));
+}
+
+TEST_F(Controles, CleFormulaireVerifieSurDemande) {
+    ChampTexte nom(QStringLiteral("Last name"), &fenetre);
+    nom.definirVerification([](const QString& v) { return v.trimmed().isEmpty() ? QStringLiteral("Required") : QString(); });
+    CleFormulaire cle;
+    cle.ajouter(&nom, &nom);
+    QTest::keyClicks(nom.edition(), QStringLiteral(" "));
+    EXPECT_TRUE(nom.erreur().isEmpty()) << "no check while typing";
+    EXPECT_FALSE(cle.valider());
+    EXPECT_EQ(nom.erreur(), QStringLiteral("Required"));
+    QTest::keyClicks(nom.edition(), QStringLiteral("Dupont"));
+    EXPECT_EQ(nom.erreur(), QStringLiteral("Required")) << "the error stays until the next check";
+    EXPECT_TRUE(cle.valider());
+    EXPECT_TRUE(nom.erreur().isEmpty());
+}
+
+TEST(Cellules, InfobulleEtLargeur) {
+    EXPECT_EQ(infobulleEntete(QStringLiteral("  "), QStringLiteral("help")), std::nullopt);
+    EXPECT_EQ(infobulleEntete(QString(), std::nullopt), std::nullopt);
+    EXPECT_EQ(infobulleEntete(QStringLiteral("Net margin (€)"), std::nullopt), QStringLiteral("Net margin (€)"));
+    EXPECT_EQ(infobulleEntete(QStringLiteral("Net margin (€)"), QStringLiteral("accepted − cost")),
+              QStringLiteral("Net margin (€)\n\naccepted − cost"));
+
+    std::unique_ptr<QWidget> cellule(enteteCellule(QStringLiteral("Quoted amount (€)"), 120, QStringLiteral("help")));
+    EXPECT_EQ(cellule->width(), 120);
+    EXPECT_TRUE(cellule->toolTip().contains(QStringLiteral("help")));
+    std::unique_ptr<QWidget> vide(enteteCellule(QStringLiteral(" "), 80));
+    EXPECT_TRUE(vide->toolTip().isEmpty());
+}
+
+TEST(Cellules, EspacesEntreColonnes) {
+    EXPECT_TRUE(avecEspacesColonnes({}).isEmpty());
+    QWidget a, b, c;
+    const QList<QWidget*> un = avecEspacesColonnes({&a});
+    EXPECT_EQ(un, QList<QWidget*>{&a});
+    const QList<QWidget*> trois = avecEspacesColonnes({&a, &b, &c});
+    ASSERT_EQ(trois.size(), 5);
+    EXPECT_EQ(trois.at(0), &a);
+    EXPECT_EQ(trois.at(2), &b);
+    EXPECT_EQ(trois.at(4), &c);
+    for (int i : {1, 3}) {
+        EXPECT_EQ(trois.at(i)->width(), 16);
+        EXPECT_EQ(trois.at(i)->minimumWidth(), 16);
+        EXPECT_EQ(trois.at(i)->maximumWidth(), 16);
+        delete trois.at(i);
+    }
+}
+
+TEST_F(Controles, NotificationsEnFile) {
+    afficherNotification(&fenetre, QStringLiteral("first"));
+    afficherNotification(&fenetre, QStringLiteral("second"));
+    EXPECT_EQ(texteNotificationCourante(&fenetre), QStringLiteral("first"));
+    retirerNotificationCourante(&fenetre);
+    EXPECT_EQ(texteNotificationCourante(&fenetre), QStringLiteral("second"));
+    retirerNotificationCourante(&fenetre);
+    EXPECT_TRUE(texteNotificationCourante(&fenetre).isEmpty());
+
+    // Each goes by itself; the one that waits for its action stays.
+    afficherNotification(&fenetre, QStringLiteral("goes"));
+    int annulations = 0;
+    Notification attente{QStringLiteral("moved"), QStringLiteral("Undo"), [&] { ++annulations; }, true};
+    afficherNotification(&fenetre, attente);
+    ASSERT_TRUE(test::attendre([&] { return texteNotificationCourante(&fenetre) == QStringLiteral("moved"); },
+                               kDureeNotificationMs + 2000));
+    test::attendre([] { return false; }, 300);
+    EXPECT_EQ(texteNotificationCourante(&fenetre), QStringLiteral("moved"));
+    auto* bouton = fenetre.findChild<QPushButton*>(QStringLiteral("actionNotification"));
+    ASSERT_NE(bouton, nullptr);
+    EXPECT_EQ(bouton->text(), QStringLiteral("Undo"));
+    bouton->click();
+    EXPECT_EQ(annulations, 1);
+    EXPECT_TRUE(texteNotificationCourante(&fenetre).isEmpty());
+}
+
+}  // namespace
