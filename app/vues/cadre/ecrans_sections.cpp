@@ -7,7 +7,10 @@
 #include "vues/suivi/fiches_incompletes.h"
 #include "vues/actes/gestion_actes.h"
 #include "vues/devis/liste_devis.h"
+#include "vues/import_export/export_devis_ecran.h"
+#include "vues/import_export/import_patients.h"
 #include "vues/patients/liste_patients.h"
+#include "vues/patients/liste_patients_liens.h"
 #include "vues/suivi/nouveaux_patients.h"
 #include "vues/kit/page_section.h"
 #include "vues/suivi/relance_adresses.h"
@@ -15,14 +18,28 @@
 // Each section's screen, with what the root gives it: the database object (help takes none), the
 // preset and title of the two quote lists, the dashboard's flag. A section whose screen is not
 // built yet has its titled page and is listed in ecransAVenir().
+namespace {
+// The quote lists export what they show, in the chosen format.
+ListeDevis* avecExport(ListeDevis* liste) {
+    liste->definirExport([](QWidget* ecran, const QList<LigneDevis>& lignes, ListeDevis::FormatExport format) {
+        exporterDevis(ecran, lignes, format == ListeDevis::FormatExport::csv ? FormatExport::csv : FormatExport::excel);
+    });
+    return liste;
+}
+}  // namespace
+
 QWidget* creerEcranSection(Section section, BaseDeDonnees& base) {
     switch (section) {
     case Section::patients:
+        installerImportPatients([](QWidget* contexte, BaseDeDonnees& b, std::function<void()> fin) {
+            importerPatients(contexte, b, std::move(fin));
+        });
         return new ListePatients(base);
     case Section::tousDevis:
-        return new ListeDevis(base, PresetDevis::tous);
+        return avecExport(new ListeDevis(base, PresetDevis::tous));
     case Section::devisRelancer:
-        return new ListeDevis(base, PresetDevis::aRelancer, [](const AppLocalizations& l) { return l.devisARelancer(); });
+        return avecExport(
+            new ListeDevis(base, PresetDevis::aRelancer, [](const AppLocalizations& l) { return l.devisARelancer(); }));
     case Section::nouveauxPatients:
         return new VueNouveauxPatients(base);
     case Section::anniversaires:

@@ -74,16 +74,6 @@ void ChampLecture::paintEvent(QPaintEvent* e) {
 
 // --- Drop-down ---------------------------------------------------------------------------------
 
-ChampListe::ChampListe(const QString& libelle, QWidget* parent) : CadreChamp(libelle, parent) {
-    liste_ = new QComboBox(this);
-    liste_->setFrame(false);
-    liste_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    liste_->setMinimumContentsLength(8);
-    liste_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    interieur()->addWidget(liste_, 1);
-    setFocusProxy(liste_);
-}
-
 // --- Multi-line text ---------------------------------------------------------------------------
 
 ChampMultiligne::ChampMultiligne(const QString& indication, int lignesMax, QWidget* parent)

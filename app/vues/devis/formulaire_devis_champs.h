@@ -46,17 +46,6 @@ private:
     bool rempli_;
 };
 
-// A drop-down list in the outlined frame.
-class ChampListe : public CadreChamp {
-    Q_OBJECT
-public:
-    explicit ChampListe(const QString& libelle, QWidget* parent = nullptr);
-    QComboBox* liste() const { return liste_; }
-
-private:
-    QComboBox* liste_;
-};
-
 // A text of several lines in the outlined frame, with a hint; it grows with its text up to
 // `lignesMax` lines, then scrolls.
 class ChampMultiligne : public CadreChamp {

@@ -315,8 +315,6 @@ void ListeDevis::construire() {
     menuExport_->setObjectName(QStringLiteral("menuExport"));
     actionCsv_ = menuExport_->addAction(QString());
     actionExcel_ = menuExport_->addAction(QString());
-    actionCsv_->setEnabled(false);
-    actionExcel_->setEnabled(false);
     connect(actionCsv_, &QAction::triggered, this, [this] { exporter(FormatExport::csv); });
     connect(actionExcel_, &QAction::triggered, this, [this] { exporter(FormatExport::excel); });
     connect(boutonExport_, &QPushButton::clicked, this,
@@ -652,8 +650,6 @@ void ListeDevis::afficherMenuLigne(int rang, const QPoint& global) {
 
 void ListeDevis::definirExport(Export exporter) {
     export_ = std::move(exporter);
-    actionCsv_->setEnabled(bool(export_));
-    actionExcel_->setEnabled(bool(export_));
 }
 
 void ListeDevis::exporter(FormatExport format) {

@@ -103,7 +103,6 @@ public:
     // The clock read at each filtering (tests fix it).
     void definirHorloge(std::function<QDateTime()> horloge);
     // The export of the quote list (the export menu does nothing until one is set).
-    // The export entries stay disabled until an export is installed.
     void definirExport(Export exporter);
     // Where a quote opens; by default the quote form (ouvrirFormulaireDevis).
     void definirOuvertureDevis(OuvertureDevis ouverture) { ouverture_ = std::move(ouverture); }

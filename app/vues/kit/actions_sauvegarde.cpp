@@ -5,6 +5,7 @@
 #include "interface_moteur.h"
 #include "l10n/langue.h"
 #include "services/sauvegarde.h"
+#include "vues/kit/attente.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/notifications.h"
@@ -21,20 +22,6 @@
 
 namespace {
 
-// Runs `suite` with the finished future on the interface thread, unless `contexte` is gone by
-// then: the watcher goes with it, and so does the rest of the action. Results are read with
-// result(), never takeResult(): taking resets the shared state, and a database job's promise that
-// is released afterwards on the worker would then cancel the future and run its continuations again.
-template <typename T, typename Suite>
-void apres(QFuture<T> futur, QObject* contexte, Suite suite) {
-    auto* veilleur = new QFutureWatcher<T>(contexte);
-    QObject::connect(veilleur, &QFutureWatcherBase::finished, veilleur, [veilleur, suite = std::move(suite)]() mutable {
-        veilleur->deleteLater();
-        suite(veilleur->future());
-    });
-    veilleur->setFuture(std::move(futur));
-}
-
 // A confirmation with "cancel" (no) and "continue" (yes); a click outside or Escape is no answer.
 void confirmer(QWidget* ecran, const AppLocalizations& l, const QString& titre, const QString& message,
                const QString& nomIcone, std::function<void(bool oui)> fin) {
@@ -43,28 +30,6 @@ void confirmer(QWidget* ecran, const AppLocalizations& l, const QString& titre, 
         [fin = std::move(fin)](std::optional<QVariant> valeur) { fin(valeur && valeur->toBool()); }, OptionsDialogue{},
         icone(nomIcone, schema().surSurfaceVariante));
     dialogue->afficher(ecran);
-}
-
-enum class Choix { chemin, annule, impossible };
-
-// Asks the file chooser through the engine. The answer comes later; without an engine it is
-// "impossible", still later, so that every path of an action completes the same way.
-void choisirFichier(QWidget* ecran, const QString& methode, const QVariantMap& arguments,
-                    std::function<void(Choix, const QString&)> fin) {
-    QPointer<QWidget> garde = ecran;
-    moteur::InterfaceMoteur* m = moteurApplication();
-    if (!m) {
-        QMetaObject::invokeMethod(
-            ecran, [garde, fin] { if (garde) fin(Choix::impossible, {}); }, Qt::QueuedConnection);
-        return;
-    }
-    m->canal(QString::fromLatin1(moteur::kCanalSelecteurFichier))
-        .invoquer(methode, arguments, [garde, fin](const QVariant& reponse) {
-            if (!garde) return;
-            const QString chemin = reponse.typeId() == QMetaType::QString ? reponse.toString() : QString();
-            if (chemin.isEmpty()) fin(Choix::annule, {});
-            else fin(Choix::chemin, chemin);
-        });
 }
 
 const QStringList kExtensionsSauvegarde{QStringLiteral("json")};

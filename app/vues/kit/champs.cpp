@@ -302,6 +302,16 @@ protected:
 };
 }  // namespace
 
+ChampListe::ChampListe(const QString& libelle, QWidget* parent) : CadreChamp(libelle, parent) {
+    liste_ = new QComboBox(this);
+    liste_->setFrame(false);
+    liste_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    liste_->setMinimumContentsLength(8);
+    liste_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    interieur()->addWidget(liste_, 1);
+    setFocusProxy(liste_);
+}
+
 ChampProvenance::ChampProvenance(std::optional<Provenance> valeur, Changement surChangement, QWidget* parent)
     : CadreChamp(AppLocalizations::actif().provenance(), parent), surChangement_(std::move(surChangement)) {
     setObjectName(QStringLiteral("champProvenance"));

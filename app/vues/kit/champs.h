@@ -172,6 +172,17 @@ private:
     bool remplissage_ = false;
 };
 
+// A drop-down list in the outlined frame.
+class ChampListe : public CadreChamp {
+    Q_OBJECT
+public:
+    explicit ChampListe(const QString& libelle, QWidget* parent = nullptr);
+    QComboBox* liste() const { return liste_; }
+
+private:
+    QComboBox* liste_;
+};
+
 // --- Dialogs -----------------------------------------------------------------------------------
 
 inline const QDate kPremierJourSelectionnable{1900, 1, 1};

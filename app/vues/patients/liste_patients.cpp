@@ -277,9 +277,8 @@ bool ListePatients::eventFilter(QObject* objet, QEvent* e) {
 
 void ListePatients::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    // The quote form and the import may have been installed after the screen was built.
+    // The quote form may have been installed after the screen was built.
     nouveauDevis_->setEnabled(formulaireDevisDisponible());
-    accueilImporter_->setEnabled(importPatientsDisponible());
 }
 
 void ListePatients::actualiserTextes() {
@@ -292,7 +291,6 @@ void ListePatients::actualiserTextes() {
     messageAccueil_->setText(l.etatVidePatientsMessage());
     accueilNouveauPatient_->setText(l.nouveauPatient());
     accueilImporter_->setText(l.importerPatients());
-    accueilImporter_->setEnabled(importPatientsDisponible());
     recherche_->setPlaceholderText(l.rechercher());
     effacerRecherche_->setToolTip(infobulleTexteBrut(l.effacer()));
     libelleJour_->setText(l.classerParDate());
@@ -374,7 +372,6 @@ void ListePatients::ouvrirMenuDonnees() {
     menu->setObjectName(QStringLiteral("menuDonneesPatients"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
     QAction* importer = menu->addAction(l.importerPatients(), this, &ListePatients::lancerImport);
-    importer->setEnabled(importPatientsDisponible());
     menu->popup(menuDonnees_->mapToGlobal(QPoint(0, menuDonnees_->height() + 4)));
 }
 

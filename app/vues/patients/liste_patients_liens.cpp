@@ -27,7 +27,6 @@ void demanderFormulaireDevis(QWidget* contexte, BaseDeDonnees& base, const Deman
 }
 
 void installerImportPatients(ImportPatients import) { importInstalle() = std::move(import); }
-bool importPatientsDisponible() { return bool(importInstalle()); }
 
 void demanderImportPatients(QWidget* contexte, BaseDeDonnees& base, std::function<void()> fin) {
     if (!fin) fin = [] {};

@@ -1,7 +1,7 @@
 // The screens that the patient screens open but do not own: the quote form and the spreadsheet
 // import, each reached through an opener. The quote form's is there from the start; the import's
-// is installed by its owner at start-up. While an opener is missing, the actions that need it are
-// shown disabled.
+// is installed by its owner when the screens are created. While the quote form's opener is
+// missing, the actions that need it are shown disabled.
 #pragma once
 
 #include "donnees/enregistrements.h"
@@ -34,6 +34,5 @@ void demanderFormulaireDevis(QWidget* contexte, BaseDeDonnees& base, const Deman
 using ImportPatients = std::function<void(QWidget* contexte, BaseDeDonnees& base, std::function<void()> fin)>;
 
 void installerImportPatients(ImportPatients import);
-bool importPatientsDisponible();
 // Runs the installed import; `fin` runs at once when none is installed.
 void demanderImportPatients(QWidget* contexte, BaseDeDonnees& base, std::function<void()> fin);

@@ -326,8 +326,6 @@ TEST_F(ListeDevisTest, LExportRecoitLesLignesCommeALEcran) {
     ListeDevis* liste = ouvrir(PresetDevis::tous);
     std::vector<std::pair<std::vector<qint64>, ListeDevis::FormatExport>> appels;
     ASSERT_EQ(liste->menuExport()->actions().size(), 2);
-    EXPECT_FALSE(liste->menuExport()->actions()[0]->isEnabled()) << "no export installed yet";
-    EXPECT_FALSE(liste->menuExport()->actions()[1]->isEnabled());
     liste->definirExport([&](QWidget* ecran, const QList<LigneDevis>& lignes, ListeDevis::FormatExport f) {
         EXPECT_EQ(ecran, liste);
         std::vector<qint64> ids;

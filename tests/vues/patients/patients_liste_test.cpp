@@ -252,18 +252,6 @@ TEST_F(ListePatientsTest, NouveauDevisOuvreLeFormulaireDeDevis) {
     calmer(*b);
 }
 
-TEST_F(ListePatientsTest, ImportSansImportInstalleDesactive) {
-    ListePatients& e = ouvrir();
-    e.boutonDonnees()->click();
-    auto* menu = e.findChild<QMenu*>(u"menuDonneesPatients"_qs);
-    ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->actions().size(), 1);
-    EXPECT_EQ(menu->actions()[0]->text(), u"Import patients…"_qs);
-    EXPECT_FALSE(menu->actions()[0]->isEnabled());
-    menu->close();
-    EXPECT_FALSE(e.findChild<QPushButton*>(u"accueilImporter"_qs)->isEnabled());
-}
-
 TEST_F(ListePatientsTest, ImportApresSonExplicationSeulementSurOuiEtEcranAffiche) {
     int imports = 0;
     installerImportPatients([&](QWidget*, BaseDeDonnees&, std::function<void()> fin) {

@@ -1,0 +1,34 @@
+// Waiting from a screen without blocking it: a future's result, or the file chooser's answer,
+// handed to a continuation on the interface thread only while the screen still exists.
+#pragma once
+
+#include <QFuture>
+#include <QFutureWatcher>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+
+class QWidget;
+
+// Runs `suite` with the finished future on the interface thread, unless `contexte` is gone by
+// then: the watcher goes with it, and so does the rest of the action. Results are read with
+// result(), never takeResult(): taking resets the shared state, and a database job's promise that
+// is released afterwards on the worker would then cancel the future and run its continuations again.
+template <typename T, typename Suite>
+void apres(QFuture<T> futur, QObject* contexte, Suite suite) {
+    auto* veilleur = new QFutureWatcher<T>(contexte);
+    QObject::connect(veilleur, &QFutureWatcherBase::finished, veilleur, [veilleur, suite = std::move(suite)]() mutable {
+        veilleur->deleteLater();
+        suite(veilleur->future());
+    });
+    veilleur->setFuture(std::move(futur));
+}
+
+enum class Choix { chemin, annule, impossible };
+
+// Asks the file chooser through the engine ("ouvrir" or "enregistrer"). The answer comes later;
+// without an engine it is "impossible", still later, so that every path completes the same way.
+// Nothing runs once `ecran` is gone.
+void choisirFichier(QWidget* ecran, const QString& methode, const QVariantMap& arguments,
+                    std::function<void(Choix, const QString&)> fin);
