@@ -247,7 +247,9 @@ bool lireReference(QStringView ref, qint64& colonne, qint64& ligne) {
 QList<QStringList> lireCsvBrut(const QByteArray& octets, const LimitesImport& limites) {
     if (octets.size() > limites.tailleFichier) echec("fichier trop grand");
     QStringDecoder decodeur(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)decodeur.decode(octets);
+    // Decoded for the check only: the fields are cut from the bytes, which are then known valid.
+    const QString verifie = decodeur(octets);
+    Q_UNUSED(verifie);
     if (decodeur.hasError()) echec("texte non UTF-8");
 
     QByteArray texte = octets.startsWith("\xEF\xBB\xBF") ? octets.mid(3) : octets;

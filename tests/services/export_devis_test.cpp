@@ -1,0 +1,133 @@
+// The quote export: amount texts, the exact bytes of the CSV file, the workbook read back by the
+// import's own reader, and a failed workbook leaving an earlier file as it was.
+#include "services/export_devis.h"
+
+#include "l10n/catalogue.h"
+#include "services/import_fichiers.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <limits>
+
+namespace {
+
+TEST(EurosExport, DeuxDecimalesVirguleSansGroupement) {
+    const std::vector<std::pair<qint64, QString>> cas{{150000, "1500,00"}, {5, "0,05"},       {0, "0,00"},
+                                                      {123456, "1234,56"}, {-150, "-1,50"},   {-5, "-0,05"},
+                                                      {std::numeric_limits<qint64>::min(), "-92233720368547758,08"}};
+    for (const auto& [centimes, texte] : cas) EXPECT_EQ(eurosExport(centimes), texte) << centimes;
+}
+
+LigneDevis ligne(const QString& nom, const QString& prenom, Devis d) {
+    Patient p;
+    p.nom = nom;
+    p.prenom = prenom;
+    return LigneDevis{d, p};
+}
+
+QList<LigneDevis> deuxDevis() {
+    Devis enAttente;
+    enAttente.montantDevis = 150000;
+    Devis complet;
+    complet.dateRdv = QDateTime(QDate(2024, 3, 5), QTime(9, 30));
+    complet.montantDevis = 123456;
+    complet.coutElements = 5;
+    complet.tempsEstimeMin = 90;
+    complet.actes = "Couronne;Implant";
+    complet.dateAccord = QDateTime(QDate(2024, 3, 20), QTime(0, 0));
+    complet.montantAccepte = 100000;
+    complet.commentaires = "Dit \"oui\";\npuis non";
+    return {ligne("Dupont", QString::fromUtf8("Élise"), enAttente), ligne(" de la Tour ", "Anne", complet)};
+}
+
+TEST(CsvDevis, OctetsExacts) {
+    const LibellesExport l = libellesExport(AppLocalizations("fr"));
+    ASSERT_EQ(l.colonnes.size(), 11);
+    const QByteArray attendu =
+        "\xEF\xBB\xBF" + l.colonnes.join(u';').toUtf8() + "\r\n" +
+        "Dupont;\xC3\x89lise;;1500,00;0,00;;;;;" + l.enAttente.toUtf8() + ";\r\n" +
+        " de la Tour ;Anne;05/03/2024;1234,56;0,05;90;Couronne, Implant;20/03/2024;1000,00;" + l.partiel.toUtf8() +
+        ";\"Dit \"\"oui\"\";\npuis non\"";
+    const QByteArray obtenu = construireCsvDevis(deuxDevis(), l);
+    EXPECT_EQ(obtenu, attendu) << obtenu.toStdString();
+    EXPECT_EQ(l.colonnes[0], AppLocalizations("fr").colNom());
+    EXPECT_EQ(l.colonnes[9], AppLocalizations("fr").colStatut());
+}
+
+TEST(CsvDevis, ListeVideDonneLEnTeteSeulEtAnglais) {
+    const LibellesExport en = libellesExport(AppLocalizations("en"));
+    const QByteArray vide = construireCsvDevis({}, en);
+    EXPECT_EQ(vide, "\xEF\xBB\xBF" + en.colonnes.join(u';').toUtf8());
+    EXPECT_FALSE(vide.endsWith("\r\n"));
+    const QByteArray deux = construireCsvDevis(deuxDevis(), en);
+    EXPECT_TRUE(deux.contains(";1234,56;0,05;90;Couronne, Implant;20/03/2024;1000,00;" + en.partiel.toUtf8() + ";"));
+}
+
+TEST(CsvDevis, StatutsDesMontants) {
+    const LibellesExport l = libellesExport(AppLocalizations("fr"));
+    const std::vector<std::pair<std::optional<qint64>, QString>> cas{
+        {std::nullopt, l.enAttente}, {0, l.refuse}, {999, l.partiel}, {1000, l.accepte}, {5000, l.accepte}};
+    for (const auto& [accepte, statut] : cas) {
+        Devis d;
+        d.montantDevis = 1000;
+        d.montantAccepte = accepte;
+        const QStringList r = lignesExportDevis({ligne("a", "b", d)}, l).at(0);
+        EXPECT_EQ(r[9], statut);
+        EXPECT_EQ(r[8], accepte ? eurosExport(*accepte) : QString());
+    }
+}
+
+TEST(CsvDevis, TexteQuiCommenceCommeUneFormuleEstNeutralise) {
+    const std::vector<std::pair<QString, QByteArray>> cas{{"=SOMME(A1)", "'=SOMME(A1)"}, {"+33 6", "'+33 6"},
+                                                          {"-12", "'-12"},              {"@cmd", "'@cmd"},
+                                                          {"\tx", "'\tx"},               {"\rx", "\"'\rx\""},
+                                                          {"a=b", "a=b"},               {"", ""}};
+    for (const auto& [texte, champ] : cas) {
+        Devis d;
+        d.montantDevis = -150;
+        d.commentaires = texte;
+        const QByteArray csv = construireCsvDevis({ligne(texte, "x", d)}, libellesExport(AppLocalizations("fr")));
+        const QByteArray derniere = csv.mid(csv.indexOf("\r\n") + 2);
+        EXPECT_TRUE(derniere.startsWith(champ + ";x;;-1,50;")) << derniere.toStdString();
+        EXPECT_TRUE(derniere.endsWith(";" + champ)) << derniere.toStdString();
+    }
+}
+
+TEST(XlsxDevis, ReluParLeLecteurDImport) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.path() + "/devis.xlsx";
+    const LibellesExport l = libellesExport(AppLocalizations("fr"));
+    const QList<QStringList> lignes = lignesExportDevis(deuxDevis(), l);
+    ecrireXlsxDevis(chemin, lignes, l.colonnes);
+    const TableImport t = lireTableDepuisFichierMaintenant(chemin);
+    EXPECT_EQ(t.entetes, l.colonnes);
+    ASSERT_EQ(t.lignes.size(), 2);
+    EXPECT_EQ(t.lignes[0], lignes[0]);
+    EXPECT_EQ(t.lignes[1], lignes[1]) << "amounts keep their comma, dates their form, the comment its line break";
+    EXPECT_EQ(t.lignes[1][3], "1234,56");
+    EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"devis.xlsx"});
+}
+
+TEST(XlsxDevis, EchecLaisseLAncienFichierIntact) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.path() + "/devis.xlsx";
+    {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ancien");
+    }
+    const LibellesExport l = libellesExport(AppLocalizations("fr"));
+    Devis d;
+    d.commentaires = QString(40000, u'x');  // longer than a cell holds
+    EXPECT_THROW(ecrireXlsxDevis(chemin, lignesExportDevis({ligne("a", "b", d)}, l), l.colonnes), ErreurExport);
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "ancien");
+    EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"devis.xlsx"}) << "no temporary file left";
+    EXPECT_THROW(ecrireXlsxDevis(dossier.path() + "/absent/devis.xlsx", {}, l.colonnes), ErreurExport);
+}
+
+}  // namespace
