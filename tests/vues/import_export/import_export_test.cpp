@@ -1,0 +1,326 @@
+// The import and export from the screens, on a real database with real files: the entry from the
+// patient list, the mapping dialog, the preview, the duplicate question, storing in one
+// transaction, refused files, and the quote export from the quote list.
+#include "vues/listes_outils_test.h"
+
+#include "services/export_devis.h"
+#include "vues/cadre/ecrans_sections.h"
+#include "vues/devis/liste_devis.h"
+#include "vues/import_export/export_devis_ecran.h"
+#include "vues/import_export/import_patients.h"
+#include "vues/kit/champs.h"
+#include "vues/kit/notifications.h"
+#include "vues/patients/liste_patients.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QSemaphore>
+#include <QTableWidget>
+
+namespace {
+
+using namespace test_listes;
+
+class ImportExportTest : public EnvironnementListes {
+protected:
+    void SetUp() override {
+        EnvironnementListes::SetUp();
+        fenetre = std::make_unique<Fenetre>(QSize(1440, 900));
+        ecran = mettre(new QWidget);
+    }
+
+    QString fichier(const QString& nom, const QByteArray& contenu) {
+        const QString chemin = dossier.filePath(nom);
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(contenu);
+        return chemin;
+    }
+
+    // Starts the import of `chemin` and waits until it has opened its dialog or ended.
+    DialogueMappage* importer(const QString& chemin) {
+        mt.selecteur.reponses.push_back(chemin);
+        fini = false;
+        importerPatients(ecran, *base, [this] { fini = true; });
+        EXPECT_TRUE(test::attendre([&] { return fini || mappage(); }));
+        return mappage();
+    }
+    DialogueMappage* mappage() const {
+        for (Dialogue* d : Dialogue::ouverts(&fenetre->fenetre))
+            if (auto* m = qobject_cast<DialogueMappage*>(d)) return m;
+        return nullptr;
+    }
+    DialogueActions* dialogueNomme(const char* nom) const {
+        auto* d = qobject_cast<DialogueActions*>(fenetre->dialogue());
+        return d && d->objectName() == QLatin1String(nom) ? d : nullptr;
+    }
+    DialogueActions* attendreDialogue(const char* nom) const {
+        EXPECT_TRUE(test::attendre([&] { return dialogueNomme(nom) != nullptr; })) << nom;
+        return dialogueNomme(nom);
+    }
+    // Import, preview validated: up to the first question or the end.
+    void valider(DialogueMappage* m) {
+        m->boutonImporter()->click();
+        attendreDialogue("dialogueApercuImport")->bouton(1)->click();
+    }
+    QString notification() const { return texteNotificationCourante(&fenetre->fenetre); }
+    qsizetype nombrePatients() { return attendreFutur(base->listerPatients()).size(); }
+    bool attendreNotification(const QString& texte) {
+        return test::attendre([&] { return notification() == texte; });
+    }
+
+    QWidget* ecran = nullptr;
+    bool fini = false;
+    const AppLocalizations l{QStringLiteral("fr")};
+};
+
+const QByteArray kEntete = "Nom;Pr\xC3\xA9nom;Date RDV;Montant devis;Commentaires\n";
+
+TEST_F(ImportExportTest, DoublonNonAjouteEtResume) {
+    DialogueMappage* m = importer(fichier("p.csv", kEntete + "Dupont;\xC3\x89lise;03/06/2024;1234,50;ok\n"
+                                                             "DUPONT;elise ;03/06/2024;1 234,50 \xE2\x82\xAC;ok\n"
+                                                             "Martin;Paul;;;\n"));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->mappage()[ChampImport::nom], 0);
+    EXPECT_EQ(m->mappage()[ChampImport::montantDevis], 3);
+    QPointer<DialogueMappage> garde = m;
+    valider(m);
+    DialogueActions* question = attendreDialogue("dialogueDoublon");
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->findChild<QLabel*>("messageDialogue")->text(), l.importDoublonMessage("DUPONT elise"));
+    EXPECT_FALSE(question->findChild<QCheckBox*>()->isChecked());
+    question->surClicExterieur();
+    EXPECT_EQ(dialogueNomme("dialogueDoublon"), question) << "a click outside does not close the question";
+    question->bouton(0)->click();
+    ASSERT_TRUE(attendreNotification(l.importResume(2, 1)));
+    EXPECT_FALSE(garde && garde->estOuvert());
+    EXPECT_TRUE(fini);
+    EXPECT_EQ(nombrePatients(), 2);
+    retirerNotificationCourante(&fenetre->fenetre);
+    EXPECT_TRUE(attendreNotification(l.importDoublonsIgnores(1)));
+}
+
+TEST_F(ImportExportTest, AppliquerATousEtSecondImportDuMemeFichier) {
+    const QString chemin = fichier("p.csv", kEntete + "A;B;;100;\nA;B;;100;\nA;B;;100;\nC;D;;;\n");
+    // Box ticked with "add": one question, every later duplicate stored.
+    valider(importer(chemin));
+    DialogueActions* q = attendreDialogue("dialogueDoublon");
+    q->findChild<QCheckBox*>()->setChecked(true);
+    q->bouton(1)->click();
+    ASSERT_TRUE(attendreNotification(l.importResume(4, 3)));
+    EXPECT_EQ(nombrePatients(), 4);
+    retirerNotificationCourante(&fenetre->fenetre);
+
+    // The same file again: every row with a name is asked about; box ticked with "don't add".
+    valider(importer(chemin));
+    q = attendreDialogue("dialogueDoublon");
+    q->findChild<QCheckBox*>()->setChecked(true);
+    q->bouton(0)->click();
+    ASSERT_TRUE(attendreNotification(l.importResume(0, 0)));
+    retirerNotificationCourante(&fenetre->fenetre);
+    EXPECT_TRUE(attendreNotification(l.importDoublonsIgnores(4)));
+    EXPECT_EQ(nombrePatients(), 4);
+}
+
+TEST_F(ImportExportTest, ApercuDesQuatrePremieresLignesEtAnnulation) {
+    QByteArray contenu = kEntete;
+    for (int i = 0; i < 10; ++i) contenu += "Nom" + QByteArray::number(i) + ";x;5/1/2024;10;" + QByteArray(200, 'c') + "\n";
+    DialogueMappage* m = importer(fichier("dix.csv", contenu));
+    ASSERT_NE(m, nullptr);
+    m->boutonImporter()->click();
+    DialogueActions* apercu = attendreDialogue("dialogueApercuImport");
+    auto* table = apercu->findChild<QTableWidget*>("tableApercu");
+    ASSERT_EQ(table->rowCount(), 4);
+    ASSERT_EQ(table->columnCount(), 5);
+    EXPECT_EQ(table->horizontalHeaderItem(0)->text(), l.colNom());
+    EXPECT_EQ(table->item(0, 2)->text(), "05/01/2024") << "dates as the import reads them";
+    EXPECT_LE(table->columnWidth(4), 140) << "long cells are cut with an ellipsis";
+    EXPECT_EQ(apercu->findChild<QLabel*>("totalApercu")->text(), l.importVerifTotal(10));
+    apercu->bouton(0)->click();
+    EXPECT_TRUE(m->estOuvert()) << "the mapping stays open after a cancelled preview";
+    EXPECT_EQ(nombrePatients(), 0);
+}
+
+TEST_F(ImportExportTest, DialogueDeMappageEntetesVidesEtClicExterieur) {
+    // Blank header cells (a header row of blanks alone would be dropped as a blank row).
+    DialogueMappage* m = ouvrirDialogueImport(ecran, *base, TableImport{{"", "", ""}, {{"Dupont", "Jean", "x"}}},
+                                              [this] { fini = true; });
+    QComboBox* nom = m->liste(ChampImport::nom)->liste();
+    ASSERT_EQ(nom->count(), 4);
+    EXPECT_EQ(nom->itemText(0), l.importColonneNon());
+    EXPECT_EQ(nom->itemText(3), "Colonne 3");
+    EXPECT_TRUE(m->avertissementNom()->isVisible());
+    EXPECT_FALSE(m->boutonImporter()->isEnabled());
+    m->definirMappage(ChampImport::nom, 1);
+    m->definirMappage(ChampImport::prenom, 1);
+    EXPECT_TRUE(m->boutonImporter()->isEnabled()) << "two fields may share a column";
+    EXPECT_FALSE(m->avertissementNom()->isVisible());
+    EXPECT_EQ(m->liste(ChampImport::prenom)->liste()->currentText(), "Colonne 2");
+    EXPECT_FALSE(fini);
+    m->surClicExterieur();
+    EXPECT_TRUE(test::attendre([&] { return fini; }));
+    EXPECT_EQ(nombrePatients(), 0);
+}
+
+TEST_F(ImportExportTest, EchecDeLaBaseRienStockeEtLeDialogueResteUtilisable) {
+    attendreFutur(base->executer([](Connexion& cx) {
+        cx.requete("CREATE TEMP TRIGGER refus BEFORE INSERT ON table_devis BEGIN SELECT RAISE(ABORT, 'refus'); END").executer();
+        return 0;
+    }));
+    DialogueMappage* m = importer(fichier("p.csv", kEntete + "Sans;Devis;;;\nAvec;Devis;;100;\n"));
+    valider(m);
+    ASSERT_TRUE(attendreNotification(l.importEchec()));
+    EXPECT_TRUE(m->estOuvert());
+    EXPECT_FALSE(m->enCours());
+    EXPECT_TRUE(m->boutonImporter()->isEnabled());
+    EXPECT_EQ(nombrePatients(), 0) << "the patient stored before the failing quote is rolled back";
+    m->boutonImporter()->click();
+    EXPECT_NE(attendreDialogue("dialogueApercuImport"), nullptr) << "a second press runs the whole run again";
+}
+
+TEST_F(ImportExportTest, PendantLEnregistrementLeDialogueNeSeFermePas) {
+    patient(*base, "A", "B", std::nullopt, std::nullopt);
+    DialogueMappage* m = importer(fichier("p.csv", "Nom;Prenom\nA;B\n"));
+    valider(m);
+    DialogueActions* q = attendreDialogue("dialogueDoublon");
+    // Hold the worker: the storing waits behind it.
+    auto verrou = std::make_shared<QSemaphore>(0);
+    base->executer([verrou](Connexion&) { verrou->acquire(); return 0; });
+    q->bouton(1)->click();
+    ASSERT_TRUE(m->enCours());
+    EXPECT_FALSE(m->boutonAnnuler()->isEnabled());
+    EXPECT_FALSE(m->boutonImporter()->isEnabled());
+    EXPECT_FALSE(m->liste(ChampImport::nom)->isEnabled());
+    m->surClicExterieur();
+    m->surEchap();
+    EXPECT_TRUE(m->estOuvert());
+    verrou->release();
+    ASSERT_TRUE(attendreNotification(l.importResume(1, 0)));
+    EXPECT_EQ(nombrePatients(), 2);
+}
+
+struct CasFichierRefuse {
+    const char* nom;
+    const char* fichier;
+    std::function<QByteArray()> contenu;
+};
+
+QByteArray classeurTronque() {
+    QFile f(QStringLiteral(SORELVIN_SOURCE_DIR "/tests/services/fichiers/patients_calc.xlsx"));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll().left(2000);
+}
+
+class FichierRefuse : public ImportExportTest, public ::testing::WithParamInterface<CasFichierRefuse> {};
+
+TEST_P(FichierRefuse, EchecSansDialogueBaseInchangee) {
+    patient(*base, "Deja", "La");
+    EXPECT_EQ(importer(fichier(GetParam().fichier, GetParam().contenu())), nullptr);
+    EXPECT_TRUE(attendreNotification(l.importEchec()));
+    EXPECT_TRUE(fini);
+    EXPECT_EQ(nombrePatients(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, FichierRefuse,
+    ::testing::Values(
+        CasFichierRefuse{"xls_binaire", "ancien.xls",
+                         [] { return QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00\x00\x3E\x00\x03\x00\xFE\xFF", 16); }},
+        CasFichierRefuse{"csv_latin1", "p.csv", [] { return QByteArray("Nom;Pr\xE9nom\nL\xE9on;A\n"); }},
+        CasFichierRefuse{"zip_tronque", "p.xlsx", classeurTronque},
+        CasFichierRefuse{"xml_invalide", "p.xlsx", [] { return QByteArray("PK\x03\x04 pas vraiment"); }}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST_F(ImportExportTest, FichierSansDonneesEtChoixAnnule) {
+    EXPECT_EQ(importer(fichier("entete.csv", "Nom;Prenom\n\n;\n")), nullptr);
+    EXPECT_TRUE(attendreNotification(l.importFichierVide()));
+    retirerNotificationCourante(&fenetre->fenetre);
+    EXPECT_EQ(importer(QString()), nullptr);  // the chooser cancelled
+    EXPECT_TRUE(fini);
+    EXPECT_EQ(notification(), QString());
+    ASSERT_FALSE(mt.selecteur.appels.isEmpty());
+    EXPECT_EQ(mt.selecteur.appels.back().methode, "ouvrir");
+    EXPECT_EQ(mt.selecteur.appels.back().arguments.value("extensions").toStringList(), (QStringList{"csv", "xlsx", "xls"}));
+}
+
+// The patient list's entry, as the program builds it: explanation, chooser, mapping, storing.
+TEST_F(ImportExportTest, DepuisLaListeDesPatientsCommeLeProgramme) {
+    auto* liste = mettre(static_cast<ListePatients*>(creerEcranSection(Section::patients, *base)));
+    ecran->hide();
+    mt.selecteur.reponses.push_back(
+        fichier("p.xlsx", [] {
+            QFile f(QStringLiteral(SORELVIN_SOURCE_DIR "/tests/services/fichiers/patients_calc.xlsx"));
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }()));
+    ASSERT_TRUE(test::attendre([&] { return liste->isVisible(); }));
+    liste->lancerImport();
+    ASSERT_NE(fenetre->boutonDialogue(1), nullptr);
+    fenetre->boutonDialogue(1)->click();
+    ASSERT_TRUE(test::attendre([&] { return mappage() != nullptr; }));
+    DialogueMappage* m = mappage();
+    EXPECT_EQ(m->mappage()[ChampImport::dateNaissance], 2);
+    EXPECT_EQ(m->mappage()[ChampImport::dateRdv], 3);
+    valider(m);
+    ASSERT_TRUE(attendreNotification(l.importResume(3, 3)));
+    const QList<Patient> patients = attendreFutur(base->listerPatients());
+    ASSERT_EQ(patients.size(), 3);
+    EXPECT_EQ(patients[1].nom, "Dupont");
+    ASSERT_TRUE(patients[1].dateNaissance.has_value());
+    EXPECT_EQ(*patients[1].dateNaissance, QDateTime(QDate(1980, 3, 15), QTime(0, 0))) << "the day the workbook shows";
+}
+
+// --- Export ---------------------------------------------------------------------------------------
+
+TEST_F(ImportExportTest, ExportDeLaListeDesDevisCommeALEcran) {
+    const qint64 a = patient(*base, "Dupont", "Jean");
+    const qint64 b = patient(*base, "Martin", "Paul");
+    devis(*base, a, {.montant = 100000, .commentaires = "=1+1"});
+    devis(*base, b, {.montant = 50000});
+    devis(*base, b, {.montant = 70000, .accepte = 0});
+    auto* liste = mettre(static_cast<ListeDevis*>(creerEcranSection(Section::tousDevis, *base)));
+    ecran->hide();
+    ASSERT_TRUE(test::attendre([&] { return liste->livre(); }));
+    liste->definirStatut(StatutDevis::enAttente);
+    liste->trierSur(ColonneDevis::montantDevis);
+    const QList<LigneDevis> affichees = liste->lignesAffichees();
+    ASSERT_EQ(affichees.size(), 2);
+
+    const QString csv = dossier.filePath("devis.csv");
+    mt.selecteur.reponses.push_back(csv);
+    liste->menuExport()->actions()[0]->trigger();
+    ASSERT_TRUE(attendreNotification(l.exportReussi()));
+    EXPECT_EQ(mt.selecteur.appels.back().methode, "enregistrer");
+    EXPECT_EQ(mt.selecteur.appels.back().arguments.value("nomPropose").toString(), "devis.csv");
+    EXPECT_EQ(mt.selecteur.appels.back().arguments.value("titre").toString(), l.exporter());
+    EXPECT_EQ(mt.selecteur.appels.back().arguments.value("extensions").toStringList(), QStringList{"csv"});
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray octets = f.readAll();
+    EXPECT_EQ(octets, construireCsvDevis(affichees, libellesExport(l)));
+    EXPECT_TRUE(octets.contains(";'=1+1")) << octets.toStdString();
+    retirerNotificationCourante(&fenetre->fenetre);
+
+    const QString xlsx = dossier.filePath("devis.xlsx");
+    mt.selecteur.reponses.push_back(xlsx);
+    liste->menuExport()->actions()[1]->trigger();
+    ASSERT_TRUE(attendreNotification(l.exportReussi()));
+    EXPECT_EQ(mt.selecteur.appels.back().arguments.value("nomPropose").toString(), "devis.xlsx");
+    const TableImport relu = lireTableDepuisFichierMaintenant(xlsx);
+    EXPECT_EQ(relu.lignes.size(), 2);
+    EXPECT_EQ(relu.lignes[0][0], affichees[0].patient.nom);
+    retirerNotificationCourante(&fenetre->fenetre);
+
+    // Cancelled: nothing; an impossible place: the failure.
+    liste->menuExport()->actions()[0]->trigger();
+    test::attendre([] { return false; }, 100);
+    EXPECT_EQ(notification(), QString());
+    mt.selecteur.reponses.push_back(dossier.filePath("absent/devis.xlsx"));
+    liste->menuExport()->actions()[1]->trigger();
+    EXPECT_TRUE(attendreNotification(l.exportEchec()));
+}
+
+}  // namespace
