@@ -4,6 +4,7 @@
 #include "l10n/langue.h"
 #include "modeles/outils.h"
 #include "vues/import_export/import_calculs.h"
+#include "services/format.h"
 #include "vues/kit/attente.h"
 #include "vues/kit/champs.h"
 #include "vues/kit/icones.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <memory>
@@ -42,8 +44,11 @@ QLabel* libelleAjuste(const QString& texte, int largeur, QWidget* parent) {
     auto* l = etiquetteTexte(texte, parent);
     l->setWordWrap(false);
     QFont police = styles::corps();
-    while (QFontMetrics(police).horizontalAdvance(texte) > largeur && police.pointSizeF() > 6)
-        police.setPointSizeF(police.pointSizeF() - 0.5);
+    while (QFontMetrics(police).horizontalAdvance(texte) > largeur) {
+        if (police.pixelSize() > 8) police.setPixelSize(police.pixelSize() - 1);
+        else if (police.pointSizeF() > 6) police.setPointSizeF(police.pointSizeF() - 0.5);
+        else break;
+    }
     l->setFont(police);
     l->setFixedWidth(largeur);
     return l;
@@ -57,6 +62,16 @@ QLabel* texteSecondaire(const QString& texte, QWidget* parent, const QFont& poli
     l->setPalette(p);
     return l;
 }
+
+// A scrolling area that asks for its whole content's height: the dialog frame caps it to the window.
+class DefilementPlein : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        const QSize base = QScrollArea::sizeHint();
+        return widget() ? QSize(base.width(), widget()->sizeHint().height() + 2 * frameWidth()) : base;
+    }
+};
 
 // A small card over the window while the file is read: nothing to press, nothing closes it.
 class DialogueLecture : public Dialogue {
@@ -77,7 +92,7 @@ void demanderApercu(DialogueMappage* mappage, std::function<void(bool)> fin) {
     auto* dialogue = new DialogueActions(
         l.importVerifTitre(), QString(),
         {{l.importAnnulerImport(), false, false, {}}, {l.importValiderImport(), true, true, {}}},
-        [fin = std::move(fin)](std::optional<QVariant> v) { fin(v && v->toBool()); }, OptionsDialogue{true, 280, 640});
+        [fin = std::move(fin)](std::optional<QVariant> v) { fin(v && v->toBool()); }, OptionsDialogue{true, 280, 1200});
     dialogue->setObjectName(QStringLiteral("dialogueApercuImport"));
     dialogue->corps()->addWidget(texteSecondaire(l.importVerifIntro(), dialogue, styles::corpsPetit()));
 
@@ -97,25 +112,32 @@ void demanderApercu(DialogueMappage* mappage, std::function<void(bool)> fin) {
     const QFontMetrics mesure(styles::corps());
     const QFont gras = policeAvec(styles::corps(), true);
     for (int c = 0; c < champs.size(); ++c) {
-        auto* entete = new QTableWidgetItem(libelleChampImport(l, champs[c]));
+        // Titles on at most two lines, so that more columns show without scrolling.
+        auto* entete = new QTableWidgetItem(enteteColonne(libelleChampImport(l, champs[c])));
         entete->setFont(gras);
+        entete->setToolTip(libelleChampImport(l, champs[c]));
         table->setHorizontalHeaderItem(c, entete);
-        int largeur = QFontMetrics(gras).horizontalAdvance(entete->text()) + 24;
+        int largeurTitre = 0;
+        for (const QString& ligne : entete->text().split(u'\n'))
+            largeurTitre = qMax(largeurTitre, QFontMetrics(gras).horizontalAdvance(ligne) + 14);
+        int largeur = largeurTitre;
         for (int r = 0; r < n; ++r) {
             const QString texte = texteApercuImport(mappage->lignes().at(r), mappage->mappage(), champs[c], mappage->aujourdhui());
             auto* item = new QTableWidgetItem(texte);
             item->setToolTip(infobulleTexteBrut(texte));
             table->setItem(r, c, item);
-            largeur = qMax(largeur, mesure.horizontalAdvance(texte) + 16);
+            largeur = qMax(largeur, mesure.horizontalAdvance(texte) + 10);
         }
-        table->setColumnWidth(c, qMin(largeur, qMax(kLargeurCelluleApercu, QFontMetrics(gras).horizontalAdvance(entete->text()) + 24)));
+        table->setColumnWidth(c, qMin(largeur, qMax(kLargeurCelluleApercu, largeurTitre)));
     }
     table->horizontalHeader()->setStretchLastSection(false);
     table->resizeRowsToContents();
     int hauteur = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth() + 16;
     for (int r = 0; r < n; ++r) hauteur += table->rowHeight(r);
     table->setFixedHeight(hauteur);
-    table->setMinimumWidth(520);
+    int largeurTable = 2 * table->frameWidth();
+    for (int c = 0; c < champs.size(); ++c) largeurTable += table->columnWidth(c);
+    table->setMinimumWidth(qBound(360, largeurTable, 1150));
     dialogue->corps()->addWidget(table);
     auto* total = etiquetteTexte(l.importVerifTotal(mappage->lignes().size()), dialogue);
     total->setObjectName(QStringLiteral("totalApercu"));
@@ -248,12 +270,12 @@ DialogueMappage::DialogueMappage(BaseDeDonnees& base, QStringList entetes, QList
     titre->setFont(styles::titreGrand());
     contenu()->addWidget(titre);
 
-    auto* defilement = new QScrollArea(this);
+    auto* defilement = new DefilementPlein(this);
     defilement->setObjectName(QStringLiteral("defilementMappage"));
     defilement->setFrameShape(QFrame::NoFrame);
     defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     defilement->setWidgetResizable(true);
-    defilement->setStyleSheet(feuilleDefilementFin());
+    defilement->verticalScrollBar()->setStyleSheet(feuilleDefilementFin());  // the fonts inside stay ours
     auto* page = new QWidget(defilement);
     page->setObjectName(QStringLiteral("pageMappage"));
     page->setAutoFillBackground(false);
@@ -299,11 +321,11 @@ DialogueMappage::DialogueMappage(BaseDeDonnees& base, QStringList entetes, QList
         fleche->setSpacing(0);
         auto* associe = texteSecondaire(l.importAssocieA(), page, styles::etiquette());
         associe->setAlignment(Qt::AlignHCenter);
-        associe->setFixedWidth(48);
+        associe->setWordWrap(false);
+        associe->setMinimumWidth(associe->sizeHint().width());
         fleche->addWidget(associe);
         auto* doubleFleche = texteSecondaire(QStringLiteral("\u21C4"), page, styles::corps());
         doubleFleche->setAlignment(Qt::AlignHCenter);
-        doubleFleche->setFixedWidth(48);
         fleche->addWidget(doubleFleche);
         rangee->addLayout(fleche);
         auto* champListe = new ChampListe(QString(), page);
@@ -346,6 +368,7 @@ DialogueMappage::DialogueMappage(BaseDeDonnees& base, QStringList entetes, QList
         if (etiquette->wordWrap()) etiquette->setMaximumWidth(kLargeurContenu);
     page->setFixedWidth(kLargeurContenu);
     defilement->setWidget(page);
+    page->setAutoFillBackground(false);  // the card shows through
     defilement->setFixedWidth(kLargeurContenu + 2);
     defilement->setMinimumHeight(200);
     contenu()->addWidget(defilement, 1);

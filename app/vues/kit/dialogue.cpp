@@ -214,7 +214,8 @@ private:
 Dialogue::Dialogue(OptionsDialogue options) : options_(options) {
     setObjectName(QStringLiteral("carteDialogue"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#carteDialogue { background: %1; border-radius: 28px; }")
+    // Selected by type: a dialog that names itself keeps its card.
+    setStyleSheet(QStringLiteral("Dialogue { background: %1; border-radius: 28px; }")
                       .arg(css(schema().conteneurSurfaceHaut)));
     contenu_ = new QVBoxLayout(this);
     contenu_->setContentsMargins(24, 24, 24, 24);
