@@ -84,23 +84,84 @@ QList<QStringList> lignesExportDevis(const QList<LigneDevis>& lignes, const Libe
     return resultat;
 }
 
+namespace {
+
+void ajouterNombre(QString& sortie, quint64 n) {
+    char16_t chiffres[20];
+    int i = 20;
+    do {
+        chiffres[--i] = char16_t(u'0' + n % 10);
+        n /= 10;
+    } while (n);
+    sortie.append(reinterpret_cast<const QChar*>(chiffres + i), 20 - i);
+}
+
+void ajouterEuros(QString& sortie, qint64 centimes) {
+    const quint64 absolu = centimes < 0 ? quint64(0) - quint64(centimes) : quint64(centimes);
+    if (centimes < 0) sortie += u'-';
+    ajouterNombre(sortie, absolu / 100);
+    sortie += u',';
+    sortie += QChar(u'0' + int(absolu % 100 / 10));
+    sortie += QChar(u'0' + int(absolu % 10));
+}
+
+void ajouterDate(QString& sortie, const std::optional<QDateTime>& date) {
+    if (!date || !date->isValid()) return;
+    const QDate jour = date->date();
+    const int an = jour.year();
+    if (an < 1000 || an > 9999) {
+        sortie += formaterDate(date);
+        return;
+    }
+    const char16_t t[10] = {char16_t(u'0' + jour.day() / 10),   char16_t(u'0' + jour.day() % 10),   u'/',
+                            char16_t(u'0' + jour.month() / 10), char16_t(u'0' + jour.month() % 10), u'/',
+                            char16_t(u'0' + an / 1000),         char16_t(u'0' + an / 100 % 10),     char16_t(u'0' + an / 10 % 10),
+                            char16_t(u'0' + an % 10)};
+    sortie.append(reinterpret_cast<const QChar*>(t), 10);
+}
+
+void ajouterTexteUtilisateur(QString& sortie, const QString& texte) { ajouterChampCsv(sortie, sansFormule(texte)); }
+
+}  // namespace
+
+// One pass straight into the text: the same cells as lignesExportDevis, without a list per row.
 QByteArray construireCsvDevis(const QList<LigneDevis>& lignes, const LibellesExport& libelles) {
-    // Columns typed by the user: names, acts, comments. Amounts and dates are ours and keep their form.
-    constexpr bool kTexteUtilisateur[11] = {true, true, false, false, false, false, true, false, false, false, true};
-    const QList<QStringList> rangees = lignesExportDevis(lignes, libelles);
     QString texte;
-    texte.reserve(128 + rangees.size() * 120);
+    texte.reserve(256 + lignes.size() * 96);
     texte += QChar(0xFEFF);
     for (qsizetype i = 0; i < libelles.colonnes.size(); ++i) {
         if (i) texte += u';';
         ajouterChampCsv(texte, libelles.colonnes.at(i));
     }
-    for (const QStringList& rangee : rangees) {
-        texte += QStringLiteral("\r\n");
-        for (qsizetype i = 0; i < rangee.size(); ++i) {
-            if (i) texte += u';';
-            ajouterChampCsv(texte, kTexteUtilisateur[i] ? sansFormule(rangee.at(i)) : rangee.at(i));
-        }
+    for (const LigneDevis& l : lignes) {
+        const Devis& d = l.devis;
+        texte += u"\r\n";
+        ajouterTexteUtilisateur(texte, l.patient.nom);
+        texte += u';';
+        ajouterTexteUtilisateur(texte, l.patient.prenom);
+        texte += u';';
+        ajouterDate(texte, d.dateRdv);
+        texte += u';';
+        ajouterEuros(texte, d.montantDevis);
+        texte += u';';
+        ajouterEuros(texte, d.coutElements);
+        texte += u';';
+        if (d.tempsEstimeMin > 0) ajouterNombre(texte, quint64(d.tempsEstimeMin));
+        else if (d.tempsEstimeMin < 0) texte += QString::number(d.tempsEstimeMin);
+        texte += u';';
+        if (!d.actes.isEmpty()) ajouterTexteUtilisateur(texte, libellesActes(d.actes));
+        texte += u';';
+        ajouterDate(texte, d.dateAccord);
+        texte += u';';
+        if (d.montantAccepte) ajouterEuros(texte, *d.montantAccepte);
+        texte += u';';
+        const QString* statut = !d.montantAccepte            ? &libelles.enAttente
+                                : *d.montantAccepte == 0      ? &libelles.refuse
+                                : *d.montantAccepte < d.montantDevis ? &libelles.partiel
+                                                                   : &libelles.accepte;
+        ajouterChampCsv(texte, *statut);
+        texte += u';';
+        ajouterTexteUtilisateur(texte, d.commentaires);
     }
     return texte.toUtf8();
 }

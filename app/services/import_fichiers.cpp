@@ -15,7 +15,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <map>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -135,7 +135,7 @@ void parcourir(FluxPartie& flux, F surElement) {
 // The text of an element holding text runs (<si>, <is>): every <t> except phonetic runs.
 QString texteRiche(QXmlStreamReader& xml) {
     QString texte;
-    const QString fin = xml.name().toString();
+    const bool si = xml.name() == u"si";  // else <is>
     int phonetique = 0;
     while (!xml.atEnd()) {
         const auto jeton = xml.readNext();
@@ -145,7 +145,7 @@ QString texteRiche(QXmlStreamReader& xml) {
             else if (xml.name() == u"t" && !phonetique) texte += xml.readElementText(QXmlStreamReader::IncludeChildElements);
         } else if (jeton == QXmlStreamReader::EndElement) {
             if (xml.name() == u"rPh") --phonetique;
-            else if (xml.name() == fin) break;
+            else if (xml.name() == (si ? u"si" : u"is")) break;
         }
     }
     return texte;
@@ -154,6 +154,8 @@ QString texteRiche(QXmlStreamReader& xml) {
 QString attribut(const QXmlStreamReader& xml, const char* nom) {
     return xml.attributes().value(QLatin1StringView(nom)).toString();
 }
+// Same, without a copy: valid until the reader moves on.
+QStringView vue(const QXmlStreamReader& xml, const char* nom) { return xml.attributes().value(QLatin1StringView(nom)); }
 
 // "/xl/worksheets/sheet1.xml" or "worksheets/sheet1.xml" (relative to xl/) as a part name.
 QString cheminPartie(const QString& cible) {
@@ -354,30 +356,40 @@ QList<QStringList> lireXlsxBrut(const QByteArray& octets, const LimitesImport& l
         });
     }
 
-    // The sheet, kept sparse: only cells holding a value, by row.
+    // The sheet, kept sparse: only cells holding a value, by row (rows normally come in order).
     auto feuille = ouvrirPartie(archive, partieFeuille);
     if (!feuille) echec("feuille absente");
-    std::map<qint64, std::vector<std::pair<qint64, QString>>> lignes;
-    qint64 ligneCourante = 0, colonneSuivante = 0, largeur = 0, cellules = 0;
+    struct Cellule {
+        qint64 ligne, colonne;
+        QString texte;
+    };
+    std::vector<Cellule> lues;
+    qint64 ligneCourante = 0, colonneSuivante = 0, largeur = 0, lignesLues = 0, derniereLigne = -1;
+    bool enOrdre = true;
+    enum class Type { nombre, partagee, enLigne, booleen, autre };
     parcourir(*feuille, [&](QXmlStreamReader& xml) {
         if (xml.name() == u"row") {
-            const QString r = attribut(xml, "r");
             bool ok = false;
-            const qint64 n = r.toLongLong(&ok);
+            const qint64 n = vue(xml, "r").toLongLong(&ok);
             ligneCourante = ok && n > 0 ? n : ligneCourante + 1;
             colonneSuivante = 0;
             return;
         }
         if (xml.name() != u"c") return;
         qint64 colonne = colonneSuivante, ligne = ligneCourante;
-        const QString ref = attribut(xml, "r");
+        const QStringView ref = vue(xml, "r");
         if (!ref.isEmpty() && !lireReference(ref, colonne, ligne)) echec("référence de cellule invalide");
         if (ligne <= 0) ligne = 1;
         ligneCourante = ligne;
         colonneSuivante = colonne + 1;
         if (colonne >= limites.colonnes) echec("trop de colonnes");
-        const QString type = attribut(xml, "t");
-        const int style = attribut(xml, "s").toInt();
+        const QStringView t = vue(xml, "t");
+        const Type type = t.isEmpty() || t == u"n" ? Type::nombre
+                          : t == u"s"              ? Type::partagee
+                          : t == u"inlineStr"      ? Type::enLigne
+                          : t == u"b"              ? Type::booleen
+                                                   : Type::autre;
+        const int style = vue(xml, "s").toInt();
         QString valeur, texte;
         bool aValeur = false, enLigne = false;
         while (!xml.atEnd()) {
@@ -396,17 +408,17 @@ QList<QStringList> lireXlsxBrut(const QByteArray& octets, const LimitesImport& l
                 break;
             }
         }
-        if (type == u"inlineStr") {
+        if (type == Type::enLigne) {
             valeur = texte;
         } else if (!aValeur) {
             valeur = enLigne ? texte : QString();
-        } else if (type == u"s") {
+        } else if (type == Type::partagee) {
             bool ok = false;
             const qsizetype i = valeur.toLongLong(&ok);
             valeur = ok && i >= 0 && i < chaines.size() ? chaines.at(i) : QString();
-        } else if (type == u"b") {
+        } else if (type == Type::booleen) {
             valeur = valeur.trimmed() == u"1" || valeur.trimmed() == u"true" ? QStringLiteral("true") : QStringLiteral("false");
-        } else if (type.isEmpty() || type == u"n") {
+        } else if (type == Type::nombre) {
             bool ok = false;
             const double v = valeur.toDouble(&ok);
             if (ok) {
@@ -418,20 +430,28 @@ QList<QStringList> lireXlsxBrut(const QByteArray& octets, const LimitesImport& l
         }
         // str (a formula's text), e (an error value), d (an ISO date): their text as written.
         if (valeur.isEmpty()) return;
-        auto& cellulesLigne = lignes[ligne];
-        if (cellulesLigne.empty() && qint64(lignes.size()) > limites.lignes) echec("trop de lignes");
-        if (++cellules > limites.cellules) echec("trop de cellules");
-        cellulesLigne.emplace_back(colonne, std::move(valeur));
+        if (ligne != derniereLigne) {
+            if (++lignesLues > limites.lignes) echec("trop de lignes");
+            if (ligne < derniereLigne) enOrdre = false;
+            derniereLigne = ligne;
+        }
+        if (qint64(lues.size()) >= limites.cellules) echec("trop de cellules");
+        lues.push_back({ligne, colonne, std::move(valeur)});
         largeur = qMax(largeur, colonne + 1);
     });
-    if (largeur * qint64(lignes.size()) > limites.cellules) echec("trop de cellules");
+    if (!enOrdre)
+        std::stable_sort(lues.begin(), lues.end(), [](const Cellule& a, const Cellule& b) { return a.ligne < b.ligne; });
+    qint64 nombreLignes = 0;
+    for (size_t i = 0; i < lues.size(); ++i)
+        if (i == 0 || lues[i].ligne != lues[i - 1].ligne) ++nombreLignes;
+    if (nombreLignes > limites.lignes) echec("trop de lignes");
+    if (largeur * nombreLignes > limites.cellules) echec("trop de cellules");
 
     QList<QStringList> resultat;
-    resultat.reserve(qsizetype(lignes.size()));
-    for (auto& [numero, contenu] : lignes) {
-        QStringList ligne(largeur);
-        for (auto& [colonne, texte] : contenu) ligne[colonne] = std::move(texte);
-        resultat.append(std::move(ligne));
+    resultat.reserve(qsizetype(nombreLignes));
+    for (size_t i = 0; i < lues.size(); ++i) {
+        if (i == 0 || lues[i].ligne != lues[i - 1].ligne) resultat.append(QStringList(largeur));
+        resultat.back()[lues[i].colonne] = std::move(lues[i].texte);  // a later cell of the same place wins
     }
     return resultat;
 }

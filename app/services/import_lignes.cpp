@@ -61,6 +61,22 @@ std::optional<QDateTime> dateIso(const QString& texte) {
     return QDateTime::fromMSecsSinceEpoch(instant).toLocalTime();
 }
 
+// Three runs of ASCII digits joined by exactly `separateur`, nothing else.
+bool troisNombres(QStringView texte, QChar separateur, QStringView (&runs)[3]) {
+    int n = 0;
+    qsizetype debut = 0;
+    for (qsizetype i = 0; i <= texte.size(); ++i) {
+        if (i == texte.size() || texte[i] == separateur) {
+            if (i == debut || n == 3) return false;
+            runs[n++] = texte.sliced(debut, i - debut);
+            debut = i + 1;
+        } else if (texte[i] < u'0' || texte[i] > u'9') {
+            return false;
+        }
+    }
+    return n == 3;
+}
+
 struct Synonymes {
     ChampImport champ;
     QStringList mots;
@@ -105,20 +121,17 @@ QString celluleImport(const QStringList& ligne, const MappageImport& mappage, Ch
 std::optional<QDateTime> analyserDateImport(const QString& texteBrut, const QDate& aujourdhui) {
     const QString texte = rogner(texteBrut);
     if (texte.isEmpty()) return std::nullopt;
-    static const QRegularExpression barres(QStringLiteral("^([0-9]+)/([0-9]+)/([0-9]+)$"));
-    static const QRegularExpression tirets(QStringLiteral("^([0-9]+)-([0-9]+)-([0-9]+)$"));
-    if (const auto m = barres.match(texte); m.hasMatch()) {
-        const auto a = nombre(m.capturedView(1)), b = nombre(m.capturedView(2)), c = nombre(m.capturedView(3));
-        const qsizetype chiffresAnnee = m.capturedLength(3);
-        if (chiffresAnnee >= 3) {
+    QStringView runs[3];
+    if (troisNombres(texte, u'/', runs)) {
+        const auto a = nombre(runs[0]), b = nombre(runs[1]), c = nombre(runs[2]);
+        if (runs[2].size() >= 3) {
             if (auto d = jourLocal(c, b, a)) return d;
         } else if (c) {
             if (auto d = jourSiecleGlissant(a, b, *c, aujourdhui)) return d;
         }
         if (auto d = jourLocal(c, a, b)) return d;  // month first, only when day first fails
-    }
-    if (const auto m = tirets.match(texte); m.hasMatch()) {
-        const auto a = nombre(m.capturedView(1)), b = nombre(m.capturedView(2)), c = nombre(m.capturedView(3));
+    } else if (troisNombres(texte, u'-', runs)) {
+        const auto a = nombre(runs[0]), b = nombre(runs[1]), c = nombre(runs[2]);
         if (auto d = jourLocal(c, b, a)) return d;
         if (auto d = jourLocal(a, b, c)) return d;
     }

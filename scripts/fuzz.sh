@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang in ${SORELVIN_FUZZ_BUILD:-build-fuzz} and runs each one on its
+# committed seed corpus for ${SORELVIN_FUZZ_SECONDES:-60} seconds. Fails on any crash, time-out,
+# leak or sanitizer report; the failing input is kept beside the build as fuzz_<cible>-crash-*.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dossier="${SORELVIN_FUZZ_BUILD:-build-fuzz}"
+secondes="${SORELVIN_FUZZ_SECONDES:-60}"
+lanceur=()
+command -v ccache >/dev/null && lanceur=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$dossier" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DSORELVIN_FUZZ=ON -DSORELVIN_TESTS=OFF -DSORELVIN_BENCH=OFF "${lanceur[@]}" >/dev/null
+cibles=(csv xlsx sauvegarde)
+cmake --build "$dossier" -j "${SORELVIN_JOBS:-$(nproc)}" --target "${cibles[@]/#/fuzz_}"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+for cible in "${cibles[@]}"; do
+  # New inputs go to a scratch folder: the committed corpus is only read.
+  travail="$(mktemp -d)"
+  echo "fuzz_${cible}: ${secondes} s"
+  "$dossier/bin/fuzz_${cible}" -max_total_time="$secondes" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+    -print_final_stats=1 -artifact_prefix="$dossier/fuzz_${cible}-" "$travail" "fuzz/corpus/${cible}"
+  rm -rf "$travail"
+done
