@@ -144,7 +144,7 @@ struct Serie {
 };
 
 struct Mesures {
-    Serie lectureCsv, lectureXlsx, stockage, brut, export_, ecriture;
+    Serie lectureCsv, lectureXlsx, stockage, brut, export_, construction, ecriture, ecritureSimple;
 };
 
 Mesures mesurer(int nLignes, int nDevis, int fois) {
@@ -167,8 +167,17 @@ Mesures mesurer(int nLignes, int nDevis, int fois) {
         m.stockage.v.push_back(stocker(lignes));
         m.brut.v.push_back(brut(lignes));
         m.export_.mesurer([&] { ecrireFichierOctets(sortie, construireCsvDevis(devis, libelles)).waitForFinished(); });
+        m.construction.mesurer([&] { (void)construireCsvDevis(devis, libelles); });
+        // The floor: the same bytes in one buffered write, replaced in place as the export does
+        // (temporary file, flushed to disk, renamed).
         m.ecriture.mesurer([&] {
-            QFile f(sortieBrute);
+            QSaveFile f(sortieBrute);
+            f.open(QIODevice::WriteOnly);
+            f.write(octets);
+            f.commit();
+        });
+        m.ecritureSimple.mesurer([&] {
+            QFile f(sortieBrute + ".simple");
             f.open(QIODevice::WriteOnly | QIODevice::Truncate);
             f.write(octets);
         });
@@ -181,7 +190,9 @@ Mesures mesurer(int nLignes, int nDevis, int fois) {
     ligne("store (creerLignesImport)", m.stockage);
     ligne("raw prepared inserts, 1 transaction", m.brut);
     ligne("export to CSV (build + write)", m.export_);
-    ligne("one buffered write of the bytes", m.ecriture);
+    ligne("  of which building the text", m.construction);
+    ligne("one buffered write, replaced in place", m.ecriture);
+    ligne("one plain buffered write (no flush)", m.ecritureSimple);
     std::printf("    ratios (min): CSV read/store %.2f (<= 1.0), XLSX read/store %.2f (<= 1.0), store/raw %.2f (<= 1.2),"
                 " export/write %.2f (<= 2.0)\n",
                 m.lectureCsv.min() / m.stockage.min(), m.lectureXlsx.min() / m.stockage.min(),

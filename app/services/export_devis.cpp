@@ -12,7 +12,10 @@
 
 #include <xlsxwriter.h>
 
+#include <QStringEncoder>
+
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -86,84 +89,138 @@ QList<QStringList> lignesExportDevis(const QList<LigneDevis>& lignes, const Libe
 
 namespace {
 
-void ajouterNombre(QString& sortie, quint64 n) {
-    char16_t chiffres[20];
-    int i = 20;
-    do {
-        chiffres[--i] = char16_t(u'0' + n % 10);
-        n /= 10;
-    } while (n);
-    sortie.append(reinterpret_cast<const QChar*>(chiffres + i), 20 - i);
-}
+// The file's bytes written in place: UTF-8 straight from the texts, digits by hand, no text per cell.
+class Sortie {
+public:
+    explicit Sortie(qsizetype capacite) { octets_.resize(qMax<qsizetype>(capacite, 64)); }
+    void octet(char c) {
+        reserver(1);
+        octets_.data()[taille_++] = c;
+    }
+    void ascii(const char* texte, qsizetype n) {
+        reserver(n);
+        memcpy(octets_.data() + taille_, texte, size_t(n));
+        taille_ += n;
+    }
+    void texte(QStringView t) {
+        reserver(t.size() * 3);
+        char* debut = octets_.data() + taille_;
+        taille_ += encodeur_.appendToBuffer(debut, t) - debut;
+    }
+    void nombre(quint64 n) {
+        char chiffres[20];
+        int i = 20;
+        do {
+            chiffres[--i] = char('0' + n % 10);
+            n /= 10;
+        } while (n);
+        ascii(chiffres + i, 20 - i);
+    }
+    QByteArray finir() {
+        octets_.resize(taille_);
+        return std::move(octets_);
+    }
 
-void ajouterEuros(QString& sortie, qint64 centimes) {
-    const quint64 absolu = centimes < 0 ? quint64(0) - quint64(centimes) : quint64(centimes);
-    if (centimes < 0) sortie += u'-';
-    ajouterNombre(sortie, absolu / 100);
-    sortie += u',';
-    sortie += QChar(u'0' + int(absolu % 100 / 10));
-    sortie += QChar(u'0' + int(absolu % 10));
-}
+private:
+    void reserver(qsizetype n) {
+        if (taille_ + n > octets_.size()) octets_.resize(qMax(octets_.size() * 2, taille_ + n));
+    }
+    QByteArray octets_;
+    qsizetype taille_ = 0;
+    QStringEncoder encodeur_{QStringEncoder::Utf8};
+};
 
-void ajouterDate(QString& sortie, const std::optional<QDateTime>& date) {
-    if (!date || !date->isValid()) return;
-    const QDate jour = date->date();
-    const int an = jour.year();
-    if (an < 1000 || an > 9999) {
-        sortie += formaterDate(date);
+// A field: between double quotes (each one doubled) when it holds ";", a double quote, CR or LF.
+void champ(Sortie& s, QStringView texte) {
+    bool guillemets = false;
+    for (QChar c : texte) {
+        if (c == u';' || c == u'"' || c == u'\r' || c == u'\n') {
+            guillemets = true;
+            break;
+        }
+    }
+    if (!guillemets) {
+        s.texte(texte);
         return;
     }
-    const char16_t t[10] = {char16_t(u'0' + jour.day() / 10),   char16_t(u'0' + jour.day() % 10),   u'/',
-                            char16_t(u'0' + jour.month() / 10), char16_t(u'0' + jour.month() % 10), u'/',
-                            char16_t(u'0' + an / 1000),         char16_t(u'0' + an / 100 % 10),     char16_t(u'0' + an / 10 % 10),
-                            char16_t(u'0' + an % 10)};
-    sortie.append(reinterpret_cast<const QChar*>(t), 10);
+    QString cite;
+    ajouterChampCsv(cite, texte.toString());
+    s.texte(cite);
 }
 
-void ajouterTexteUtilisateur(QString& sortie, const QString& texte) { ajouterChampCsv(sortie, sansFormule(texte)); }
+void champUtilisateur(Sortie& s, const QString& texte) {
+    if (!texte.isEmpty()) {
+        const QChar c = texte.front();
+        if (c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r') {
+            champ(s, sansFormule(texte));
+            return;
+        }
+    }
+    champ(s, texte);
+}
+
+void euros(Sortie& s, qint64 centimes) {
+    const quint64 absolu = centimes < 0 ? quint64(0) - quint64(centimes) : quint64(centimes);
+    if (centimes < 0) s.octet('-');
+    s.nombre(absolu / 100);
+    const char decimales[3] = {',', char('0' + absolu % 100 / 10), char('0' + absolu % 10)};
+    s.ascii(decimales, 3);
+}
+
+void date(Sortie& s, const std::optional<QDateTime>& date) {
+    if (!date || !date->isValid()) return;
+    int an = 0, mois = 0, jour = 0;
+    date->date().getDate(&an, &mois, &jour);
+    if (an < 1000 || an > 9999) {
+        s.texte(formaterDate(date));
+        return;
+    }
+    const char t[10] = {char('0' + jour / 10), char('0' + jour % 10), '/', char('0' + mois / 10), char('0' + mois % 10), '/',
+                        char('0' + an / 1000), char('0' + an / 100 % 10), char('0' + an / 10 % 10), char('0' + an % 10)};
+    s.ascii(t, 10);
+}
 
 }  // namespace
 
-// One pass straight into the text: the same cells as lignesExportDevis, without a list per row.
+// One pass straight into the bytes: the same cells as lignesExportDevis, without a list per row.
 QByteArray construireCsvDevis(const QList<LigneDevis>& lignes, const LibellesExport& libelles) {
-    QString texte;
-    texte.reserve(256 + lignes.size() * 96);
-    texte += QChar(0xFEFF);
+    Sortie s(256 + lignes.size() * 128);
+    s.ascii("\xEF\xBB\xBF", 3);
     for (qsizetype i = 0; i < libelles.colonnes.size(); ++i) {
-        if (i) texte += u';';
-        ajouterChampCsv(texte, libelles.colonnes.at(i));
+        if (i) s.octet(';');
+        champ(s, libelles.colonnes.at(i));
     }
     for (const LigneDevis& l : lignes) {
         const Devis& d = l.devis;
-        texte += u"\r\n";
-        ajouterTexteUtilisateur(texte, l.patient.nom);
-        texte += u';';
-        ajouterTexteUtilisateur(texte, l.patient.prenom);
-        texte += u';';
-        ajouterDate(texte, d.dateRdv);
-        texte += u';';
-        ajouterEuros(texte, d.montantDevis);
-        texte += u';';
-        ajouterEuros(texte, d.coutElements);
-        texte += u';';
-        if (d.tempsEstimeMin > 0) ajouterNombre(texte, quint64(d.tempsEstimeMin));
-        else if (d.tempsEstimeMin < 0) texte += QString::number(d.tempsEstimeMin);
-        texte += u';';
-        if (!d.actes.isEmpty()) ajouterTexteUtilisateur(texte, libellesActes(d.actes));
-        texte += u';';
-        ajouterDate(texte, d.dateAccord);
-        texte += u';';
-        if (d.montantAccepte) ajouterEuros(texte, *d.montantAccepte);
-        texte += u';';
-        const QString* statut = !d.montantAccepte            ? &libelles.enAttente
-                                : *d.montantAccepte == 0      ? &libelles.refuse
-                                : *d.montantAccepte < d.montantDevis ? &libelles.partiel
-                                                                   : &libelles.accepte;
-        ajouterChampCsv(texte, *statut);
-        texte += u';';
-        ajouterTexteUtilisateur(texte, d.commentaires);
+        s.ascii("\r\n", 2);
+        champUtilisateur(s, l.patient.nom);
+        s.octet(';');
+        champUtilisateur(s, l.patient.prenom);
+        s.octet(';');
+        date(s, d.dateRdv);
+        s.octet(';');
+        euros(s, d.montantDevis);
+        s.octet(';');
+        euros(s, d.coutElements);
+        s.octet(';');
+        if (d.tempsEstimeMin > 0) s.nombre(quint64(d.tempsEstimeMin));
+        else if (d.tempsEstimeMin < 0) s.texte(QString::number(d.tempsEstimeMin));
+        s.octet(';');
+        if (!d.actes.isEmpty()) champUtilisateur(s, libellesActes(d.actes));
+        s.octet(';');
+        date(s, d.dateAccord);
+        s.octet(';');
+        if (d.montantAccepte) euros(s, *d.montantAccepte);
+        s.octet(';');
+        const QString& statut = !d.montantAccepte                  ? libelles.enAttente
+                                : *d.montantAccepte == 0            ? libelles.refuse
+                                : *d.montantAccepte < d.montantDevis ? libelles.partiel
+                                                                     : libelles.accepte;
+        champ(s, statut);
+        s.octet(';');
+        champUtilisateur(s, d.commentaires);
     }
-    return texte.toUtf8();
+    return s.finir();
 }
 
 QFuture<void> ecrireFichierOctets(const QString& chemin, QByteArray octets) {
