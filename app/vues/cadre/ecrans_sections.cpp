@@ -8,6 +8,7 @@
 #include "vues/actes/gestion_actes.h"
 #include "vues/devis/liste_devis.h"
 #include "vues/patients/liste_patients.h"
+#include "vues/pilotage/vue_pilotage.h"
 #include "vues/suivi/nouveaux_patients.h"
 #include "vues/kit/page_section.h"
 #include "vues/suivi/relance_adresses.h"
@@ -37,10 +38,11 @@ QWidget* creerEcranSection(Section section, BaseDeDonnees& base) {
         return new VueAide;
     case Section::relanceAdresses:
         return new VueRelanceAdresses(base);
+    case Section::pilotage:
+        return new VuePilotage(base);
     case Section::recap:           // VueRecap
     case Section::tableauBord:     // TableauBord, provenance-only flag false
     case Section::rentabilite:     // VueRentabilite
-    case Section::pilotage:        // VuePilotage
     case Section::analyse:         // VueConseils
     case Section::suiviPaiements:  // VueSuiviPaiements
     case Section::frais:           // VueFrais
@@ -56,6 +58,6 @@ QWidget* creerVueProvenanceSeule(BaseDeDonnees& base) {
 }
 
 QList<Section> ecransAVenir() {
-    return {Section::recap,   Section::tableauBord,    Section::rentabilite, Section::pilotage,
+    return {Section::recap,   Section::tableauBord,    Section::rentabilite,
             Section::analyse, Section::suiviPaiements, Section::frais};
 }
