@@ -12,13 +12,17 @@
 #include <QTextLayout>
 #include <QTransform>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 constexpr int kMargeCarte = 12;
-constexpr int kLignesTitre = 2;
-constexpr int kLignesAide = 5;
+// Three lines, not two: at the narrowest card width some languages need them for the longer titles.
+constexpr int kLignesTitre = 3;
+// At least five lines of help text, and as many more as the card's fixed height holds: the
+// longer formulas of some languages need six or seven at the narrowest width.
+constexpr int kLignesAideMin = 5;
 
 QFont policeTitreCarte() { return styles::corpsPetit(); }
 // The small headline of the card's value.
@@ -151,8 +155,16 @@ bool CarteIndicateur::titreCoupe() const {
 bool CarteIndicateur::valeurCoupee() const {
     return disposerTexte(nullptr, 0, 0, width() - 2 * kMargeCarte, carte_.valeur, policeValeurCarte(), 1).coupe;
 }
+int CarteIndicateur::lignesAide() const {
+    const qreal largeur = width() - 2 * kMargeCarte;
+    const qreal haut = kMargeCarte + disposerTexte(nullptr, 0, 0, largeur, carte_.titre, policeTitreCarte(), kLignesTitre).hauteur + 6 +
+                       disposerTexte(nullptr, 0, 0, largeur, carte_.valeur, policeValeurCarte(), 1).hauteur + 6;
+    const qreal place = kHauteur - kMargeCarte - haut;
+    return std::max(kLignesAideMin, int(place / QFontMetricsF(policeAideCarte()).lineSpacing()));
+}
+
 bool CarteIndicateur::aideCoupee() const {
-    return disposerTexte(nullptr, 0, 0, width() - 2 * kMargeCarte, carte_.aide, policeAideCarte(), kLignesAide).coupe;
+    return disposerTexte(nullptr, 0, 0, width() - 2 * kMargeCarte, carte_.aide, policeAideCarte(), lignesAide()).coupe;
 }
 
 void CarteIndicateur::paintEvent(QPaintEvent*) {
@@ -180,7 +192,7 @@ void CarteIndicateur::paintEvent(QPaintEvent*) {
     y += disposerTexte(&p, kMargeCarte, y, largeur, carte_.valeur, policeValeurCarte(), 1).hauteur + 6;
     p.setPen(s.contour);
     p.setFont(policeAideCarte());
-    disposerTexte(&p, kMargeCarte, y, largeur, carte_.aide, policeAideCarte(), kLignesAide);
+    disposerTexte(&p, kMargeCarte, y, largeur, carte_.aide, policeAideCarte(), lignesAide());
 }
 
 // --- Progress bar ------------------------------------------------------------------------------

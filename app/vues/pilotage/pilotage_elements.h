@@ -22,8 +22,8 @@ private:
     qreal rayon_;
 };
 
-// An indicator card of fixed size: the title on at most 2 lines, the value on 1, the help text on
-// at most 5, each cut with an ellipsis when too long. A colour tints the card: green when the
+// An indicator card of fixed size: the title on at most 3 lines, the value on 1, the help text on
+// the lines left (5 at least), each cut with an ellipsis when too long. A colour tints the card: green when the
 // colour is greener than red, blue-grey otherwise.
 class CarteIndicateur : public QWidget {
     Q_OBJECT
@@ -45,6 +45,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    int lignesAide() const;
     CartePilotage carte_;
 };
 

@@ -91,10 +91,12 @@ VuePilotage::VuePilotage(BaseDeDonnees& base, QWidget* parent)
     auto* ligneObjectif = new QWidget(contenu);
     ligneObjectif->setObjectName(QStringLiteral("ligneObjectif"));
     auto* flux = new DispositionFlux(ligneObjectif, 12, 8);
+    flux->setContentsMargins(0, 0, 0, 0);
     flux->definirCentrageVertical(true);
     libelleObjectif_ = etiquetteTexte(QString(), ligneObjectif);
     libelleObjectif_->setObjectName(QStringLiteral("libelleObjectif"));
     libelleObjectif_->setFont(styles::corps());
+    libelleObjectif_->setWordWrap(false);
     flux->addWidget(libelleObjectif_);
     auto* champ = new ChampObjectif(ligneObjectif);
     champ->setFixedWidth(160);
@@ -125,6 +127,7 @@ VuePilotage::VuePilotage(BaseDeDonnees& base, QWidget* parent)
     rangee->addWidget(case_);
     texteAnalyses_ = etiquetteTexte(QString(), ligneAnalyses_);
     texteAnalyses_->setFont(styles::corps());
+    texteAnalyses_->setWordWrap(false);
     rangee->addWidget(texteAnalyses_);
     rangee->addStretch(1);
     ligneAnalyses_->installEventFilter(this);
@@ -193,7 +196,8 @@ void VuePilotage::enregistrerObjectif() {
 }
 
 void VuePilotage::ajusterCartes() {
-    const int largeur = int(std::lround(largeurCartes(defilement_->viewport()->width())));
+    // Rounded down: six cards and their gaps must still fit one line.
+    const int largeur = int(std::floor(largeurCartes(defilement_->viewport()->width())));
     if (largeur == largeurCarte_) return;
     largeurCarte_ = largeur;
     for (CarteIndicateur* c : cartes()) c->definirLargeur(largeur);
@@ -224,6 +228,7 @@ void VuePilotage::reconstruire() {
         auto* w = new QWidget(blocs);
         w->setObjectName(nom);
         auto* flux = new DispositionFlux(w, kEspaceCartes, kEspaceCartes);
+        flux->setContentsMargins(0, 0, 0, 0);
         for (const CartePilotage& c : cartes) flux->addWidget(new CarteIndicateur(c, largeurCarte_, w));
         colonne->addWidget(w);
     };

@@ -187,7 +187,7 @@ TEST_F(EcranPilotageTest, LargeurDesCartesEtAvertissementHorizon) {
     devis(kMaintenant.addDays(30), 300000, std::nullopt);  // pending, with a future appointment
     VuePilotage* ecran = ouvrir(QSize(1440, 900));
     const int corps = ecran->defilement()->viewport()->width();
-    const int attendue = int(std::lround(std::clamp((corps - 92) / 6.0, 140.0, 230.0)));
+    const int attendue = int(std::floor(std::clamp((corps - 92) / 6.0, 140.0, 230.0)));
     EXPECT_EQ(ecran->largeurCarte(), attendue);
     for (CarteIndicateur* c : ecran->cartes()) EXPECT_EQ(c->width(), attendue);
     EXPECT_EQ(nombre(ecran, "avertissementHorizon"), 1) << "a future pending appointment, with no objective";
