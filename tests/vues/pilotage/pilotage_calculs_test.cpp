@@ -473,10 +473,45 @@ const QDateTime kJuillet(QDate(2025, 7, 2), QTime(12, 0));
 
 QString an(int a) { return QString::number(a); }
 
+// The best year was 1 000 euros; last year's rate and hours are unknown.
+StatsPilotage statsRecord() {
+    StatsPilotage s = statsAnDernier(100000);
+    s.meilleurCa = 100000;
+    s.meilleureAnnee = 2019;
+    s.minutesAnDernier = 0;
+    s.tauxAnDernier.reset();
+    return s;
+}
+
+// Three times last year's revenue: the whole-year plan, whose time line says how far out it is.
+std::vector<LigneAnalyse> lignesTriple(const L& l, const QString& verdict, const QString& heures, const QString& temps) {
+    return {ligne(Genre::verdict, verdict),
+            ligne(Genre::comparaison, l.objComparaisonHausse2(an(2024), eur(100000), an(2025), eur(300000), 200), 1),
+            ligne(Genre::introLeviers, l.objLeviers3(), 2),
+            ligne(Genre::pointDepart, l.objSimulationBase(an(2024), 50, QStringLiteral("50"), heures)),
+            ligne(Genre::titreLeviers, l.objComboTitreEffort2(eur(300000)), 1),
+            ligne(Genre::puce, l.objComboTaux(50, 55, 5)),
+            ligne(Genre::puce, l.objComboRenta(QStringLiteral("50"), QStringLiteral("55"), 10)),
+            ligne(Genre::puce, temps)};
+}
+
 StatsPilotage statsLeviers(double avancementAnnee) {
     StatsPilotage s = statsAnDernier(100000, avancementAnnee);
     s.minutesAnDernier = 72000;
     s.margeAnDernier = 60000 * 100;
+    return s;
+}
+
+// Mid-year, 100 hours a month at 50 euros an hour so far.
+StatsPilotage statsJuillet(qint64 projection, qint64 caEstime, double tauxAnnee) {
+    StatsPilotage s = statsLeviers(0.5);
+    s.projection = projection;
+    s.caEstime = caEstime;
+    s.tauxAnnee = tauxAnnee;
+    s.rentaHoraire = 50;
+    s.minutesAnnee = 36000;
+    s.moisEcoules = 6;
+    s.moisRestants = 6;
     return s;
 }
 
@@ -537,14 +572,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasAnalyse{"objectif triple, 100 h par mois : temps irrealiste", 300000, [] { return statsAnDernier(100000); }, kFevrier,
                    VerdictObjectif::tresAmbitieux,
                    [](const L& l) {
-                       return std::vector{ligne(Genre::verdict, l.objTempsIrrealiste1()),
-                                          ligne(Genre::comparaison, l.objComparaisonHausse2(an(2024), eur(100000), an(2025), eur(300000), 200), 1),
-                                          ligne(Genre::introLeviers, l.objLeviers3(), 2),
-                                          ligne(Genre::pointDepart, l.objSimulationBase(an(2024), 50, QStringLiteral("50"), QStringLiteral("100"))),
-                                          ligne(Genre::titreLeviers, l.objComboTitreEffort2(eur(300000)), 1),
-                                          ligne(Genre::puce, l.objComboTaux(50, 55, 5)),
-                                          ligne(Genre::puce, l.objComboRenta(QStringLiteral("50"), QStringLiteral("55"), 10)),
-                                          ligne(Genre::puce, l.objComboTempsHorsDePortee(QStringLiteral("11")))};
+                       return lignesTriple(l, l.objTempsIrrealiste1(), QStringLiteral("100"), l.objComboTempsHorsDePortee(QStringLiteral("11")));
                    }},
         CasAnalyse{"objectif triple, 200 h par mois : impossible", 300000,
                    [] {
@@ -555,24 +583,10 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    kFevrier, VerdictObjectif::tresAmbitieux,
                    [](const L& l) {
-                       return std::vector{ligne(Genre::verdict, l.objObjectifImpossible1()),
-                                          ligne(Genre::comparaison, l.objComparaisonHausse2(an(2024), eur(100000), an(2025), eur(300000), 200), 1),
-                                          ligne(Genre::introLeviers, l.objLeviers3(), 2),
-                                          ligne(Genre::pointDepart, l.objSimulationBase(an(2024), 50, QStringLiteral("50"), QStringLiteral("200"))),
-                                          ligne(Genre::titreLeviers, l.objComboTitreEffort2(eur(300000)), 1),
-                                          ligne(Genre::puce, l.objComboTaux(50, 55, 5)),
-                                          ligne(Genre::puce, l.objComboRenta(QStringLiteral("50"), QStringLiteral("55"), 10)),
-                                          ligne(Genre::puce, l.objComboTempsImpossible(QStringLiteral("21")))};
+                       return lignesTriple(l, l.objObjectifImpossible1(), QStringLiteral("200"), l.objComboTempsImpossible(QStringLiteral("21")));
                    }},
         CasAnalyse{"record : 1,5 fois la meilleure annee, projection en dessous", 150000,
-                   [] {
-                       StatsPilotage s = statsAnDernier(100000);
-                       s.meilleurCa = 100000;
-                       s.meilleureAnnee = 2019;
-                       s.minutesAnDernier = 0;
-                       s.tauxAnDernier.reset();
-                       return s;
-                   },
+                   statsRecord,
                    kFevrier, VerdictObjectif::tresAmbitieux,
                    [](const L& l) {
                        return std::vector{ligne(Genre::alerte, l.objAlerteRecord(eur(100000), QStringLiteral("2019"))),
@@ -580,14 +594,7 @@ INSTANTIATE_TEST_SUITE_P(
                                           ligne(Genre::comparaison, l.objComparaisonHausse2(an(2024), eur(100000), an(2025), eur(150000), 50), 1)};
                    }},
         CasAnalyse{"record : un centime sous 1,5 fois, pas d alerte", 149999,
-                   [] {
-                       StatsPilotage s = statsAnDernier(100000);
-                       s.meilleurCa = 100000;
-                       s.meilleureAnnee = 2019;
-                       s.minutesAnDernier = 0;
-                       s.tauxAnDernier.reset();
-                       return s;
-                   },
+                   statsRecord,
                    kFevrier, VerdictObjectif::tresAmbitieux,
                    [](const L& l) {
                        return std::vector{ligne(Genre::verdict, l.objVerdictAudacieux(l.objActionTemps())),
@@ -610,17 +617,7 @@ INSTANTIATE_TEST_SUITE_P(
                                           ligne(Genre::puce, l.objComboRenta(QStringLiteral("50"), QStringLiteral("55"), 9))};
                    }},
         CasAnalyse{"apres un quart, projection a 5 pour cent de l an dernier : leviers sur le reste de l annee", 120000,
-                   [] {
-                       StatsPilotage s = statsLeviers(0.5);
-                       s.projection = 105000;
-                       s.caEstime = 52500;
-                       s.tauxAnnee = 0.5;
-                       s.rentaHoraire = 50;
-                       s.minutesAnnee = 36000;
-                       s.moisEcoules = 6;
-                       s.moisRestants = 6;
-                       return s;
-                   },
+                   [] { return statsJuillet(105000, 52500, 0.5); },
                    kJuillet, VerdictObjectif::ambitieux,
                    [](const L& l) {
                        const bool fr = l.localeName() == u"fr";
@@ -638,14 +635,8 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         CasAnalyse{"projection 20 pour cent sous l an dernier : remarque, diagnostic stable", 90000,
                    [] {
-                       StatsPilotage s = statsLeviers(0.5);
-                       s.projection = 80000;
-                       s.caEstime = 80000;
-                       s.tauxAnnee = 0.49;
+                       StatsPilotage s = statsJuillet(80000, 80000, 0.49);
                        s.tauxAnDernier = 0.48;
-                       s.rentaHoraire = 50;
-                       s.minutesAnnee = 36000;
-                       s.moisEcoules = 6;
                        return s;
                    },
                    kJuillet, VerdictObjectif::realiste,
@@ -660,14 +651,10 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         CasAnalyse{"diagnostic : taux 48 a 50, rentabilite et temps en hausse", 90000,
                    [] {
-                       StatsPilotage s = statsLeviers(0.5);
-                       s.projection = 80000;
-                       s.caEstime = 80000;
-                       s.tauxAnnee = 0.50;
+                       StatsPilotage s = statsJuillet(80000, 80000, 0.50);
                        s.tauxAnDernier = 0.48;
                        s.rentaHoraire = 60;
                        s.minutesAnnee = 3600 * 9;  // 90 h a month over 6 months, against 100 last year
-                       s.moisEcoules = 6;
                        return s;
                    },
                    kJuillet, VerdictObjectif::realiste,
