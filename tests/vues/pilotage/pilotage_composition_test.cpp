@@ -149,6 +149,24 @@ TEST(Pilotage, SansObjectif) {
     }
 }
 
+// The largest objective 64-bit cents hold: every figure saturates, nothing wraps round.
+TEST(Pilotage, ObjectifLePlusGrand) {
+    const qint64 max = std::numeric_limits<qint64>::max();
+    for (const char* code : {"en", "fr"}) {
+        const EcranPilotage e = composerPilotage(L(QString::fromLatin1(code)), cabinet(2025), max, true, k31Decembre);
+        ASSERT_TRUE(e.avecObjectif);
+        EXPECT_EQ(carte(e.cartesObjectif, "carteObjectifAnnuel")->valeur, eur(max));
+        EXPECT_EQ(carte(e.cartesObjectif, "carteObjectifAtteint")->valeur, QStringLiteral("0 %"));
+        EXPECT_EQ(carte(e.cartesObjectif, "carteObjectifAtteint")->couleur, kRougeMauvais);
+        EXPECT_EQ(carte(e.cartesPrevision, "carteEcartProjection")->valeur, eur(10000000 - max));
+        EXPECT_EQ(carte(e.cartesPrevision, "carteEcartProjection")->couleur, kRougeMauvais);
+        ASSERT_TRUE(e.commentaireObjectif && e.commentairePrevision && e.commentaireReste);
+        ASSERT_TRUE(e.analyse && e.analyse->verdict);
+        EXPECT_EQ(*e.analyse->verdict, VerdictObjectif::tresAmbitieux);
+        EXPECT_FALSE(carte(e.cartesReste, "carteResteMoyenneMois")->valeur.contains(u'-')) << "never a negative need";
+    }
+}
+
 TEST(Pilotage, AnalysesCoupees) {
     const EcranPilotage e = composerPilotage(L(QStringLiteral("en")), cabinet(2025), 12000000, false, k31Decembre);
     EXPECT_TRUE(e.avecObjectif);
