@@ -1,7 +1,8 @@
 // The steering screen in the root window, in the five languages at 1440 x 900 and 1280 x 720, for
 // an objective already reached, close, under and far: no card cuts its title or its value, no text
 // of the objective row or of the analysis is cut, nothing overlaps. The pictures are written
-// under captures/ in the test's working folder (the whole screen and its whole scrolling list).
+// to the captures folder of the layout check (the whole window, and the whole scrolling list).
+#include "vues/mise_en_page.h"
 #include "vues/outils_vues.h"
 
 #include "l10n/langue.h"
@@ -42,7 +43,6 @@ protected:
         langue = QString::fromLatin1(std::get<0>(GetParam()));
         reglages().definirLanguePourCetteSession(langue);
         catalogueActif().appliquer(langue);
-        QDir().mkpath(QStringLiteral("captures"));
     }
     void TearDown() override {
         catalogueActif().appliquer(QStringLiteral("en"));
@@ -160,8 +160,17 @@ TEST_P(CapturesPilotage, QuatreObjectifs) {
         attendre([] { return false; }, 120);
         const QString cas = QStringLiteral("%1_%2_%3x%4").arg(QString::fromLatin1(etat.nom), langue).arg(taille.width()).arg(taille.height());
         verifier(ecran, cas);
-        EXPECT_TRUE(application.grab().save(QStringLiteral("captures/pilotage_%1.png").arg(cas)));
-        EXPECT_TRUE(ecran->defilement()->widget()->grab().save(QStringLiteral("captures/pilotage_%1_tout.png").arg(cas)));
+        // The side bar is the root window's, looked at by its own layout check: only this screen's
+        // problems count here.
+        QStringList problemes;
+        for (const QString& p : mise_en_page::problemes(&application))
+            if (!p.contains(QLatin1String("#listeSections"))) problemes << p;
+        const QString image = mise_en_page::capturer(&application, QStringLiteral("pilotage_") + QString::fromLatin1(etat.nom), langue);
+        EXPECT_TRUE(problemes.isEmpty()) << cas.toStdString() << " (" << image.toStdString() << "):\n  "
+                                         << problemes.join(QLatin1String("\n  ")).toStdString();
+        // The whole scrolling list, beyond what the window shows.
+        EXPECT_TRUE(ecran->defilement()->widget()->grab().save(
+            mise_en_page::dossierCaptures() + QStringLiteral("/pilotage_%1_tout.png").arg(cas)));
     }
     // What decides between the four: the remaining work is gone once the objective is reached.
     reglages().definirObjectif(qint64(double(estime) * 0.9));
