@@ -82,15 +82,6 @@ QLabel* icone(const QString& nom, int taille, const QColor& couleur, QWidget* pa
     return l;
 }
 
-QLabel* texte(const QString& t, const QFont& police, const QColor& couleur, QWidget* parent) {
-    QLabel* l = etiquetteTexte(t, parent);
-    l->setFont(police);
-    l->setWordWrap(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, couleur);
-    l->setPalette(p);
-    return l;
-}
 
 // A row: an icon, a gap and a wrapping text whose first line sits beside the icon.
 QWidget* ligneIcone(QLabel* icone, int espace, QLabel* texte, QWidget* parent) {
@@ -111,6 +102,25 @@ QFont italique(QFont f) {
 }
 
 }  // namespace
+
+QLabel* textePilotage(const QString& t, const QFont& police, const QColor& couleur, QWidget* parent) {
+    QLabel* l = etiquetteTexte(t, parent);
+    l->setFont(police);
+    l->setWordWrap(true);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, couleur);
+    l->setPalette(p);
+    return l;
+}
+
+QWidget* avertissementPilotage(const QString& t, QWidget* parent) {
+    const QColor orange = QColor::fromRgba(kOrangeHorizon);
+    QLabel* libelle = textePilotage(t, styles::corpsPetit(), orange, parent);
+    libelle->setObjectName(QStringLiteral("texteHorizon"));
+    QWidget* ligne = ligneIcone(icone(QStringLiteral("avertissement"), 18, orange, parent), 8, libelle, parent);
+    ligne->setObjectName(QStringLiteral("avertissementHorizon"));
+    return ligne;
+}
 
 // --- Box ---------------------------------------------------------------------------------------
 
@@ -293,7 +303,7 @@ QWidget* blocAnalyseObjectif(const AnalyseObjectif& analyse, QWidget* parent) {
         boite->setObjectName(QStringLiteral("analyseSansDonnees"));
         auto* rangee = new QVBoxLayout(boite);
         rangee->setContentsMargins(14, 14, 14, 14);
-        QLabel* t = texte(AppLocalizations::actif().objAnalyseSansDonnees(), styles::corpsPetit(), s.surSurfaceVariante, boite);
+        QLabel* t = textePilotage(AppLocalizations::actif().objAnalyseSansDonnees(), styles::corpsPetit(), s.surSurfaceVariante, boite);
         t->setObjectName(QStringLiteral("texteAnalyse"));
         rangee->addWidget(ligneIcone(icone(QStringLiteral("info"), 18, s.surSurfaceVariante, boite), 8, t, boite));
         return boite;
@@ -319,46 +329,46 @@ QWidget* blocAnalyseObjectif(const AnalyseObjectif& analyse, QWidget* parent) {
         QLabel* t = nullptr;
         switch (ligne.genre) {
         case Genre::alerte:
-            t = texte(ligne.phrase.texte, petit, QColor::fromRgba(kAmbreAlerteTexte), boite);
+            t = textePilotage(ligne.phrase.texte, petit, QColor::fromRgba(kAmbreAlerteTexte), boite);
             w = ligneIcone(icone(QStringLiteral("avertissement"), 18, QColor::fromRgba(kAmbreAlerteIcone), boite), 8, t, boite);
             break;
         case Genre::verdict:
             avant = precedent == Genre::alerte ? 10 : 0;
-            t = texte(ligne.phrase.texte, verdict, s.surSurface, boite);
+            t = textePilotage(ligne.phrase.texte, verdict, s.surSurface, boite);
             w = ligneIcone(icone(QStringLiteral("drapeau"), 18, vert, boite), 8, t, boite);
             break;
         case Genre::suggestion:
             avant = 8;
-            w = t = texte(ligne.phrase.texte, italique(petit), s.surSurfaceVariante, boite);
+            w = t = textePilotage(ligne.phrase.texte, italique(petit), s.surSurfaceVariante, boite);
             break;
         case Genre::projection:
         case Genre::comparaison:
             avant = 10;
-            w = t = texte(ligne.phrase.texte, petit, s.surSurface, boite);
+            w = t = textePilotage(ligne.phrase.texte, petit, s.surSurface, boite);
             break;
         case Genre::noteAnneeEnCours:
             avant = 4;
-            w = t = texte(ligne.phrase.texte, italique(petit), s.surSurfaceVariante, boite);
+            w = t = textePilotage(ligne.phrase.texte, italique(petit), s.surSurfaceVariante, boite);
             break;
         case Genre::introDiagnostic:
         case Genre::introLeviers:
         case Genre::titreLeviers:
             avant = 10;
-            w = t = texte(ligne.phrase.texte, petitGras, s.surSurface, boite);
+            w = t = textePilotage(ligne.phrase.texte, petitGras, s.surSurface, boite);
             break;
         case Genre::pointDepart:
             avant = 4;
-            w = t = texte(ligne.phrase.texte, petit, s.surSurface, boite);
+            w = t = textePilotage(ligne.phrase.texte, petit, s.surSurface, boite);
             break;
         case Genre::diagnostic:
         case Genre::puce:
             avant = 4;
-            t = texte(ligne.phrase.texte, petit, s.surSurface, boite);
+            t = textePilotage(ligne.phrase.texte, petit, s.surSurface, boite);
             w = ligneIcone(icone(QStringLiteral("fleche_haut"), 15, vert, boite, 90), 6, t, boite);
             break;
         case Genre::note: {
             avant = 4;
-            t = texte(ligne.phrase.texte, italique(petit), s.contour, boite);
+            t = textePilotage(ligne.phrase.texte, italique(petit), s.contour, boite);
             auto* retrait = new QWidget(boite);
             auto* r = new QHBoxLayout(retrait);
             r->setContentsMargins(21, 0, 0, 0);
@@ -369,7 +379,7 @@ QWidget* blocAnalyseObjectif(const AnalyseObjectif& analyse, QWidget* parent) {
         }
         case Genre::total:
             avant = 6;
-            w = t = texte(ligne.phrase.texte, petitGras, s.surSurface, boite);
+            w = t = textePilotage(ligne.phrase.texte, petitGras, s.surSurface, boite);
             break;
         }
         t->setObjectName(QStringLiteral("texteAnalyse"));

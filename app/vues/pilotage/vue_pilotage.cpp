@@ -5,7 +5,6 @@
 #include "vues/kit/champs.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/disposition_flux.h"
-#include "vues/kit/icones.h"
 #include "vues/kit/montant.h"
 #include "vues/kit/page_section.h"
 #include "vues/kit/progression.h"
@@ -253,12 +252,8 @@ void VuePilotage::reconstruire() {
         pile->setContentsMargins(0, 4, 0, 0);
         pile->setSpacing(4);
         pile->addWidget(new BarreProgressionPilotage(*e.barre, barre));
-        QLabel* legende = etiquetteTexte(l.legendeProgression(), barre);
+        QLabel* legende = textePilotage(l.legendeProgression(), styles::etiquette(), s.contour, barre);
         legende->setObjectName(QStringLiteral("legendeProgression"));
-        legende->setFont(styles::etiquette());
-        QPalette p = legende->palette();
-        p.setColor(QPalette::WindowText, s.contour);
-        legende->setPalette(p);
         pile->addWidget(legende);
         colonne->addWidget(barre);
     }
@@ -270,27 +265,7 @@ void VuePilotage::reconstruire() {
     titre(l.previsionnel());
     groupe(e.cartesPrevision, QStringLiteral("cartesPrevision"));
     commentaire(e.commentairePrevision);
-    if (e.avertissementHorizon) {
-        auto* ligne = new QWidget(blocs);
-        ligne->setObjectName(QStringLiteral("avertissementHorizon"));
-        auto* rangee = new QHBoxLayout(ligne);
-        rangee->setContentsMargins(0, 0, 0, 0);
-        rangee->setSpacing(8);
-        const QColor orange = QColor::fromRgba(kOrangeHorizon);
-        auto* icone = new QLabel(ligne);
-        icone->setPixmap(pixmapIcone(QStringLiteral("avertissement"), 18, orange, devicePixelRatioF()));
-        icone->setFixedSize(18, 18);
-        rangee->addWidget(icone, 0, Qt::AlignTop);
-        QLabel* texte = etiquetteTexte(*e.avertissementHorizon, ligne);
-        texte->setObjectName(QStringLiteral("texteHorizon"));
-        texte->setFont(styles::corpsPetit());
-        texte->setWordWrap(true);
-        QPalette p = texte->palette();
-        p.setColor(QPalette::WindowText, orange);
-        texte->setPalette(p);
-        rangee->addWidget(texte, 1);
-        colonne->addWidget(ligne);
-    }
+    if (e.avertissementHorizon) colonne->addWidget(avertissementPilotage(*e.avertissementHorizon, blocs));
     if (!e.cartesMarge.empty()) {
         titre(l.analyseMarge());
         groupe(e.cartesMarge, QStringLiteral("cartesMarge"));
