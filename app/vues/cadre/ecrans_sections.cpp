@@ -11,6 +11,7 @@
 #include "vues/import_export/import_patients.h"
 #include "vues/patients/liste_patients.h"
 #include "vues/patients/liste_patients_liens.h"
+#include "vues/pilotage/vue_pilotage.h"
 #include "vues/suivi/nouveaux_patients.h"
 #include "vues/kit/page_section.h"
 #include "vues/suivi/relance_adresses.h"
@@ -54,10 +55,11 @@ QWidget* creerEcranSection(Section section, BaseDeDonnees& base) {
         return new VueAide;
     case Section::relanceAdresses:
         return new VueRelanceAdresses(base);
+    case Section::pilotage:
+        return new VuePilotage(base);
     case Section::recap:           // VueRecap
     case Section::tableauBord:     // TableauBord, provenance-only flag false
     case Section::rentabilite:     // VueRentabilite
-    case Section::pilotage:        // VuePilotage
     case Section::analyse:         // VueConseils
     case Section::suiviPaiements:  // VueSuiviPaiements
     case Section::frais:           // VueFrais
@@ -73,6 +75,6 @@ QWidget* creerVueProvenanceSeule(BaseDeDonnees& base) {
 }
 
 QList<Section> ecransAVenir() {
-    return {Section::recap,   Section::tableauBord,    Section::rentabilite, Section::pilotage,
+    return {Section::recap,   Section::tableauBord,    Section::rentabilite,
             Section::analyse, Section::suiviPaiements, Section::frais};
 }
