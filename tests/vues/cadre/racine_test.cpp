@@ -6,7 +6,9 @@
 #include "vues/cadre/application.h"
 #include "vues/cadre/barre_laterale.h"
 #include "vues/cadre/ecrans_sections.h"
+#include "vues/kit/liste_devis_commun.h"
 #include "vues/kit/page_section.h"
+#include "vues/paiements/suivi_paiements.h"
 #include "vues/cadre/racine.h"
 
 #include <QCoreApplication>
@@ -167,14 +169,14 @@ TEST_F(RacineTest, BasculeV2) {
     Racine& r = creer(std::nullopt);
     EXPECT_EQ(r.barreLaterale()->lignes().size(), 20);
     EXPECT_EQ(r.barreLaterale()->element(Section::suiviPaiements), nullptr);
-    auto* paiements = qobject_cast<PageSection*>(r.ecran(Section::suiviPaiements));
+    auto* paiements = qobject_cast<VueSuiviPaiements*>(r.ecran(Section::suiviPaiements));
     ASSERT_NE(paiements, nullptr);
-    EXPECT_TRUE(paiements->titre().isEmpty()) << "nothing while modeV2 is off";
+    EXPECT_TRUE(paiements->cadre()->isHidden()) << "nothing while modeV2 is off";
 
     modeV2().definir(true);
     EXPECT_EQ(r.barreLaterale()->lignes().size(), 23);
     ASSERT_NE(r.barreLaterale()->element(Section::suiviPaiements), nullptr);
-    EXPECT_FALSE(paiements->titre().isEmpty());
+    EXPECT_FALSE(paiements->cadre()->isHidden());
     QTest::mouseClick(r.barreLaterale()->element(Section::suiviPaiements), Qt::LeftButton);
     EXPECT_EQ(surlignees(), QList<Section>{Section::suiviPaiements});
 
@@ -184,7 +186,7 @@ TEST_F(RacineTest, BasculeV2) {
     EXPECT_EQ(r.section(), Section::suiviPaiements);
     EXPECT_EQ(r.pile()->currentWidget(), paiements);
     EXPECT_TRUE(surlignees().isEmpty());
-    EXPECT_TRUE(paiements->titre().isEmpty());
+    EXPECT_TRUE(paiements->cadre()->isHidden());
     QTest::mouseClick(r.barreLaterale()->element(Section::aide), Qt::LeftButton);
     EXPECT_EQ(surlignees(), QList<Section>{Section::aide});
 }
