@@ -8,7 +8,10 @@
 #include "vues/cadre/ecrans_sections.h"
 #include "vues/kit/liste_devis_commun.h"
 #include "vues/kit/page_section.h"
+#include "vues/devis/formulaire_devis.h"
+#include "vues/paiements/paiements_dialogue.h"
 #include "vues/paiements/suivi_paiements.h"
+#include "donnees/outils_base.h"
 #include "vues/cadre/racine.h"
 
 #include <QCoreApplication>
@@ -189,6 +192,32 @@ TEST_F(RacineTest, BasculeV2) {
     EXPECT_TRUE(paiements->cadre()->isHidden());
     QTest::mouseClick(r.barreLaterale()->element(Section::aide), Qt::LeftButton);
     EXPECT_EQ(surlignees(), QList<Section>{Section::aide});
+}
+
+// The quote form's payments block opens the instalments dialog of the quote it edits, over the form.
+TEST_F(RacineTest, BlocPaiementsDuFormulaireOuvreLesEcheances) {
+    modeV2().definir(true);
+    Racine& r = creer(std::nullopt);
+    r.show();
+    const qint64 patient = test::attendreFutur(base->creerPatient(QStringLiteral("Dupont"), QStringLiteral("Jean"), {}, {}));
+    TableDevisCompanion c;
+    c.patientId = patient;
+    c.montantDevis = 100000;
+    c.montantAccepte = 80000;
+    const qint64 id = test::attendreFutur(base->creerDevis(c));
+    Devis d;
+    d.id = id;
+    d.patientId = patient;
+    d.montantDevis = 100000;
+    d.montantAccepte = 80000;
+    QPointer<FormulaireDevis> f = ouvrirFormulaireDevis(&r, *base, {.devis = d}, {});
+    ASSERT_TRUE(test::attendre([&] { return f && !f->enCours(); }));
+    f->boutonPaiements()->click();
+    auto* dialogue = qobject_cast<PaiementsDialog*>(Dialogue::ouverts(&r).value(0));
+    ASSERT_NE(dialogue, nullptr);
+    EXPECT_EQ(dialogue->titre(), QStringLiteral("Dupont Jean"));
+    EXPECT_EQ(dialogue->texteAccepte(), QStringLiteral("Accepted : 800,00\u00A0€"));
+    for (Dialogue* o : Dialogue::ouverts(&r)) o->surEchap();
 }
 
 // Every text follows the language at once: side bar, section titles and Qt's own texts.
