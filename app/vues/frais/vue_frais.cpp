@@ -25,10 +25,7 @@ EditerLigneDialog::EditerLigneDialog(const std::optional<Frais>& existant, Fin f
     : Dialogue(OptionsDialogue{.largeurMin = 320, .largeurMax = 440}), fin_(std::move(fin)) {
     setProperty("dialogue", QStringLiteral("editerLigneFrais"));
     const AppLocalizations& l = catalogueActif().catalogue();
-    auto* titre = etiquetteTexte(existant ? l.fraisLigne() : l.fraisAjouterLigne(), this);
-    titre->setObjectName(QStringLiteral("titreDialogue"));
-    titre->setFont(styles::titreGrand());
-    contenu()->addWidget(titre);
+    contenu()->addWidget(titreDialogue(existant ? l.fraisLigne() : l.fraisAjouterLigne(), this));
 
     libelle_ = new ChampTexte(l.fraisLibelle(), this);
     libelle_->setObjectName(QStringLiteral("libelle"));
@@ -39,16 +36,7 @@ EditerLigneDialog::EditerLigneDialog(const std::optional<Frais>& existant, Fin f
     montant_->definirTexteInitial(existant ? texteMontantModifiable(existant->montant) : QString());
     contenu()->addWidget(montant_);
 
-    auto* rangee = new QHBoxLayout;
-    rangee->setSpacing(8);
-    rangee->addStretch(1);
-    annuler_ = boutonTexte(l.annuler(), this);
-    annuler_->setObjectName(QStringLiteral("annuler"));
-    enregistrer_ = boutonRempli(l.enregistrer(), this);
-    enregistrer_->setObjectName(QStringLiteral("enregistrer"));
-    rangee->addWidget(annuler_);
-    rangee->addWidget(enregistrer_);
-    contenu()->addLayout(rangee);
+    contenu()->addLayout(rangeeAnnulerEnregistrer(this, l.annuler(), l.enregistrer(), annuler_, enregistrer_));
     connect(annuler_, &QPushButton::clicked, this, [this] { terminer(std::nullopt); });
     auto enregistrer = [this] { terminer(lireLigneFrais(libelle_->texte(), montant_->texte())); };
     connect(enregistrer_, &QPushButton::clicked, this, enregistrer);

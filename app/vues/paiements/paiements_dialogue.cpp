@@ -35,20 +35,6 @@ public:
     QSize minimumSizeHint() const override { return QSize(0, 48); }
 };
 
-QHBoxLayout* rangeeActions(QWidget* parent, QPushButton*& annuler, QPushButton*& enregistrer,
-                           const AppLocalizations& l) {
-    auto* rangee = new QHBoxLayout;
-    rangee->setSpacing(8);
-    rangee->addStretch(1);
-    annuler = boutonTexte(l.annuler(), parent);
-    annuler->setObjectName(QStringLiteral("annuler"));
-    enregistrer = boutonRempli(l.enregistrer(), parent);
-    enregistrer->setObjectName(QStringLiteral("enregistrer"));
-    rangee->addWidget(annuler);
-    rangee->addWidget(enregistrer);
-    return rangee;
-}
-
 }  // namespace
 
 // --- Instalment editor ---------------------------------------------------------------------------
@@ -57,10 +43,7 @@ EditerEcheanceDialog::EditerEcheanceDialog(const std::optional<Paiement>& exista
     : Dialogue(OptionsDialogue{.largeurMin = 320, .largeurMax = 440}), fin_(std::move(fin)) {
     setProperty("dialogue", QStringLiteral("editerEcheance"));
     const AppLocalizations& l = catalogueActif().catalogue();
-    auto* titre = etiquetteTexte(existant ? l.paiementEcheance() : l.paiementAjouterEcheance(), this);
-    titre->setObjectName(QStringLiteral("titreDialogue"));
-    titre->setFont(styles::titreGrand());
-    contenu()->addWidget(titre);
+    contenu()->addWidget(titreDialogue(existant ? l.paiementEcheance() : l.paiementAjouterEcheance(), this));
 
     montant_ = new ChampMontant(l.paiementMontant(), this);
     montant_->setObjectName(QStringLiteral("montant"));
@@ -84,7 +67,7 @@ EditerEcheanceDialog::EditerEcheanceDialog(const std::optional<Paiement>& exista
     datePaiement_->setObjectName(QStringLiteral("datePaiement"));
     contenu()->addWidget(datePaiement_);
 
-    contenu()->addLayout(rangeeActions(this, annuler_, enregistrer_, l));
+    contenu()->addLayout(rangeeAnnulerEnregistrer(this, l.annuler(), l.enregistrer(), annuler_, enregistrer_));
     connect(annuler_, &QPushButton::clicked, this, [this] { terminer(std::nullopt); });
     connect(enregistrer_, &QPushButton::clicked, this, &EditerEcheanceDialog::enregistrer);
     connect(montant_->edition(), &QLineEdit::returnPressed, this, &EditerEcheanceDialog::enregistrer);
@@ -122,9 +105,7 @@ PaiementsDialog::PaiementsDialog(BaseDeDonnees& base, const Devis& devis, const 
 
     auto* entete = new QHBoxLayout;
     entete->setSpacing(8);
-    titre_ = etiquetteTexte(patient ? nomPatientPaiements(*patient) : l.titrePaiements(), this);
-    titre_->setObjectName(QStringLiteral("titreDialogue"));
-    titre_->setFont(styles::titreGrand());
+    titre_ = titreDialogue(patient ? nomPatientPaiements(*patient) : l.titrePaiements(), this);
     titre_->setWordWrap(true);
     entete->addWidget(titre_, 1);
     QPushButton* fermer = boutonIcone(QStringLiteral("croix"), l.annuler(), this);

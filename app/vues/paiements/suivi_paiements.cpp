@@ -9,7 +9,6 @@
 #include "vues/paiements/paiements_dialogue.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -68,67 +67,12 @@ void DelegueSuiviPaiement::paint(QPainter* p, const QStyleOptionViewItem& option
     dessinerPastille(p, pastille, info.libelle, info.couleur);
 
     const int x = r.left() + kMarge;
-    const int largeur = qMax(0, pastille.left() - kMarge - x);
-    const QFont fTitre = police(16, 400);
-    const QFont fSous = police(14, 400);
-    const QFontMetrics mt(fTitre);
-    const QFontMetrics ms(fSous);
-    int y = r.center().y() - (mt.height() + 2 + ms.height()) / 2;
-    p->setFont(fTitre);
-    p->setPen(s.surSurface);
-    p->drawText(QRect(x, y, largeur, mt.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                mt.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, largeur));
-    y += mt.height() + 2;
-    p->setFont(fSous);
-    p->setPen(s.surSurfaceVariante);
-    p->drawText(QRect(x, y, largeur, ms.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                ms.elidedText(index.data(ModeleSuiviPaiements::RoleSousTitre).toString(), Qt::ElideRight, largeur));
+    dessinerTitreSousTitre(p, QRect(x, r.top(), qMax(0, pastille.left() - kMarge - x), r.height()),
+                           index.data(Qt::DisplayRole).toString(),
+                           index.data(ModeleSuiviPaiements::RoleSousTitre).toString());
     p->restore();
 }
 
-namespace {
-
-// The list: a tap on a line (press and release on the same one) or Enter reports it.
-class ListeSuiviPaiements : public QListView {
-public:
-    std::function<void(int)> surChoix;
-
-    explicit ListeSuiviPaiements(QWidget* parent) : QListView(parent) {
-        setUniformItemSizes(true);
-        setMouseTracking(true);
-        setFrameShape(QFrame::NoFrame);
-        setSelectionMode(QAbstractItemView::NoSelection);
-        setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        viewport()->setCursor(Qt::PointingHandCursor);
-        viewport()->setAutoFillBackground(false);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override {
-        appuye_ = indexAt(e->position().toPoint());
-        QListView::mousePressEvent(e);
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        const QModelIndex index = indexAt(e->position().toPoint());
-        const bool clic = e->button() == Qt::LeftButton && index.isValid() && index == appuye_;
-        appuye_ = QPersistentModelIndex();
-        QListView::mouseReleaseEvent(e);
-        if (clic && surChoix) surChoix(index.row());
-    }
-    void keyPressEvent(QKeyEvent* e) override {
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentIndex().isValid()) {
-            if (surChoix) surChoix(currentIndex().row());
-            return;
-        }
-        QListView::keyPressEvent(e);
-    }
-
-private:
-    QPersistentModelIndex appuye_;
-};
-
-}  // namespace
 
 // --- Screen ---------------------------------------------------------------------------------------
 
@@ -154,12 +98,12 @@ VueSuiviPaiements::VueSuiviPaiements(BaseDeDonnees& base, QWidget* parent)
     total_->setContentsMargins(kMarge, 12, kMarge, 12);
     pile->addWidget(total_);
     pile->addWidget(separateur(contenu));
-    auto* liste = new ListeSuiviPaiements(contenu);
+    auto* liste = new ListeTapable(contenu);
     liste->setObjectName(QStringLiteral("listeSuiviPaiements"));
     modele_ = new ModeleSuiviPaiements(liste);
     liste->setModel(modele_);
     liste->setItemDelegate(new DelegueSuiviPaiement(liste));
-    liste->surChoix = [this](int ligne) { choisir(ligne); };
+    connect(liste, &ListeTapable::ligneChoisie, this, &VueSuiviPaiements::choisir);
     liste_ = liste;
     pile->addWidget(liste_, 1);
     cadre_->definirContenu(contenu);

@@ -224,11 +224,6 @@ TEST_F(VueFraisTest, CopieQuiEchoueAuMilieuNeCopieRien) {
 
 // --- Pictures ---------------------------------------------------------------------------------
 
-struct CasImage {
-    const char* langue;
-    QSize taille;
-};
-
 class ImagesFrais : public VueFraisTest, public ::testing::WithParamInterface<CasImage> {};
 
 TEST_P(ImagesFrais, EcranEtDialogueLisibles) {
@@ -241,7 +236,7 @@ TEST_P(ImagesFrais, EcranEtDialogueLisibles) {
     frais(2025, 9, "variable", u"Laboratoire de prothèse"_qs, 412075);
     frais(2025, 9, "variable", QString(), 12000);
     auto* v = vue({2025, 9});
-    const QString suffixe = QStringLiteral("%1_%2").arg(QString::fromLatin1(c.langue)).arg(c.taille.width());
+    const QString suffixe = c.suffixe();
     capturer(fenetre->fenetre, QStringLiteral("frais_") + suffixe);
     auto* mois = v->findChild<QLabel*>(QStringLiteral("libelleMois"));
     EXPECT_GE(mois->width(), mois->sizeHint().width()) << mois->text().toStdString();
@@ -259,14 +254,6 @@ TEST_P(ImagesFrais, EcranEtDialogueLisibles) {
     EXPECT_GE(dialogue()->boutonEnregistrer()->width(), dialogue()->boutonEnregistrer()->sizeHint().width());
 }
 
-INSTANTIATE_TEST_SUITE_P(CinqLangues, ImagesFrais,
-                         ::testing::Values(CasImage{"fr", {1440, 900}}, CasImage{"en", {1440, 900}}, CasImage{"es", {1440, 900}},
-                                           CasImage{"it", {1440, 900}}, CasImage{"pt", {1440, 900}},
-                                           CasImage{"fr", {1280, 720}}, CasImage{"en", {1280, 720}},
-                                           CasImage{"es", {1280, 720}}, CasImage{"it", {1280, 720}},
-                                           CasImage{"pt", {1280, 720}}),
-                         [](const auto& info) {
-                             return std::string(info.param.langue) + "_" + std::to_string(info.param.taille.width());
-                         });
+INSTANTIATE_TEST_SUITE_P(CinqLangues, ImagesFrais, ::testing::ValuesIn(casImagesCinqLangues()), NomCasImage());
 
 }  // namespace

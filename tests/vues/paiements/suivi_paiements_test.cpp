@@ -268,11 +268,6 @@ TEST_F(SuiviPaiementsTest, MontantNegatifRefuseSansEcrire) {
 
 // --- Pictures ---------------------------------------------------------------------------------
 
-struct CasImage {
-    const char* langue;
-    QSize taille;
-};
-
 class ImagesPaiements : public SuiviPaiementsTest, public ::testing::WithParamInterface<CasImage> {};
 
 TEST_P(ImagesPaiements, SuiviEtDialogueLisibles) {
@@ -281,11 +276,9 @@ TEST_P(ImagesPaiements, SuiviEtDialogueLisibles) {
     fenetre = std::make_unique<Fenetre>(c.taille);
     const char* noms[][2] = {{"Durand", "Marie"}, {"Lefèvre", "Jean-Christophe"}, {"Nguyen", "Thi Thanh"},
                              {"Martin", "Lucie"}, {"Rossi", "Giovanni"},          {"Moreau", "Élodie"}};
-    qint64 premier = 0;
     for (int i = 0; i < 6; ++i) {
         const qint64 p = patient(*base, QString::fromUtf8(noms[i][0]), QString::fromUtf8(noms[i][1]));
         const qint64 d = devis(*base, p, {.montant = 120000 + i * 53000, .accepte = 120000 + i * 53000});
-        if (i == 0) premier = d;
         if (i % 3 == 0) paiement(d, 40000, dateLocale(2025, 2, 10 + i), dateLocale(2025, 2, 10 + i));
         if (i % 2 == 0) paiement(d, 30000, dateLocale(2025, 3, 1 + i));
         if (i == 3) paiement(d, 100000, dateLocale(2025, 4, 2));
@@ -299,14 +292,14 @@ TEST_P(ImagesPaiements, SuiviEtDialogueLisibles) {
         EXPECT_LT(ms.horizontalAdvance(v->modele()->index(i).data(ModeleSuiviPaiements::RoleSousTitre).toString()),
                   v->liste()->viewport()->width() - 160)
             << i;
-    capturer(fenetre->fenetre, QStringLiteral("suivi_paiements_%1_%2").arg(QString::fromLatin1(c.langue)).arg(c.taille.width()));
+    capturer(fenetre->fenetre, QStringLiteral("suivi_paiements_") + c.suffixe());
 
     v->choisir(0);
     ASSERT_TRUE(test::attendre([&] { return dialogue() != nullptr; }));
     auto* dlg = dialogue();
     dlg->definirHorloge([] { return kMaintenant; });
     ASSERT_TRUE(test::attendre([&] { return dlg->livre() && !dlg->paiements().isEmpty(); }));
-    capturer(fenetre->fenetre, QStringLiteral("paiements_%1_%2").arg(QString::fromLatin1(c.langue)).arg(c.taille.width()));
+    capturer(fenetre->fenetre, QStringLiteral("paiements_") + c.suffixe());
     EXPECT_LE(dlg->width(), 520);
     EXPECT_LE(dlg->height(), 620);
     for (QLabel* e : {dlg->findChild<QLabel*>(QStringLiteral("accepte")), dlg->findChild<QLabel*>(QStringLiteral("paye")),
@@ -316,19 +309,10 @@ TEST_P(ImagesPaiements, SuiviEtDialogueLisibles) {
 
     dlg->lignes().front()->findChild<QPushButton*>(QStringLiteral("modifier"))->click();
     ASSERT_NE(editeur(), nullptr);
-    capturer(fenetre->fenetre, QStringLiteral("echeance_%1_%2").arg(QString::fromLatin1(c.langue)).arg(c.taille.width()));
+    capturer(fenetre->fenetre, QStringLiteral("echeance_") + c.suffixe());
     EXPECT_GE(editeur()->boutonEnregistrer()->width(), editeur()->boutonEnregistrer()->sizeHint().width());
-    Q_UNUSED(premier);
 }
 
-INSTANTIATE_TEST_SUITE_P(CinqLangues, ImagesPaiements,
-                         ::testing::Values(CasImage{"fr", {1440, 900}}, CasImage{"en", {1440, 900}}, CasImage{"es", {1440, 900}},
-                                           CasImage{"it", {1440, 900}}, CasImage{"pt", {1440, 900}},
-                                           CasImage{"fr", {1280, 720}}, CasImage{"en", {1280, 720}},
-                                           CasImage{"es", {1280, 720}}, CasImage{"it", {1280, 720}},
-                                           CasImage{"pt", {1280, 720}}),
-                         [](const auto& info) {
-                             return std::string(info.param.langue) + "_" + std::to_string(info.param.taille.width());
-                         });
+INSTANTIATE_TEST_SUITE_P(CinqLangues, ImagesPaiements, ::testing::ValuesIn(casImagesCinqLangues()), NomCasImage());
 
 }  // namespace
