@@ -207,7 +207,10 @@ void PaiementsDialog::redessiner() {
     reste_->setText(l.paiementResteDu() + deuxPoints + formaterCentimes(bilan.reste));
 
     while (QLayoutItem* item = lignesListe_->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
         delete item;
     }
     if (paiements_.isEmpty()) {

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -264,6 +266,24 @@ TEST_F(SuiviPaiementsTest, MontantNegatifRefuseSansEcrire) {
     EXPECT_TRUE(ed->champMontant()->erreur().isEmpty());
     ed->boutonEnregistrer()->click();
     ASSERT_TRUE(test::attendre([&] { return !dlg->paiements().isEmpty() && dlg->paiements().front().montant == 1250; }));
+}
+
+TEST_F(SuiviPaiementsTest, DialogueBorneDefileAuDelaDeSaHauteur) {
+    const qint64 p = patient(*base, u"Durand"_qs, u"Marie"_qs);
+    const qint64 d = devis(*base, p, {.montant = 1200000, .accepte = 1200000});
+    for (int i = 0; i < 14; ++i) paiement(d, 100000, dateLocale(2025, 1 + i % 12, 5));
+    fenetre = std::make_unique<Fenetre>(QSize(1440, 900));
+    PaiementsDialog* dlg = ouvrir(d, std::nullopt);
+    ASSERT_TRUE(test::attendre([&] { return dlg->lignes().size() == 14; }));
+    test::attendre([] { return false; }, 100);
+    EXPECT_LE(dlg->height(), 620);
+    EXPECT_LE(dlg->width(), 520);
+    // The add button stays inside the card, under a list that scrolls.
+    const QRect bouton(dlg->boutonAjouter()->mapTo(dlg, QPoint(0, 0)), dlg->boutonAjouter()->size());
+    EXPECT_TRUE(dlg->rect().contains(bouton));
+    auto* zone = dlg->findChild<QScrollArea*>(QStringLiteral("listePaiements"));
+    ASSERT_NE(zone, nullptr);
+    EXPECT_GT(zone->verticalScrollBar()->maximum(), 0);
 }
 
 // --- Pictures ---------------------------------------------------------------------------------
