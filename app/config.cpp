@@ -11,6 +11,10 @@ void ModeV2::definir(bool valeur) {
     emit change(valeur);
 }
 
+void appliquerModeV2DepuisEnvironnement() {
+    if (qEnvironmentVariable(kVariableModeV2) == QLatin1String("1")) modeV2().definir(true);
+}
+
 namespace {
 moteur::InterfaceMoteur* moteurCourant = nullptr;
 }

@@ -25,6 +25,10 @@ private:
 };
 
 inline ModeV2& modeV2() { return ModeV2::instance(); }
+// The start-up setting that turns modeV2 on: SORELVIN_MODE_V2=1 in the environment. Any other
+// value, or none, leaves it as it is.
+inline constexpr const char* kVariableModeV2 = "SORELVIN_MODE_V2";
+void appliquerModeV2DepuisEnvironnement();
 // The current value of modeV2, for the screens that only read it when they build.
 inline bool kSuiviPaiementsActif() { return modeV2().valeur(); }
 

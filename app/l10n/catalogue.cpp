@@ -1031,3 +1031,4 @@ QString AppLocalizations::actePointVirgule() const { return composer(l10n::Cle::
 QString AppLocalizations::annulationDeplacementImpossible(const QString& nom) const {
     return composer(l10n::Cle::annulationDeplacementImpossible, {nom});
 }
+QString AppLocalizations::montantNegatif() const { return composer(l10n::Cle::montantNegatif); }

@@ -685,6 +685,7 @@ public:
     QString detailStable3(const QString& postes) const;
     QString actePointVirgule() const;
     QString annulationDeplacementImpossible(const QString& nom) const;
+    QString montantNegatif() const;
 
 private:
     QString composer(l10n::Cle cle, std::initializer_list<QString> valeurs = {}, qint64 compte = 0) const;

@@ -628,6 +628,7 @@ const DescriptionCle kCles[kNombreCles] = {
     {"detailStable3", 1, {{G::texte, "postes"}}, false},
     {"actePointVirgule", 0, {}, false},
     {"annulationDeplacementImpossible", 1, {{G::texte, "nom"}}, false},
+    {"montantNegatif", 0, {}, false},
 };
 
 const AliasCle kAlias[kNombreAlias] = {

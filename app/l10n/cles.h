@@ -654,9 +654,10 @@ enum class Cle : int {
     // Messages of our own, beyond the texts the screens were first written with.
     actePointVirgule,
     annulationDeplacementImpossible,
+    montantNegatif,
 };
 
-inline constexpr int kNombreCles = 623;
+inline constexpr int kNombreCles = 624;
 inline constexpr int kNombreAlias = 19;
 
 // Indexed by Cle.

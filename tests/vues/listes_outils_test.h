@@ -98,6 +98,25 @@ inline void capturer(QWidget& w, const QString& nom) {
     EXPECT_TRUE(w.grab().save(chemin)) << chemin.toStdString();
 }
 
+// The pictures of a screen: each of the five languages at the two window sizes.
+struct CasImage {
+    const char* langue;
+    QSize taille;
+    QString suffixe() const { return QStringLiteral("%1_%2").arg(QString::fromLatin1(langue)).arg(taille.width()); }
+};
+inline std::vector<CasImage> casImagesCinqLangues() {
+    std::vector<CasImage> cas;
+    for (QSize taille : {QSize(1440, 900), QSize(1280, 720)})
+        for (const char* l : {"fr", "en", "es", "it", "pt"}) cas.push_back({l, taille});
+    return cas;
+}
+struct NomCasImage {
+    template <typename Info>
+    std::string operator()(const Info& info) const {
+        return std::string(info.param.langue) + "_" + std::to_string(info.param.taille.width());
+    }
+};
+
 // A long press: held longer than the platform's press-and-hold time, then released.
 inline void appuiLong(QWidget* w) {
     QTest::mousePress(w, Qt::LeftButton, {}, w->rect().center());

@@ -141,6 +141,7 @@ void demarrer(moteur::InterfaceMoteur& moteur, OptionsDemarrage options) {
     // 1. The engine's services are reachable before the first screen; quit requests go to the
     // root window's listener once it exists (exit at once until then).
     definirMoteurApplication(&moteur);
+    appliquerModeV2DepuisEnvironnement();
     reglages().definirMoteur(&moteur);
     EcouteurCycle::brancher(moteur);
     preparerApparence();

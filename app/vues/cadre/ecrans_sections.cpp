@@ -6,6 +6,7 @@
 #include "vues/reglages/ecran_reglages.h"
 #include "vues/suivi/fiches_incompletes.h"
 #include "vues/actes/gestion_actes.h"
+#include "vues/devis/formulaire_devis.h"
 #include "vues/devis/liste_devis.h"
 #include "vues/import_export/export_devis_ecran.h"
 #include "vues/import_export/import_patients.h"
@@ -15,6 +16,9 @@
 #include "vues/suivi/nouveaux_patients.h"
 #include "vues/kit/page_section.h"
 #include "vues/suivi/relance_adresses.h"
+#include "vues/frais/vue_frais.h"
+#include "vues/paiements/paiements_dialogue.h"
+#include "vues/paiements/suivi_paiements.h"
 
 // Each section's screen, with what the root gives it: the database object (help takes none), the
 // preset and title of the two quote lists, the dashboard's flag. A section whose screen is not
@@ -57,12 +61,16 @@ QWidget* creerEcranSection(Section section, BaseDeDonnees& base) {
         return new VueRelanceAdresses(base);
     case Section::pilotage:
         return new VuePilotage(base);
+    case Section::suiviPaiements:
+        // The quote form's payments block opens the same instalments dialog.
+        definirOuverturePaiementsDevis(ouvrirPaiementsDialog);
+        return new VueSuiviPaiements(base);
+    case Section::frais:
+        return new VueFrais(base);
     case Section::recap:           // VueRecap
     case Section::tableauBord:     // TableauBord, provenance-only flag false
     case Section::rentabilite:     // VueRentabilite
     case Section::analyse:         // VueConseils
-    case Section::suiviPaiements:  // VueSuiviPaiements
-    case Section::frais:           // VueFrais
         return new PageSection(section);
     }
     return new PageSection(section);
@@ -75,6 +83,5 @@ QWidget* creerVueProvenanceSeule(BaseDeDonnees& base) {
 }
 
 QList<Section> ecransAVenir() {
-    return {Section::recap,   Section::tableauBord,    Section::rentabilite,
-            Section::analyse, Section::suiviPaiements, Section::frais};
+    return {Section::recap, Section::tableauBord, Section::rentabilite, Section::analyse};
 }

@@ -2,6 +2,7 @@
 
 #include "services/format.h"
 #include "vues/kit/icones.h"
+#include "vues/kit/montant.h"
 #include "vues/kit/progression.h"
 #include "vues/kit/theme.h"
 
@@ -55,10 +56,37 @@ QString libelleProvenance(const AppLocalizations& l, Provenance provenance) {
     return l.provenanceAutre();
 }
 
+namespace {
+constexpr int kMargeLibellePastilleX = 10;
+constexpr int kMargeLibellePastilleY = 3;
+QFont policePastille() { return police(12, 600); }
+}  // namespace
+
+QSize taillePastille(const QString& libelle) {
+    const QFontMetrics m(policePastille());
+    return QSize(m.horizontalAdvance(libelle) + 2 * kMargeLibellePastilleX, m.height() + 2 * kMargeLibellePastilleY);
+}
+
+void dessinerPastille(QPainter* p, const QRect& zone, const QString& libelle, const QColor& couleur) {
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    const QRectF cadre = QRectF(zone).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal rayon = qMin<qreal>(12.0, cadre.height() / 2.0);
+    p->setPen(QPen(couleur, 1.0));
+    p->setBrush(avecOpacite(couleur, 0.15));
+    p->drawRoundedRect(cadre, rayon, rayon);
+    p->setFont(policePastille());
+    p->setPen(couleur);
+    p->drawText(zone.adjusted(kMargeLibellePastilleX, kMargeLibellePastilleY, -kMargeLibellePastilleX,
+                              -kMargeLibellePastilleY),
+                Qt::AlignCenter, libelle);
+    p->restore();
+}
+
 PastilleStatut::PastilleStatut(const QString& libelle, const QColor& couleur, QWidget* parent) : QLabel(parent) {
     setObjectName(QStringLiteral("pastilleStatut"));
     setTextFormat(Qt::PlainText);
-    setFont(police(12, 600));
+    setFont(policePastille());
     setAlignment(Qt::AlignCenter);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     definir(libelle, couleur);
@@ -66,22 +94,14 @@ PastilleStatut::PastilleStatut(const QString& libelle, const QColor& couleur, QW
 
 void PastilleStatut::definir(const QString& libelle, const QColor& couleur) {
     couleur_ = couleur;
-    setContentsMargins(10, 3, 10, 3);
+    setContentsMargins(kMargeLibellePastilleX, kMargeLibellePastilleY, kMargeLibellePastilleX, kMargeLibellePastilleY);
     setText(libelle);
     update();
 }
 
 void PastilleStatut::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF cadre = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const qreal rayon = qMin<qreal>(12.0, cadre.height() / 2.0);
-    p.setPen(QPen(couleur_, 1.0));
-    p.setBrush(avecOpacite(couleur_, 0.15));
-    p.drawRoundedRect(cadre, rayon, rayon);
-    p.setFont(font());
-    p.setPen(couleur_);
-    p.drawText(contentsRect(), Qt::AlignCenter, text());
+    dessinerPastille(&p, rect(), text(), couleur_);
 }
 
 // --- Field frame -------------------------------------------------------------------------------
@@ -203,6 +223,23 @@ bool ChampTexte::valider() {
     const QString erreur = verification_ ? verification_(edition_->text()) : QString();
     definirErreur(erreur);
     return erreur.isEmpty();
+}
+
+ChampMontant::ChampMontant(const QString& libelle, QWidget* parent) : ChampTexte(libelle, parent) {
+    appliquerMontantAvecEspaces(edition());
+    edition()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    auto* unite = new QLabel(QStringLiteral("\u20AC"), this);
+    unite->setObjectName(QStringLiteral("uniteMontant"));
+    unite->setFont(styles::corps());
+    interieur()->addWidget(unite);
+}
+
+void ChampMontant::definirTexteInitial(const QString& texte) {
+    // QLineEdit runs its validator on setText too; the stored amount is shown as written.
+    const QValidator* regle = edition()->validator();
+    edition()->setValidator(nullptr);
+    edition()->setText(texte);
+    edition()->setValidator(regle);
 }
 
 // --- Date field --------------------------------------------------------------------------------

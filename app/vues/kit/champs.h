@@ -23,6 +23,7 @@
 class QComboBox;
 class QHBoxLayout;
 class QLineEdit;
+class QPainter;
 class QPushButton;
 
 // --- Status and source -------------------------------------------------------------------------
@@ -41,6 +42,11 @@ InfoStatut infoStatut(StatutDevis statut, const AppLocalizations& l = AppLocaliz
 
 // The label of a source in the catalogue's language.
 QString libelleProvenance(const AppLocalizations& l, Provenance provenance);
+
+// The look of the status pill, for the lists that paint it in their rows: its size for a label,
+// and the pill drawn in `zone`.
+QSize taillePastille(const QString& libelle);
+void dessinerPastille(QPainter* p, const QRect& zone, const QString& libelle, const QColor& couleur);
 
 // A label in its colour on a pale background of that colour, with rounded ends.
 class PastilleStatut : public QLabel {
@@ -119,6 +125,16 @@ public:
 private:
     QLineEdit* edition_;
     Verification verification_;
+};
+
+// An amount in the outlined frame, followed by "€": digits grouped as they are typed (the
+// MontantAvecEspaces rule), a decimal number keyboard.
+class ChampMontant : public ChampTexte {
+    Q_OBJECT
+public:
+    explicit ChampMontant(const QString& libelle, QWidget* parent = nullptr);
+    // The text as given: the typing rule applies only to what the user types afterwards.
+    void definirTexteInitial(const QString& texte);
 };
 
 // A date in the outlined frame: "Choose a date" and a calendar symbol when empty, the date and a

@@ -421,3 +421,24 @@ QFrame* separateur(QWidget* parent) {
     ligne->setPalette(p);
     return ligne;
 }
+
+QLabel* titreDialogue(const QString& texte, QWidget* parent) {
+    auto* titre = etiquetteTexte(texte, parent);
+    titre->setObjectName(QStringLiteral("titreDialogue"));
+    titre->setFont(styles::titreGrand());
+    return titre;
+}
+
+QHBoxLayout* rangeeAnnulerEnregistrer(QWidget* parent, const QString& annuler, const QString& enregistrer,
+                                      QPushButton*& boutonAnnuler, QPushButton*& boutonEnregistrer) {
+    auto* rangee = new QHBoxLayout;
+    rangee->setSpacing(8);
+    rangee->addStretch(1);
+    boutonAnnuler = boutonTexte(annuler, parent);
+    boutonAnnuler->setObjectName(QStringLiteral("annuler"));
+    boutonEnregistrer = boutonRempli(enregistrer, parent);
+    boutonEnregistrer->setObjectName(QStringLiteral("enregistrer"));
+    rangee->addWidget(boutonAnnuler);
+    rangee->addWidget(boutonEnregistrer);
+    return rangee;
+}

@@ -121,5 +121,10 @@ QPushButton* boutonIcone(const QString& nomIcone, const QString& infobulle, QWid
 QString texteBouton(const QString& texte);
 // A label for any text that may come from a user, a file or the network: always plain text.
 QLabel* etiquetteTexte(const QString& texte, QWidget* parent = nullptr);
+// A dialog's title in the large title style (plain text), named "titreDialogue".
+QLabel* titreDialogue(const QString& texte, QWidget* parent);
+// The row of a small editor's two actions at its end: a text button, then a filled one.
+QHBoxLayout* rangeeAnnulerEnregistrer(QWidget* parent, const QString& annuler, const QString& enregistrer,
+                                      QPushButton*& boutonAnnuler, QPushButton*& boutonEnregistrer);
 // A horizontal divider in the outline colour.
 QFrame* separateur(QWidget* parent = nullptr);

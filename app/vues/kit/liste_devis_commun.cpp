@@ -172,30 +172,30 @@ void DelegueLigneSuivi::paint(QPainter* p, const QStyleOptionViewItem& option, c
         limite = bouton.left() - 8;
     }
 
-    // Title and subtitle, plain text, cut with an ellipsis.
-    const int largeur = qMax(0, limite - x);
+    dessinerTitreSousTitre(p, QRect(x, r.top(), qMax(0, limite - x), r.height()), l->titre, l->sousTitre);
+    p->restore();
+}
+
+void dessinerTitreSousTitre(QPainter* p, const QRect& zone, const QString& titre, const QString& sousTitre) {
+    const SchemaCouleurs& s = schema();
     const QFont fTitre = police(16, 400);
     const QFont fSous = police(14, 400);
     const QFontMetrics mt(fTitre);
     const QFontMetrics ms(fSous);
-    const int hauteur = mt.height() + 2 + ms.height();
-    int y = r.center().y() - hauteur / 2;
+    const int largeur = zone.width();
+    int y = zone.center().y() - (mt.height() + 2 + ms.height()) / 2;
     p->setFont(fTitre);
     p->setPen(s.surSurface);
-    p->drawText(QRect(x, y, largeur, mt.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                mt.elidedText(l->titre, Qt::ElideRight, largeur));
+    p->drawText(QRect(zone.left(), y, largeur, mt.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                mt.elidedText(titre, Qt::ElideRight, largeur));
     y += mt.height() + 2;
     p->setFont(fSous);
     p->setPen(s.surSurfaceVariante);
-    p->drawText(QRect(x, y, largeur, ms.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                ms.elidedText(l->sousTitre, Qt::ElideRight, largeur));
-    p->restore();
+    p->drawText(QRect(zone.left(), y, largeur, ms.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                ms.elidedText(sousTitre, Qt::ElideRight, largeur));
 }
 
-VueLignesSuivi::VueLignesSuivi(QWidget* parent) : QListView(parent) {
-    modele_ = new ModeleLignesSuivi(this);
-    setModel(modele_);
-    setItemDelegate(new DelegueLigneSuivi(this));
+ListeTapable::ListeTapable(QWidget* parent) : QListView(parent) {
     setUniformItemSizes(true);
     setMouseTracking(true);
     setFrameShape(QFrame::NoFrame);
@@ -204,6 +204,36 @@ VueLignesSuivi::VueLignesSuivi(QWidget* parent) : QListView(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setCursor(Qt::PointingHandCursor);
     viewport()->setAutoFillBackground(false);
+}
+
+void ListeTapable::surTap(const QModelIndex& index, const QPoint&) { emit ligneChoisie(index.row()); }
+
+void ListeTapable::mousePressEvent(QMouseEvent* e) {
+    appuye_ = indexAt(e->position().toPoint());
+    QListView::mousePressEvent(e);
+}
+
+void ListeTapable::mouseReleaseEvent(QMouseEvent* e) {
+    const QPoint pos = e->position().toPoint();
+    const QModelIndex index = indexAt(pos);
+    const bool clic = e->button() == Qt::LeftButton && index.isValid() && index == appuye_;
+    appuye_ = QPersistentModelIndex();
+    QListView::mouseReleaseEvent(e);
+    if (clic) surTap(index, pos);
+}
+
+void ListeTapable::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+        emit ligneChoisie(currentIndex().row());
+        return;
+    }
+    QListView::keyPressEvent(e);
+}
+
+VueLignesSuivi::VueLignesSuivi(QWidget* parent) : ListeTapable(parent) {
+    modele_ = new ModeleLignesSuivi(this);
+    setModel(modele_);
+    setItemDelegate(new DelegueLigneSuivi(this));
 }
 
 void VueLignesSuivi::definir(std::vector<LigneSuivi> lignes) {
@@ -217,28 +247,9 @@ QRect VueLignesSuivi::rectBouton(int ligne) const {
     return DelegueLigneSuivi::rectBouton(modele_->lignes()[std::size_t(ligne)], visualRect(modele_->index(ligne)));
 }
 
-void VueLignesSuivi::mousePressEvent(QMouseEvent* e) {
-    appuye_ = indexAt(e->position().toPoint());
-    QListView::mousePressEvent(e);
-}
-
-void VueLignesSuivi::mouseReleaseEvent(QMouseEvent* e) {
-    const QPoint pos = e->position().toPoint();
-    const QModelIndex index = indexAt(pos);
-    const bool clic = e->button() == Qt::LeftButton && index.isValid() && index == appuye_;
-    appuye_ = QPersistentModelIndex();
-    QListView::mouseReleaseEvent(e);
-    if (!clic) return;
+void VueLignesSuivi::surTap(const QModelIndex& index, const QPoint& pos) {
     if (rectBouton(index.row()).contains(pos))
         emit boutonChoisi(index.row());
     else
         emit ligneChoisie(index.row());
-}
-
-void VueLignesSuivi::keyPressEvent(QKeyEvent* e) {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentIndex().isValid()) {
-        emit ligneChoisie(currentIndex().row());
-        return;
-    }
-    QListView::keyPressEvent(e);
 }

@@ -14,6 +14,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QPainter;
 class QStackedWidget;
 class QVBoxLayout;
 
@@ -85,6 +86,9 @@ private:
     std::vector<LigneSuivi> lignes_;
 };
 
+// A line's title over its subtitle, centred vertically in `zone`, plain text cut with an ellipsis.
+void dessinerTitreSousTitre(QPainter* p, const QRect& zone, const QString& titre, const QString& sousTitre);
+
 class DelegueLigneSuivi : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -97,9 +101,30 @@ public:
     static QRect rectBouton(const LigneSuivi& l, const QRect& ligne);
 };
 
+// A list whose delegate paints whole rows, scrolling by pixel, in which a tap on a row (press and
+// release on the same one) or Enter on the current row chooses it.
+class ListeTapable : public QListView {
+    Q_OBJECT
+public:
+    explicit ListeTapable(QWidget* parent = nullptr);
+
+signals:
+    void ligneChoisie(int ligne);
+
+protected:
+    // A tap at `pos` (viewport coordinates) on `index`; by default it chooses the row.
+    virtual void surTap(const QModelIndex& index, const QPoint& pos);
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    QPersistentModelIndex appuye_;
+};
+
 // The scrolling list of follow-up lines, separated by dividers 1 pixel high. A tap on a line
 // reports it; a tap on its text button reports the button instead.
-class VueLignesSuivi : public QListView {
+class VueLignesSuivi : public ListeTapable {
     Q_OBJECT
 public:
     explicit VueLignesSuivi(QWidget* parent = nullptr);
@@ -109,15 +134,11 @@ public:
     QRect rectBouton(int ligne) const;
 
 signals:
-    void ligneChoisie(int ligne);
     void boutonChoisi(int ligne);
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    void surTap(const QModelIndex& index, const QPoint& pos) override;
 
 private:
     ModeleLignesSuivi* modele_;
-    QPersistentModelIndex appuye_;
 };

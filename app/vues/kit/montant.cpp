@@ -1,5 +1,8 @@
 #include "vues/kit/montant.h"
 
+#include "modeles/outils.h"
+#include "services/format.h"
+
 #include <QLineEdit>
 
 namespace {
@@ -72,3 +75,12 @@ QValidator::State MontantAvecEspaces::validate(QString& texte, int& position) co
 }
 
 void appliquerMontantAvecEspaces(QLineEdit* champ) { champ->setValidator(new MontantAvecEspaces(champ)); }
+
+QString texteMontantModifiable(qint64 centimes) {
+    if (centimes == 0) return {};
+    QString texte;
+    for (QChar c : formaterCentimes(centimes))
+        if (!estEspaceRognable(c) && !c.isSpace() && c != QChar(0x20AC)) texte += c;
+    if (texte.endsWith(QLatin1String(",00"))) texte.chop(3);
+    return texte;
+}

@@ -32,6 +32,10 @@ public:
     State validate(QString& texte, int& position) const override;
 };
 
+// The text an amount field opens with for a stored amount: euros with a decimal comma, no grouping,
+// space or euro sign, without ",00": 150000 -> "1500", 123450 -> "1234,50"; empty for 0.
+QString texteMontantModifiable(qint64 centimes);
+
 class QLineEdit;
 // Attaches the rule to a field (the field owns it).
 void appliquerMontantAvecEspaces(QLineEdit* champ);

@@ -5,6 +5,7 @@
 #include "l10n/langue.h"
 #include "modeles/actes.h"
 #include "vues/cadre/application.h"
+#include "vues/cadre/barre_laterale.h"
 #include "vues/cadre/demarrage.h"
 #include "vues/cadre/page_erreur.h"
 #include "vues/cadre/racine.h"
@@ -308,6 +309,28 @@ TEST_F(Demarrage, PageErreurDansLaLangueActive) {
     auto* bouton = pageErreur()->findChild<QPushButton*>(QStringLiteral("quitterErreur"));
     ASSERT_NE(bouton, nullptr);
     EXPECT_EQ(bouton->text(), QStringLiteral("Fermer"));
+}
+
+// Only SORELVIN_MODE_V2=1 in the environment turns the switch on at start-up; the side bar then
+// offers the payment follow-up and the expenses.
+TEST_F(Demarrage, ModeV2DepuisLEnvironnement) {
+    const std::vector<std::pair<const char*, bool>> cas{{nullptr, false}, {"0", false}, {"", false},
+                                                        {"true", false}, {" 1", false}, {"1", true}};
+    for (const auto& [valeur, actif] : cas) {
+        modeV2().definir(false);
+        if (valeur) qputenv(kVariableModeV2, valeur);
+        else qunsetenv(kVariableModeV2);
+        appliquerModeV2DepuisEnvironnement();
+        EXPECT_EQ(modeV2().valeur(), actif) << (valeur ? valeur : "unset");
+    }
+    qputenv(kVariableModeV2, "1");
+    modeV2().definir(false);
+    lancer();
+    ASSERT_TRUE(attendreRacine());
+    ASSERT_NE(application(), nullptr);
+    EXPECT_TRUE(modeV2().valeur());
+    EXPECT_NE(application()->racine()->barreLaterale()->element(Section::frais), nullptr);
+    qunsetenv(kVariableModeV2);
 }
 
 }  // namespace

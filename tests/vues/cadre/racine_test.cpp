@@ -6,7 +6,12 @@
 #include "vues/cadre/application.h"
 #include "vues/cadre/barre_laterale.h"
 #include "vues/cadre/ecrans_sections.h"
+#include "vues/kit/liste_devis_commun.h"
 #include "vues/kit/page_section.h"
+#include "vues/devis/formulaire_devis.h"
+#include "vues/paiements/paiements_dialogue.h"
+#include "vues/paiements/suivi_paiements.h"
+#include "donnees/outils_base.h"
 #include "vues/cadre/racine.h"
 
 #include <QCoreApplication>
@@ -167,14 +172,14 @@ TEST_F(RacineTest, BasculeV2) {
     Racine& r = creer(std::nullopt);
     EXPECT_EQ(r.barreLaterale()->lignes().size(), 20);
     EXPECT_EQ(r.barreLaterale()->element(Section::suiviPaiements), nullptr);
-    auto* paiements = qobject_cast<PageSection*>(r.ecran(Section::suiviPaiements));
+    auto* paiements = qobject_cast<VueSuiviPaiements*>(r.ecran(Section::suiviPaiements));
     ASSERT_NE(paiements, nullptr);
-    EXPECT_TRUE(paiements->titre().isEmpty()) << "nothing while modeV2 is off";
+    EXPECT_TRUE(paiements->cadre()->isHidden()) << "nothing while modeV2 is off";
 
     modeV2().definir(true);
     EXPECT_EQ(r.barreLaterale()->lignes().size(), 23);
     ASSERT_NE(r.barreLaterale()->element(Section::suiviPaiements), nullptr);
-    EXPECT_FALSE(paiements->titre().isEmpty());
+    EXPECT_FALSE(paiements->cadre()->isHidden());
     QTest::mouseClick(r.barreLaterale()->element(Section::suiviPaiements), Qt::LeftButton);
     EXPECT_EQ(surlignees(), QList<Section>{Section::suiviPaiements});
 
@@ -184,9 +189,35 @@ TEST_F(RacineTest, BasculeV2) {
     EXPECT_EQ(r.section(), Section::suiviPaiements);
     EXPECT_EQ(r.pile()->currentWidget(), paiements);
     EXPECT_TRUE(surlignees().isEmpty());
-    EXPECT_TRUE(paiements->titre().isEmpty());
+    EXPECT_TRUE(paiements->cadre()->isHidden());
     QTest::mouseClick(r.barreLaterale()->element(Section::aide), Qt::LeftButton);
     EXPECT_EQ(surlignees(), QList<Section>{Section::aide});
+}
+
+// The quote form's payments block opens the instalments dialog of the quote it edits, over the form.
+TEST_F(RacineTest, BlocPaiementsDuFormulaireOuvreLesEcheances) {
+    modeV2().definir(true);
+    Racine& r = creer(std::nullopt);
+    r.show();
+    const qint64 patient = test::attendreFutur(base->creerPatient(QStringLiteral("Dupont"), QStringLiteral("Jean"), {}, {}));
+    TableDevisCompanion c;
+    c.patientId = patient;
+    c.montantDevis = 100000;
+    c.montantAccepte = 80000;
+    const qint64 id = test::attendreFutur(base->creerDevis(c));
+    Devis d;
+    d.id = id;
+    d.patientId = patient;
+    d.montantDevis = 100000;
+    d.montantAccepte = 80000;
+    QPointer<FormulaireDevis> f = ouvrirFormulaireDevis(&r, *base, {.devis = d}, {});
+    ASSERT_TRUE(test::attendre([&] { return f && !f->enCours(); }));
+    f->boutonPaiements()->click();
+    auto* dialogue = qobject_cast<PaiementsDialog*>(Dialogue::ouverts(&r).value(0));
+    ASSERT_NE(dialogue, nullptr);
+    EXPECT_EQ(dialogue->titre(), QStringLiteral("Dupont Jean"));
+    EXPECT_EQ(dialogue->texteAccepte(), QStringLiteral("Accepted : 800,00\u00A0€"));
+    for (Dialogue* o : Dialogue::ouverts(&r)) o->surEchap();
 }
 
 // Every text follows the language at once: side bar, section titles and Qt's own texts.

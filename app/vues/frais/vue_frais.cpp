@@ -1,0 +1,290 @@
+#include "vues/frais/vue_frais.h"
+
+#include "config.h"
+#include "l10n/langue.h"
+#include "services/format.h"
+#include "vues/kit/champs.h"
+#include "vues/kit/icones.h"
+#include "vues/kit/montant.h"
+#include "vues/kit/notifications.h"
+#include "vues/kit/page_section.h"
+#include "vues/kit/theme.h"
+
+#include <QDate>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+// --- Line dialog ----------------------------------------------------------------------------------
+
+EditerLigneDialog::EditerLigneDialog(const std::optional<Frais>& existant, Fin fin)
+    : Dialogue(OptionsDialogue{.largeurMin = 320, .largeurMax = 440}), fin_(std::move(fin)) {
+    setProperty("dialogue", QStringLiteral("editerLigneFrais"));
+    const AppLocalizations& l = catalogueActif().catalogue();
+    contenu()->addWidget(titreDialogue(existant ? l.fraisLigne() : l.fraisAjouterLigne(), this));
+
+    libelle_ = new ChampTexte(l.fraisLibelle(), this);
+    libelle_->setObjectName(QStringLiteral("libelle"));
+    if (existant) libelle_->definirTexte(existant->libelle);
+    contenu()->addWidget(libelle_);
+    montant_ = new ChampMontant(l.fraisMontant(), this);
+    montant_->setObjectName(QStringLiteral("montant"));
+    montant_->definirTexteInitial(existant ? texteMontantModifiable(existant->montant) : QString());
+    contenu()->addWidget(montant_);
+
+    contenu()->addLayout(rangeeAnnulerEnregistrer(this, l.annuler(), l.enregistrer(), annuler_, enregistrer_));
+    connect(annuler_, &QPushButton::clicked, this, [this] { terminer(std::nullopt); });
+    auto enregistrer = [this] { terminer(lireLigneFrais(libelle_->texte(), montant_->texte())); };
+    connect(enregistrer_, &QPushButton::clicked, this, enregistrer);
+    connect(montant_->edition(), &QLineEdit::returnPressed, this, enregistrer);
+}
+
+void EditerLigneDialog::abandonner() { terminer(std::nullopt); }
+
+void EditerLigneDialog::terminer(std::optional<ResultatLigne> resultat) {
+    if (termine_) return;
+    termine_ = true;
+    fermer();
+    if (fin_) fin_(std::move(resultat));
+}
+
+// --- Screen ---------------------------------------------------------------------------------------
+
+namespace {
+
+QLabel* texte(const QString& t, const QFont& police, QWidget* parent) {
+    auto* e = etiquetteTexte(t, parent);
+    e->setFont(police);
+    e->setWordWrap(false);
+    return e;
+}
+
+}  // namespace
+
+VueFrais::VueFrais(BaseDeDonnees& base, QWidget* parent)
+    : QWidget(parent), base_(base), mois_{QDate::currentDate().year(), QDate::currentDate().month()} {
+    setObjectName(QStringLiteral("vueFrais"));
+    const SchemaCouleurs& s = schema();
+    auto* racine = new QVBoxLayout(this);
+    racine->setContentsMargins(0, 0, 0, 0);
+    contenuV2_ = new QWidget(this);
+    racine->addWidget(contenuV2_);
+
+    auto* colonne = new QVBoxLayout(contenuV2_);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(0);
+    QWidget* barre = barreTitreSection(titre_, contenuV2_);
+    copier_ = boutonTexte(QString(), barre);
+    copier_->setObjectName(QStringLiteral("copierMoisPrecedent"));
+    copier_->setIcon(icone(QStringLiteral("copier"), s.primaire));
+    copier_->setIconSize(QSize(18, 18));
+    static_cast<QHBoxLayout*>(barre->layout())->addWidget(copier_);
+    connect(copier_, &QPushButton::clicked, this, &VueFrais::copierMoisPrecedent);
+    colonne->addWidget(barre);
+
+    auto* ligneMois = new QHBoxLayout;
+    ligneMois->setContentsMargins(24, 4, 24, 8);
+    ligneMois->addStretch(1);
+    precedent_ = boutonIcone(QStringLiteral("chevron_gauche"), QString(), contenuV2_, 24);
+    precedent_->setObjectName(QStringLiteral("moisPrecedent"));
+    connect(precedent_, &QPushButton::clicked, this, [this] { decaler(-1); });
+    libelleMois_ = texte(QString(), police(18, 700), contenuV2_);
+    libelleMois_->setObjectName(QStringLiteral("libelleMois"));
+    libelleMois_->setAlignment(Qt::AlignCenter);
+    // 200 pixels hold every month of most languages; a longer one widens the box instead of being cut.
+    libelleMois_->setMinimumWidth(200);
+    suivant_ = boutonIcone(QStringLiteral("chevron_droite"), QString(), contenuV2_, 24);
+    suivant_->setObjectName(QStringLiteral("moisSuivant"));
+    connect(suivant_, &QPushButton::clicked, this, [this] { decaler(1); });
+    ligneMois->addWidget(precedent_);
+    ligneMois->addWidget(libelleMois_);
+    ligneMois->addWidget(suivant_);
+    ligneMois->addStretch(1);
+    colonne->addLayout(ligneMois);
+    colonne->addWidget(separateur(contenuV2_));
+
+    auto* defilement = new QScrollArea(contenuV2_);
+    defilement->setObjectName(QStringLiteral("defilementFrais"));
+    defilement->setFrameShape(QFrame::NoFrame);
+    defilement->setWidgetResizable(true);
+    defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* liste = new QWidget(defilement);
+    auto* pile = new QVBoxLayout(liste);
+    pile->setContentsMargins(24, 16, 24, 24);
+    pile->setSpacing(16);
+    cartes_ = new QVBoxLayout;
+    cartes_->setSpacing(16);
+    pile->addLayout(cartes_);
+    total_ = texte(QString(), police(22, 700), liste);
+    total_->setObjectName(QStringLiteral("totalMois"));
+    total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    total_->setWordWrap(true);
+    pile->addWidget(total_);
+    pile->addStretch(1);
+    defilement->setWidget(liste);
+    colonne->addWidget(defilement, 1);
+
+    connect(&catalogueActif(), &CatalogueActif::langueChangee, this, [this] { retraduire(); });
+    connect(&modeV2(), &ModeV2::change, this, &VueFrais::surModeV2);
+    retraduire();
+    surModeV2(modeV2().valeur());
+}
+
+void VueFrais::surModeV2(bool actif) {
+    contenuV2_->setVisible(actif);
+    if (!actif) {
+        abonnement_.annuler();
+        return;
+    }
+    suivre();
+}
+
+void VueFrais::suivre() {
+    lignes_.clear();
+    livre_ = false;
+    redessiner();
+    if (!modeV2().valeur()) return;
+    abonnement_ = base_.observerFrais(mois_.annee, mois_.mois, this, [this](const Resultat<QList<Frais>>& r) {
+        // A failed read draws the month as empty.
+        lignes_ = r.ok() ? r.valeur() : QList<Frais>();
+        livre_ = true;
+        redessiner();
+    });
+}
+
+void VueFrais::definirMois(MoisFrais mois) {
+    mois_ = mois;
+    suivre();
+}
+
+void VueFrais::decaler(int delta) { definirMois(decalerMois(mois_, delta)); }
+
+void VueFrais::retraduire() {
+    const AppLocalizations& l = catalogueActif().catalogue();
+    titre_->setText(l.titreFrais());
+    copier_->setText(texteBouton(l.fraisCopierMoisPrecedent()));
+    redessiner();
+}
+
+QString VueFrais::titreMois() const { return libelleMois_->text(); }
+QString VueFrais::texteTotal() const { return total_->text(); }
+QWidget* VueFrais::carte(CategorieFrais categorie) const { return cartesParCategorie_[positionDe(categorie)]; }
+
+void VueFrais::redessiner() {
+    const AppLocalizations& l = catalogueActif().catalogue();
+    libelleMois_->setText(libelleMoisFrais(mois_, l.localeName()));
+    const TotauxFrais totaux = totauxFrais(lignes_);
+    while (QLayoutItem* item = cartes_->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    const qint64 sousTotaux[3] = {totaux.fixe, totaux.variable, totaux.divers};
+    for (CategorieFrais c : valeursCategorieFrais) {
+        QWidget* carte = construireCarte(c, lignesDeCategorie(lignes_, c), sousTotaux[positionDe(c)]);
+        cartesParCategorie_[positionDe(c)] = carte;
+        cartes_->addWidget(carte);
+    }
+    total_->setText(texteTotalMois(totaux.total, l));
+}
+
+QWidget* VueFrais::construireCarte(CategorieFrais categorie, const QList<Frais>& lignes, qint64 sousTotal) {
+    const AppLocalizations& l = catalogueActif().catalogue();
+    const SchemaCouleurs& s = schema();
+    auto* carte = new QFrame;
+    carte->setObjectName(QStringLiteral("carteFrais_") + nomDe(categorie));
+    carte->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
+                             .arg(carte->objectName(), css(s.conteneurSurfaceBas), css(s.contourVariante)));
+    auto* colonne = new QVBoxLayout(carte);
+    colonne->setContentsMargins(16, 12, 16, 8);
+    colonne->setSpacing(2);
+
+    auto* entete = new QHBoxLayout;
+    auto* titre = texte(libelleCategorie(categorie, l), police(16, 700), carte);
+    titre->setObjectName(QStringLiteral("titreCategorie"));
+    entete->addWidget(titre, 1);
+    auto* sous = texte(texteSousTotal(sousTotal, l), police(14, 600), carte);
+    sous->setObjectName(QStringLiteral("sousTotal"));
+    entete->addWidget(sous);
+    colonne->addLayout(entete);
+    colonne->addSpacing(4);
+
+    if (lignes.isEmpty()) {
+        auto* aucun = texte(l.fraisAucun(), styles::corpsPetit(), carte);
+        aucun->setObjectName(QStringLiteral("aucunFrais"));
+        QFont f = aucun->font();
+        f.setItalic(true);
+        aucun->setFont(f);
+        QPalette p = aucun->palette();
+        p.setColor(QPalette::WindowText, s.surSurfaceVariante);
+        aucun->setPalette(p);
+        colonne->addWidget(aucun);
+    }
+    for (const Frais& f : lignes) {
+        auto* ligne = new QWidget(carte);
+        ligne->setObjectName(QStringLiteral("ligneFrais"));
+        ligne->setProperty("fraisId", f.id);
+        auto* rangee = new QHBoxLayout(ligne);
+        rangee->setContentsMargins(0, 0, 0, 0);
+        rangee->setSpacing(4);
+        auto* libelle = texte(libelleLigneFrais(f), styles::corps(), ligne);
+        libelle->setObjectName(QStringLiteral("libelle"));
+        libelle->setWordWrap(true);
+        rangee->addWidget(libelle, 1);
+        auto* montant = texte(formaterCentimes(f.montant), styles::corps(), ligne);
+        montant->setObjectName(QStringLiteral("montant"));
+        rangee->addWidget(montant);
+        QPushButton* modifier = boutonIcone(QStringLiteral("crayon"), l.modifier(), ligne, 18);
+        modifier->setObjectName(QStringLiteral("modifier"));
+        connect(modifier, &QPushButton::clicked, this, [this, categorie, f] { ajouterOuEditer(categorie, f); });
+        rangee->addWidget(modifier);
+        QPushButton* supprimer = boutonIcone(QStringLiteral("corbeille"), l.supprimer(), ligne, 18);
+        supprimer->setObjectName(QStringLiteral("supprimer"));
+        const qint64 id = f.id;
+        connect(supprimer, &QPushButton::clicked, this, [this, id] { base_.supprimerFrais(id); });
+        rangee->addWidget(supprimer);
+        colonne->addWidget(ligne);
+    }
+
+    auto* bas = new QHBoxLayout;
+    QPushButton* ajouter = boutonTexte(l.fraisAjouterLigne(), carte);
+    ajouter->setObjectName(QStringLiteral("ajouterLigne"));
+    ajouter->setIcon(icone(QStringLiteral("plus"), s.primaire));
+    ajouter->setIconSize(QSize(18, 18));
+    connect(ajouter, &QPushButton::clicked, this, [this, categorie] { ajouterOuEditer(categorie, std::nullopt); });
+    bas->addWidget(ajouter);
+    bas->addStretch(1);
+    colonne->addLayout(bas);
+    return carte;
+}
+
+void VueFrais::copierMoisPrecedent() {
+    QPointer<VueFrais> moi = this;
+    base_.copierFraisMoisPrecedent(mois_.annee, mois_.mois).then(this, [moi](qint64 copiees) {
+        if (!moi || copiees != 0 || !moi->isVisible()) return;
+        afficherNotification(moi, catalogueActif().catalogue().fraisRienACopier());
+    });
+}
+
+void VueFrais::ajouterOuEditer(CategorieFrais categorie, const std::optional<Frais>& existant) {
+    QPointer<VueFrais> moi = this;
+    const MoisFrais mois = mois_;
+    auto* dialogue = new EditerLigneDialog(existant, [moi, categorie, existant, mois](std::optional<ResultatLigne> r) {
+        if (!moi || !r) return;
+        if (!existant) {
+            moi->base_.ajouterFrais(mois.annee, mois.mois, nomDe(categorie), r->libelle, r->montant);
+            return;
+        }
+        TableFraisCompanion ligne;
+        ligne.libelle = r->libelle;
+        ligne.montant = r->montant;
+        moi->base_.modifierFrais(existant->id, ligne);
+    });
+    dialogue->afficher(this);
+}

@@ -1,0 +1,62 @@
+// The rows, order, totals and texts of the payment follow-up and of the instalments dialog, as
+// pure functions.
+#pragma once
+
+#include "donnees/enregistrements.h"
+#include "l10n/catalogue.h"
+#include "modeles/statuts.h"
+#include "services/bilan_paiement.h"
+#include "vues/kit/champs.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+#include <vector>
+
+inline constexpr QRgb kCouleurPaiementEnAttente = 0xFFFF9800;
+inline constexpr QRgb kCouleurPaiementPartiel = 0xFF2196F3;
+inline constexpr QRgb kCouleurPaiementPaye = 0xFF4CAF50;
+inline constexpr QRgb kCouleurPaiementEnRetard = 0xFFF44336;
+
+// The colour and label of a payment status.
+InfoStatut infoPaiement(StatutPaiement statut, const AppLocalizations& l);
+
+// One line of the follow-up: the position of its quote in the delivered list and its summary.
+struct LigneSuiviPaiement {
+    qsizetype index = 0;
+    BilanPaiement bilan;
+    // The next due date as milliseconds since the epoch; the largest value when there is none, so
+    // that such quotes come after every dated one of their status.
+    qint64 cleEcheance = 0;
+};
+
+// Late first, then partly paid, pending, paid.
+int rangStatutPaiement(StatutPaiement statut);
+// The follow-up's order: by status rank, then by next due date, quotes without one last.
+bool avantDansSuivi(const LigneSuiviPaiement& a, const LigneSuiviPaiement& b);
+
+// Every delivered quote with its summary at `maintenant`, in the follow-up's order (quotes that
+// compare equal keep their delivered order).
+std::vector<LigneSuiviPaiement> lignesSuiviPaiements(const QList<DevisAvecPaiements>& devis, const QDateTime& maintenant);
+
+// The sum of the balances due; it stops at the largest amount instead of wrapping.
+qint64 totalResteDu(const std::vector<LigneSuiviPaiement>& lignes);
+
+// "nom prenom", trimmed of surrounding spaces.
+QString nomPatientPaiements(const Patient& patient);
+// "Total balance due : 1 234,00 €".
+QString texteTotalResteDu(qint64 total, const AppLocalizations& l);
+// "Accepted : …  •  Balance due : …" and, with a next due date, "  •  Next due date : dd/MM/yyyy".
+QString sousTitreSuiviPaiement(qint64 du, const BilanPaiement& bilan, const AppLocalizations& l);
+
+// The subtitle of an instalment's line: when it was paid, else when it is due, else "No due date".
+QString sousTitreEcheance(const Paiement& paiement, const AppLocalizations& l);
+
+// What the instalment editor makes of its amount text: cents (0 for an empty or unreadable text),
+// or the message refusing it.
+struct MontantEcheance {
+    qint64 centimes = 0;
+    QString erreur;  // empty when the amount is accepted
+};
+MontantEcheance lireMontantEcheance(const QString& texte, const AppLocalizations& l);

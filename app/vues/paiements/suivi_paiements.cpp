@@ -1,0 +1,177 @@
+#include "vues/paiements/suivi_paiements.h"
+
+#include "config.h"
+#include "l10n/langue.h"
+#include "vues/kit/champs.h"
+#include "vues/kit/dialogue.h"
+#include "vues/kit/liste_devis_commun.h"
+#include "vues/kit/theme.h"
+#include "vues/paiements/paiements_dialogue.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+// --- Model and delegate ---------------------------------------------------------------------------
+
+void ModeleSuiviPaiements::definir(std::shared_ptr<const QList<DevisAvecPaiements>> devis,
+                                   std::vector<LigneSuiviPaiement> lignes) {
+    beginResetModel();
+    devis_ = std::move(devis);
+    lignes_ = std::move(lignes);
+    endResetModel();
+}
+
+const DevisAvecPaiements& ModeleSuiviPaiements::devis(int ligne) const {
+    return devis_->at(lignes_[std::size_t(ligne)].index);
+}
+
+int ModeleSuiviPaiements::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(lignes_.size());
+}
+
+QVariant ModeleSuiviPaiements::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(lignes_.size())) return {};
+    const LigneSuiviPaiement& ligne = lignes_[std::size_t(index.row())];
+    const DevisAvecPaiements& d = devis_->at(ligne.index);
+    switch (role) {
+    case Qt::DisplayRole: return nomPatientPaiements(d.patient);
+    case RoleSousTitre:
+        return sousTitreSuiviPaiement(d.devis.montantAccepte.value_or(0), ligne.bilan, catalogueActif().catalogue());
+    case RoleStatut: return int(ligne.bilan.statut);
+    default: return {};
+    }
+}
+
+namespace {
+constexpr int kMarge = 16;
+}
+
+QSize DelegueSuiviPaiement::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    return QSize(option.rect.width(), kHauteur);
+}
+
+void DelegueSuiviPaiement::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const SchemaCouleurs& s = schema();
+    const QRect r = option.rect;
+    p->save();
+    if (option.state & QStyle::State_MouseOver) p->fillRect(r, avecOpacite(s.surSurface, 0.05));
+    if (index.row() + 1 < index.model()->rowCount()) p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), s.contourVariante);
+
+    const InfoStatut info =
+        infoPaiement(StatutPaiement(index.data(ModeleSuiviPaiements::RoleStatut).toInt()), catalogueActif().catalogue());
+    const QSize taille = taillePastille(info.libelle);
+    const QRect pastille(r.right() - kMarge - taille.width() + 1, r.center().y() - taille.height() / 2, taille.width(),
+                         taille.height());
+    dessinerPastille(p, pastille, info.libelle, info.couleur);
+
+    const int x = r.left() + kMarge;
+    dessinerTitreSousTitre(p, QRect(x, r.top(), qMax(0, pastille.left() - kMarge - x), r.height()),
+                           index.data(Qt::DisplayRole).toString(),
+                           index.data(ModeleSuiviPaiements::RoleSousTitre).toString());
+    p->restore();
+}
+
+
+// --- Screen ---------------------------------------------------------------------------------------
+
+VueSuiviPaiements::VueSuiviPaiements(BaseDeDonnees& base, QWidget* parent)
+    : QWidget(parent), base_(base), horloge_([] { return QDateTime::currentDateTime(); }),
+      ouverture_([](QWidget* contexte, BaseDeDonnees& b, const Devis& devis, const Patient& patient) {
+          ouvrirPaiementsDialog(contexte, b, devis, patient);
+      }) {
+    setObjectName(QStringLiteral("vueSuiviPaiements"));
+    auto* colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    cadre_ = new CadreEcranListe(this);
+    colonne->addWidget(cadre_);
+
+    auto* contenu = new QWidget(cadre_);
+    auto* pile = new QVBoxLayout(contenu);
+    pile->setContentsMargins(0, 0, 0, 0);
+    pile->setSpacing(0);
+    total_ = etiquetteTexte(QString(), contenu);
+    total_->setObjectName(QStringLiteral("totalResteDu"));
+    total_->setFont(police(16, 700));
+    total_->setWordWrap(true);
+    total_->setContentsMargins(kMarge, 12, kMarge, 12);
+    pile->addWidget(total_);
+    pile->addWidget(separateur(contenu));
+    auto* liste = new ListeTapable(contenu);
+    liste->setObjectName(QStringLiteral("listeSuiviPaiements"));
+    modele_ = new ModeleSuiviPaiements(liste);
+    liste->setModel(modele_);
+    liste->setItemDelegate(new DelegueSuiviPaiement(liste));
+    connect(liste, &ListeTapable::ligneChoisie, this, &VueSuiviPaiements::choisir);
+    liste_ = liste;
+    pile->addWidget(liste_, 1);
+    cadre_->definirContenu(contenu);
+    cadre_->afficherProgression();
+
+    connect(&catalogueActif(), &CatalogueActif::langueChangee, this, [this] { afficher(); });
+    connect(&modeV2(), &ModeV2::change, this, &VueSuiviPaiements::surModeV2);
+    surModeV2(modeV2().valeur());
+}
+
+void VueSuiviPaiements::surModeV2(bool actif) {
+    cadre_->setVisible(actif);
+    if (!actif) {
+        // Nothing is followed and nothing kept while the screen shows nothing.
+        abonnement_.annuler();
+        devis_.reset();
+        modele_->definir(nullptr, {});
+        cadre_->afficherProgression();
+        return;
+    }
+    afficher();
+    if (!abonnement_.actif())
+        abonnement_ = base_.observerSuiviPaiements(this, [this](const Resultat<QList<DevisAvecPaiements>>& r) {
+            surLivraison(r);
+        });
+}
+
+void VueSuiviPaiements::definirHorloge(std::function<QDateTime()> horloge) {
+    horloge_ = std::move(horloge);
+    afficher();
+}
+
+void VueSuiviPaiements::surLivraison(const Resultat<QList<DevisAvecPaiements>>& resultat) {
+    if (!resultat.ok()) return;
+    devis_ = std::make_shared<const QList<DevisAvecPaiements>>(resultat.valeur());
+    afficher();
+}
+
+void VueSuiviPaiements::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (aRefaire_) afficher();
+}
+
+void VueSuiviPaiements::afficher() {
+    const AppLocalizations& l = catalogueActif().catalogue();
+    cadre_->definirTitre(l.titrePaiements());
+    if (!devis_) return;
+    // A hidden screen keeps its delivery and rebuilds when it shows again.
+    if (!isVisible()) {
+        aRefaire_ = true;
+        return;
+    }
+    aRefaire_ = false;
+    std::vector<LigneSuiviPaiement> lignes = lignesSuiviPaiements(*devis_, horloge_());
+    if (lignes.empty()) {
+        modele_->definir(devis_, {});
+        cadre_->afficherMessage(l.paiementSansDevis());
+        return;
+    }
+    total_->setText(texteTotalResteDu(totalResteDu(lignes), l));
+    const int defilement = liste_->verticalScrollBar()->value();
+    modele_->definir(devis_, std::move(lignes));
+    liste_->verticalScrollBar()->setValue(defilement);
+    cadre_->afficherContenu();
+}
+
+void VueSuiviPaiements::choisir(int ligne) {
+    if (ligne < 0 || ligne >= modele_->rowCount()) return;
+    const DevisAvecPaiements& d = modele_->devis(ligne);
+    if (ouverture_) ouverture_(this, base_, d.devis, d.patient);
+}

@@ -1,0 +1,91 @@
+// The payment follow-up: every quote with an accepted amount, what is paid of it and what remains,
+// late ones first, with the total balance due; a tap opens the quote's instalments. Shown only
+// while modeV2 is on: otherwise the screen is empty and follows nothing.
+#pragma once
+
+#include "donnees/base_de_donnees.h"
+#include "vues/paiements/paiements_calculs.h"
+
+#include <QAbstractListModel>
+#include <QDateTime>
+#include <QListView>
+#include <QStyledItemDelegate>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CadreEcranListe;
+class QLabel;
+
+// The delivered quotes in the follow-up's order, each with its summary.
+class ModeleSuiviPaiements : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Roles { RoleSousTitre = Qt::UserRole + 1, RoleStatut };
+    using QAbstractListModel::QAbstractListModel;
+
+    void definir(std::shared_ptr<const QList<DevisAvecPaiements>> devis, std::vector<LigneSuiviPaiement> lignes);
+    const std::vector<LigneSuiviPaiement>& lignes() const { return lignes_; }
+    const DevisAvecPaiements& devis(int ligne) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    std::shared_ptr<const QList<DevisAvecPaiements>> devis_;
+    std::vector<LigneSuiviPaiement> lignes_;
+};
+
+class DelegueSuiviPaiement : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static constexpr int kHauteur = 72;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+class VueSuiviPaiements : public QWidget {
+    Q_OBJECT
+public:
+    using OuverturePaiements = std::function<void(QWidget* contexte, BaseDeDonnees& base, const Devis& devis,
+                                                  const Patient& patient)>;
+
+    explicit VueSuiviPaiements(BaseDeDonnees& base, QWidget* parent = nullptr);
+
+    // The clock read at each rebuild (tests fix it).
+    void definirHorloge(std::function<QDateTime()> horloge);
+    // By default the instalments dialog.
+    void definirOuverture(OuverturePaiements ouverture) { ouverture_ = std::move(ouverture); }
+
+    // Rebuilds from a delivery (the live query's callback; benchmarks call it directly).
+    void surLivraison(const Resultat<QList<DevisAvecPaiements>>& resultat);
+
+    // Tests and screenshots.
+    CadreEcranListe* cadre() const { return cadre_; }
+    QListView* liste() const { return liste_; }
+    ModeleSuiviPaiements* modele() const { return modele_; }
+    QLabel* total() const { return total_; }
+    bool suit() const { return abonnement_.actif(); }
+    bool livre() const { return devis_ != nullptr; }
+    void choisir(int ligne);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void surModeV2(bool actif);
+    void afficher();
+
+    BaseDeDonnees& base_;
+    std::function<QDateTime()> horloge_;
+    OuverturePaiements ouverture_;
+    Abonnement abonnement_;
+    std::shared_ptr<const QList<DevisAvecPaiements>> devis_;
+    bool aRefaire_ = false;
+    CadreEcranListe* cadre_;
+    QLabel* total_;
+    QListView* liste_;
+    ModeleSuiviPaiements* modele_;
+};
