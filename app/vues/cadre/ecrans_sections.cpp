@@ -11,6 +11,7 @@
 #include "vues/suivi/nouveaux_patients.h"
 #include "vues/kit/page_section.h"
 #include "vues/suivi/relance_adresses.h"
+#include "vues/tableau_bord/tableau_bord.h"
 
 // Each section's screen, with what the root gives it: the database object (help takes none), the
 // preset and title of the two quote lists, the dashboard's flag. A section whose screen is not
@@ -37,8 +38,9 @@ QWidget* creerEcranSection(Section section, BaseDeDonnees& base) {
         return new VueAide;
     case Section::relanceAdresses:
         return new VueRelanceAdresses(base);
+    case Section::tableauBord:
+        return new TableauBord(base, false);
     case Section::recap:           // VueRecap
-    case Section::tableauBord:     // TableauBord, provenance-only flag false
     case Section::rentabilite:     // VueRentabilite
     case Section::pilotage:        // VuePilotage
     case Section::analyse:         // VueConseils
@@ -49,13 +51,9 @@ QWidget* creerEcranSection(Section section, BaseDeDonnees& base) {
     return new PageSection(section);
 }
 
-QWidget* creerVueProvenanceSeule(BaseDeDonnees& base) {
-    Q_UNUSED(base);
-    // TableauBord with the provenance-only flag true, once the dashboard exists.
-    return new PageSection(Section::tableauBord, true);
-}
+QWidget* creerVueProvenanceSeule(BaseDeDonnees& base) { return new TableauBord(base, true); }
 
 QList<Section> ecransAVenir() {
-    return {Section::recap,   Section::tableauBord,    Section::rentabilite, Section::pilotage,
-            Section::analyse, Section::suiviPaiements, Section::frais};
+    return {Section::recap, Section::rentabilite, Section::pilotage, Section::analyse, Section::suiviPaiements,
+            Section::frais};
 }
