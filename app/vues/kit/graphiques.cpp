@@ -437,6 +437,7 @@ void Legende::definir(const std::vector<EntreeLegende>& entrees) {
         ligne->addWidget(carre);
         QLabel* libelle = etiquetteTexte(e.libelle, entree);
         libelle->setFont(police(12));
+        libelle->setWordWrap(false);
         ligne->addWidget(libelle);
         layout()->addWidget(entree);
     }

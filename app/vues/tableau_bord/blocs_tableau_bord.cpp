@@ -81,8 +81,8 @@ QScrollArea* defilementVertical(QWidget* contenu, QWidget* parent) {
     zone->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     zone->setStyleSheet(feuilleDefilementFin() + QStringLiteral(" QScrollArea { background: transparent; }"));
     zone->viewport()->setAutoFillBackground(false);
-    contenu->setAutoFillBackground(false);
     zone->setWidget(contenu);
+    contenu->setAutoFillBackground(false);
     return zone;
 }
 
@@ -255,8 +255,14 @@ CartesIndicateurs::CartesIndicateurs(QWidget* parent) : QWidget(parent) {
         auto* colonne = new QVBoxLayout(carte);
         colonne->setContentsMargins(16, 16, 16, 16);
         colonne->setSpacing(8);
-        QLabel* libelle = petitTexte(QString(), carte, s.surSurfaceVariante);
-        libelle->setWordWrap(true);
+        // Two lines for every label, so that the cards of a line stand equally high.
+        auto* libelle = new TexteCoupe(2, carte);
+        libelle->setFont(styles::corpsPetit());
+        libelle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        QPalette pl = libelle->palette();
+        pl.setColor(QPalette::WindowText, s.surSurfaceVariante);
+        libelle->setPalette(pl);
+        libelle->setFixedHeight(int(std::ceil(2 * QFontMetricsF(libelle->font()).lineSpacing())));
         auto* valeur = new TexteCoupe(1, carte);
         valeur->setFont(police(24));
         colonne->addWidget(libelle);

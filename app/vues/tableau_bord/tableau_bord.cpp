@@ -45,17 +45,14 @@ TableauBord::TableauBord(BaseDeDonnees& base, bool provenanceSeule, QWidget* par
         defilement_->setFrameShape(QFrame::NoFrame);
         defilement_->setWidgetResizable(true);
         defilement_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        defilement_->setStyleSheet(feuilleDefilementFin());
         auto* corps = new QWidget(defilement_);
         defilement_->setWidget(corps);
         construireTableau(corps);
         pile_->addWidget(defilement_);
         colonne->addWidget(pile_, 1);
         abonnementDevis_ = base_.observerTousLesDevis(this, [this](const Resultat<QList<LigneDevis>>& r) {
-            if (!r.ok()) return;
-            lignes_ = r.valeur();
-            livre_ = true;
-            ++livraisons_;
-            reconstruirePeriode(horloge_());
+            if (r.ok()) livrerDevis(r.valeur());
         });
     }
     abonnementPatients_ = base_.observerPatientsAvecDevis(this, [this](const Resultat<QList<GroupePatient>>& r) {
@@ -115,6 +112,13 @@ void TableauBord::construireTableau(QWidget* corps) {
 void TableauBord::definirHorloge(std::function<QDateTime()> horloge) {
     horloge_ = std::move(horloge);
     reconstruire();
+}
+
+void TableauBord::livrerDevis(const QList<LigneDevis>& lignes) {
+    lignes_ = lignes;
+    livre_ = true;
+    ++livraisons_;
+    reconstruirePeriode(horloge_());
 }
 
 QString TableauBord::titre() const { return titre_->text(); }

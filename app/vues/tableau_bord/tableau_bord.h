@@ -37,6 +37,8 @@ public:
     void definirHorloge(std::function<QDateTime()> horloge);
     // Recomputes everything from the latest deliveries (a change of period does this).
     void reconstruire();
+    // What a delivery of every quote does: keeps the list and rebuilds from it.
+    void livrerDevis(const QList<LigneDevis>& lignes);
 
     // Tests, pictures and benchmarks.
     bool provenanceSeule() const { return provenanceSeule_; }

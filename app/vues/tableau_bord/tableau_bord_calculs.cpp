@@ -81,7 +81,7 @@ DonneesParMois donneesParMois(const StatsTableau& s) {
     double pas = 1, haut = 1;
     if (m > 0) {
         pas = pasAgreable(m / 4);
-        haut = std::ceil(m / pas) * pas;
+        haut = std::ceil(m / pas - 1e-9) * pas;
     }
     d.axe = {0, haut, pas};
     d.largeur = largeurGraphMois(int(s.parMois.size()));
@@ -169,7 +169,7 @@ std::vector<QPointF> indices(const std::vector<std::optional<double>>& valeurs) 
     std::vector<QPointF> spots;
     if (!base) return spots;
     for (std::size_t x = 0; x < valeurs.size(); ++x)
-        if (valeurs[x]) spots.emplace_back(double(x), *valeurs[x] / *base * 100);
+        if (valeurs[x]) spots.emplace_back(double(x), *valeurs[x] * 100 / *base);
     return spots;
 }
 
@@ -256,7 +256,9 @@ DonneesSynthese donneesSynthese(const QList<LigneDevis>& lignes, const QDateTime
     const double hi = std::max(*std::max_element(valeurs.begin(), valeurs.end()), 100.0);
     const double etendue = std::max(hi - lo, 8.0);
     const double pas = pasAgreable(etendue / 4);
-    d.axe = {std::floor((lo - pas / 2) / pas) * pas, std::ceil((hi + pas / 2) / pas) * pas, pas};
+    // Ratios of amounts carry binary noise: 135.00000000001 must not add a step.
+    constexpr double bruit = 1e-9;
+    d.axe = {std::floor((lo - pas / 2) / pas + bruit) * pas, std::ceil((hi + pas / 2) / pas - bruit) * pas, pas};
 
     const int n = int(d.suite.size());
     d.courante = d.suite.back().annee == anneeCourante;
