@@ -1,0 +1,34 @@
+// The layout check of the screen tests: looks at a shown window as a user would and lists what is
+// wrong with it, and keeps its picture for people to look at.
+//
+//   test_vues::Fenetre f(QSize(1280, 720));  ...  show a screen or a dialog in it  ...
+//   EXPECT_EQ(mise_en_page::problemes(&f.fenetre), QStringList()) << mise_en_page::capturer(&f.fenetre, "liste", "fr");
+//
+// A problem is one line naming the widget (its class, object name, text and place): a text of a
+// label, button, tab, header section or group title that does not fit its widget (word-wrap aware)
+// or that a parent cuts off; an open dialog whose card is not drawn; two visible controls that
+// overlap. Widgets covered by something opaque above them (the barrier of a dialog, a page laid
+// over the window) are not looked at; texts in the cells of lists and tables may be elided, since
+// they are the user's data.
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace mise_en_page {
+
+// The problems of `fenetre` (a shown top-level widget) as it is drawn now, after the pending
+// layouts and deliveries have run. Empty when nothing is wrong.
+QStringList problemes(QWidget* fenetre);
+
+// Saves the picture of `fenetre` as <ecran>_<langue>_<w>x<h>.png in the captures folder
+// ($SORELVIN_CAPTURES, else build/captures) and returns the path (empty when it could not be saved).
+QString capturer(QWidget* fenetre, const QString& ecran, const QString& langue);
+
+// The folder the pictures go to (created when missing).
+QString dossierCaptures();
+
+}  // namespace mise_en_page
