@@ -92,6 +92,8 @@ QScrollArea* defilementVertical(QWidget* contenu, QWidget* parent) {
 
 TexteCoupe::TexteCoupe(int lignesMax, QWidget* parent) : QLabel(parent), lignesMax_(lignesMax) {
     setTextFormat(Qt::PlainText);
+    // It breaks its lines itself; a wrapping label is what it is to whoever measures it.
+    setWordWrap(lignesMax > 1);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 

@@ -3,6 +3,7 @@
 // chart's scrolling, the by-source view alone, and pictures in five languages at two sizes with
 // checks that no title or figure is cut and no cards overlap.
 #include "vues/listes_outils_test.h"
+#include "vues/mise_en_page.h"
 
 #include "modeles/actes.h"
 #include "services/format.h"
@@ -221,14 +222,11 @@ struct CasCapture {
 
 class TableauBordCaptures : public EnvironnementListes, public ::testing::WithParamInterface<CasCapture> {};
 
+// The layout check of every screen, and the texts that the dashboard cuts to a number of lines.
 void verifierSansCoupe(QWidget* racine, const std::string& ou) {
+    EXPECT_EQ(mise_en_page::problemes(racine->window()), QStringList()) << ou;
     for (TexteCoupe* t : racine->findChildren<TexteCoupe*>())
         if (t->isVisible()) EXPECT_FALSE(t->estCoupe()) << ou << ": " << t->text().toStdString();
-    for (QLabel* l : racine->findChildren<QLabel*>()) {
-        if (!l->isVisible() || l->text().isEmpty() || qobject_cast<TexteCoupe*>(l) || l->wordWrap()) continue;
-        EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->contentsRect().width() + 1)
-            << ou << ": " << l->text().toStdString();
-    }
 }
 
 void verifierSansChevauchement(const QList<QWidget*>& cartes, QWidget* repere, const std::string& ou) {
@@ -261,24 +259,25 @@ TEST_P(TableauBordCaptures, CinqLanguesDeuxTailles) {
     for (QFrame* f : t->findChildren<QFrame*>(QStringLiteral("carteIndicateur"))) cartes << f;
     EXPECT_EQ(cartes.size(), 7 + 6);
     verifierSansChevauchement(cartes, t, ou);
-    capturer(fenetre->fenetre, QStringLiteral("tableau_bord_%1_%2x%3").arg(QLatin1String(c.langue)).arg(c.taille.width()).arg(c.taille.height()));
-    QWidget* corps = t->defilement()->widget();
-    QDir().mkpath(QStringLiteral("captures"));
-    corps->grab().save(QStringLiteral("captures/tableau_bord_entier_%1_%2.png").arg(QLatin1String(c.langue)).arg(c.taille.width()));
+    const QString code = QLatin1String(c.langue);
+    mise_en_page::capturer(&fenetre->fenetre, QStringLiteral("tableau_bord"), code);
+    // The whole scrolling content too, to look at every card at once.
+    t->defilement()->widget()->grab().save(
+        QStringLiteral("%1/tableau_bord_entier_%2_%3.png").arg(mise_en_page::dossierCaptures(), code).arg(c.taille.width()));
 
     // Custom period: the row shows its date buttons.
     t->filtre()->definirEtat({Periode::personnalise, QDate(2023, 1, 1), QDate(2024, 6, 30)});
     t->reconstruire();
     test::attendre([] { return false; }, 200);
     verifierSansCoupe(t->filtre(), ou + " custom");
-    capturer(fenetre->fenetre, QStringLiteral("tableau_bord_perso_%1_%2").arg(QLatin1String(c.langue)).arg(c.taille.width()));
+    mise_en_page::capturer(&fenetre->fenetre, QStringLiteral("tableau_bord_perso"), code);
 
     ecrans.clear();
     auto* seule = mettre(new TableauBord(*base, true));
     ASSERT_TRUE(test::attendre([&] { return !seule->provenance()->estVide(); }));
     test::attendre([] { return false; }, 250);
     verifierSansCoupe(seule, ou + " provenance");
-    capturer(fenetre->fenetre, QStringLiteral("provenance_%1_%2x%3").arg(QLatin1String(c.langue)).arg(c.taille.width()).arg(c.taille.height()));
+    mise_en_page::capturer(&fenetre->fenetre, QStringLiteral("provenance"), code);
 }
 
 std::vector<CasCapture> casCaptures() {
