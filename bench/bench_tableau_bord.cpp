@@ -9,7 +9,9 @@
 #include "commun/mesure.h"
 #include "donnees/base_de_donnees.h"
 #include "vues/kit/filtre_periode.h"
+#include "services/pilotage.h"
 #include "vues/tableau_bord/tableau_bord.h"
+#include "vues/tableau_bord/tableau_bord_calculs.h"
 
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -22,6 +24,8 @@ using namespace bench;
 
 namespace {
 
+QDateTime maintenant() { return QDateTime(QDate(2024, 10, 15), QTime(10, 0)); }
+
 // One practice, the live query followed by a spy and the dashboard in a shown window.
 struct Banc {
     explicit Banc(const ParametresCabinet& p) : cabinet(p) {
@@ -32,6 +36,8 @@ struct Banc {
         attendre([this] { return derniere.has_value(); });
         fenetre.resize(1440, 900);
         ecran = new TableauBord(cabinet.base, false, &fenetre);
+        // Within the generated years, so that the current year has quotes and a projection.
+        ecran->definirHorloge([] { return maintenant(); });
         ecran->setGeometry(fenetre.rect());
         fenetre.show();
         attendre([this] { return ecran->livraisons() > 0; });
@@ -100,6 +106,26 @@ int main(int argc, char** argv) {
         periodeDessin.push_back(ms(c));
     }
 
+    // The parts of the rebuild at the first size, from the same list.
+    std::vector<double> filtre, stats, synthese, pilotage;
+    const QList<LigneDevis>& l = a->derniere->valeur();
+    for (int i = 0; i < fois; ++i) {
+        QElapsedTimer c;
+        c.start();
+        const QList<Devis> d = devisDansIntervalle(l, intervallePeriode({}, maintenant()));
+        filtre.push_back(ms(c));
+        c.restart();
+        const StatsTableau st = calculerStats(d);
+        stats.push_back(ms(c));
+        c.restart();
+        const DonneesSynthese sy = donneesSynthese(l, maintenant());
+        synthese.push_back(ms(c));
+        c.restart();
+        const StatsPilotage p = calculerPilotage(l, maintenant(), 0);
+        pilotage.push_back(ms(c));
+    }
+    std::printf("  parts (petit) : filtre %.1f, statistiques %.1f, synthèse %.1f (dont pilotage %.1f) ms\n",
+                mediane(filtre), mediane(stats), mediane(synthese), mediane(pilotage));
     std::printf("  %-36s %17s   %17s\n", "", "petit", "grand");
     ligne("requête vivante (écriture->livraison)", a->requetes, b->requetes);
     ligne("reconstruction du tableau de bord", a->reconstructions, b->reconstructions);

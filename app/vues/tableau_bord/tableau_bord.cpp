@@ -9,6 +9,7 @@
 #include "vues/tableau_bord/blocs_tableau_bord.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QLabel>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -77,7 +78,7 @@ void TableauBord::construireTableau(QWidget* corps) {
 
     filtre_ = new FiltrePeriode(corps);
     filtre_->definirHorloge([this] { return horloge_(); });
-    connect(filtre_, &FiltrePeriode::change, this, [this] { reconstruire(); });
+    connect(filtre_, &FiltrePeriode::change, this, [this] { reconstruirePeriode(horloge_(), false); });
     liste->addWidget(filtre_);
     liste->addSpacing(16);
     synthese_ = new BlocSynthese;
@@ -116,9 +117,10 @@ void TableauBord::definirHorloge(std::function<QDateTime()> horloge) {
 
 void TableauBord::livrerDevis(const QList<LigneDevis>& lignes) {
     lignes_ = lignes;
+    statsFixes_.clear();
     livre_ = true;
     ++livraisons_;
-    reconstruirePeriode(horloge_());
+    reconstruirePeriode(horloge_(), true);
 }
 
 QString TableauBord::titre() const { return titre_->text(); }
@@ -126,18 +128,30 @@ QString TableauBord::titre() const { return titre_->text(); }
 bool TableauBord::enAttente() const { return pile_ && pile_->currentIndex() == 0; }
 
 void TableauBord::reconstruire() {
-    if (!provenanceSeule_) reconstruirePeriode(horloge_());
+    if (!provenanceSeule_) reconstruirePeriode(horloge_(), true);
     reconstruireProvenance();
 }
 
-void TableauBord::reconstruirePeriode(const QDateTime& maintenant) {
+void TableauBord::reconstruirePeriode(const QDateTime& maintenant, bool synthese) {
     if (!livre_) {
         pile_->setCurrentIndex(0);
         return;
     }
     const AppLocalizations& l = catalogueActif().catalogue();
-    stats_ = calculerStats(devisDansIntervalle(lignes_, intervallePeriode(filtre_->etat(), maintenant)));
-    synthese_->definir(donneesSynthese(lignes_, maintenant), l);
+    const Periode periode = filtre_->etat().periode;
+    const Intervalle intervalle = intervallePeriode(filtre_->etat(), maintenant);
+    if (periode == Periode::tout || periode == Periode::personnalise) {
+        auto it = std::find_if(statsFixes_.begin(), statsFixes_.end(), [&](const auto& e) { return e.first == intervalle; });
+        if (it == statsFixes_.end()) {
+            if (statsFixes_.size() >= 4) statsFixes_.erase(statsFixes_.begin());
+            statsFixes_.emplace_back(intervalle, calculerStats(devisDansIntervalle(lignes_, intervalle)));
+            it = statsFixes_.end() - 1;
+        }
+        stats_ = it->second;
+    } else {
+        stats_ = calculerStats(devisDansIntervalle(lignes_, intervalle));
+    }
+    if (synthese) synthese_->definir(donneesSynthese(lignes_, maintenant), l);
     indicateurs_->definir(indicateursTableau(stats_, l));
     parMois_->definir(donneesParMois(stats_), l);
     parStatut_->definir(sectionsStatuts(stats_), legendeStatuts(l));

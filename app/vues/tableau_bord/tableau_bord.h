@@ -10,11 +10,13 @@
 
 #include "donnees/base_de_donnees.h"
 #include "l10n/catalogue.h"
+#include "modeles/periodes.h"
 #include "services/analyse.h"
 
 #include <QDateTime>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class BlocActes;
 class BlocAnneau;
@@ -59,7 +61,9 @@ public:
 
 private:
     void construireTableau(QWidget* corps);
-    void reconstruirePeriode(const QDateTime& maintenant);
+    // The period's cards and charts; with `synthese`, the multi-year chart too (which no period
+    // changes: a change of period leaves it as the last delivery drew it).
+    void reconstruirePeriode(const QDateTime& maintenant, bool synthese);
     void reconstruireProvenance();
     void retraduire();
 
@@ -71,6 +75,9 @@ private:
     QList<LigneDevis> lignes_;
     QList<GroupePatient> groupes_;
     StatsTableau stats_;
+    // The statistics of the intervals that do not follow the clock (all time, custom), for the
+    // latest delivery: going back to one of them is instant. Emptied at each delivery.
+    std::vector<std::pair<Intervalle, StatsTableau>> statsFixes_;
 
     QLabel* titre_ = nullptr;
     QStackedWidget* pile_ = nullptr;
