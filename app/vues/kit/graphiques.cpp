@@ -4,7 +4,13 @@
 #include "vues/kit/disposition_flux.h"
 #include "vues/kit/theme.h"
 
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QEasingCurve>
+#include <QGraphicsLayout>
+#include <QLineSeries>
+#include <QValueAxis>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -22,7 +28,8 @@ namespace {
 constexpr double kMargeHaut = 8;
 // Room at both ends of the line charts for the dots and the first and last bottom labels.
 constexpr double kMargeLignes = 20;
-constexpr double kRayonPoint = 3.5;
+// Qt Charts outlines its markers with the line's pen: a smaller marker gives the same dot.
+constexpr double kDiametrePointQt = 4.5;
 constexpr double kEcartSections = 2;
 
 double interpoler(double a, double b, double t) { return a + (b - a) * t; }
@@ -94,10 +101,12 @@ GraphiqueAnime::GraphiqueAnime(QWidget* parent) : QWidget(parent), animation_(ne
     connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         avancement_ = v.toDouble();
         update();
+        emit avance();
     });
     connect(animation_, &QVariantAnimation::finished, this, [this] {
         avancement_ = 1;
         update();
+        emit avance();
     });
 }
 
@@ -107,6 +116,7 @@ void GraphiqueAnime::terminerAnimation() {
     animation_->stop();
     avancement_ = 1;
     update();
+    emit avance();
 }
 
 void GraphiqueAnime::animer() {
@@ -116,6 +126,7 @@ void GraphiqueAnime::animer() {
     if (isVisible()) animation_->start();
     else avancement_ = 1;
     update();
+    emit avance();
 }
 
 // --- Bars ----------------------------------------------------------------------------------------
@@ -186,22 +197,104 @@ void GraphiqueBarres::paintEvent(QPaintEvent*) {
 
 // --- Lines ---------------------------------------------------------------------------------------
 
+// What Qt Charts leaves out, drawn above its chart: the reference line over the series, and the
+// tooltip of the touched spots with the lines the screen gives.
+class CalqueLignes : public QWidget {
+public:
+    explicit CalqueLignes(GraphiqueLignes* graphique) : QWidget(graphique), graphique_(graphique) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const OptionsLignes& o = graphique_->options();
+        const QRectF zone = graphique_->zoneTrace();
+        if (o.reference) {
+            QPen crayon(o.couleurReference, 1);
+            crayon.setDashPattern({4, 4});
+            p.setPen(crayon);
+            const double y = graphique_->position(0, *o.reference).y();
+            p.drawLine(QPointF(zone.left(), y), QPointF(zone.right(), y));
+        }
+        const std::vector<LigneInfobulle>& lignes = graphique_->infobulle();
+        if (lignes.empty()) return;
+        const QFont f = police(12, 600);
+        const QFontMetricsF m(f);
+        double largeur = 0;
+        for (const auto& l : lignes) largeur = std::max(largeur, m.horizontalAdvance(l.texte));
+        const QSizeF taille(largeur + 20, lignes.size() * m.height() + 12);
+        QRectF boite(QPointF(graphique_->xInfobulle() - taille.width() / 2, zone.top()), taille);
+        boite.moveLeft(std::clamp(boite.left(), 0.0, std::max(0.0, width() - taille.width())));
+        const SchemaCouleurs& sc = schema();
+        p.setPen(QPen(sc.contourVariante, 1));
+        p.setBrush(sc.conteneurSurfacePlusHaut);
+        p.drawRoundedRect(boite, 6, 6);
+        p.setFont(f);
+        double y = boite.top() + 6;
+        for (const auto& l : lignes) {
+            p.setPen(l.couleur);
+            p.drawText(QRectF(boite.left(), y, boite.width(), m.height()), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
+                       l.texte);
+            y += m.height();
+        }
+    }
+
+private:
+    GraphiqueLignes* graphique_;
+};
+
 GraphiqueLignes::GraphiqueLignes(QWidget* parent) : GraphiqueAnime(parent) {
     setObjectName(QStringLiteral("graphiqueLignes"));
-    setMouseTracking(true);
+    graphique_ = new QChart;
+    graphique_->legend()->hide();
+    graphique_->setBackgroundVisible(false);
+    graphique_->setPlotAreaBackgroundVisible(false);
+    graphique_->setMargins(QMargins());
+    graphique_->layout()->setContentsMargins(0, 0, 0, 0);
+    // The transition is this chart's own, the same as the other charts'.
+    graphique_->setAnimationOptions(QChart::NoAnimation);
+    axeX_ = new QCategoryAxis(graphique_);
+    axeX_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axeX_->setGridLineVisible(false);
+    axeX_->setLineVisible(false);
+    axeY_ = new QValueAxis(graphique_);
+    axeY_->setTickType(QValueAxis::TicksDynamic);
+    axeY_->setLabelFormat(QStringLiteral("%.0f"));
+    axeY_->setLineVisible(false);
+    axeY_->setGridLinePen(QPen(couleurGrille(), 1));
+    for (QAbstractAxis* axe : {static_cast<QAbstractAxis*>(axeX_), static_cast<QAbstractAxis*>(axeY_)}) {
+        axe->setLabelsBrush(couleurLibelles());
+        axe->setTruncateLabels(false);
+    }
+    graphique_->addAxis(axeX_, Qt::AlignBottom);
+    graphique_->addAxis(axeY_, Qt::AlignLeft);
+    vue_ = new QChartView(graphique_, this);
+    vue_->setObjectName(QStringLiteral("vueGraphiqueLignes"));
+    vue_->setRenderHint(QPainter::Antialiasing);
+    vue_->setFrameShape(QFrame::NoFrame);
+    vue_->setBackgroundBrush(Qt::NoBrush);
+    vue_->setStyleSheet(QStringLiteral("background: transparent;"));
+    vue_->setMouseTracking(true);
+    vue_->viewport()->setMouseTracking(true);
+    vue_->viewport()->installEventFilter(this);
+    calque_ = new CalqueLignes(this);
+    connect(this, &GraphiqueAnime::avance, this, [this] { placerSeries(); });
 }
 
 void GraphiqueLignes::definir(OptionsLignes options, std::vector<SerieLignes> series) {
     const bool memes = series == series_ && options.axe == options_.axe && options.nbX == options_.nbX;
     options_ = std::move(options);
-    if (memes) {
-        update();
-        return;
+    if (!memes) {
+        anciennes_ = std::move(series_);
+        series_ = std::move(series);
+        infobulle_.clear();
     }
-    anciennes_ = std::move(series_);
-    series_ = std::move(series);
-    infobulle_.clear();
-    animer();
+    preparer();
+    if (!memes) animer();
+    else placerSeries();
 }
 
 QRectF GraphiqueLignes::zoneTrace() const {
@@ -214,6 +307,76 @@ QPointF GraphiqueLignes::position(double x, double y) const {
     const double largeur = std::max(0.0, zone.width() - 2 * kMargeLignes);
     const double px = options_.nbX <= 1 ? zone.center().x() : gauche + x / (options_.nbX - 1) * largeur;
     return {px, yDe(zone, options_.axe, y)};
+}
+
+// Axes, fonts and plot area for the options and the size; the x range leaves the margin of the
+// dots at both ends, so that Qt Charts places x exactly where position() says.
+void GraphiqueLignes::preparer() {
+    const QRectF zone = zoneTrace();
+    graphique_->setPlotArea(zone);
+    const QFont f = police(options_.bandes.taillePolice);
+    axeX_->setLabelsFont(f);
+    axeY_->setLabelsFont(f);
+    const double largeur = std::max(1.0, zone.width() - 2 * kMargeLignes);
+    const double n = std::max(1, options_.nbX - 1);
+    // A single x sits in the middle.
+    const double marge = options_.nbX <= 1 ? 1.0 : kMargeLignes * n / largeur;
+    axeX_->setRange(-marge, (options_.nbX <= 1 ? 0.0 : n) + marge);
+    for (const QString& l : axeX_->categoriesLabels()) axeX_->remove(l);
+    axeX_->setStartValue(-marge);
+    if (options_.bandes.libelleBas)
+        for (int x = 0; x < options_.nbX; ++x) {
+            const QString l = options_.bandes.libelleBas(x);
+            if (!l.isEmpty()) axeX_->append(l, x);
+        }
+    axeY_->setRange(options_.axe.min, options_.axe.max);
+    axeY_->setTickAnchor(options_.axe.min);
+    axeY_->setTickInterval(options_.axe.pas > 0 ? options_.axe.pas : 1);
+    axeY_->setLabelsVisible(options_.bandes.gauche > 0);
+    axeX_->setLabelsVisible(options_.bandes.bas > 0);
+    // One Qt series per line, made again only when their number changes.
+    while (int(lignes_.size()) > int(series_.size())) {
+        graphique_->removeSeries(lignes_.back());
+        delete lignes_.back();
+        lignes_.pop_back();
+    }
+    while (lignes_.size() < series_.size()) {
+        auto* l = new QLineSeries(graphique_);
+        graphique_->addSeries(l);
+        l->attachAxis(axeX_);
+        l->attachAxis(axeY_);
+        l->setPointsVisible(true);
+        l->setMarkerSize(kDiametrePointQt);
+        lignes_.push_back(l);
+    }
+    for (std::size_t s = 0; s < series_.size(); ++s) {
+        QPen crayon(series_[s].couleur, options_.epaisseur, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        if (series_[s].pointillee) crayon.setDashPattern({5 / options_.epaisseur, 4 / options_.epaisseur});
+        lignes_[s]->setPen(crayon);
+        lignes_[s]->setBrush(series_[s].couleur);
+    }
+}
+
+void GraphiqueLignes::placerSeries() {
+    const double t = avancement();
+    for (std::size_t s = 0; s < series_.size() && s < lignes_.size(); ++s) {
+        const SerieLignes& serie = series_[s];
+        const bool memeForme = s < anciennes_.size() && anciennes_[s].points.size() == serie.points.size();
+        QList<QPointF> points;
+        points.reserve(qsizetype(serie.points.size()));
+        for (std::size_t i = 0; i < serie.points.size(); ++i) {
+            const QPointF& pt = serie.points[i];
+            const double avant = memeForme ? anciennes_[s].points[i].y() : options_.axe.min;
+            points.append(QPointF(pt.x(), interpoler(avant, pt.y(), t)));
+        }
+        lignes_[s]->replace(points);
+    }
+    calque_->update();
+}
+
+QPointF GraphiqueLignes::positionQt(double x, double y) const {
+    if (lignes_.empty()) return {};
+    return graphique_->mapToPosition(QPointF(x, y), lignes_.front());
 }
 
 std::vector<PointTouche> GraphiqueLignes::touches(QPointF pos) const {
@@ -238,84 +401,34 @@ std::vector<PointTouche> GraphiqueLignes::touches(QPointF pos) const {
 }
 
 void GraphiqueLignes::toucher(QPointF pos) {
-    pointeur_ = pos;
     const std::vector<PointTouche> t = touches(pos);
     infobulle_ = t.empty() || !options_.infobulle ? std::vector<LigneInfobulle>{} : options_.infobulle(t);
-    update();
+    xInfobulle_ = t.empty() ? pos.x() : position(series_[std::size_t(t[0].serie)].points[std::size_t(t[0].indice)].x(), 0).x();
+    calque_->update();
 }
 
-void GraphiqueLignes::mouseMoveEvent(QMouseEvent* e) { toucher(e->position()); }
-void GraphiqueLignes::mousePressEvent(QMouseEvent* e) { toucher(e->position()); }
-void GraphiqueLignes::leaveEvent(QEvent*) {
-    infobulle_.clear();
-    update();
+bool GraphiqueLignes::eventFilter(QObject* objet, QEvent* e) {
+    if (objet == vue_->viewport()) {
+        switch (e->type()) {
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+            toucher(vue_->mapTo(this, static_cast<QMouseEvent*>(e)->position().toPoint()));
+            break;
+        case QEvent::Leave:
+            infobulle_.clear();
+            calque_->update();
+            break;
+        default: break;
+        }
+    }
+    return GraphiqueAnime::eventFilter(objet, e);
 }
 
-void GraphiqueLignes::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF zone = zoneTrace();
-    dessinerAxe(p, zone, options_.axe, options_.bandes, true);
-    const double t = avancement();
-
-    for (int s = 0; s < int(series_.size()); ++s) {
-        const SerieLignes& serie = series_[std::size_t(s)];
-        const bool memeForme = s < int(anciennes_.size()) && anciennes_[std::size_t(s)].points.size() == serie.points.size();
-        QPolygonF ligne;
-        for (int i = 0; i < int(serie.points.size()); ++i) {
-            const QPointF& pt = serie.points[std::size_t(i)];
-            const double avant = memeForme ? anciennes_[std::size_t(s)].points[std::size_t(i)].y() : options_.axe.min;
-            ligne << position(pt.x(), interpoler(avant, pt.y(), t));
-        }
-        QPen crayon(serie.couleur, options_.epaisseur, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-        if (serie.pointillee) crayon.setDashPattern({5 / options_.epaisseur, 4 / options_.epaisseur});
-        p.setPen(crayon);
-        p.setBrush(Qt::NoBrush);
-        p.drawPolyline(ligne);
-        p.setPen(QPen(Qt::white, 1));
-        p.setBrush(serie.couleur);
-        for (const QPointF& c : ligne) p.drawEllipse(c, kRayonPoint, kRayonPoint);
-    }
-
-    if (options_.reference) {
-        QPen crayon(options_.couleurReference, 1);
-        crayon.setDashPattern({4, 4});
-        p.setPen(crayon);
-        const double y = yDe(zone, options_.axe, *options_.reference);
-        p.drawLine(QPointF(zone.left(), y), QPointF(zone.right(), y));
-    }
-
-    if (options_.bandes.bas > 0 && options_.bandes.libelleBas) {
-        p.setFont(police(options_.bandes.taillePolice));
-        p.setPen(couleurLibelles());
-        for (int x = 0; x < options_.nbX; ++x)
-            dessinerLibelleBas(p, zone, options_.bandes, position(x, 0).x(), options_.bandes.libelleBas(x));
-    }
-
-    if (!infobulle_.empty()) {
-        const QFont f = police(12, 600);
-        const QFontMetricsF m(f);
-        double largeur = 0;
-        for (const auto& l : infobulle_) largeur = std::max(largeur, m.horizontalAdvance(l.texte));
-        const QSizeF taille(largeur + 20, infobulle_.size() * m.height() + 12);
-        const std::vector<PointTouche> t2 = touches(pointeur_);
-        double x = pointeur_.x();
-        if (!t2.empty()) x = position(series_[std::size_t(t2[0].serie)].points[std::size_t(t2[0].indice)].x(), 0).x();
-        QRectF boite(QPointF(x - taille.width() / 2, zone.top()), taille);
-        boite.moveLeft(std::clamp(boite.left(), 0.0, std::max(0.0, width() - taille.width())));
-        const SchemaCouleurs& sc = schema();
-        p.setPen(QPen(sc.contourVariante, 1));
-        p.setBrush(sc.conteneurSurfacePlusHaut);
-        p.drawRoundedRect(boite, 6, 6);
-        p.setFont(f);
-        double y = boite.top() + 6;
-        for (const auto& l : infobulle_) {
-            p.setPen(l.couleur);
-            p.drawText(QRectF(boite.left(), y, boite.width(), m.height()), Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine,
-                       l.texte);
-            y += m.height();
-        }
-    }
+void GraphiqueLignes::resizeEvent(QResizeEvent*) {
+    vue_->setGeometry(rect());
+    calque_->setGeometry(rect());
+    calque_->raise();
+    preparer();
 }
 
 // --- Ring ----------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
-// The charts of the analysis screens, drawn with QPainter: a ring (pie with a centre hole and a
-// gap of 2 between sections), grouped bars of fixed width, and lines with dots, dashed segments,
-// a dashed reference line above the series and tooltips whose lines the screen supplies. Labels
+// The charts of the analysis screens: a ring (pie with a centre hole and a gap of 2 between
+// sections) and grouped bars of fixed width drawn with QPainter, and lines with dots and dashed
+// segments drawn by Qt Charts, with QPainter adding above them what Qt Charts lacks (a dashed
+// reference line above the series, tooltips whose lines the screen supplies). Labels
 // sit in bands of reserved size on the left and at the bottom, one at every grid step (left) and
 // one per group or x position (bottom). Every change of data animates over 150 ms, linearly.
 // Also: the legend row, and the horizontal scrolling area for a chart wider than its place.
@@ -20,6 +21,11 @@
 #include <optional>
 #include <vector>
 
+class QCategoryAxis;
+class QChart;
+class QChartView;
+class QLineSeries;
+class QValueAxis;
 class QVariantAnimation;
 
 // The base of the charts: the 150 ms linear transition from the previous data to the new one.
@@ -31,6 +37,10 @@ public:
     bool enAnimation() const;
     // Ends a running transition at once (tests, pictures).
     void terminerAnimation();
+
+signals:
+    // At each step of the transition (and once at its end).
+    void avance();
 
 protected:
     // Starts a transition; avancement() runs from 0 (previous data) to 1 (new data).
@@ -100,6 +110,8 @@ struct OptionsLignes {
     std::function<std::vector<LigneInfobulle>(const std::vector<PointTouche>&)> infobulle;
 };
 
+class CalqueLignes;
+
 class GraphiqueLignes : public GraphiqueAnime {
     Q_OBJECT
 public:
@@ -110,25 +122,34 @@ public:
     const std::vector<SerieLignes>& series() const { return series_; }
     QRectF zoneTrace() const;
     QPointF position(double x, double y) const;
+    // Where Qt Charts draws (x, y): the same as position() once laid out.
+    QPointF positionQt(double x, double y) const;
     // The spots touched by the pointer at `pos` (widget coordinates).
     std::vector<PointTouche> touches(QPointF pos) const;
     // The tooltip shown now; empty when none.
     const std::vector<LigneInfobulle>& infobulle() const { return infobulle_; }
+    double xInfobulle() const { return xInfobulle_; }
     // Shows the tooltip of the pointer at `pos`, as a move or a press there does.
     void toucher(QPointF pos);
 
 protected:
-    void paintEvent(QPaintEvent*) override;
-    void mouseMoveEvent(QMouseEvent*) override;
-    void mousePressEvent(QMouseEvent*) override;
-    void leaveEvent(QEvent*) override;
+    bool eventFilter(QObject* objet, QEvent* e) override;
+    void resizeEvent(QResizeEvent*) override;
 
 private:
+    void preparer();
+    void placerSeries();
     OptionsLignes options_;
     std::vector<SerieLignes> series_;
     std::vector<SerieLignes> anciennes_;
     std::vector<LigneInfobulle> infobulle_;
-    QPointF pointeur_;
+    double xInfobulle_ = 0;
+    QChart* graphique_;
+    QCategoryAxis* axeX_;
+    QValueAxis* axeY_;
+    QChartView* vue_;
+    CalqueLignes* calque_;
+    std::vector<QLineSeries*> lignes_;
 };
 
 // A ring in the largest square of its space (geometrieAnneau), sections 2 apart in list order,

@@ -6,6 +6,7 @@
 
 #include "vues/kit/graphiques.h"
 
+#include <QGraphicsView>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
@@ -111,13 +112,21 @@ TEST_F(Graphiques, LignesInfobulleDesPointsLesPlusProchesADixPixels) {
     EXPECT_EQ(g->zoneTrace().bottom(), 200 - 22);
     const QPointF x1 = g->position(1, 0);
     EXPECT_DOUBLE_EQ(g->position(0, 100).y(), (g->zoneTrace().top() + g->zoneTrace().bottom()) / 2);
+    // Qt Charts draws the spots where the tooltip and the reference line expect them.
+    for (QPointF p : {QPointF(0, 100), QPointF(1, 120), QPointF(2, 150), QPointF(2, 0)}) {
+        const QPointF qt = g->positionQt(p.x(), p.y());
+        EXPECT_NEAR(qt.x(), g->position(p.x(), p.y()).x(), 0.5);
+        EXPECT_NEAR(qt.y(), g->position(p.x(), p.y()).y(), 0.5);
+    }
 
     g->toucher(x1 + QPointF(9, -30));
     EXPECT_EQ(g->infobulle(), (std::vector<LigneInfobulle>{{u"s0 i1"_qs, Qt::black}, {u"s2 i0"_qs, Qt::black}}));
     g->toucher(x1 + QPointF(11, 0));
     EXPECT_TRUE(g->infobulle().empty());
     // The pointer moving over the chart shows them too, and leaving hides them.
-    QTest::mouseMove(g, g->position(2, 0).toPoint());
+    auto* vue = g->findChild<QGraphicsView*>(u"vueGraphiqueLignes"_qs);
+    ASSERT_NE(vue, nullptr);
+    QTest::mouseMove(vue->viewport(), vue->viewport()->mapFrom(g, g->position(2, 0).toPoint()));
     EXPECT_EQ(g->infobulle(), (std::vector<LigneInfobulle>{{u"s1 i1"_qs, Qt::black}, {u"s2 i1"_qs, Qt::black}}));
 }
 
