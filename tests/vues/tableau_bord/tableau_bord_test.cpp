@@ -201,6 +201,23 @@ TEST_F(TableauBordTest, VueDesProvenancesSeule) {
     EXPECT_EQ(t->height() - zone.bottom() - 1, 24);
 }
 
+TEST_F(TableauBordTest, ChangerDeLangueRetraduitToutEnGardantLaPeriode) {
+    const qint64 a = patient(*base, u"Dupont"_qs, u"Marie"_qs);
+    devis(*base, a, {.rdv = dateLocale(2024, 3, 1), .montant = 100000, .accepte = 100000});
+    TableauBord* t = ouvrir();
+    attendreLivraison(t);
+    QTest::mouseClick(t->filtre()->puce(Periode::anneeEnCours), Qt::LeftButton);
+    langue("en");
+    EXPECT_EQ(t->titre(), u"Dashboard"_qs);
+    EXPECT_EQ(t->filtre()->puce(Periode::tout)->text(), u"All time"_qs);
+    EXPECT_EQ(t->filtre()->etat().periode, Periode::anneeEnCours);
+    EXPECT_EQ(t->indicateurs()->libelle(0)->text(), u"Number of quotes"_qs);
+    EXPECT_EQ(t->parStatut()->legende()->entrees()[0].libelle, u"Pending"_qs);
+    const auto cartes = t->findChildren<CarteGraphique*>();
+    ASSERT_FALSE(cartes.isEmpty());
+    EXPECT_EQ(cartes[0]->titre()->text(), u"Revenue, profitability and conversion rate"_qs);
+}
+
 TEST_F(TableauBordTest, LaRacineMontreLeTableauDeBord) {
     std::unique_ptr<QWidget> ecran(creerEcranSection(Section::tableauBord, *base));
     auto* t = qobject_cast<TableauBord*>(ecran.get());
