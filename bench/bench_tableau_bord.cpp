@@ -106,26 +106,29 @@ int main(int argc, char** argv) {
         periodeDessin.push_back(ms(c));
     }
 
-    // The parts of the rebuild at the first size, from the same list.
-    std::vector<double> filtre, stats, synthese, pilotage;
-    const QList<LigneDevis>& l = a->derniere->valeur();
-    for (int i = 0; i < fois; ++i) {
-        QElapsedTimer c;
-        c.start();
-        const QList<Devis> d = devisDansIntervalle(l, intervallePeriode({}, maintenant()));
-        filtre.push_back(ms(c));
-        c.restart();
-        const StatsTableau st = calculerStats(d);
-        stats.push_back(ms(c));
-        c.restart();
-        const DonneesSynthese sy = donneesSynthese(l, maintenant());
-        synthese.push_back(ms(c));
-        c.restart();
-        const StatsPilotage p = calculerPilotage(l, maintenant(), 0);
-        pilotage.push_back(ms(c));
-    }
-    std::printf("  parts (petit) : filtre %.1f, statistiques %.1f, synthèse %.1f (dont pilotage %.1f) ms\n",
-                mediane(filtre), mediane(stats), mediane(synthese), mediane(pilotage));
+    // The parts of a rebuild at both sizes, from the same lists, interleaved.
+    std::vector<double> filtre[2], stats[2], synthese[2], pilotage[2];
+    for (int i = 0; i < fois; ++i)
+        for (int k = 0; k < 2; ++k) {
+            const QList<LigneDevis>& l = (k == 0 ? a : b)->derniere->valeur();
+            QElapsedTimer c;
+            c.start();
+            const QList<Devis> d = devisDansIntervalle(l, intervallePeriode({}, maintenant()));
+            filtre[k].push_back(ms(c));
+            c.restart();
+            const StatsTableau st = calculerStats(d);
+            stats[k].push_back(ms(c));
+            c.restart();
+            const DonneesSynthese sy = donneesSynthese(l, maintenant());
+            synthese[k].push_back(ms(c));
+            c.restart();
+            const StatsPilotage p = calculerPilotage(l, maintenant(), 0);
+            pilotage[k].push_back(ms(c));
+        }
+    for (int k = 0; k < 2; ++k)
+        std::printf("  parts (%s, médianes) : filtre %.1f, statistiques %.1f, synthèse %.1f (dont pilotage %.1f) ms\n",
+                    k == 0 ? "petit" : "grand", mediane(filtre[k]), mediane(stats[k]), mediane(synthese[k]),
+                    mediane(pilotage[k]));
     std::printf("  %-36s %17s   %17s\n", "", "petit", "grand");
     ligne("requête vivante (écriture->livraison)", a->requetes, b->requetes);
     ligne("reconstruction du tableau de bord", a->reconstructions, b->reconstructions);
