@@ -6,8 +6,11 @@
 // one per group or x position (bottom). Every change of data animates over 150 ms, linearly.
 // Also: the legend row, and the horizontal scrolling area for a chart wider than its place.
 //
-//   auto* barres = new GraphiqueBarres(parent);
-//   barres->definir({.axe = {0, 15000, 5000}, .bandeBas = 22, .libelleBas = ...}, groupes);
+//   OptionsBarres o;
+//   o.axe = {0, 15000, 5000};
+//   o.bandes.bas = 22;
+//   o.bandes.libelleBas = [](int x) { return QString::number(x); };
+//   (new GraphiqueBarres(parent))->definir(o, groupes);
 //
 // The charts take their data whole (see graphiques_donnees.h); a screen computes them with pure
 // functions and only hands them over.
