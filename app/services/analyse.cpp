@@ -1,11 +1,13 @@
 #include "services/analyse.h"
 
 #include "modeles/actes.h"
+#include "modeles/outils.h"
 #include "services/calcul.h"
 
 #include <QHash>
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 int trancheMontant(qint64 montantDevis) {
     if (montantDevis < 100000) return 0;
@@ -24,12 +26,19 @@ std::optional<double> mediane(const std::vector<qint64>& valeurs) {
     return (double(triees[milieu - 1]) + double(triees[milieu])) / 2.0;
 }
 
+namespace {
+struct HachageVue {
+    size_t operator()(QStringView v) const noexcept { return qHash(v); }
+};
+}  // namespace
+
 StatsTableau calculerStats(const QList<Devis>& devis) {
     StatsTableau s;
     s.nbDevis = devis.size();
     std::vector<qint64> delais;
     std::map<std::pair<int, int>, StatMois> mois;  // (year, month), kept in date order
-    QHash<QString, size_t> indexActe;
+    // Views into the quotes' act texts, which outlive this function's loop.
+    std::unordered_map<QStringView, size_t, HachageVue> indexActe;
 
     for (const Devis& d : devis) {
         const int tranche = trancheMontant(d.montantDevis);
@@ -64,14 +73,21 @@ StatsTableau calculerStats(const QList<Devis>& devis) {
             if (accepte) calcul::ajouter(it->second.accepte, *d.montantAccepte);
         }
 
-        for (const QString& libelle : decoderActes(d.actes)) {
-            const auto it = indexActe.constFind(libelle);
-            if (it == indexActe.constEnd()) {
-                indexActe.insert(libelle, s.parActe.size());
-                s.parActe.push_back({libelle, 1});
-            } else {
-                ++s.parActe[*it].nb;
+        // The labels as decoderActes gives them (split on ';', trimmed, empty ones dropped), read in
+        // place: this loop runs over every quote of the period at each change of period.
+        const QString& texte = d.actes;
+        for (qsizetype debut = 0; debut <= texte.size();) {
+            qsizetype fin = texte.indexOf(u';', debut);
+            if (fin < 0) fin = texte.size();
+            qsizetype a = debut, b = fin;
+            while (a < b && estEspaceRognable(texte.at(a))) ++a;
+            while (b > a && estEspaceRognable(texte.at(b - 1))) --b;
+            if (b > a) {
+                const auto [it, nouveau] = indexActe.try_emplace(QStringView(texte).mid(a, b - a), s.parActe.size());
+                if (nouveau) s.parActe.push_back({it->first.toString(), 0});
+                ++s.parActe[it->second].nb;
             }
+            debut = fin + 1;
         }
     }
 

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
+
+#include "modeles/actes.h"
 
 namespace {
 
@@ -184,3 +187,24 @@ TEST(CalculerStats, SommesExtremesSansDebordement) {
 }
 
 }  // namespace
+
+// The act counts read the labels as decoderActes does: split on ';', trimmed with the full white
+// space set, empty pieces dropped, a label twice in one quote counted twice.
+TEST(CalculerStats, ActesCommeDecoderActes) {
+    const QList<QString> textes = {QStringLiteral(" Couronne ;;Bridge"), QStringLiteral("\u00A0Bridge\uFEFF; "),
+                                   QStringLiteral(";"), QString(), QStringLiteral("Implant;Implant"),
+                                   QStringLiteral("Couronne")};
+    QList<Devis> devis;
+    std::map<QString, qint64> attendus;
+    for (const QString& t : textes) {
+        devis.append(Devis{.montantDevis = 1000, .actes = t});
+        for (const QString& l : decoderActes(t)) ++attendus[l];
+    }
+    const StatsTableau s = calculerStats(devis);
+    std::map<QString, qint64> comptes;
+    for (const StatActe& a : s.parActe) comptes[a.acte] = a.nb;
+    EXPECT_EQ(comptes, attendus);
+    ASSERT_EQ(s.parActe.size(), 3u);
+    EXPECT_EQ(s.parActe[0].acte, QStringLiteral("Couronne"));  // 2, first met before Bridge's 2
+    EXPECT_EQ(s.parActe[1].acte, QStringLiteral("Bridge"));
+}

@@ -19,6 +19,7 @@
 #include "vues/frais/vue_frais.h"
 #include "vues/paiements/paiements_dialogue.h"
 #include "vues/paiements/suivi_paiements.h"
+#include "vues/tableau_bord/tableau_bord.h"
 
 // Each section's screen, with what the root gives it: the database object (help takes none), the
 // preset and title of the two quote lists, the dashboard's flag. A section whose screen is not
@@ -67,8 +68,9 @@ QWidget* creerEcranSection(Section section, BaseDeDonnees& base) {
         return new VueSuiviPaiements(base);
     case Section::frais:
         return new VueFrais(base);
+    case Section::tableauBord:
+        return new TableauBord(base, false);
     case Section::recap:           // VueRecap
-    case Section::tableauBord:     // TableauBord, provenance-only flag false
     case Section::rentabilite:     // VueRentabilite
     case Section::analyse:         // VueConseils
         return new PageSection(section);
@@ -76,12 +78,8 @@ QWidget* creerEcranSection(Section section, BaseDeDonnees& base) {
     return new PageSection(section);
 }
 
-QWidget* creerVueProvenanceSeule(BaseDeDonnees& base) {
-    Q_UNUSED(base);
-    // TableauBord with the provenance-only flag true, once the dashboard exists.
-    return new PageSection(Section::tableauBord, true);
-}
+QWidget* creerVueProvenanceSeule(BaseDeDonnees& base) { return new TableauBord(base, true); }
 
 QList<Section> ecransAVenir() {
-    return {Section::recap, Section::tableauBord, Section::rentabilite, Section::analyse};
+    return {Section::recap, Section::rentabilite, Section::analyse};
 }
