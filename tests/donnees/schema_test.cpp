@@ -325,6 +325,8 @@ struct CasFichierIntouchable {
     Attendu attendu;
 };
 
+void PrintTo(const CasFichierIntouchable& cas, std::ostream* sortie) { *sortie << cas.nom; }
+
 class FichierIntouchable : public ::testing::TestWithParam<CasFichierIntouchable> {};
 
 TEST_P(FichierIntouchable, OuvertureNEcritRien) {

@@ -200,7 +200,7 @@ QByteArray objetsVides(qsizetype octets) {
 TEST(DecodageSauvegarde, UnMegaOctetDObjetsVidesEnTempsLineaire) {
     const QByteArray texte = objetsVides(1024 * 1024);
     // A decoder that rescans each parent takes tens of seconds here; a linear one, milliseconds.
-    auto decodage = QtConcurrent::run([&texte] { return decoderTexteSauvegarde(texte); });
+    auto decodage = QtConcurrent::run([texte] { return decoderTexteSauvegarde(texte); });
     ASSERT_TRUE(test::attendre([&] { return decodage.isFinished(); }, 10000));
     const DocumentSauvegarde doc = decodage.result();
     EXPECT_EQ(qsizetype(doc["patients"].size()), texte.count("{}"));
