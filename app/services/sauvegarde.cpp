@@ -131,9 +131,9 @@ private:
 // Set once the application starts shutting down: a read under way must not hold the exit.
 std::atomic<bool> arretApplication{false};
 
-void surArretApplication() { arretApplication.store(true); }
-
 }  // namespace
+
+void arreterLecturesSauvegarde() { arretApplication.store(true); }
 
 DocumentSauvegarde decoderTexteSauvegarde(const QByteArray& texte, const std::atomic<bool>* arret) {
     if (texte.size() > kTailleMaxFichierSauvegarde) throw ErreurFichierSauvegarde(QStringLiteral("fichier trop grand"));
@@ -156,7 +156,7 @@ DocumentSauvegarde decoderTexteSauvegarde(const QByteArray& texte, const std::at
 QFuture<DocumentSauvegarde> lireFichierSauvegarde(const QString& chemin) {
     // Runs before the application waits for its pool threads to finish.
     static const bool inscrit = [] {
-        qAddPostRoutine(&surArretApplication);
+        qAddPostRoutine(&arreterLecturesSauvegarde);
         return true;
     }();
     Q_UNUSED(inscrit);

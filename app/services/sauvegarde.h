@@ -61,3 +61,7 @@ DocumentSauvegarde decoderTexteSauvegarde(const QByteArray& texte, const std::at
 // Reads and decodes the file off the interface thread. Fails with an ErreurFichierSauvegarde.
 // When the application shuts down, a read under way stops at once instead of holding the exit.
 QFuture<DocumentSauvegarde> lireFichierSauvegarde(const QString& chemin);
+
+// Stops the reads under way and refuses later ones, for good. Called as the application shuts
+// down, before it waits for its pool threads.
+void arreterLecturesSauvegarde();

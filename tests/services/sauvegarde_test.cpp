@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtConcurrent/QtConcurrentRun>
 #include <atomic>
+#include <cstdlib>
 
 using namespace test;
 
@@ -264,4 +265,21 @@ TEST(DecodageSauvegarde, ArretDemandeInterromptLeDecodage) {
     } catch (const ErreurFichierSauvegarde& e) {
         EXPECT_EQ(e.message(), QStringLiteral("lecture interrompue"));
     }
+}
+
+// In a process of its own: the stop is for good.
+TEST(LectureSauvegardeDeathTest, ArretDeLApplicationInterromptLaLectureEnCours) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QTemporaryDir dossier;
+            const QString chemin = dossier.filePath(QStringLiteral("s.json"));
+            ecrire(chemin, objetsVides(32 * 1024 * 1024));
+            auto lecture = lireFichierSauvegarde(chemin);
+            arreterLecturesSauvegarde();
+            const QString echec = echecDe(lecture);
+            // Stopped in the middle, or refused before it began: either way the read let go.
+            std::_Exit(echec == QStringLiteral("lecture interrompue") ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
