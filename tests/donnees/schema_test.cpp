@@ -317,6 +317,16 @@ quint32 enfant(const QString& chemin, const char* table, int rang) {
     return grosBoutiste(lireOctets(chemin), pointeursEnfants(chemin, table)[size_t(rang)], 4);
 }
 
+// An index whose entries no longer match what its table holds: the page structure is sound, only
+// the full check sees it.
+void indexEnDesaccord(Brut& b) {
+    b.exec("CREATE INDEX idx_patients ON table_patients(nom)");
+    b.exec("INSERT INTO table_patients (nom, prenom) VALUES ('Martin', 'Luc'), ('Petit', 'Ana')");
+    b.exec("PRAGMA writable_schema = ON");
+    b.exec("UPDATE sqlite_schema SET sql = 'CREATE INDEX idx_patients ON table_patients(prenom)' WHERE name = 'idx_patients'");
+    b.exec("PRAGMA writable_schema = OFF");
+}
+
 enum class Attendu { echec, ouvertSansEcriture, nouveauCabinet };
 
 struct CasFichierIntouchable {
@@ -389,6 +399,25 @@ INSTANTIATE_TEST_SUITE_P(
                                   QByteArray o = lireOctets(chemin);
                                   for (int i = 0; i < 4; ++i) o[pointeur + i] = char(pageDevis >> (8 * (3 - i)));
                                   ecrireOctets(chemin, o);
+                              },
+                              Attendu::echec},
+        // Rows are about to be deleted (an orphan quote) from a file with a broken index.
+        CasFichierIntouchable{"IndexEnDesaccordAvantNettoyage",
+                              [](const QString& chemin) {
+                                  Brut b(chemin);
+                                  for (const QByteArray& c : schema::instructionsCreation()) b.exec(c.toStdString());
+                                  b.exec("INSERT INTO table_actes (libelle) VALUES ('FMU')");
+                                  b.exec("INSERT INTO table_devis (patient_id) VALUES (99)");
+                                  b.exec("PRAGMA user_version = 10");
+                                  indexEnDesaccord(b);
+                              },
+                              Attendu::echec},
+        // An upgrade rewrites rows: the same check first.
+        CasFichierIntouchable{"IndexEnDesaccordAvantMiseANiveau",
+                              [](const QString& chemin) {
+                                  Brut b(chemin);
+                                  fixture(b, 9);
+                                  indexEnDesaccord(b);
                               },
                               Attendu::echec},
         // A newer program's file, with an orphan quote and two specialists of one name.
