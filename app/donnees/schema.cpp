@@ -238,8 +238,11 @@ EtatOuverture preparer(Connexion& cx) {
         } else if (stockee != version) {
             mettreANiveau(cx, stockee);
         }
-        nettoyerDevisOrphelins(cx);
-        nettoyerCorrespondantsDoublons(cx);
+        // A current file with nothing to clean up is not scanned a second time.
+        if (suppressions) {
+            nettoyerDevisOrphelins(cx);
+            nettoyerCorrespondantsDoublons(cx);
+        }
         if (stockee != version) cx.executer("PRAGMA user_version = 10;");
     });
     return etat;
