@@ -1,7 +1,8 @@
 // Database benchmark: our reads and the import against raw SQLite doing the same work through the
 // C API on the same file. Prints, for the default practice and one twice its size, each ratio
 // (target <= 2.0), the growth at twice the size (target <= 2.2x) and the peak memory (target
-// < 150 MB at the default size).
+// < 150 MB at the default size); then the opening of the file with and without its integrity
+// checks.
 //
 //   bench_donnees [--patients N] [--devis N] [--fois N] [--import N]
 #include "commun/cabinet.h"
@@ -14,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <vector>
@@ -59,7 +61,62 @@ struct Mesures {
     double apresMaj = 0, apresMajBrut = 0;
     double import = 0, importBrut = 0;
     qint64 lignesTousLesDevis = 0;
+    // Opening an existing practice; the checks alone on a raw connection.
+    double ouverture = 0, ouvertureBrute = 0, controleRapide = 0, controleComplet = 0;
+    double ouvertureMediane = 0, ouvertureBruteMediane = 0, controleRapideMediane = 0, controleCompletMediane = 0;
+    double tailleFichierMo = 0;
 };
+
+// The opening of an existing file, ours (which checks the file's pages before it writes) beside
+// raw SQLite doing the rest of the same work without any check, then each check alone. Runs
+// interleaved; the file is in the system's cache for all of them.
+void mesurerOuverture(const QString& chemin, int fois, Mesures& m) {
+    std::vector<double> nous, brut, rapide, complet;
+    for (int i = 0; i < fois; ++i) {
+        {
+            QElapsedTimer t;
+            t.start();
+            BaseDeDonnees base(chemin);
+            auto f = base.executer([](Connexion&) {});
+            attendre([&] { return f.isFinished(); });
+            nous.push_back(ms(t));
+        }
+        {
+            QElapsedTimer t;
+            t.start();
+            Brut b(chemin);
+            b.lire("PRAGMA user_version");
+            b.exec("BEGIN");
+            b.exec("DELETE FROM table_devis WHERE patient_id NOT IN (SELECT id FROM table_patients)");
+            b.lire("SELECT id, nom FROM table_correspondants ORDER BY id ASC");
+            b.exec("COMMIT");
+            brut.push_back(ms(t));
+        }
+        {
+            Brut b(chemin);
+            QElapsedTimer t;
+            t.start();
+            b.lire("PRAGMA quick_check(1)");
+            rapide.push_back(ms(t));
+        }
+        {
+            Brut b(chemin);
+            QElapsedTimer t;
+            t.start();
+            b.lire("PRAGMA integrity_check(1)");
+            complet.push_back(ms(t));
+        }
+    }
+    m.ouverture = meilleur(nous);
+    m.ouvertureMediane = mediane(nous);
+    m.ouvertureBrute = meilleur(brut);
+    m.ouvertureBruteMediane = mediane(brut);
+    m.controleRapide = meilleur(rapide);
+    m.controleRapideMediane = mediane(rapide);
+    m.controleComplet = meilleur(complet);
+    m.controleCompletMediane = mediane(complet);
+    m.tailleFichierMo = double(QFileInfo(chemin).size()) / (1024.0 * 1024.0);
+}
 
 Mesures mesurer(const ParametresCabinet& parametres, int lignesImport, int fois) {
     Mesures m;
@@ -114,6 +171,7 @@ Mesures mesurer(const ParametresCabinet& parametres, int lignesImport, int fois)
         suivi.annuler();
         std::printf("  pic mémoire après les lectures : %.1f Mo\n", picMemoireMo());
     }
+    mesurerOuverture(chemin, fois, m);
 
     // The import, into a fresh practice each time.
     const QList<LigneImport> lignes = genererLignesImport(lignesImport, parametres.graine + 1);
@@ -155,6 +213,11 @@ void rapport(const Mesures& m) {
     afficher("observerPatientsAvecDevis, 1re livr.", m.patientsAvecDevis, m.patientsAvecDevisBrut);
     afficher("relivraison après un majDevis", m.apresMaj, m.apresMajBrut);
     afficher("creerLignesImport", m.import, m.importBrut);
+    std::printf("  ouverture d'un fichier de %.1f Mo (min / médiane)\n", m.tailleFichierMo);
+    std::printf("    la nôtre, contrôle rapide compris     %7.1f / %7.1f ms\n", m.ouverture, m.ouvertureMediane);
+    std::printf("    brute, même travail sans contrôle     %7.1f / %7.1f ms\n", m.ouvertureBrute, m.ouvertureBruteMediane);
+    std::printf("    PRAGMA quick_check seul               %7.1f / %7.1f ms\n", m.controleRapide, m.controleRapideMediane);
+    std::printf("    PRAGMA integrity_check seul           %7.1f / %7.1f ms\n", m.controleComplet, m.controleCompletMediane);
 }
 
 void croissance(const char* nom, double petit, double grand) {

@@ -12,9 +12,11 @@
 // each other closely may be delivered as one result; a failed write wakes nobody; a failing query
 // delivers its error and stays live. Destroying the Abonnement, or its context object, stops it.
 //
-// The file is opened by the first job: created when missing, upgraded in one transaction, cleaned
-// up. When that fails, the job fails with an ErreurBase of genre `ouverture` carrying the file's
-// path and SQLite's message; a file that cannot be opened is never written to.
+// The file is opened by the first job: created when missing, its pages checked, upgraded in one
+// transaction, cleaned up. When that fails, the job fails with an ErreurBase of genre `ouverture`
+// carrying the file's path and the cause; a file that cannot be opened is never written to. A
+// damaged file, or another program's, is refused untouched; a newer program's file is used as it
+// stands, never upgraded, downgraded or cleaned up.
 #pragma once
 
 #include "donnees/compagnons.h"

@@ -151,6 +151,13 @@ DevisSauvegarde devisDe(const json& objet, const QString& lieu) {
 
 ContenuSauvegarde lireContenuSauvegarde(const json& document) {
     if (!document.is_object()) refuser(QStringLiteral("la racine"), "un objet");
+    // Every version of this program writes both; "app" is not read.
+    const json* patients = membre(document, "patients");
+    if (!patients || !patients->is_array()) refuser(QStringLiteral("patients"), "un tableau");
+    // A later format may mean something else by the same keys; a version that is no number is
+    // not read.
+    if (const json* v = membre(document, "version"); v && v->is_number() && v->get<double>() > kVersionSauvegarde)
+        refuser(QStringLiteral("version"), "au plus celle de ce programme");
     ContenuSauvegarde contenu;
 
     if (const json* actes = tableau(membre(document, "actes"), QStringLiteral("actes"))) {
@@ -159,7 +166,7 @@ ContenuSauvegarde lireContenuSauvegarde(const json& document) {
         for (const json& a : *actes) contenu.actes.append(texteLibre(&a));  // null gives "null"
     }
 
-    if (const json* patients = tableau(membre(document, "patients"), QStringLiteral("patients"))) {
+    {
         if (qint64(patients->size()) > kMaxPatientsSauvegarde)
             refuser(QStringLiteral("patients"), "une liste plus courte");
         contenu.patients.reserve(qsizetype(patients->size()));
@@ -184,7 +191,7 @@ ContenuSauvegarde lireContenuSauvegarde(const json& document) {
             contenu.patients.append(std::move(p));
         }
     }
-    // "app", "version" and any other key are not read.
+    // "app" and any other key are not read.
     return contenu;
 }
 
@@ -239,7 +246,7 @@ QFuture<DocumentSauvegarde> exporterSauvegarde(BaseDeDonnees& base) {
 
         json document = json::object();
         document["app"] = "Sorelvin";
-        document["version"] = 1;
+        document["version"] = kVersionSauvegarde;
         json listeActes = tableauVide();
         for (const Acte& a : actes) listeActes.push_back(a.libelle.toStdString());
         document["actes"] = std::move(listeActes);
@@ -282,9 +289,10 @@ QFuture<DocumentSauvegarde> exporterSauvegarde(BaseDeDonnees& base) {
 
 QFuture<void> restaurerSauvegarde(BaseDeDonnees& base, DocumentSauvegarde document) {
     auto partage = std::make_shared<const DocumentSauvegarde>(std::move(document));
-    return base.executer([partage](Connexion& cx) {
+    return base.executer([partage](Connexion& cx) mutable {
         // Everything is checked before the transaction opens: a bad file writes nothing at all.
         const ContenuSauvegarde contenu = lireContenuSauvegarde(*partage);
+        partage.reset();  // the tree is no longer needed: not both at once in memory
         cx.transaction([&] {
             cx.requete("DELETE FROM table_devis").executer();
             cx.requete("DELETE FROM table_patients").executer();

@@ -17,6 +17,9 @@ class BaseDeDonnees;
 
 using DocumentSauvegarde = nlohmann::ordered_json;
 
+// The format version this program writes; a document of a later one is refused.
+inline constexpr int kVersionSauvegarde = 1;
+
 // Bounds on what a restore accepts: the file is untrusted.
 inline constexpr qint64 kMaxActesSauvegarde = 100'000;
 inline constexpr qint64 kMaxPatientsSauvegarde = 1'000'000;
@@ -60,7 +63,9 @@ struct ContenuSauvegarde {
     QList<PatientSauvegarde> patients;
 };
 
-// Checks and converts a decoded document. A value of the wrong kind (a number as a date, a text as
+// Checks and converts a decoded document. A document without a "patients" array (any other
+// program's JSON, an empty object) or whose "version" is above kVersionSauvegarde is refused
+// before anything else: restoring it would empty the practice. A value of the wrong kind (a number as a date, a text as
 // an amount, a patient that is not an object...) or a count over the bounds throws an ErreurBase
 // of genre donneesInvalides whose message names the place, never the value.
 ContenuSauvegarde lireContenuSauvegarde(const DocumentSauvegarde& document);

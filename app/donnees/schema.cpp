@@ -3,7 +3,10 @@
 #include "modeles/actes.h"
 #include "modeles/outils.h"
 
+#include <sqlite3.h>
+
 #include <QHash>
+#include <QSet>
 #include <vector>
 
 namespace schema {
@@ -167,24 +170,82 @@ void mettreANiveau(Connexion& cx, int v) {
     if (v < 10) ajouterColonne(cx, "table_devis", "date_rdv_validee");
 }
 
-void preparer(Connexion& cx) {
+bool fichierVierge(Connexion& cx) {
+    // SQLite's own objects (sqlite_sequence, automatic indexes) come with our tables.
+    auto q = cx.requete("SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+    while (q.suivante()) {
+        if (q.texte(0) != QLatin1String("table") || !nomsTables().contains(q.texte(1).toUtf8())) return false;
+    }
+    return true;
+}
+
+void verifierIntegrite(Connexion& cx, bool complete) {
+    // The first rows name the faults; one is enough to refuse the file.
+    auto q = cx.requete(complete ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)");
+    const QString resultat = q.suivante() ? q.texte(0) : QString();
+    if (resultat != QLatin1String("ok"))
+        throw ErreurBase(ErreurBase::Genre::ouverture,
+                         QStringLiteral("Le fichier est endommagé (%1) ; il n'a pas été modifié.").arg(resultat),
+                         SQLITE_CORRUPT);
+}
+
+bool devisOrphelinsPresents(Connexion& cx) {
+    auto q = cx.requete("SELECT EXISTS (SELECT 1 FROM table_devis WHERE patient_id NOT IN (SELECT id FROM table_patients))");
+    return q.suivante() && q.entier(0) != 0;
+}
+
+bool correspondantsDoublonsPresents(Connexion& cx) {
+    QSet<QString> vus;
+    auto q = cx.requete("SELECT nom FROM table_correspondants");
+    while (q.suivante()) {
+        const QString cle = rogner(q.texte(0));
+        if (vus.contains(cle)) return true;
+        vus.insert(cle);
+    }
+    return false;
+}
+
+EtatOuverture preparer(Connexion& cx) {
     // Outside any transaction: the pragma is a no-op inside one. No table declares a foreign key.
     cx.executer("PRAGMA foreign_keys = ON");
     // Every delivery re-reads whole tables: keep them in the page cache rather than re-reading
     // the file, and let the sorts of the joined reads work in memory.
     cx.executer("PRAGMA cache_size = -32768");
     cx.executer("PRAGMA temp_store = MEMORY");
+    EtatOuverture etat;
     cx.transaction([&] {
-        const int stockee = versionStockee(cx);
+        etat.versionStockee = versionStockee(cx);
+        const int stockee = etat.versionStockee;
+        // Every structural fault is refused, even in a file this opening would not write to: the
+        // program's own writes come later.
+        verifierIntegrite(cx, false);
+        if (stockee > version) {
+            etat.plusRecente = true;
+            return;
+        }
+        if (stockee == 0 && !fichierVierge(cx))
+            throw ErreurBase(ErreurBase::Genre::ouverture,
+                             QStringLiteral("Ce fichier appartient à un autre programme (il contient d'autres tables) ; "
+                                            "il n'a pas été modifié."));
+        // Rows are about to be deleted or rewritten: the indexes must agree with their tables too.
+        const bool suppressions =
+            stockee != version || devisOrphelinsPresents(cx) || correspondantsDoublonsPresents(cx);
+        if (suppressions && stockee != 0) verifierIntegrite(cx, true);
+        etat.peutEcrire = true;
+
         if (stockee == 0) {
             for (const QByteArray& instruction : instructionsCreation()) cx.executer(instruction.constData());
         } else if (stockee != version) {
             mettreANiveau(cx, stockee);
         }
-        nettoyerDevisOrphelins(cx);
-        nettoyerCorrespondantsDoublons(cx);
+        // A current file with nothing to clean up is not scanned a second time.
+        if (suppressions) {
+            nettoyerDevisOrphelins(cx);
+            nettoyerCorrespondantsDoublons(cx);
+        }
         if (stockee != version) cx.executer("PRAGMA user_version = 10;");
     });
+    return etat;
 }
 
 qint64 nettoyerDevisOrphelins(Connexion& cx) {

@@ -21,9 +21,24 @@ QByteArray instructionCreation(const QByteArray& table);
 // "ALTER TABLE ... ADD COLUMN ..." of a column that an upgrade adds.
 QByteArray instructionAjoutColonne(const QByteArray& table, const QByteArray& colonne);
 
+// What the opening found in the file, and so what it may write to it.
+struct EtatOuverture {
+    int versionStockee = 0;
+    // Written by a newer program: used as it stands; never upgraded, downgraded or cleaned up.
+    bool plusRecente = false;
+    // Whether the opening itself may write (create, upgrade, clean up, add what the queries
+    // need). Only a file of ours, at or below this version, whose integrity was checked.
+    bool peutEcrire = false;
+};
+
 // Brings a freshly opened file to the current version and runs the opening clean-ups, all in one
-// transaction: a failure leaves the file exactly as it was and throws.
-void preparer(Connexion& connexion);
+// transaction. Before the first write, the file's structure is checked (fully when rows are about
+// to be deleted or an upgrade runs). A damaged file, or a version-0 file that holds another
+// program's tables, throws before anything is written: the file stays byte for byte as it was.
+EtatOuverture preparer(Connexion& connexion);
+
+// Throws when a check of the file's pages (quick) or of its pages and indexes (full) finds damage.
+void verifierIntegrite(Connexion& connexion, bool complete);
 
 // The upgrade steps from a stored version below 10, in order (inside the caller's transaction).
 void mettreANiveau(Connexion& connexion, int versionStockee);
@@ -35,5 +50,12 @@ qint64 nettoyerCorrespondantsDoublons(Connexion& connexion);
 qint64 nettoyerLibellesActes(Connexion& connexion);
 
 int versionStockee(Connexion& connexion);
+
+// True when a version-0 file holds nothing but (some of) the six tables: empty, or ours.
+bool fichierVierge(Connexion& connexion);
+
+// Whether the clean-ups would change rows (read only).
+bool devisOrphelinsPresents(Connexion& connexion);
+bool correspondantsDoublonsPresents(Connexion& connexion);
 
 }  // namespace schema

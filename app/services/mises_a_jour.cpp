@@ -80,6 +80,9 @@ void verifierMiseAJour(std::function<void(const ResultatMaj&)> fin, const QUrl& 
     // Redirects are followed only to an equally safe scheme; TLS verification stays at Qt's default.
     requete.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reponse = client->get(requete);
+    // The reply buffers no more than the cap: past it, the network is not read any further until
+    // the body is taken below, so an endless body cannot grow the process while it arrives.
+    reponse->setReadBufferSize(kTailleMaxManifeste + 1);
     auto* minuteur = new QTimer(client);
     minuteur->setSingleShot(true);
 
@@ -107,6 +110,8 @@ void verifierMiseAJour(std::function<void(const ResultatMaj&)> fin, const QUrl& 
     };
 
     QObject::connect(reponse, &QNetworkReply::readyRead, client, [reponse, etat] {
+        if (etat->trop) return;
+        // Everything that has arrived, as it arrives; one byte past the cap is enough to refuse.
         etat->corps += reponse->read(kTailleMaxManifeste + 1 - etat->corps.size());
         if (etat->corps.size() > kTailleMaxManifeste) {
             etat->trop = true;

@@ -9,6 +9,7 @@
 #include <QException>
 #include <QFuture>
 #include <QString>
+#include <atomic>
 
 // A backup file that could not be written, read or decoded. The message is for developers: it
 // names what failed, never the file's content.
@@ -25,10 +26,20 @@ private:
     QByteArray texte_;
 };
 
+// Bounds of what a restore decodes: the file is untrusted, and the tree it decodes into takes
+// several times its size. Within them, reading and decoding stay well under 1 GB of memory.
 // A restore refuses larger files before reading them.
 inline constexpr qint64 kTailleMaxFichierSauvegarde = 256LL * 1024 * 1024;
-// Nesting deeper than this is no backup; refusing it keeps the decoder's work bounded.
+// Nesting deeper than this is no backup (the format needs 4 levels).
 inline constexpr int kProfondeurMaxSauvegarde = 64;
+// Members of one object: the format's largest has 11. Keeps the key look-ups short.
+inline constexpr int kMembresMaxSauvegarde = 64;
+// Bytes of one text (a key or a value), in UTF-8.
+inline constexpr qint64 kTailleMaxTexteSauvegarde = 1024 * 1024;
+// The decoded tree's estimated size, in bytes: kCoutValeurSauvegarde per value, plus each text's
+// bytes (three times for values, which are also converted before they are stored).
+inline constexpr qint64 kTailleMaxDecodeeSauvegarde = 512LL * 1024 * 1024;
+inline constexpr qint64 kCoutValeurSauvegarde = 96;
 
 // UTF-8, two spaces per level, ": " after keys, [] for an empty array, no final line break;
 // only the quotation mark, the backslash and control characters are escaped.
@@ -43,8 +54,14 @@ QString nomFichierSauvegarde(const QDate& jour);
 QFuture<void> ecrireFichierSauvegarde(const QString& chemin, QByteArray texte);
 
 // The text decoded: valid UTF-8 JSON (a leading byte-order mark is allowed) whose root is an
-// object, within the size and nesting bounds. Throws ErreurFichierSauvegarde.
-DocumentSauvegarde decoderTexteSauvegarde(const QByteArray& texte);
+// object, within the bounds above. In time linear in the text. When `arret` becomes true the
+// decoding stops soon after with an ErreurFichierSauvegarde. Throws ErreurFichierSauvegarde.
+DocumentSauvegarde decoderTexteSauvegarde(const QByteArray& texte, const std::atomic<bool>* arret = nullptr);
 
 // Reads and decodes the file off the interface thread. Fails with an ErreurFichierSauvegarde.
+// When the application shuts down, a read under way stops at once instead of holding the exit.
 QFuture<DocumentSauvegarde> lireFichierSauvegarde(const QString& chemin);
+
+// Stops the reads under way and refuses later ones, for good. Called as the application shuts
+// down, before it waits for its pool threads.
+void arreterLecturesSauvegarde();

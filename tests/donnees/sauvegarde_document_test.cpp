@@ -3,6 +3,9 @@
 
 #include "donnees/sauvegarde_document.h"
 
+#include <QCryptographicHash>
+#include <QFile>
+
 using namespace test;
 using json = DocumentSauvegarde;
 
@@ -49,6 +52,12 @@ void remplir(BaseDeDonnees& base) {
     attendreFutur(base.creerDevis(vide));
     attendreFutur(base.ajouterPaiement(devis1, 50000, dateLocale(2024, 4, 1), std::nullopt));
     attendreFutur(base.ajouterFrais(2024, 3, QStringLiteral("fixe"), QStringLiteral("Loyer"), 150000));
+}
+
+QByteArray empreinteFichier(const QString& chemin) {
+    QFile f(chemin);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
 json restaurerEtLire(BaseDeDonnees& base, const json& document) {
@@ -229,7 +238,7 @@ TEST(RestaurationSauvegarde, PatientsVideVideLesQuatreTables) {
 TEST(RestaurationSauvegarde, ValeursLuesCommeLeFormatLeDit) {
     BaseTemporaire b;
     Brut brut(b.chemin);
-    // "app", "version" and unknown keys are not read, whatever they hold.
+    // "app" and unknown keys are not read, whatever they hold; nor is a "version" that is no number.
     const json doc = json::parse(R"({
       "app": 42, "version": {"majeure": "deux"}, "inconnue": [1, "x"],
       "actes": ["  Inlay  ", null, 12, true, "Inlay", "  Inlay  "],
@@ -299,8 +308,10 @@ TEST_P(RestaurationRefusee, RienNeChange) {
     calmer(*b);
     const int livraisons = patients.nombre();
 
+    const QByteArray fichierAvant = empreinteFichier(b.chemin);
     const ErreurBase e = erreurDe(restaurerSauvegarde(*b, doc));
     EXPECT_EQ(e.genre(), ErreurBase::Genre::donneesInvalides) << e.message().toStdString();
+    EXPECT_EQ(empreinteFichier(b.chemin), fichierAvant);
     // The message names the place, never a value from the file.
     EXPECT_EQ(e.message().indexOf(QStringLiteral("Secret")), -1);
     EXPECT_EQ(instantane(brut), avant);
@@ -312,6 +323,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cas, RestaurationRefusee,
     ::testing::Values(
         CasRefus{"RacineTableau", R"([{"patients": []}])"},
+        // Documents that are no backup of ours: restoring them would empty the practice.
+        CasRefus{"ObjetVide", R"({})"},
+        CasRefus{"Manifeste", R"({"version": "1.2", "url": "https://exemple.fr/Secret", "notes": "Secret"})"},
+        CasRefus{"AutreProgramme", R"({"app": "Secret", "items": [{"nom": "Secret"}]})"},
+        CasRefus{"PatientsNul", R"({"app": "Sorelvin", "version": 1, "actes": ["Secret"], "patients": null})"},
+        CasRefus{"VersionSuivante", R"({"app": "Sorelvin", "version": 2, "actes": [], "patients": []})"},
+        CasRefus{"VersionSuivanteDecimale", R"({"version": 1.5, "patients": []})"},
         CasRefus{"DateEnNombre", R"({"patients": [{"nom": "Secret", "dateNaissance": 20240315}]})"},
         CasRefus{"DateDevisEnNombre", R"({"patients": [{"nom": "A"}, {"nom": "Secret", "devis": [{"dateAccord": 1}]}]})"},
         CasRefus{"PatientPasObjet", R"({"patients": [{"nom": "A"}, "Secret"]})"},
@@ -363,6 +381,19 @@ TEST(RestaurationSauvegarde, LesEcransVoientLesDonneesRestaurees) {
     EXPECT_EQ(patients.dernier()[0].devis[0].montantDevis, 5);
     ASSERT_EQ(actes.dernier().size(), 1);
     EXPECT_EQ(actes.dernier()[0].libelle, QStringLiteral("Bridge"));
+}
+
+TEST(RestaurationSauvegarde, DocumentsDeCeProgrammeOuDUnPlusAncienAcceptes) {
+    for (const char* texte : {R"({"app": "Sorelvin", "version": 1, "actes": ["A"], "patients": [{"nom": "N"}]})",
+                              R"({"version": 1.0, "patients": [{"nom": "N"}]})",
+                              R"({"version": null, "patients": [{"nom": "N"}]})",
+                              R"({"patients": [{"nom": "N"}]})"}) {
+        BaseTemporaire b;
+        remplir(*b);
+        const json lu = restaurerEtLire(*b, json::parse(texte));
+        ASSERT_EQ(lu["patients"].size(), 1u) << texte;
+        EXPECT_EQ(lu["patients"][0]["nom"], "N") << texte;
+    }
 }
 
 TEST(RestaurationSauvegarde, NombresBornes) {

@@ -195,23 +195,6 @@ TEST_P(MiseANiveau, GardeLesDonneesEtAjouteLesColonnesALaFin) {
 
 INSTANTIATE_TEST_SUITE_P(DeChaqueVersion, MiseANiveau, ::testing::Range(1, 10));
 
-TEST(MiseANiveau, VersionPlusRecenteNeLanceAucuneEtapeMaisNettoie) {
-    QTemporaryDir dossier;
-    const QString chemin = dossier.filePath(QStringLiteral("suivi_patients.sqlite"));
-    {
-        Brut b(chemin);
-        for (const QByteArray& c : schema::instructionsCreation()) b.exec(c.toStdString());
-        b.exec("INSERT INTO table_devis (patient_id, actes) VALUES (99, 'FMU')");  // orphan
-        b.exec("INSERT INTO table_patients (nom, prenom) VALUES ('A', 'B')");
-        b.exec("INSERT INTO table_devis (patient_id, actes) VALUES (1, 'FMU')");
-        b.exec("PRAGMA user_version = 12");
-    }
-    { BaseDeDonnees base(chemin); calmer(base); }
-    Brut b(chemin);
-    EXPECT_EQ(b.entier("PRAGMA user_version"), 10);
-    EXPECT_EQ(b.colonne("SELECT actes FROM table_devis"), std::vector<std::string>{"FMU"});  // no act clean-up
-}
-
 TEST(MiseANiveau, ColonneDejaAjouteeParUnEssaiInterrompu) {
     // A file whose earlier upgrade stopped halfway already has the version-10 column.
     QTemporaryDir dossier;
@@ -272,6 +255,229 @@ TEST(Ouverture, FichierQuiNEstPasUneBaseNEstJamaisEcrase) {
     QFile::remove(chemin);
     EXPECT_NO_THROW(attendreFutur(base.semerActesSiVide(QStringLiteral("fr"))));
     EXPECT_EQ(attendreFutur(base.listerActes()).size(), nombreActesParDefaut);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files the opening must not write to: damaged, foreign, or of a newer version.
+
+QByteArray lireOctets(const QString& chemin) {
+    QFile f(chemin);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void ecrireOctets(const QString& chemin, const QByteArray& octets) {
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(octets);
+}
+
+quint32 grosBoutiste(const QByteArray& o, qsizetype position, int octets) {
+    quint32 v = 0;
+    for (int i = 0; i < octets; ++i) v = (v << 8) | quint8(o[position + i]);
+    return v;
+}
+
+// A current practice whose patient and quote tables span several pages each, every quote with its
+// patient: the opening has nothing to clean up while the file is sound.
+void cabinetSurPlusieursPages(const QString& chemin) {
+    Brut b(chemin);
+    for (const QByteArray& c : schema::instructionsCreation()) b.exec(c.toStdString());
+    b.exec("BEGIN");
+    for (int i = 1; i <= 300; ++i) {
+        b.exec("INSERT INTO table_patients (nom, prenom) VALUES ('Patient " + std::to_string(i) + " " +
+               std::string(60, 'x') + "', 'P')");
+        for (int j = 0; j < 2; ++j)
+            b.exec("INSERT INTO table_devis (patient_id, commentaires) VALUES (" + std::to_string(i) + ", '" +
+                   std::string(80, 'c') + "')");
+    }
+    b.exec("COMMIT");
+    b.exec("PRAGMA user_version = 10");
+}
+
+// Byte offsets, in the file, of the child-page pointers of a table's root page (an interior page).
+std::vector<qsizetype> pointeursEnfants(const QString& chemin, const char* table) {
+    qsizetype racine = 0;
+    {
+        Brut b(chemin);
+        racine = qsizetype(b.entier(std::string("SELECT rootpage FROM sqlite_schema WHERE name = '") + table + "'"));
+    }
+    const QByteArray o = lireOctets(chemin);
+    const qsizetype taille = grosBoutiste(o, 16, 2);
+    const qsizetype page = (racine - 1) * taille;
+    EXPECT_EQ(quint8(o[page]), 0x05) << "the root of " << table << " should be an interior page";
+    std::vector<qsizetype> pointeurs;
+    const int cellules = int(grosBoutiste(o, page + 3, 2));
+    for (int i = 0; i < cellules; ++i) pointeurs.push_back(page + grosBoutiste(o, page + 12 + 2 * i, 2));
+    pointeurs.push_back(page + 8);  // the right-most child
+    return pointeurs;
+}
+
+quint32 enfant(const QString& chemin, const char* table, int rang) {
+    return grosBoutiste(lireOctets(chemin), pointeursEnfants(chemin, table)[size_t(rang)], 4);
+}
+
+// An index whose entries no longer match what its table holds: the page structure is sound, only
+// the full check sees it.
+void indexEnDesaccord(Brut& b) {
+    b.exec("CREATE INDEX idx_patients ON table_patients(nom)");
+    b.exec("INSERT INTO table_patients (nom, prenom) VALUES ('Martin', 'Luc'), ('Petit', 'Ana')");
+    b.exec("PRAGMA writable_schema = ON");
+    b.exec("UPDATE sqlite_schema SET sql = 'CREATE INDEX idx_patients ON table_patients(prenom)' WHERE name = 'idx_patients'");
+    b.exec("PRAGMA writable_schema = OFF");
+}
+
+enum class Attendu { echec, ouvertSansEcriture, nouveauCabinet };
+
+struct CasFichierIntouchable {
+    const char* nom;
+    std::function<void(const QString&)> preparer;
+    Attendu attendu;
+};
+
+void PrintTo(const CasFichierIntouchable& cas, std::ostream* sortie) { *sortie << cas.nom; }
+
+class FichierIntouchable : public ::testing::TestWithParam<CasFichierIntouchable> {};
+
+TEST_P(FichierIntouchable, OuvertureNEcritRien) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("suivi_patients.sqlite"));
+    GetParam().preparer(chemin);
+    const QByteArray avant = empreinte(chemin);
+    {
+        BaseDeDonnees base(chemin);
+        auto premier = base.semerActesSiVide(QStringLiteral("fr"));
+        switch (GetParam().attendu) {
+        case Attendu::echec: {
+            const ErreurBase e = erreurDe(premier);
+            EXPECT_EQ(e.genre(), ErreurBase::Genre::ouverture);
+            EXPECT_EQ(e.chemin(), chemin);
+            EXPECT_FALSE(e.message().isEmpty());
+            EXPECT_EQ(erreurDe(base.listerPatients()).genre(), ErreurBase::Genre::ouverture);
+            break;
+        }
+        case Attendu::ouvertSansEcriture:
+            // The act table is not empty: the first job writes nothing of its own.
+            EXPECT_NO_THROW(attendreFutur(premier));
+            EXPECT_NO_THROW(attendreFutur(base.listerPatients()));
+            break;
+        case Attendu::nouveauCabinet:
+            EXPECT_NO_THROW(attendreFutur(premier));
+            break;
+        }
+    }
+    if (GetParam().attendu == Attendu::nouveauCabinet) {
+        Brut b(chemin);
+        EXPECT_EQ(b.entier("PRAGMA user_version"), 10);
+        EXPECT_EQ(b.entier("SELECT COUNT(*) FROM sqlite_schema WHERE type = 'table' AND name LIKE 'table_%'"), 6);
+    } else {
+        EXPECT_EQ(empreinte(chemin), avant);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, FichierIntouchable,
+    ::testing::Values(
+        // Garbage over the cells of one patient page: read as it is, some patients vanish and
+        // the clean-up would delete their quotes.
+        CasFichierIntouchable{"PageEndommagee",
+                              [](const QString& chemin) {
+                                  cabinetSurPlusieursPages(chemin);
+                                  QByteArray o = lireOctets(chemin);
+                                  const qsizetype taille = grosBoutiste(o, 16, 2);
+                                  const qsizetype page = qsizetype(enfant(chemin, "table_patients", 1) - 1) * taille;
+                                  o.replace(page + taille - 200, 100, QByteArray(100, '\xff'));
+                                  ecrireOctets(chemin, o);
+                              },
+                              Attendu::echec},
+        // The patient tree points at one of the quote pages instead of its own page.
+        CasFichierIntouchable{"PageDUneAutreTable",
+                              [](const QString& chemin) {
+                                  cabinetSurPlusieursPages(chemin);
+                                  const quint32 pageDevis = enfant(chemin, "table_devis", 1);
+                                  const qsizetype pointeur = pointeursEnfants(chemin, "table_patients")[1];
+                                  QByteArray o = lireOctets(chemin);
+                                  for (int i = 0; i < 4; ++i) o[pointeur + i] = char(pageDevis >> (8 * (3 - i)));
+                                  ecrireOctets(chemin, o);
+                              },
+                              Attendu::echec},
+        // Rows are about to be deleted (an orphan quote) from a file with a broken index.
+        CasFichierIntouchable{"IndexEnDesaccordAvantNettoyage",
+                              [](const QString& chemin) {
+                                  Brut b(chemin);
+                                  for (const QByteArray& c : schema::instructionsCreation()) b.exec(c.toStdString());
+                                  b.exec("INSERT INTO table_actes (libelle) VALUES ('FMU')");
+                                  b.exec("INSERT INTO table_devis (patient_id) VALUES (99)");
+                                  b.exec("PRAGMA user_version = 10");
+                                  indexEnDesaccord(b);
+                              },
+                              Attendu::echec},
+        // An upgrade rewrites rows: the same check first.
+        CasFichierIntouchable{"IndexEnDesaccordAvantMiseANiveau",
+                              [](const QString& chemin) {
+                                  Brut b(chemin);
+                                  fixture(b, 9);
+                                  indexEnDesaccord(b);
+                              },
+                              Attendu::echec},
+        // A newer program's file, with an orphan quote and two specialists of one name.
+        CasFichierIntouchable{"VersionPlusRecente",
+                              [](const QString& chemin) {
+                                  Brut b(chemin);
+                                  for (const QByteArray& c : schema::instructionsCreation()) b.exec(c.toStdString());
+                                  b.exec("INSERT INTO table_actes (libelle) VALUES ('FMU')");
+                                  b.exec("INSERT INTO table_devis (patient_id, actes) VALUES (99, 'FMU')");
+                                  b.exec("INSERT INTO table_correspondants (nom) VALUES ('Dr A'), (' Dr A')");
+                                  b.exec("PRAGMA user_version = 99");
+                              },
+                              Attendu::ouvertSansEcriture},
+        // Another program's database: version 0, tables of its own.
+        CasFichierIntouchable{"FichierEtranger",
+                              [](const QString& chemin) {
+                                  Brut b(chemin);
+                                  b.exec("CREATE TABLE notes (id INTEGER PRIMARY KEY, texte TEXT)");
+                                  b.exec("INSERT INTO notes (texte) VALUES ('à garder')");
+                              },
+                              Attendu::echec},
+        CasFichierIntouchable{"FichierVide", [](const QString& chemin) { ecrireOctets(chemin, {}); },
+                              Attendu::nouveauCabinet}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(Ouverture, VersionPlusRecenteGardeSesLignesEtSaVersion) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("suivi_patients.sqlite"));
+    {
+        Brut b(chemin);
+        for (const QByteArray& c : schema::instructionsCreation()) b.exec(c.toStdString());
+        b.exec("INSERT INTO table_patients (nom, prenom) VALUES ('A', 'B')");
+        b.exec("INSERT INTO table_devis (patient_id, actes) VALUES (99, 'FMU')");  // orphan
+        b.exec("INSERT INTO table_correspondants (nom) VALUES ('Dr A'), (' Dr A')");
+        b.exec("PRAGMA user_version = 12");
+    }
+    {
+        BaseDeDonnees base(chemin);
+        // The records are usable: read and written as they stand.
+        EXPECT_EQ(attendreFutur(base.listerPatients()).size(), 1);
+        attendreFutur(base.creerPatient(QStringLiteral("C"), QStringLiteral("D"), std::nullopt, std::nullopt));
+    }
+    Brut b(chemin);
+    EXPECT_EQ(b.entier("PRAGMA user_version"), 12);
+    EXPECT_EQ(b.entier("SELECT COUNT(*) FROM table_devis"), 1);
+    EXPECT_EQ(b.entier("SELECT COUNT(*) FROM table_correspondants"), 2);
+    EXPECT_EQ(b.entier("SELECT COUNT(*) FROM table_patients"), 2);
+}
+
+TEST(Ouverture, FichierSainAvecDesLignesANettoyerEstNettoye) {
+    // The same practice as the damaged cases, sound and with one orphan: the check passes and the
+    // clean-up runs.
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("suivi_patients.sqlite"));
+    cabinetSurPlusieursPages(chemin);
+    { Brut b(chemin); b.exec("DELETE FROM table_patients WHERE id = 7"); }
+    { BaseDeDonnees base(chemin); calmer(base); }
+    Brut b(chemin);
+    EXPECT_EQ(b.entier("SELECT COUNT(*) FROM table_devis"), 598);
+    EXPECT_EQ(b.valeur("PRAGMA integrity_check"), "ok");
 }
 
 TEST(Ouverture, CheminImpossible) {

@@ -6,6 +6,13 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
+#include <arpa/inet.h>
+#include <atomic>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -146,6 +153,78 @@ TEST(VerifierMiseAJour, ContreUnServeurLocal) {
 TEST(VerifierMiseAJour, SilenceAuDelaDuDelaiDonneErreur) {
     ServeurLocal s(QByteArray{});
     EXPECT_TRUE(std::holds_alternative<MajErreur>(verifier(s, 300)));
+}
+
+// A server on its own thread that answers with an endless chunked body, as fast as the client
+// takes it; it counts what the client accepted.
+class ServeurSansFin {
+public:
+    ServeurSansFin() {
+        ecoute_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in adresse{};
+        adresse.sin_family = AF_INET;
+        adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(ecoute_, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse);
+        ::listen(ecoute_, 1);
+        socklen_t longueur = sizeof adresse;
+        ::getsockname(ecoute_, reinterpret_cast<sockaddr*>(&adresse), &longueur);
+        port_ = ntohs(adresse.sin_port);
+        fil_ = std::thread([this] { servir(); });
+    }
+    ~ServeurSansFin() {
+        arret_ = true;
+        ::shutdown(ecoute_, SHUT_RDWR);
+        if (const int c = client_; c >= 0) ::shutdown(c, SHUT_RDWR);
+        fil_.join();
+        ::close(ecoute_);
+    }
+    QUrl adresse() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/version-mac.json").arg(port_)); }
+    qint64 envoyes() const { return envoyes_; }
+    bool connexionFermee() const { return fermee_; }
+
+private:
+    void servir() {
+        const int client = ::accept(ecoute_, nullptr, nullptr);
+        if (client < 0) return;
+        client_ = client;
+        char requete[4096];
+        ::recv(client, requete, sizeof requete, 0);
+        const std::string entete =
+            "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n";
+        ::send(client, entete.data(), entete.size(), MSG_NOSIGNAL);
+        const std::string morceau = "1000\r\n" + std::string(0x1000, ' ') + "\r\n";
+        while (!arret_) {
+            const ssize_t n = ::send(client, morceau.data(), morceau.size(), MSG_NOSIGNAL);
+            if (n <= 0) break;
+            envoyes_ += n;
+        }
+        fermee_ = true;
+        client_ = -1;
+        ::close(client);
+    }
+
+    int ecoute_ = -1;
+    std::atomic<int> client_{-1};
+    quint16 port_ = 0;
+    std::thread fil_;
+    std::atomic<bool> arret_{false};
+    std::atomic<bool> fermee_{false};
+    std::atomic<qint64> envoyes_{0};
+};
+
+TEST(VerifierMiseAJour, CorpsSansFinNeRemplitPasLaMemoire) {
+    ServeurSansFin serveur;
+    std::optional<ResultatMaj> resultat;
+    verifierMiseAJour([&](const ResultatMaj& r) { resultat = r; }, serveur.adresse(), 5000);
+    // The interface thread is busy for a while: the reply must not buffer the body meanwhile.
+    test::attendre([] { return false; }, 100);
+    QThread::msleep(500);
+    ASSERT_TRUE(test::attendre([&] { return resultat.has_value(); }, 5000));
+    EXPECT_TRUE(std::holds_alternative<MajErreur>(*resultat));
+    // The client went away once past the cap; what it accepted is the cap and the socket buffers,
+    // not what a loopback link carries in half a second.
+    ASSERT_TRUE(test::attendre([&] { return serveur.connexionFermee(); }, 5000));
+    EXPECT_LT(serveur.envoyes(), 24LL * 1024 * 1024);
 }
 
 TEST(VerifierMiseAJour, PersonneNEcouteDonneErreur) {

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
+#include <atomic>
+#include <cstdlib>
 
 using namespace test;
 
@@ -185,4 +188,98 @@ TEST(LectureSauvegarde, FichierTropGrandRefuseSansLecture) {
     }
     EXPECT_EQ(echecDe(lireFichierSauvegarde(chemin)), QStringLiteral("fichier trop grand"));
     EXPECT_NE(echecDe(lireFichierSauvegarde(dossier.filePath(QStringLiteral("absent.json")))), QString());
+}
+
+// The decoder's bounds, each just over and just within.
+QByteArray objetsVides(qsizetype octets) {
+    QByteArray t = "{\"patients\": [";
+    while (t.size() < octets) t += "{},";
+    t += "{}]}";
+    return t;
+}
+
+TEST(DecodageSauvegarde, UnMegaOctetDObjetsVidesEnTempsLineaire) {
+    const QByteArray texte = objetsVides(1024 * 1024);
+    // A decoder that rescans each parent takes tens of seconds here; a linear one, milliseconds.
+    auto decodage = QtConcurrent::run([texte] { return decoderTexteSauvegarde(texte); });
+    ASSERT_TRUE(test::attendre([&] { return decodage.isFinished(); }, 10000));
+    const DocumentSauvegarde doc = decodage.result();
+    EXPECT_EQ(qsizetype(doc["patients"].size()), texte.count("{}"));
+}
+
+TEST(DecodageSauvegarde, TexteTropLong) {
+    auto document = [](qint64 longueur) {
+        return QByteArray("{\"patients\": [{\"nom\": \"") + QByteArray(longueur, 'n') + "\"}]}";
+    };
+    EXPECT_EQ(decoderTexteSauvegarde(document(kTailleMaxTexteSauvegarde))["patients"][0]["nom"].get_ref<const std::string&>().size(),
+              size_t(kTailleMaxTexteSauvegarde));
+    EXPECT_THROW(decoderTexteSauvegarde(document(kTailleMaxTexteSauvegarde + 1)), ErreurFichierSauvegarde);
+    // A key is a text too.
+    EXPECT_THROW(decoderTexteSauvegarde("{\"" + QByteArray(kTailleMaxTexteSauvegarde + 1, 'k') + "\": 1}"),
+                 ErreurFichierSauvegarde);
+}
+
+TEST(DecodageSauvegarde, TailleDecodeeBornee) {
+    // Small values cost far more decoded than on disk: a file well under the size bound is refused
+    // once its tree would pass the decoded bound.
+    const qint64 valeurs = kTailleMaxDecodeeSauvegarde / kCoutValeurSauvegarde;
+    QByteArray texte = "{\"a\": [";
+    texte.reserve(valeurs * 2 + 16);
+    for (qint64 i = 0; i < valeurs + 1; ++i) texte += "0,";
+    texte += "0]}";
+    ASSERT_LT(texte.size(), kTailleMaxFichierSauvegarde);
+    try {
+        decoderTexteSauvegarde(texte);
+        ADD_FAILURE() << "decoded size over its bound was accepted";
+    } catch (const ErreurFichierSauvegarde& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("contenu décodé trop grand"));
+    }
+    // A tenth of it is fine.
+    texte = "{\"a\": [";
+    for (qint64 i = 0; i < valeurs / 10; ++i) texte += "0,";
+    texte += "0]}";
+    EXPECT_EQ(qint64(decoderTexteSauvegarde(texte)["a"].size()), valeurs / 10 + 1);
+}
+
+TEST(DecodageSauvegarde, ObjetAuxMembresInnombrables) {
+    auto objet = [](int membres) {
+        QByteArray t = "{";
+        for (int i = 0; i < membres; ++i) t += (i ? ",\"m" : "\"m") + QByteArray::number(i) + "\": 1";
+        return t + "}";
+    };
+    EXPECT_EQ(int(decoderTexteSauvegarde(objet(kMembresMaxSauvegarde)).size()), kMembresMaxSauvegarde);
+    EXPECT_THROW(decoderTexteSauvegarde(objet(kMembresMaxSauvegarde + 1)), ErreurFichierSauvegarde);
+    // A repeated key takes the later value, in the place of the first.
+    const DocumentSauvegarde d = decoderTexteSauvegarde(R"({"a": 1, "b": 2, "a": 3})");
+    EXPECT_EQ(d.dump(), R"({"a":3,"b":2})");
+}
+
+TEST(DecodageSauvegarde, ArretDemandeInterromptLeDecodage) {
+    const QByteArray texte = objetsVides(64 * 1024);
+    std::atomic<bool> arret{false};
+    EXPECT_NO_THROW(decoderTexteSauvegarde(texte, &arret));
+    arret = true;
+    try {
+        decoderTexteSauvegarde(texte, &arret);
+        ADD_FAILURE() << "the decoder went on after the stop";
+    } catch (const ErreurFichierSauvegarde& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("lecture interrompue"));
+    }
+}
+
+// In a process of its own: the stop is for good.
+TEST(LectureSauvegardeDeathTest, ArretDeLApplicationInterromptLaLectureEnCours) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            QTemporaryDir dossier;
+            const QString chemin = dossier.filePath(QStringLiteral("s.json"));
+            ecrire(chemin, objetsVides(32 * 1024 * 1024));
+            auto lecture = lireFichierSauvegarde(chemin);
+            arreterLecturesSauvegarde();
+            const QString echec = echecDe(lecture);
+            // Stopped in the middle, or refused before it began: either way the read let go.
+            std::_Exit(echec == QStringLiteral("lecture interrompue") ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

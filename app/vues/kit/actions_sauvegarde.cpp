@@ -152,7 +152,9 @@ void restaurerBase(QWidget* ecran, BaseDeDonnees& base, std::function<void()> fi
                                 [garde, gardeBase, terminer](QFuture<DocumentSauvegarde> lecture) {
                                     DocumentSauvegarde document;
                                     try {
-                                        document = lecture.result();
+                                        // Taken, not copied: the tree may be large. This future is
+                                        // the file read's, finished, with no promise left to cancel it.
+                                        document = lecture.takeResult();
                                     } catch (...) {
                                         terminer(false);
                                         return;

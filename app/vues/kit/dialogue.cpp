@@ -97,7 +97,7 @@ public:
         carte->setParent(this);
         fenetre->installEventFilter(this);
         carte->installEventFilter(this);
-        connect(qApp, &QApplication::focusChanged, this, &CoucheModale::surFocus);
+        suiviFocus_ = connect(qApp, &QApplication::focusChanged, this, &CoucheModale::surFocus);
         couches().append(this);
         setGeometry(fenetre->rect());
         placer();
@@ -107,7 +107,12 @@ public:
         donnerFocus();
     }
 
-    ~CoucheModale() override { couches().removeAll(this); }
+    ~CoucheModale() override {
+        // The widgets below are destroyed after this: the focus they drop must not reach a slot
+        // of a barrier that is already gone.
+        disconnect(suiviFocus_);
+        couches().removeAll(this);
+    }
 
     Dialogue* carte() const { return carte_; }
     QWidget* fenetre() const { return fenetre_; }
@@ -209,6 +214,7 @@ private:
 
     QPointer<QWidget> fenetre_;
     QPointer<Dialogue> carte_;
+    QMetaObject::Connection suiviFocus_;
 };
 
 Dialogue::Dialogue(OptionsDialogue options) : options_(options) {
