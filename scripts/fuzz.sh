@@ -15,11 +15,23 @@ cmake --build "$dossier" -j "${SORELVIN_JOBS:-$(nproc)}" --target "${cibles[@]/#
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The targets run side by side, each on one core; the run fails if any of them does.
+pids=()
 for cible in "${cibles[@]}"; do
-  # New inputs go to a scratch folder: the committed corpus is only read.
-  travail="$(mktemp -d)"
-  echo "fuzz_${cible}: ${secondes} s"
-  "$dossier/bin/fuzz_${cible}" -max_total_time="$secondes" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
-    -print_final_stats=1 -artifact_prefix="$dossier/fuzz_${cible}-" "$travail" "fuzz/corpus/${cible}"
-  rm -rf "$travail"
+  (
+    # New inputs go to a scratch folder: the committed corpus is only read.
+    travail="$(mktemp -d)"
+    trap 'rm -rf "$travail"' EXIT
+    statut=0
+    "$dossier/bin/fuzz_${cible}" -max_total_time="$secondes" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+      -print_final_stats=1 -artifact_prefix="$dossier/fuzz_${cible}-" "$travail" "fuzz/corpus/${cible}" \
+      > "$dossier/fuzz_${cible}.log" 2>&1 || statut=$?
+    echo "fuzz_${cible}: ${secondes} s, exit ${statut}"
+    [ $statut -eq 0 ] || tail -n 60 "$dossier/fuzz_${cible}.log"
+    exit $statut
+  ) &
+  pids+=($!)
 done
+echec=0
+for pid in "${pids[@]}"; do wait "$pid" || echec=1; done
+exit $echec
