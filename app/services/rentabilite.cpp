@@ -155,14 +155,15 @@ std::vector<LigneRenta> rentaParAge(const QList<LigneDevis>& lignes, const QDate
     return rangs;
 }
 
+QString nomMois(int mois, const QString& locale) {
+    QString nom = QLocale(locale).monthName(mois, QLocale::LongFormat);
+    if (!nom.isEmpty()) nom[0] = nom[0].toUpper();
+    return nom;
+}
+
 std::vector<AnneeRenta> rentaParMoisGroupe(const QList<LigneDevis>& lignes, const QString& locale) {
-    const QLocale loc(locale);
     std::array<QString, 12> noms;
-    for (int m = 1; m <= 12; ++m) {
-        QString nom = loc.monthName(m, QLocale::LongFormat);
-        if (!nom.isEmpty()) nom[0] = nom[0].toUpper();
-        noms[m - 1] = nom;
-    }
+    for (int m = 1; m <= 12; ++m) noms[m - 1] = nomMois(m, locale);
 
     std::map<std::pair<int, int>, LigneRenta> rangs;  // (year, month)
     for (const LigneDevis& l : lignes) {

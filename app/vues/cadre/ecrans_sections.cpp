@@ -11,6 +11,9 @@
 #include "vues/suivi/nouveaux_patients.h"
 #include "vues/kit/page_section.h"
 #include "vues/suivi/relance_adresses.h"
+#include "vues/conseils/vue_conseils.h"
+#include "vues/recap/vue_recap.h"
+#include "vues/rentabilite/vue_rentabilite.h"
 
 // Each section's screen, with what the root gives it: the database object (help takes none), the
 // preset and title of the two quote lists, the dashboard's flag. A section whose screen is not
@@ -37,11 +40,14 @@ QWidget* creerEcranSection(Section section, BaseDeDonnees& base) {
         return new VueAide;
     case Section::relanceAdresses:
         return new VueRelanceAdresses(base);
-    case Section::recap:           // VueRecap
+    case Section::recap:
+        return new VueRecap(base);
+    case Section::rentabilite:
+        return new VueRentabilite(base);
+    case Section::analyse:
+        return new VueConseils(base);
     case Section::tableauBord:     // TableauBord, provenance-only flag false
-    case Section::rentabilite:     // VueRentabilite
     case Section::pilotage:        // VuePilotage
-    case Section::analyse:         // VueConseils
     case Section::suiviPaiements:  // VueSuiviPaiements
     case Section::frais:           // VueFrais
         return new PageSection(section);
@@ -56,6 +62,5 @@ QWidget* creerVueProvenanceSeule(BaseDeDonnees& base) {
 }
 
 QList<Section> ecransAVenir() {
-    return {Section::recap,   Section::tableauBord,    Section::rentabilite, Section::pilotage,
-            Section::analyse, Section::suiviPaiements, Section::frais};
+    return {Section::tableauBord, Section::pilotage, Section::suiviPaiements, Section::frais};
 }
