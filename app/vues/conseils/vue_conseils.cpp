@@ -139,7 +139,11 @@ VueConseils::VueConseils(BaseDeDonnees& base, QWidget* parent)
     colonne_ = new QVBoxLayout(colonne);
     colonne_->setContentsMargins(0, 0, 0, 0);
     colonne_->setSpacing(0);
-    marges->addWidget(colonne, 0, Qt::AlignTop | Qt::AlignLeft);
+    // A box layout gives the wrapping texts the height they need at the width they get.
+    auto* rangee = new QHBoxLayout;
+    rangee->addWidget(colonne, 1);
+    rangee->addStretch(0);
+    marges->addLayout(rangee);
     marges->addStretch(1);
     defilement->setWidget(page);
 

@@ -218,6 +218,16 @@ TableChiffres::TableChiffres(std::vector<ColonneTable> colonnes, QWidget* parent
     ajuster();
 }
 
+void TableChiffres::definirFond(const QColor& couleur) {
+    for (QTableView* vue : {static_cast<QTableView*>(this), figee_}) {
+        QPalette pal = vue->palette();
+        pal.setColor(QPalette::Base, couleur);
+        pal.setColor(QPalette::Window, couleur);
+        vue->setPalette(pal);
+        vue->horizontalHeader()->setPalette(pal);
+    }
+}
+
 void TableChiffres::definir(std::vector<EnteteTable> entetes, std::vector<LigneTable> lignes) {
     modele_->definir(std::move(entetes), std::move(lignes));
 }

@@ -81,6 +81,8 @@ public:
 
     void definir(std::vector<EnteteTable> entetes, std::vector<LigneTable> lignes);
     ModeleTableChiffres* modele() const { return modele_; }
+    // The colour behind the table (the window's by default): the fixed first column is opaque.
+    void definirFond(const QColor& couleur);
     const std::vector<ColonneTable>& colonnes() const { return colonnes_; }
     // The copy of the first column that stays in view while the rest scrolls.
     QTableView* colonneFigee() const { return figee_; }

@@ -24,8 +24,21 @@ namespace {
 
 constexpr int kLargeurLibelle = 140;
 
-QLabel* texte(const QString& t, const QFont& f, const QColor& couleur, QWidget* parent) {
+// `w` at the left of a row, at its own width when there is room: a box layout gives a wrapping
+// label the height it needs at the width it really gets, which an aligned item does not.
+QWidget* aGauche(QWidget* w) {
+    auto* rangee = new QWidget;
+    auto* h = new QHBoxLayout(rangee);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+    h->addWidget(w);
+    h->addStretch(1);
+    return rangee;
+}
+
+QLabel* texte(const QString& t, const QFont& f, const QColor& couleur, QWidget* parent, bool retour = false) {
     QLabel* l = etiquetteTexte(t, parent);
+    l->setWordWrap(retour);
     l->setFont(f);
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, couleur);
@@ -53,13 +66,18 @@ QFrame* carteTableau(const QString& titre, QWidget* contenu, QWidget* suffixe = 
     else ligne->addStretch(1);
     v->addLayout(ligne);
     v->addSpacing(8);
-    contenu->setParent(c);
-    v->addWidget(contenu, 0, Qt::AlignLeft);
+    v->addWidget(aGauche(contenu));
     return c;
 }
 
 std::vector<ColonneTable> colonnesRenta() {
     return {{0, kLargeurLibelle}, {16, 88}, {16, 70}, {16, 110}, {16, 100}, {16, 110}, {16, 100}};
+}
+
+int largeurTableRenta() {
+    int l = 0;
+    for (const ColonneTable& c : colonnesRenta()) l += c.section();
+    return l;
 }
 
 QLabel* pasDeDonnees(QWidget* parent) {
@@ -104,6 +122,7 @@ QWidget* tableauLignes(const std::vector<LigneRenta>& lignes, const std::optiona
     for (int c = 0; c < kColonnesRenta; ++c) entetes.push_back({titres[std::size_t(c)], std::nullopt, c != 0});
     auto* vue = new TableChiffres(colonnesRenta(), parent);
     vue->setObjectName(QStringLiteral("tableRenta"));
+    vue->definirFond(schema().conteneurSurfaceBas);
     vue->definir(std::move(entetes), std::move(table));
     return vue;
 }
@@ -130,8 +149,7 @@ AnneePliante::AnneePliante(int annee, QWidget* contenu, bool ouvert, QWidget* pa
     h->addStretch(1);
     titre_->installEventFilter(this);
     v->addWidget(titre_);
-    contenu_->setParent(this);
-    v->addWidget(contenu_, 0, Qt::AlignLeft);
+    v->addWidget(aGauche(contenu_));
     contenu_->setVisible(ouvert_);
     angle_ = ouvert_ ? 180 : 0;
     chevron_->setPixmap(pixmapIcone(QStringLiteral("chevron_bas"), 20, s.surSurfaceVariante).transformed(QTransform().rotate(angle_)));
@@ -211,8 +229,7 @@ VueRentabilite::VueRentabilite(BaseDeDonnees& base, QWidget* parent)
     vc->addWidget(rangee);
     colonne_->addWidget(choix);
 
-    note_ = texte(QString(), styles::corpsPetit(), s.contour, page);
-    note_->setWordWrap(true);
+    note_ = texte(QString(), styles::corpsPetit(), s.contour, page, true);
     colonne_->addWidget(note_);
     colonne_->addStretch(1);
     defilement->setWidget(page);
@@ -343,10 +360,9 @@ void VueRentabilite::construireCartes() {
         case TableauRenta::tempsActe: c = carteGroupes(l.titreRentaChrono(), actesChronophages(rentables_)); break;
         case TableauRenta::mois: c = carteRentaMois(); break;
         }
-        c->setParent(cartes_);
         c->setProperty("tableau", nomDe(t));
         parTableau_.insert(t, c);
-        v->addWidget(c, 0, Qt::AlignLeft);
+        v->addWidget(aGauche(c));
     }
     // Before the stretch at the end of the page.
     colonne_->insertWidget(colonne_->count() - 1, cartes_);
@@ -363,7 +379,8 @@ QWidget* VueRentabilite::carteMoisRentables() {
     const std::optional<FenetreAnnees> fenetre = fenetreAnneesCompletes(rentables_);
     const std::vector<StatMoisCalendaire> stats = fenetre ? moisLesPlusRentables(rentables_) : std::vector<StatMoisCalendaire>{};
     if (!fenetre || stats.empty()) {
-        QLabel* pas = texte(l.rentaPasAssezAnnees(), styles::corpsPetit(), s.surSurface, nullptr);
+        QLabel* pas = texte(l.rentaPasAssezAnnees(), styles::corpsPetit(), s.surSurface, nullptr, true);
+        pas->setMaximumWidth(largeurTableRenta());
         pas->setObjectName(QStringLiteral("rentaPasAssezAnnees"));
         return carteTableau(l.titreRentaMoisTop(), pas);
     }
@@ -391,9 +408,10 @@ QWidget* VueRentabilite::carteMoisRentables() {
     }
     auto* vue = new TableChiffres({{0, 110}, {16, 140}, {16, 140}}, contenu);
     vue->setObjectName(QStringLiteral("tableMoisRentables"));
+    vue->definirFond(s.conteneurSurfaceBas);
     vue->definir({{l.colMois(), std::nullopt, false}, {l.colCumul(), l.aideColCumul()}, {l.colMoyenneAn(), l.aideColMoyenneMois()}},
                  std::move(table));
-    v->addWidget(vue, 0, Qt::AlignLeft);
+    v->addWidget(aGauche(vue));
     return carteTableau(l.titreRentaMoisTop(), contenu);
 }
 
@@ -423,8 +441,8 @@ QWidget* VueRentabilite::carteRentaMois() {
     ouvertes_ = ouvertes;
     v->addSpacing(8);
     for (const QString& n : {l.rentaMoisNote(), l.rentaMoisNote2()}) {
-        QLabel* note = texte(n, styles::corpsPetit(), s.contour, contenu);
-        note->setWordWrap(true);
+        QLabel* note = texte(n, styles::corpsPetit(), s.contour, contenu, true);
+        note->setMaximumWidth(largeurTableRenta());
         v->addWidget(note);
     }
     QLabel* astuce = nullptr;
