@@ -14,6 +14,7 @@
 #include "vues/conseils/vue_conseils.h"
 #include "vues/recap/vue_recap.h"
 #include "vues/rentabilite/vue_rentabilite.h"
+#include "vues/tableau_bord/tableau_bord.h"
 
 // Each section's screen, with what the root gives it: the database object (help takes none), the
 // preset and title of the two quote lists, the dashboard's flag. A section whose screen is not
@@ -40,13 +41,14 @@ QWidget* creerEcranSection(Section section, BaseDeDonnees& base) {
         return new VueAide;
     case Section::relanceAdresses:
         return new VueRelanceAdresses(base);
+    case Section::tableauBord:
+        return new TableauBord(base, false);
     case Section::recap:
         return new VueRecap(base);
     case Section::rentabilite:
         return new VueRentabilite(base);
     case Section::analyse:
         return new VueConseils(base);
-    case Section::tableauBord:     // TableauBord, provenance-only flag false
     case Section::pilotage:        // VuePilotage
     case Section::suiviPaiements:  // VueSuiviPaiements
     case Section::frais:           // VueFrais
@@ -55,12 +57,8 @@ QWidget* creerEcranSection(Section section, BaseDeDonnees& base) {
     return new PageSection(section);
 }
 
-QWidget* creerVueProvenanceSeule(BaseDeDonnees& base) {
-    Q_UNUSED(base);
-    // TableauBord with the provenance-only flag true, once the dashboard exists.
-    return new PageSection(Section::tableauBord, true);
-}
+QWidget* creerVueProvenanceSeule(BaseDeDonnees& base) { return new TableauBord(base, true); }
 
 QList<Section> ecransAVenir() {
-    return {Section::tableauBord, Section::pilotage, Section::suiviPaiements, Section::frais};
+    return {Section::pilotage, Section::suiviPaiements, Section::frais};
 }

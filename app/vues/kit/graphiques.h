@@ -1,0 +1,186 @@
+// The charts of the analysis screens, drawn with QPainter: a ring (pie with a centre hole and a
+// gap of 2 between sections), grouped bars of fixed width, and lines with dots, dashed segments,
+// a dashed reference line above the series and tooltips whose lines the screen supplies. Labels
+// sit in bands of reserved size on the left and at the bottom, one at every grid step (left) and
+// one per group or x position (bottom). Every change of data animates over 150 ms, linearly.
+// Also: the legend row, and the horizontal scrolling area for a chart wider than its place.
+//
+//   auto* barres = new GraphiqueBarres(parent);
+//   barres->definir({.axe = {0, 15000, 5000}, .bandeBas = 22, .libelleBas = ...}, groupes);
+//
+// The charts take their data whole (see graphiques_donnees.h); a screen computes them with pure
+// functions and only hands them over.
+#pragma once
+
+#include "vues/kit/graphiques_donnees.h"
+
+#include <QScrollArea>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QVariantAnimation;
+
+// The base of the charts: the 150 ms linear transition from the previous data to the new one.
+class GraphiqueAnime : public QWidget {
+    Q_OBJECT
+public:
+    explicit GraphiqueAnime(QWidget* parent = nullptr);
+    static constexpr int kDureeAnimationMs = 150;
+    bool enAnimation() const;
+    // Ends a running transition at once (tests, pictures).
+    void terminerAnimation();
+
+protected:
+    // Starts a transition; avancement() runs from 0 (previous data) to 1 (new data).
+    void animer();
+    double avancement() const { return avancement_; }
+
+private:
+    QVariantAnimation* animation_;
+    double avancement_ = 1;
+};
+
+// Options shared by the charts with label bands.
+struct BandesLibelles {
+    int gauche = 0;        // width of the band of the value labels; 0: none
+    int bas = 0;           // height of the band of the bottom labels; 0: none
+    int taillePolice = 10;  // pixels
+    std::function<QString(double valeur)> libelleGauche;  // at every step from min to max
+    std::function<QString(int x)> libelleBas;             // per group or x position; empty: none
+};
+
+// Grouped bars: group i centred in its share (1/n) of the width, its bars side by side, each
+// `largeurBarre` wide and `ecartBarres` apart, rising from 0. Horizontal grid lines at every step,
+// no vertical ones, no border. With no group it draws only its left labels: a value axis that
+// lines up with a bar chart of the same range and bottom band beside it.
+struct OptionsBarres {
+    AxeGraphique axe;
+    int largeurBarre = 10;
+    int ecartBarres = 4;
+    bool grille = true;
+    BandesLibelles bandes;
+};
+
+class GraphiqueBarres : public GraphiqueAnime {
+    Q_OBJECT
+public:
+    explicit GraphiqueBarres(QWidget* parent = nullptr);
+    void definir(OptionsBarres options, std::vector<GroupeBarres> groupes);
+
+    const OptionsBarres& options() const { return options_; }
+    const std::vector<GroupeBarres>& groupes() const { return groupes_; }
+    // Where things are drawn once the transition has ended.
+    QRectF zoneTrace() const;
+    QRectF rectBarre(int groupe, int barre) const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QRectF rectBarre(int groupe, int barre, double valeur) const;
+    OptionsBarres options_;
+    std::vector<GroupeBarres> groupes_;
+    std::vector<GroupeBarres> anciens_;
+};
+
+// Lines over x = 0 .. nbX − 1 spread over the width. Each series is drawn `epaisseur` wide with a
+// dot at every spot; the reference line (dashed 4 on, 4 off, 1 wide) is drawn above them. The
+// pointer touches the spots of the x position nearest to it, within 10 pixels along x; the
+// tooltip then shows the lines that `infobulle` gives for them (none: no tooltip), 12 px, weight
+// 600, centred.
+struct OptionsLignes {
+    AxeGraphique axe;
+    int nbX = 0;
+    double epaisseur = 2.5;
+    std::optional<double> reference;
+    QColor couleurReference;
+    BandesLibelles bandes{30, 22};
+    std::function<std::vector<LigneInfobulle>(const std::vector<PointTouche>&)> infobulle;
+};
+
+class GraphiqueLignes : public GraphiqueAnime {
+    Q_OBJECT
+public:
+    explicit GraphiqueLignes(QWidget* parent = nullptr);
+    void definir(OptionsLignes options, std::vector<SerieLignes> series);
+
+    const OptionsLignes& options() const { return options_; }
+    const std::vector<SerieLignes>& series() const { return series_; }
+    QRectF zoneTrace() const;
+    QPointF position(double x, double y) const;
+    // The spots touched by the pointer at `pos` (widget coordinates).
+    std::vector<PointTouche> touches(QPointF pos) const;
+    // The tooltip shown now; empty when none.
+    const std::vector<LigneInfobulle>& infobulle() const { return infobulle_; }
+    // Shows the tooltip of the pointer at `pos`, as a move or a press there does.
+    void toucher(QPointF pos);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void leaveEvent(QEvent*) override;
+
+private:
+    OptionsLignes options_;
+    std::vector<SerieLignes> series_;
+    std::vector<SerieLignes> anciennes_;
+    std::vector<LigneInfobulle> infobulle_;
+    QPointF pointeur_;
+};
+
+// A ring in the largest square of its space (geometrieAnneau), sections 2 apart in list order,
+// clockwise from the top, each with its title at the middle of the ring.
+class GraphiqueAnneau : public GraphiqueAnime {
+    Q_OBJECT
+public:
+    explicit GraphiqueAnneau(QWidget* parent = nullptr);
+    void definir(std::vector<SectionAnneau> sections);
+    const std::vector<SectionAnneau>& sections() const { return sections_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    std::vector<SectionAnneau> sections_;
+    std::vector<SectionAnneau> anciennes_;
+};
+
+// The legend: (colour, label) entries in a wrapping row, 16 between entries and 4 between lines;
+// each a 12 by 12 square of its colour, a gap of 4 and its label in 12 px text.
+class Legende : public QWidget {
+    Q_OBJECT
+public:
+    explicit Legende(QWidget* parent = nullptr);
+    void definir(const std::vector<EntreeLegende>& entrees);
+    const std::vector<EntreeLegende>& entrees() const { return entrees_; }
+
+private:
+    std::vector<EntreeLegende> entrees_;
+};
+
+// A frameless area that scrolls a chart wider than its place horizontally (never vertically). The
+// chart takes the area's height; it starts at its right end and stays there while the user has
+// not scrolled away, so the latest values show first.
+class DefilementHorizontal : public QScrollArea {
+    Q_OBJECT
+public:
+    explicit DefilementHorizontal(QWidget* parent = nullptr);
+    // `graphique` becomes the content, `largeur` wide.
+    void definirGraphique(QWidget* graphique, int largeur);
+    void definirLargeur(int largeur);
+
+signals:
+    // The chart's height after each adjustment (what a fixed axis beside it lines up with).
+    void ajuste(int hauteurGraphique);
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void ajuster();
+    int largeur_ = 0;
+    bool aDroite_ = true;
+};

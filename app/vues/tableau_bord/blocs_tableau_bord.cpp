@@ -1,0 +1,473 @@
+#include "vues/tableau_bord/blocs_tableau_bord.h"
+
+#include "l10n/langue.h"
+#include "vues/kit/dialogue.h"
+#include "vues/kit/disposition_flux.h"
+#include "vues/kit/icones.h"
+#include "vues/kit/theme.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+struct LignesTexte {
+    std::vector<QString> lignes;
+    bool coupe = false;
+};
+
+// `texte` broken into lines of `largeur` at most, the last allowed one cut with an ellipsis.
+LignesTexte couperTexte(const QString& texte, const QFont& police, double largeur, int lignesMax) {
+    LignesTexte r;
+    if (texte.isEmpty() || largeur <= 0) return r;
+    const QFontMetricsF m(police);
+    QTextLayout disposition(texte, police);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    disposition.setTextOption(option);
+    disposition.beginLayout();
+    for (;;) {
+        QTextLine ligne = disposition.createLine();
+        if (!ligne.isValid()) break;
+        ligne.setLineWidth(largeur);
+        if (int(r.lignes.size()) == lignesMax - 1) {
+            const QString reste = texte.mid(ligne.textStart()).simplified();
+            const QString coupee = m.elidedText(reste, Qt::ElideRight, largeur);
+            r.coupe = coupee != reste;
+            r.lignes.push_back(coupee);
+            break;
+        }
+        r.lignes.push_back(texte.mid(ligne.textStart(), ligne.textLength()).trimmed());
+    }
+    disposition.endLayout();
+    return r;
+}
+
+void dessinerLignes(QPainter& p, const QRectF& zone, const LignesTexte& t, Qt::Alignment alignement) {
+    const QFontMetricsF m(p.font());
+    const double hauteur = t.lignes.size() * m.lineSpacing();
+    double y = zone.top();
+    if (alignement & Qt::AlignVCenter) y = zone.center().y() - hauteur / 2;
+    for (const QString& l : t.lignes) {
+        p.drawText(QRectF(zone.left(), y, zone.width(), m.lineSpacing()), int(alignement & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter, l);
+        y += m.lineSpacing();
+    }
+}
+
+QLabel* petitTexte(const QString& texte, QWidget* parent, const QColor& couleur) {
+    QLabel* l = etiquetteTexte(texte, parent);
+    l->setFont(styles::corpsPetit());
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, couleur);
+    l->setPalette(p);
+    return l;
+}
+
+QVBoxLayout* colonneNue(QWidget* w, int espacement = 0) {
+    auto* c = new QVBoxLayout(w);
+    c->setContentsMargins(0, 0, 0, 0);
+    c->setSpacing(espacement);
+    return c;
+}
+
+QScrollArea* defilementVertical(QWidget* contenu, QWidget* parent) {
+    auto* zone = new QScrollArea(parent);
+    zone->setFrameShape(QFrame::NoFrame);
+    zone->setWidgetResizable(true);
+    zone->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    zone->setStyleSheet(feuilleDefilementFin() + QStringLiteral(" QScrollArea { background: transparent; }"));
+    zone->viewport()->setAutoFillBackground(false);
+    contenu->setAutoFillBackground(false);
+    zone->setWidget(contenu);
+    return zone;
+}
+
+}  // namespace
+
+// --- Texts cut to a number of lines --------------------------------------------------------------
+
+TexteCoupe::TexteCoupe(int lignesMax, QWidget* parent) : QLabel(parent), lignesMax_(lignesMax) {
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+bool TexteCoupe::estCoupe() const { return couperTexte(text(), font(), contentsRect().width(), lignesMax_).coupe; }
+
+int TexteCoupe::heightForWidth(int largeur) const {
+    const int n = std::max<int>(1, int(couperTexte(text(), font(), largeur, lignesMax_).lignes.size()));
+    return int(std::ceil(n * QFontMetricsF(font()).lineSpacing()));
+}
+
+QSize TexteCoupe::sizeHint() const {
+    const int l = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(text()))) + 1;
+    return {l, heightForWidth(l)};
+}
+
+QSize TexteCoupe::minimumSizeHint() const { return {0, heightForWidth(std::max(1, width()))}; }
+
+void TexteCoupe::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::WindowText));
+    dessinerLignes(p, contentsRect(), couperTexte(text(), font(), contentsRect().width(), lignesMax_), alignment());
+}
+
+// --- Card and empty chart ------------------------------------------------------------------------
+
+CarteGraphique::CarteGraphique(int hauteur, QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("carteGraphique"));
+    const SchemaCouleurs& s = schema();
+    setStyleSheet(QStringLiteral("QFrame#carteGraphique { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                      .arg(css(s.conteneurSurfaceBas), css(s.contourVariante)));
+    auto* colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(16, 16, 16, 16);
+    colonne->setSpacing(10);
+    titre_ = new TexteCoupe(2, this);
+    titre_->setObjectName(QStringLiteral("titreCarte"));
+    titre_->setFont(styles::titreMoyen());
+    titre_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    titre_->setFixedHeight(46);
+    colonne->addWidget(titre_);
+    zone_ = new QWidget(this);
+    zone_->setObjectName(QStringLiteral("zoneCarte"));
+    zone_->setFixedHeight(hauteur);
+    colonneNue(zone_);
+    colonne->addWidget(zone_);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void CarteGraphique::definirTitre(const QString& titre) { titre_->setText(titre); }
+
+void CarteGraphique::definirContenu(QWidget* contenu) { zone_->layout()->addWidget(contenu); }
+
+BlocAvecVide::BlocAvecVide(QWidget* parent) : QStackedWidget(parent) {
+    vide_ = etiquetteTexte(QString(), this);
+    vide_->setObjectName(QStringLiteral("graphVide"));
+    vide_->setFont(styles::corpsPetit());
+    vide_->setAlignment(Qt::AlignCenter);
+    addWidget(new QWidget(this));
+    addWidget(vide_);
+    setCurrentIndex(1);
+}
+
+void BlocAvecVide::definirContenu(QWidget* contenu) {
+    QWidget* ancien = widget(0);
+    insertWidget(0, contenu);
+    removeWidget(ancien);
+    delete ancien;
+}
+
+void BlocAvecVide::montrerVide(bool vide) {
+    vide_->setText(catalogueActif().catalogue().graphVide());
+    setCurrentIndex(vide ? 1 : 0);
+}
+
+// --- Lists of bars -------------------------------------------------------------------------------
+
+ListeBarres::ListeBarres(int largeurLibelle, int lignesLibelle, int largeurValeur, int ecart, QWidget* parent)
+    : QWidget(parent), largeurLibelle_(largeurLibelle), lignesLibelle_(lignesLibelle), largeurValeur_(largeurValeur),
+      ecart_(ecart) {
+    setObjectName(QStringLiteral("listeBarres"));
+    setFont(styles::corpsPetit());
+    QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    sp.setHeightForWidth(true);
+    setSizePolicy(sp);
+}
+
+void ListeBarres::definir(std::vector<LigneGraphBarre> lignes) {
+    if (lignes == lignes_) return;
+    lignes_ = std::move(lignes);
+    updateGeometry();
+    update();
+}
+
+std::vector<int> ListeBarres::hauteurs(int) const {
+    const QFontMetricsF m(font());
+    std::vector<int> h;
+    for (const LigneGraphBarre& l : lignes_) {
+        const int n = std::max<int>(1, int(couperTexte(l.libelle, font(), largeurLibelle_, lignesLibelle_).lignes.size()));
+        h.push_back(std::max(20, int(std::ceil(n * m.lineSpacing()))));
+    }
+    return h;
+}
+
+int ListeBarres::heightForWidth(int largeur) const {
+    int total = 0;
+    for (int h : hauteurs(largeur)) total += h;
+    return total + std::max(0, int(lignes_.size()) - 1) * ecart_;
+}
+
+QSize ListeBarres::sizeHint() const { return {largeurLibelle_ + largeurValeur_ + 100, heightForWidth(width())}; }
+
+QRectF ListeBarres::rectBarre(int i) const {
+    const std::vector<int> h = hauteurs(width());
+    double y = 0;
+    for (int k = 0; k < i; ++k) y += h[std::size_t(k)] + ecart_;
+    const double espace = std::max(0, width() - largeurLibelle_ - largeurValeur_ - 16);
+    const double largeur = espace * lignes_[std::size_t(i)].part;
+    return {double(largeurLibelle_ + 8), y + (h[std::size_t(i)] - 14) / 2.0, largeur, largeur > 0 ? 14.0 : 0.0};
+}
+
+void ListeBarres::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setFont(font());
+    const std::vector<int> h = hauteurs(width());
+    double y = 0;
+    const QColor texte = schema().surSurface;
+    for (int i = 0; i < int(lignes_.size()); ++i) {
+        const LigneGraphBarre& l = lignes_[std::size_t(i)];
+        const double hl = h[std::size_t(i)];
+        p.setPen(texte);
+        dessinerLignes(p, QRectF(0, y, largeurLibelle_, hl), couperTexte(l.libelle, font(), largeurLibelle_, lignesLibelle_),
+                       Qt::AlignLeft | Qt::AlignVCenter);
+        const QRectF barre = rectBarre(i);
+        if (barre.width() > 0) {
+            QPainterPath chemin;
+            chemin.addRoundedRect(barre, 3, 3);
+            p.fillPath(chemin, l.couleur);
+        }
+        const QRectF valeur(width() - largeurValeur_, y, largeurValeur_, hl);
+        p.setPen(texte);
+        p.drawText(valeur, Qt::AlignRight | Qt::AlignVCenter,
+                   QFontMetricsF(font()).elidedText(l.valeur, Qt::ElideRight, largeurValeur_));
+        y += hl + ecart_;
+    }
+}
+
+// --- Indicator cards -----------------------------------------------------------------------------
+
+CartesIndicateurs::CartesIndicateurs(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("cartesIndicateurs"));
+    auto* flux = new DispositionFlux(this, 12, 12);
+    flux->setContentsMargins(0, 0, 0, 0);
+    const SchemaCouleurs& s = schema();
+    for (int i = 0; i < 6; ++i) {
+        auto* carte = new QFrame(this);
+        carte->setObjectName(QStringLiteral("carteIndicateur"));
+        carte->setStyleSheet(QStringLiteral("QFrame#carteIndicateur { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                                 .arg(css(s.conteneurSurfaceBas), css(s.contourVariante)));
+        carte->setFixedWidth(180);
+        auto* colonne = new QVBoxLayout(carte);
+        colonne->setContentsMargins(16, 16, 16, 16);
+        colonne->setSpacing(8);
+        QLabel* libelle = petitTexte(QString(), carte, s.surSurfaceVariante);
+        libelle->setWordWrap(true);
+        auto* valeur = new TexteCoupe(1, carte);
+        valeur->setFont(police(24));
+        colonne->addWidget(libelle);
+        colonne->addWidget(valeur);
+        colonne->addStretch(1);
+        libelles_.push_back(libelle);
+        valeurs_.push_back(valeur);
+        flux->addWidget(carte);
+    }
+}
+
+void CartesIndicateurs::definir(const std::vector<Indicateur>& indicateurs) {
+    for (std::size_t i = 0; i < indicateurs.size() && i < libelles_.size(); ++i) {
+        libelles_[i]->setText(indicateurs[i].libelle);
+        valeurs_[i]->setText(indicateurs[i].valeur);
+    }
+}
+
+// --- Amounts by month ----------------------------------------------------------------------------
+
+BlocParMois::BlocParMois(QWidget* parent) : BlocAvecVide(parent) {
+    auto* contenu = new QWidget(this);
+    auto* colonne = colonneNue(contenu);
+    auto* ligne = new QHBoxLayout;
+    ligne->setContentsMargins(0, 0, 0, 0);
+    ligne->setSpacing(0);
+    axe_ = new GraphiqueBarres(contenu);
+    axe_->setObjectName(QStringLiteral("axeMois"));
+    axe_->setFixedWidth(48);
+    ligne->addWidget(axe_, 0, Qt::AlignTop);
+    defilement_ = new DefilementHorizontal(contenu);
+    barres_ = new GraphiqueBarres;
+    barres_->setObjectName(QStringLiteral("barresMois"));
+    defilement_->definirGraphique(barres_, kLargeurMoisMin);
+    ligne->addWidget(defilement_, 1);
+    colonne->addLayout(ligne, 1);
+    // The axis keeps the bars' height, so that its scale lines up with theirs above the scroll bar.
+    connect(defilement_, &DefilementHorizontal::ajuste, axe_, [this](int hauteur) { axe_->setFixedHeight(hauteur); });
+    legende_ = new Legende(contenu);
+    legende_->setContentsMargins(0, 8, 0, 0);
+    colonne->addWidget(legende_);
+    definirContenu(contenu);
+}
+
+void BlocParMois::definir(const DonneesParMois& d, const AppLocalizations& l) {
+    montrerVide(d.vide);
+    if (d.vide) return;
+    OptionsBarres axe;
+    axe.axe = d.axe;
+    axe.bandes.gauche = 44;
+    axe.bandes.bas = 22;
+    axe.bandes.libelleGauche = [pas = d.axe.pas](double v) { return libelleCompact(v); };
+    axe_->definir(axe, {});
+    OptionsBarres barres;
+    barres.axe = d.axe;
+    barres.bandes.bas = 22;
+    barres.bandes.libelleBas = [mois = d.mois](int x) { return x >= 0 && x < int(mois.size()) ? mois[std::size_t(x)] : QString(); };
+    barres_->definir(barres, d.groupes);
+    defilement_->definirLargeur(d.largeur);
+    legende_->definir({{QColor::fromRgba(0xFF1E88E5), l.legPropose()}, {QColor::fromRgba(0xFF43A047), l.legAccepte()}});
+}
+
+// --- Rings ---------------------------------------------------------------------------------------
+
+BlocAnneau::BlocAnneau(QWidget* parent) : BlocAvecVide(parent) {
+    auto* contenu = new QWidget(this);
+    auto* colonne = colonneNue(contenu);
+    anneau_ = new GraphiqueAnneau(contenu);
+    colonne->addWidget(anneau_, 1);
+    legende_ = new Legende(contenu);
+    legende_->setContentsMargins(0, 8, 0, 0);
+    colonne->addWidget(legende_);
+    definirContenu(contenu);
+}
+
+void BlocAnneau::definir(std::vector<SectionAnneau> sections, const std::vector<EntreeLegende>& legende) {
+    montrerVide(sections.empty());
+    anneau_->definir(std::move(sections));
+    legende_->definir(legende);
+}
+
+// --- Acts ----------------------------------------------------------------------------------------
+
+BlocActes::BlocActes(QWidget* parent) : BlocAvecVide(parent) {
+    liste_ = new ListeBarres(180, 1, 28, 6);
+    liste_->setObjectName(QStringLiteral("listeActes"));
+    definirContenu(defilementVertical(liste_, this));
+}
+
+void BlocActes::definir(std::vector<LigneGraphBarre> lignes) {
+    montrerVide(lignes.empty());
+    liste_->definir(std::move(lignes));
+}
+
+// --- Synthesis -----------------------------------------------------------------------------------
+
+LigneAvertissement::LigneAvertissement(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ligneAvertissement"));
+    auto* ligne = new QHBoxLayout(this);
+    ligne->setContentsMargins(0, 4, 0, 0);
+    ligne->setSpacing(6);
+    const QColor orange = QColor::fromRgba(kCouleurAvertissement);
+    auto* icone = new QLabel(this);
+    icone->setPixmap(pixmapIcone(QStringLiteral("avertissement"), 15, orange, devicePixelRatioF()));
+    icone->setFixedSize(15, 15);
+    ligne->addWidget(icone, 0, Qt::AlignTop);
+    texte_ = petitTexte(QString(), this, orange);
+    texte_->setWordWrap(true);
+    ligne->addWidget(texte_, 1, Qt::AlignTop);
+}
+
+void LigneAvertissement::definirTexte(const QString& texte) { texte_->setText(texte); }
+
+BlocSynthese::BlocSynthese(QWidget* parent) : BlocAvecVide(parent) {
+    auto* contenu = new QWidget(this);
+    auto* colonne = colonneNue(contenu);
+    graphique_ = new GraphiqueLignes(contenu);
+    graphique_->setObjectName(QStringLiteral("graphiqueSynthese"));
+    colonne->addWidget(graphique_, 1);
+    legende_ = new Legende(contenu);
+    legende_->setContentsMargins(0, 8, 0, 0);
+    colonne->addWidget(legende_);
+    note_ = petitTexte(QString(), contenu, schema().contour);
+    note_->setObjectName(QStringLiteral("noteSynthese"));
+    note_->setContentsMargins(0, 4, 0, 0);
+    colonne->addWidget(note_);
+    rentaMasquee_ = new LigneAvertissement(contenu);
+    rentaMasquee_->setObjectName(QStringLiteral("avertissementRenta"));
+    colonne->addWidget(rentaMasquee_);
+    anneesIgnorees_ = new LigneAvertissement(contenu);
+    anneesIgnorees_->setObjectName(QStringLiteral("avertissementAnnees"));
+    colonne->addWidget(anneesIgnorees_);
+    definirContenu(contenu);
+}
+
+void BlocSynthese::definir(DonneesSynthese d, const AppLocalizations& l) {
+    donnees_ = std::move(d);
+    montrerVide(donnees_.vide);
+    if (donnees_.vide) return;
+    OptionsLignes o;
+    o.axe = donnees_.axe;
+    o.nbX = int(donnees_.suite.size());
+    o.reference = 100;
+    o.couleurReference = avecOpacite(schema().contour, 0.5);
+    o.bandes.gauche = 30;
+    o.bandes.bas = 22;
+    o.bandes.libelleGauche = [](double v) { return QString::number(qint64(std::llround(v))); };
+    o.bandes.libelleBas = [annees = donnees_.suite](int x) {
+        return x >= 0 && x < int(annees.size()) ? QString::number(annees[std::size_t(x)].annee) : QString();
+    };
+    o.infobulle = [this](const std::vector<PointTouche>& t) { return infobulleSynthese(donnees_, t); };
+    graphique_->definir(std::move(o), donnees_.series);
+    legende_->definir(legendeSynthese(donnees_.rentaMasquee, l));
+    note_->setText(l.graphSyntheseNote(QString::number(donnees_.suite.front().annee)));
+    rentaMasquee_->setVisible(donnees_.rentaMasquee);
+    rentaMasquee_->definirTexte(l.graphSyntheseRentaMasquee());
+    anneesIgnorees_->setVisible(donnees_.anneesIgnorees > 0);
+    anneesIgnorees_->definirTexte(l.graphSyntheseAnneesIgnorees(donnees_.anneesIgnorees));
+}
+
+// --- Patient sources -----------------------------------------------------------------------------
+
+ContenuProvenance::ContenuProvenance(QWidget* parent) : BlocAvecVide(parent) {
+    setObjectName(QStringLiteral("contenuProvenance"));
+    auto* contenu = new QWidget(this);
+    auto* colonne = colonneNue(contenu);
+    auto* moities = new QHBoxLayout;
+    moities->setContentsMargins(0, 0, 0, 0);
+    moities->setSpacing(12);
+    auto moitie = [&](QLabel*& titre, QWidget* corps) {
+        auto* m = new QWidget(contenu);
+        auto* c = colonneNue(m, 10);
+        titre = etiquetteTexte(QString(), m);
+        titre->setFont(police(14, 600));
+        titre->setAlignment(Qt::AlignCenter);
+        titre->setWordWrap(true);
+        QPalette p = titre->palette();
+        p.setColor(QPalette::WindowText, schema().primaire);
+        titre->setPalette(p);
+        c->addWidget(titre);
+        corps->setParent(m);
+        c->addWidget(corps, 1);
+        moities->addWidget(m, 1);
+    };
+    anneau_ = new GraphiqueAnneau;
+    anneau_->setObjectName(QStringLiteral("anneauProvenance"));
+    moitie(titreGauche_, anneau_);
+    blocBarres_ = new BlocAvecVide;
+    barres_ = new ListeBarres(120, 3, 90, 8);
+    barres_->setObjectName(QStringLiteral("barresProvenance"));
+    blocBarres_->definirContenu(defilementVertical(barres_, blocBarres_));
+    moitie(titreDroite_, blocBarres_);
+    colonne->addLayout(moities, 1);
+    legende_ = new Legende(contenu);
+    legende_->setContentsMargins(0, 8, 0, 0);
+    colonne->addWidget(legende_);
+    note_ = petitTexte(QString(), contenu, schema().contour);
+    note_->setObjectName(QStringLiteral("noteProvenance"));
+    note_->setContentsMargins(0, 4, 0, 0);
+    colonne->addWidget(note_);
+    definirContenu(contenu);
+}
+
+void ContenuProvenance::definir(const DonneesProvenance& d, const AppLocalizations& l) {
+    montrerVide(d.vide);
+    titreGauche_->setText(l.provenanceLegendeNb());
+    titreDroite_->setText(l.provenanceLegendeCa());
+    note_->setText(l.provenanceStatTous());
+    if (d.vide) return;
+    anneau_->definir(d.sections);
+    blocBarres_->montrerVide(d.barresVides);
+    barres_->definir(d.barres);
+    legende_->definir(d.legende);
+}

@@ -1,0 +1,88 @@
+// The dashboard: the period row, the multi-year synthesis chart, six indicator cards, the five
+// charts of the chosen period and the patient sources. It follows every quote with its patient
+// (and the patients with their quotes for the sources) and recomputes everything from the latest
+// delivery at each delivery and at each change of period, with a fresh "now"; it writes nothing.
+// The period and the custom dates live as long as the screen and are never saved.
+//
+// With `provenanceSeule` it shows only the patient sources, filling the screen under their title
+// (the start section "provenance").
+#pragma once
+
+#include "donnees/base_de_donnees.h"
+#include "l10n/catalogue.h"
+#include "services/analyse.h"
+
+#include <QDateTime>
+#include <QWidget>
+#include <functional>
+
+class BlocActes;
+class BlocAnneau;
+class BlocParMois;
+class BlocSynthese;
+class CarteGraphique;
+class CartesIndicateurs;
+class ContenuProvenance;
+class FiltrePeriode;
+class QLabel;
+class QScrollArea;
+class QStackedWidget;
+
+class TableauBord : public QWidget {
+    Q_OBJECT
+public:
+    TableauBord(BaseDeDonnees& base, bool provenanceSeule, QWidget* parent = nullptr);
+
+    // Where "now" comes from; the clock by default (tests pin it).
+    void definirHorloge(std::function<QDateTime()> horloge);
+    // Recomputes everything from the latest deliveries (a change of period does this).
+    void reconstruire();
+
+    // Tests, pictures and benchmarks.
+    bool provenanceSeule() const { return provenanceSeule_; }
+    QString titre() const;
+    bool enAttente() const;  // the progress indicator, until the quotes are delivered
+    FiltrePeriode* filtre() const { return filtre_; }
+    CartesIndicateurs* indicateurs() const { return indicateurs_; }
+    BlocSynthese* synthese() const { return synthese_; }
+    BlocParMois* parMois() const { return parMois_; }
+    BlocAnneau* parStatut() const { return parStatut_; }
+    BlocAnneau* parMontant() const { return parMontant_; }
+    BlocAnneau* tauxTranche() const { return tauxTranche_; }
+    BlocActes* actes() const { return actes_; }
+    ContenuProvenance* provenance() const { return provenance_; }
+    QScrollArea* defilement() const { return defilement_; }
+    const StatsTableau& stats() const { return stats_; }
+    int livraisons() const { return livraisons_; }
+
+private:
+    void construireTableau(QWidget* corps);
+    void reconstruirePeriode(const QDateTime& maintenant);
+    void reconstruireProvenance();
+    void retraduire();
+
+    BaseDeDonnees& base_;
+    bool provenanceSeule_;
+    std::function<QDateTime()> horloge_;
+    bool livre_ = false;
+    int livraisons_ = 0;
+    QList<LigneDevis> lignes_;
+    QList<GroupePatient> groupes_;
+    StatsTableau stats_;
+
+    QLabel* titre_ = nullptr;
+    QStackedWidget* pile_ = nullptr;
+    QScrollArea* defilement_ = nullptr;
+    FiltrePeriode* filtre_ = nullptr;
+    CartesIndicateurs* indicateurs_ = nullptr;
+    BlocSynthese* synthese_ = nullptr;
+    BlocParMois* parMois_ = nullptr;
+    BlocAnneau* parStatut_ = nullptr;
+    BlocAnneau* parMontant_ = nullptr;
+    BlocAnneau* tauxTranche_ = nullptr;
+    BlocActes* actes_ = nullptr;
+    ContenuProvenance* provenance_ = nullptr;
+    std::vector<std::pair<CarteGraphique*, QString (AppLocalizations::*)() const>> cartes_;
+    Abonnement abonnementDevis_;
+    Abonnement abonnementPatients_;
+};
