@@ -6,6 +6,7 @@
 #include "vues/kit/disposition_flux.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/liste_devis_commun.h"
+#include "vues/kit/puces.h"
 #include "vues/kit/theme.h"
 
 #include <QHBoxLayout>
@@ -36,23 +37,6 @@ QLabel* texte(const QString& t, const QFont& f, const QColor& couleur, QWidget* 
     p.setColor(QPalette::WindowText, couleur);
     l->setPalette(p);
     return l;
-}
-
-// A choice chip: filled with a check mark while chosen.
-QPushButton* puceFenetre(QWidget* parent) {
-    const SchemaCouleurs& s = schema();
-    auto* b = new QPushButton(parent);
-    b->setCheckable(true);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setMinimumHeight(32);
-    b->setIconSize(QSize(18, 18));
-    b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
-                                    " border-radius: 8px; padding: 0 16px; }"
-                                    "QPushButton:hover { background: %3; }"
-                                    "QPushButton:checked { background: %4; color: %5; border-color: %4; padding-left: 8px; }")
-                         .arg(css(s.surSurfaceVariante), css(s.contour), css(avecOpacite(s.surSurface, 0.08)),
-                              css(s.conteneurSecondaire), css(s.surConteneurSecondaire)));
-    return b;
 }
 
 QFrame* carte(QWidget* parent) {
@@ -165,7 +149,7 @@ VueConseils::VueConseils(BaseDeDonnees& base, QWidget* parent)
     ligneFenetres_->setObjectName(QStringLiteral("puces"));
     auto* flux = new DispositionFlux(ligneFenetres_, 8, 8);
     for (FenetreAnalyse f : valeursFenetreAnalyse) {
-        QPushButton* b = puceFenetre(ligneFenetres_);
+        QPushButton* b = puceChoix(QString(), ligneFenetres_);
         flux->addWidget(b);
         puces_[std::size_t(f)] = b;
         connect(b, &QPushButton::clicked, this, [this, f] { choisirFenetre(f); });
@@ -240,10 +224,7 @@ void VueConseils::retraduire() {
 
 void VueConseils::actualiserPuces() {
     for (FenetreAnalyse f : valeursFenetreAnalyse) {
-        QPushButton* b = puces_[std::size_t(f)];
-        const bool choisie = f == fenetre_;
-        b->setChecked(choisie);
-        b->setIcon(choisie ? ::icone(QStringLiteral("coche"), schema().surConteneurSecondaire) : QIcon());
+        marquerPuceChoix(puces_[std::size_t(f)], f == fenetre_);
     }
 }
 

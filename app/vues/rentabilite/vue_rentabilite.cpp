@@ -5,6 +5,7 @@
 #include "services/reglages.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/disposition_flux.h"
+#include "vues/kit/filtre_periode.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/liste_devis_commun.h"
 #include "vues/kit/table_chiffres.h"
@@ -202,11 +203,10 @@ VueRentabilite::VueRentabilite(BaseDeDonnees& base, QWidget* parent)
     colonne_->setContentsMargins(16, 16, 16, 16);
     colonne_->setSpacing(12);
 
-    zonePeriode_ = new QWidget(page);
-    zonePeriode_->setObjectName(QStringLiteral("zonePeriode"));
-    new QVBoxLayout(zonePeriode_);
-    zonePeriode_->layout()->setContentsMargins(0, 0, 0, 0);
-    colonne_->addWidget(zonePeriode_);
+    filtre_ = new FiltrePeriode(page);
+    filtre_->definirHorloge([this] { return horloge_(); });
+    connect(filtre_, &FiltrePeriode::change, this, [this] { reconstruire(); });
+    colonne_->addWidget(filtre_);
 
     auto* choix = new QWidget(page);
     choix->setObjectName(QStringLiteral("choixTableaux"));
@@ -263,19 +263,6 @@ void VueRentabilite::definirHorloge(std::function<QDateTime()> horloge) {
     reconstruire();
 }
 
-void VueRentabilite::definirPeriode(Periode periode) {
-    periode_ = periode;
-    reconstruire();
-}
-void VueRentabilite::definirDebut(const std::optional<QDateTime>& debut) {
-    debut_ = debut;
-    reconstruire();
-}
-void VueRentabilite::definirFin(const std::optional<QDateTime>& fin) {
-    fin_ = fin;
-    reconstruire();
-}
-
 QWidget* VueRentabilite::carte(TableauRenta t) const { return parTableau_.value(t, nullptr); }
 
 QList<AnneePliante*> VueRentabilite::anneesPliantes() const {
@@ -319,15 +306,9 @@ void VueRentabilite::reconstruire() {
 }
 
 void VueRentabilite::filtrer() {
-    const Intervalle intervalle = intervalleDe(periode_, debut_, fin_, maintenant_);
-    if (!intervalle.debut && !intervalle.fin) {
-        rentables_ = devisRentables(*livraison_);
-        return;
-    }
-    QList<LigneDevis> periode;
-    for (const LigneDevis& l : *livraison_)
-        if (intervalle.contient(l.devis.dateRdv)) periode.append(l);
-    rentables_ = devisRentables(periode);
+    const Intervalle intervalle = intervallePeriode(filtre_->etat(), maintenant_);
+    // Without bounds every line counts: no copy of the delivery.
+    rentables_ = devisRentables(!intervalle.debut && !intervalle.fin ? *livraison_ : lignesDansIntervalle(*livraison_, intervalle));
 }
 
 void VueRentabilite::construireCartes() {

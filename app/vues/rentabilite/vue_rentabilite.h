@@ -7,7 +7,7 @@
 #pragma once
 
 #include "donnees/base_de_donnees.h"
-#include "modeles/periodes.h"
+#include "vues/kit/filtre_periode_calculs.h"
 #include "vues/rentabilite/rentabilite_calculs.h"
 
 #include <QMap>
@@ -16,6 +16,7 @@
 #include <functional>
 
 class CadreEcranListe;
+class FiltrePeriode;
 class QCheckBox;
 class QLabel;
 class QVBoxLayout;
@@ -55,11 +56,7 @@ public:
 
     // Tests: the clock that gives "now" (the current time by default); rebuilds.
     void definirHorloge(std::function<QDateTime()> horloge);
-    // What the period row sets; each change rebuilds.
-    void definirPeriode(Periode periode);
-    void definirDebut(const std::optional<QDateTime>& debut);
-    void definirFin(const std::optional<QDateTime>& fin);
-    Periode periode() const { return periode_; }
+    FiltrePeriode* filtrePeriode() const { return filtre_; }
 
     // Tests, screenshots and benchmarks.
     CadreEcranListe* cadre() const { return cadre_; }
@@ -86,8 +83,6 @@ private:
     BaseDeDonnees& base_;
     std::function<QDateTime()> horloge_;
     QDateTime maintenant_;
-    Periode periode_ = Periode::tout;
-    std::optional<QDateTime> debut_, fin_;
     std::optional<QList<LigneDevis>> livraison_;
     bool aJour_ = false;
     QList<LigneDevis> rentables_;
@@ -96,7 +91,7 @@ private:
 
     CadreEcranListe* cadre_;
     QVBoxLayout* colonne_;
-    QWidget* zonePeriode_;
+    FiltrePeriode* filtre_;
     QLabel* legendeChoix_;
     std::array<QCheckBox*, 6> cases_{};
     QLabel* note_;

@@ -2,6 +2,7 @@
 #include "vues/analyses_outils_test.h"
 
 #include "services/reglages.h"
+#include "vues/kit/filtre_periode.h"
 #include "vues/kit/liste_devis_commun.h"
 #include "vues/kit/table_chiffres.h"
 #include "vues/rentabilite/vue_rentabilite.h"
@@ -137,17 +138,20 @@ TEST_F(VueRentabiliteTest, PeriodeBorneeSansLesDevisNonDatesEtMoisEnCoursSansAnn
         for (const QString& s : colonne(table(v->carte(TableauRenta::montant)), 1)) n += s.toLongLong();
         return n;
     };
+    FiltrePeriode* filtre = v->filtrePeriode();
     EXPECT_EQ(nbDevis(), 13);  // accepted or partial with minutes, the undated one included
-    v->definirPeriode(Periode::anneeEnCours);
+    QTest::mouseClick(filtre->puce(Periode::anneeEnCours), Qt::LeftButton);
     EXPECT_EQ(nbDevis(), 7);
-    v->definirPeriode(Periode::moisEnCours);
+    QTest::mouseClick(filtre->puce(Periode::moisEnCours), Qt::LeftButton);
     EXPECT_EQ(nbDevis(), 1);
     EXPECT_TRUE(v->carte(TableauRenta::analyseMois)->findChild<QLabel*>(QStringLiteral("rentaPasAssezAnnees")));
     EXPECT_FALSE(v->carte(TableauRenta::mois)->findChild<QLabel*>(QStringLiteral("rentaMoisAstuce")));
-    v->definirPeriode(Periode::personnalise);
+    QTest::mouseClick(filtre->puce(Periode::personnalise), Qt::LeftButton);
     EXPECT_EQ(nbDevis(), 13);
-    v->definirDebut(QDateTime(QDate(2024, 1, 1), QTime(0, 0)));
-    EXPECT_EQ(nbDevis(), 7);
+    // A custom start: the quotes from that day on, none without an appointment date.
+    filtre->definirEtat(definirDebutPeriode(filtre->etat(), QDate(2024, 3, 1)));
+    v->reconstruire();
+    EXPECT_EQ(nbDevis(), 5);
 }
 
 TEST_F(VueRentabiliteTest, UnLongLibelleDActeEstCoupeAvecSonInfobulle) {
