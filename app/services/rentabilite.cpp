@@ -91,13 +91,12 @@ bool estRentable(const Devis& d) {
 }  // namespace
 
 QList<LigneDevis> devisRentables(const QList<LigneDevis>& lignes) {
-    // Counted first so the kept lines are copied once, without the list growing under them.
-    qsizetype nombre = 0;
-    for (const LigneDevis& l : lignes) nombre += estRentable(l.devis);
+    // One pass over the lines: at tens of thousands of 300-byte records the time goes into
+    // reading and copying memory, so a counting pass first would cost as much as it saves.
     QList<LigneDevis> gardees;
-    gardees.reserve(nombre);
+    gardees.reserve(lignes.size());
     for (const LigneDevis& l : lignes)
-        if (estRentable(l.devis)) gardees.append(l);
+        if (estRentable(l.devis)) gardees.emplaceBack(l);
     return gardees;
 }
 
