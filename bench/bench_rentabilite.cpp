@@ -29,18 +29,6 @@ using namespace bench;
 
 namespace {
 
-template <typename T, typename Abonner>
-QList<T> premiereLivraison(Abonner abonner) {
-    QList<T> valeur;
-    bool recu = false;
-    Abonnement a = abonner([&](const Resultat<QList<T>>& r) {
-        if (r.ok()) valeur = r.valeur();
-        recu = true;
-    });
-    attendre([&] { return recu; });
-    return valeur;
-}
-
 // One practice with its screens, shown in a window of the capture size, "now" late in its span.
 struct Banc {
     std::unique_ptr<CabinetTemporaire> cabinet;

@@ -2,6 +2,7 @@
 
 #include "l10n/langue.h"
 #include "services/format.h"
+#include "vues/kit/cartes.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/disposition_flux.h"
 #include "vues/kit/icones.h"
@@ -30,26 +31,10 @@ QLabel* icone(const QString& nom, int taille, const QColor& couleur, QWidget* pa
 }
 
 QLabel* texte(const QString& t, const QFont& f, const QColor& couleur, QWidget* parent, bool retour = true) {
-    QLabel* l = etiquetteTexte(t, parent);
-    l->setFont(f);
-    l->setWordWrap(retour);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, couleur);
-    l->setPalette(p);
-    return l;
+    return etiquetteColoree(t, f, couleur, parent, retour);
 }
 
-QFrame* carte(QWidget* parent) {
-    const SchemaCouleurs& s = schema();
-    auto* c = new QFrame(parent);
-    c->setObjectName(QStringLiteral("carteConseil"));
-    c->setStyleSheet(QStringLiteral("QFrame#carteConseil { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                         .arg(css(s.conteneurSurfaceBas), css(s.contourVariante)));
-    auto* colonne = new QVBoxLayout(c);
-    colonne->setContentsMargins(14, 14, 14, 14);
-    colonne->setSpacing(0);
-    return c;
-}
+QFrame* carte(QWidget* parent) { return carteSurface(QStringLiteral("carteConseil"), 14, parent); }
 
 QWidget* ligneConseil(const Conseil& c, QWidget* parent) {
     auto* ligne = new QWidget(parent);

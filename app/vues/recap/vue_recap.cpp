@@ -1,6 +1,7 @@
 #include "vues/recap/vue_recap.h"
 
 #include "l10n/langue.h"
+#include "vues/kit/cartes.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/liste_devis_commun.h"
 #include "vues/kit/table_chiffres.h"
@@ -88,11 +89,7 @@ VueRecap::VueRecap(BaseDeDonnees& base, QWidget* parent) : QWidget(parent), base
     pile->addWidget(table_, 0, Qt::AlignLeft);
     pile->addSpacing(12);
     for (int i = 0; i < 3; ++i) {
-        QLabel* legende = etiquetteTexte(QString(), contenu);
-        legende->setFont(styles::corpsPetit());
-        QPalette p = legende->palette();
-        p.setColor(QPalette::WindowText, schema().contour);
-        legende->setPalette(p);
+        QLabel* legende = etiquetteColoree(QString(), styles::corpsPetit(), schema().contour, contenu);
         pile->addWidget(legende);
         legendes_ << legende;
     }

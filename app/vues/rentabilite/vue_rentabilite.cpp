@@ -3,6 +3,7 @@
 #include "l10n/langue.h"
 #include "services/format.h"
 #include "services/reglages.h"
+#include "vues/kit/cartes.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/disposition_flux.h"
 #include "vues/kit/filtre_periode.h"
@@ -38,25 +39,14 @@ QWidget* aGauche(QWidget* w) {
 }
 
 QLabel* texte(const QString& t, const QFont& f, const QColor& couleur, QWidget* parent, bool retour = false) {
-    QLabel* l = etiquetteTexte(t, parent);
-    l->setWordWrap(retour);
-    l->setFont(f);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, couleur);
-    l->setPalette(p);
-    return l;
+    return etiquetteColoree(t, f, couleur, parent, retour);
 }
 
 // The card frame of every table: the title (and what follows it on its line), then the content.
 QFrame* carteTableau(const QString& titre, QWidget* contenu, QWidget* suffixe = nullptr) {
     const SchemaCouleurs& s = schema();
-    auto* c = new QFrame;
-    c->setObjectName(QStringLiteral("carteRenta"));
-    c->setStyleSheet(QStringLiteral("QFrame#carteRenta { background: %1; border: 1px solid %2; border-radius: 12px; }")
-                         .arg(css(s.conteneurSurfaceBas), css(s.contourVariante)));
-    auto* v = new QVBoxLayout(c);
-    v->setContentsMargins(16, 14, 16, 14);
-    v->setSpacing(0);
+    QFrame* c = carteSurface(QStringLiteral("carteRenta"), 14);
+    auto* v = static_cast<QVBoxLayout*>(c->layout());
     auto* ligne = new QHBoxLayout;
     ligne->setSpacing(12);
     QLabel* t = texte(titre, styles::titreMoyen(), s.surSurface, c);

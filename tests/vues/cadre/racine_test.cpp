@@ -199,14 +199,14 @@ TEST_F(RacineTest, ChangementDeLangue) {
     bool fini = false;
     reglages().definirLangue(QStringLiteral("en"), [&](bool) { fini = true; });
     EXPECT_EQ(texteElement(Section::patients), QStringLiteral("All patients"));
-    EXPECT_EQ(titre(Section::recap), QStringLiteral("Summary"));
+    EXPECT_EQ(titre(Section::pilotage), QStringLiteral("Targets & forecast"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 
     QTest::mouseClick(r->barreLaterale()->element(Section::aide), Qt::LeftButton);
     reglages().definirLangue(QStringLiteral("fr"));
     // Listeners ran before the save: nothing to wait for.
     EXPECT_EQ(texteElement(Section::patients), QStringLiteral("Tous les patients"));
-    EXPECT_EQ(titre(Section::recap), QStringLiteral("Récapitulatif"));
+    EXPECT_EQ(titre(Section::pilotage), QStringLiteral("Objectifs & prévisionnel"));
     EXPECT_EQ(catalogueActif().langue(), QStringLiteral("fr"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
     EXPECT_EQ(application->locale().language(), QLocale::French);

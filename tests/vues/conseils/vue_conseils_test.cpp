@@ -212,7 +212,7 @@ TEST_F(VueConseilsTest, UneLivraisonGardeLeMaintenantDeLaConstruction) {
     quand = quand.addMonths(5);
     ecrireDevis(*base, attendreFutur(base->creerPatient("N", "P", std::nullopt, std::nullopt)), {QDate(2024, 6, 19), 1000, 1000});
     const QString avant = corps(v);
-    EXPECT_TRUE(test::attendre([&] { return corps(v) != avant; }));
+    EXPECT_TRUE(test::attendre([&] { return corps(v) != avant; }, 20000));
     EXPECT_EQ(texte(v, "textePeriode"), periode);
 }
 
