@@ -210,8 +210,8 @@ TEST_F(VueConseilsTest, UneLivraisonGardeLeMaintenantDeLaConstruction) {
     ASSERT_TRUE(test::attendre([&] { return v->cadre()->etat() == CadreEcranListe::Etat::contenu; }));
     const QString periode = texte(v, "textePeriode");
     quand = quand.addMonths(5);
-    ecrireDevis(*base, attendreFutur(base->creerPatient("N", "P", std::nullopt, std::nullopt)), {QDate(2024, 6, 19), 1000, 1000});
     const QString avant = corps(v);
+    ecrireDevis(*base, attendreFutur(base->creerPatient("N", "P", std::nullopt, std::nullopt)), {QDate(2024, 6, 19), 1000, 1000});
     EXPECT_TRUE(test::attendre([&] { return corps(v) != avant; }, 20000));
     EXPECT_EQ(texte(v, "textePeriode"), periode);
 }

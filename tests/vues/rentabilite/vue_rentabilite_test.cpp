@@ -94,7 +94,11 @@ TEST_F(VueRentabiliteTest, AnneeEnCoursOuverteLesAutresFermeesEtLeurEtatSurvitAL
     EXPECT_TRUE(annees[1]->contenu()->isVisible());
     ecrireDevis(*base, attendreFutur(base->creerPatient("N", "P", std::nullopt, std::nullopt)),
                 {QDate(2024, 6, 19), 1000, 1000, 0, 10, {QStringLiteral("Couronne")}});
-    EXPECT_TRUE(test::attendre([&] { return v->anneesPliantes().value(0) != annees.value(0); }));
+    // June 2024 now holds two profitable quotes.
+    EXPECT_TRUE(test::attendre([&] {
+        TableChiffres* t = v->anneesPliantes().isEmpty() ? nullptr : table(v->anneesPliantes().first());
+        return t && t->modele()->index(0, 1).data().toString().startsWith(QStringLiteral("2"));
+    }, 20000));
     annees = v->anneesPliantes();
     EXPECT_TRUE(annees[0]->ouvert());
     EXPECT_TRUE(annees[1]->ouvert());
