@@ -5,14 +5,33 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
+namespace {
+
+// Painted rather than styled: a style sheet on a card would put every table inside it under the
+// style-sheet engine, which costs more than the rest of a rebuild.
+class Carte : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const SchemaCouleurs& s = schema();
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(s.contourVariante, 1));
+        p.setBrush(s.conteneurSurfaceBas);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    }
+};
+
+}  // namespace
+
 QFrame* carteSurface(const QString& nom, int marges, QWidget* parent) {
-    const SchemaCouleurs& s = schema();
-    auto* c = new QFrame(parent);
+    auto* c = new Carte(parent);
     c->setObjectName(nom);
-    c->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 12px; }")
-                         .arg(nom, css(s.conteneurSurfaceBas), css(s.contourVariante)));
     auto* colonne = new QVBoxLayout(c);
     colonne->setContentsMargins(marges, marges, marges, marges);
     colonne->setSpacing(0);

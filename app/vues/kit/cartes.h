@@ -10,7 +10,7 @@ class QFrame;
 class QLabel;
 class QWidget;
 
-// A card named `nom` (its style sheet targets that name only) with a vertical layout whose inner
+// A card named `nom`, drawn with its rounded border, with a vertical layout whose inner
 // margins are `marges` on every side and whose items touch.
 QFrame* carteSurface(const QString& nom, int marges, QWidget* parent = nullptr);
 

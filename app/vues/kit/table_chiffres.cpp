@@ -154,7 +154,8 @@ void preparerVue(QTableView* vue, const std::vector<ColonneTable>* colonnes) {
     QPalette pal = vue->palette();
     pal.setColor(QPalette::Base, pal.color(QPalette::Window));
     vue->setPalette(pal);
-    vue->setStyleSheet(feuilleDefilementFin());
+    // On the scroll bar alone: the rest of the table draws itself.
+    vue->horizontalScrollBar()->setStyleSheet(feuilleDefilementFin());
 }
 
 }  // namespace

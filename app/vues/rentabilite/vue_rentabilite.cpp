@@ -120,8 +120,8 @@ QWidget* tableauLignes(const std::vector<LigneRenta>& lignes, const std::optiona
 
 // --- Fold-out year ---------------------------------------------------------------------------------
 
-AnneePliante::AnneePliante(int annee, QWidget* contenu, bool ouvert, QWidget* parent)
-    : QWidget(parent), annee_(annee), ouvert_(ouvert), contenu_(contenu) {
+AnneePliante::AnneePliante(int annee, std::function<QWidget*()> contenu, bool ouvert, QWidget* parent)
+    : QWidget(parent), annee_(annee), ouvert_(ouvert), fabrique_(std::move(contenu)) {
     setObjectName(QStringLiteral("anneePliante"));
     const SchemaCouleurs& s = schema();
     auto* v = new QVBoxLayout(this);
@@ -140,15 +140,23 @@ AnneePliante::AnneePliante(int annee, QWidget* contenu, bool ouvert, QWidget* pa
     h->addStretch(1);
     titre_->installEventFilter(this);
     v->addWidget(titre_);
-    v->addWidget(aGauche(contenu_));
-    contenu_->setVisible(ouvert_);
+    montrerContenu();
     angle_ = ouvert_ ? 180 : 0;
     chevron_->setPixmap(pixmapIcone(QStringLiteral("chevron_bas"), 20, s.surSurfaceVariante).transformed(QTransform().rotate(angle_)));
 }
 
+void AnneePliante::montrerContenu() {
+    if (ouvert_ && !contenu_) {
+        contenu_ = fabrique_();
+        rangee_ = aGauche(contenu_);
+        layout()->addWidget(rangee_);
+    }
+    if (rangee_) rangee_->setVisible(ouvert_);
+}
+
 void AnneePliante::basculer() {
     ouvert_ = !ouvert_;
-    contenu_->setVisible(ouvert_);
+    montrerContenu();
     auto* animation = new QVariantAnimation(this);
     animation->setDuration(150);
     animation->setStartValue(angle_);
@@ -403,8 +411,11 @@ QWidget* VueRentabilite::carteRentaMois() {
     for (const AnneeRenta& a : annees) {
         const bool ouvert = ouvertes_.value(a.annee, a.annee == maintenant_.date().year());
         ouvertes.insert(a.annee, ouvert);
-        auto* pliante = new AnneePliante(a.annee, tableauLignes(a.mois, bornes, l.tipPourAnnee(a.annee), l.tipToutesAnnees()),
-                                         ouvert, contenu);
+        auto* pliante = new AnneePliante(
+            a.annee, [mois = a.mois, bornes, locale = l.tipPourAnnee(a.annee), globale = l.tipToutesAnnees()] {
+                return tableauLignes(mois, bornes, locale, globale);
+            },
+            ouvert, contenu);
         const int annee = a.annee;
         connect(pliante, &AnneePliante::bascule, this, [this, annee](bool o) { ouvertes_.insert(annee, o); });
         v->addWidget(pliante);

@@ -23,14 +23,15 @@ class QVBoxLayout;
 class TableChiffres;
 
 // A year's section of the monthly recap: a clickable title line (the year and a chevron that turns
-// while open) over its table, shown only while open.
+// while open) over its table, shown only while open and made the first time it opens.
 class AnneePliante : public QWidget {
     Q_OBJECT
 public:
-    AnneePliante(int annee, QWidget* contenu, bool ouvert, QWidget* parent = nullptr);
+    AnneePliante(int annee, std::function<QWidget*()> contenu, bool ouvert, QWidget* parent = nullptr);
     int annee() const { return annee_; }
     bool ouvert() const { return ouvert_; }
     QWidget* ligneTitre() const { return titre_; }
+    // None until the section has been open.
     QWidget* contenu() const { return contenu_; }
     void basculer();
 
@@ -41,10 +42,13 @@ protected:
     bool eventFilter(QObject* objet, QEvent* e) override;
 
 private:
+    void montrerContenu();
     int annee_;
     bool ouvert_;
+    std::function<QWidget*()> fabrique_;
     QWidget* titre_;
-    QWidget* contenu_;
+    QWidget* contenu_ = nullptr;
+    QWidget* rangee_ = nullptr;
     QLabel* chevron_;
     qreal angle_ = 0;
 };
