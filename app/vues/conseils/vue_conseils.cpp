@@ -89,17 +89,8 @@ VueConseils::VueConseils(BaseDeDonnees& base, QWidget* parent)
     : QWidget(parent), base_(base), horloge_([] { return QDateTime::currentDateTime(); }) {
     setObjectName(QStringLiteral("vueConseils"));
     const SchemaCouleurs& s = schema();
-    auto* racine = new QVBoxLayout(this);
-    racine->setContentsMargins(0, 0, 0, 0);
-    cadre_ = new CadreEcranListe(this);
-    racine->addWidget(cadre_);
-
-    auto* defilement = new QScrollArea(this);
-    defilement->setFrameShape(QFrame::NoFrame);
-    defilement->setWidgetResizable(true);
-    defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    defilement->setStyleSheet(feuilleDefilementFin());
-    auto* page = new QWidget(defilement);
+    QWidget* page = nullptr;
+    cadre_ = cadreDefilant(this, QStringLiteral("defilementConseils"), page);
     auto* marges = new QVBoxLayout(page);
     marges->setContentsMargins(16, 16, 16, 16);
     auto* colonne = new QWidget(page);
@@ -114,7 +105,6 @@ VueConseils::VueConseils(BaseDeDonnees& base, QWidget* parent)
     rangee->addStretch(0);
     marges->addLayout(rangee);
     marges->addStretch(1);
-    defilement->setWidget(page);
 
     // Privacy banner.
     auto* bandeau = new QFrame(colonne);
@@ -154,7 +144,6 @@ VueConseils::VueConseils(BaseDeDonnees& base, QWidget* parent)
     colonne_->addWidget(periode_);
     colonne_->addSpacing(8);
 
-    cadre_->definirContenu(defilement);
     cadre_->afficherProgression();
     maintenant_ = horloge_();
     retraduire();

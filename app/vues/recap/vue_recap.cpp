@@ -69,18 +69,8 @@ std::vector<LigneTable> lignesTableRecap(const AppLocalizations& l, const QStrin
 
 VueRecap::VueRecap(BaseDeDonnees& base, QWidget* parent) : QWidget(parent), base_(base) {
     setObjectName(QStringLiteral("vueRecap"));
-    auto* colonne = new QVBoxLayout(this);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    cadre_ = new CadreEcranListe(this);
-    colonne->addWidget(cadre_);
-
-    auto* defilement = new QScrollArea(this);
-    defilement->setObjectName(QStringLiteral("defilementRecap"));
-    defilement->setFrameShape(QFrame::NoFrame);
-    defilement->setWidgetResizable(true);
-    defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    defilement->setStyleSheet(feuilleDefilementFin());
-    auto* contenu = new QWidget(defilement);
+    QWidget* contenu = nullptr;
+    cadre_ = cadreDefilant(this, QStringLiteral("defilementRecap"), contenu);
     auto* pile = new QVBoxLayout(contenu);
     pile->setContentsMargins(16, 16, 16, 16);
     pile->setSpacing(0);
@@ -94,8 +84,6 @@ VueRecap::VueRecap(BaseDeDonnees& base, QWidget* parent) : QWidget(parent), base
         legendes_ << legende;
     }
     pile->addStretch(1);
-    defilement->setWidget(contenu);
-    cadre_->definirContenu(defilement);
 
     cadre_->afficherProgression();
     retraduire();

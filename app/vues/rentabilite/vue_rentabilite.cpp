@@ -185,18 +185,8 @@ VueRentabilite::VueRentabilite(BaseDeDonnees& base, QWidget* parent)
     : QWidget(parent), base_(base), horloge_([] { return QDateTime::currentDateTime(); }) {
     setObjectName(QStringLiteral("vueRentabilite"));
     const SchemaCouleurs& s = schema();
-    auto* racine = new QVBoxLayout(this);
-    racine->setContentsMargins(0, 0, 0, 0);
-    cadre_ = new CadreEcranListe(this);
-    racine->addWidget(cadre_);
-
-    auto* defilement = new QScrollArea(this);
-    defilement->setObjectName(QStringLiteral("defilementRenta"));
-    defilement->setFrameShape(QFrame::NoFrame);
-    defilement->setWidgetResizable(true);
-    defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    defilement->setStyleSheet(feuilleDefilementFin());
-    auto* page = new QWidget(defilement);
+    QWidget* page = nullptr;
+    cadre_ = cadreDefilant(this, QStringLiteral("defilementRenta"), page);
     colonne_ = new QVBoxLayout(page);
     colonne_->setContentsMargins(16, 16, 16, 16);
     colonne_->setSpacing(12);
@@ -230,8 +220,6 @@ VueRentabilite::VueRentabilite(BaseDeDonnees& base, QWidget* parent)
     note_ = texte(QString(), styles::corpsPetit(), s.contour, page, true);
     colonne_->addWidget(note_);
     colonne_->addStretch(1);
-    defilement->setWidget(page);
-    cadre_->definirContenu(defilement);
     cadre_->afficherProgression();
 
     maintenant_ = horloge_();
