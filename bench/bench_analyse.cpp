@@ -37,20 +37,6 @@ struct Donnees {
     QHash<qint64, QString> correspondants;
 };
 
-template <typename T, typename Abonner>
-QList<T> premiereLivraison(Abonner abonner) {
-    QList<T> valeur;
-    bool recu = false;
-    Abonnement a = abonner([&](const Resultat<QList<T>>& r) {
-        if (r.ok()) valeur = r.valeur();
-        else std::fprintf(stderr, "échec : %s\n", r.erreur().what());
-        recu = true;
-    });
-    attendre([&] { return recu; });
-    a.annuler();
-    return valeur;
-}
-
 Donnees charger(const ParametresCabinet& parametres, QTemporaryDir& dossier) {
     Donnees d;
     BaseDeDonnees base(dossier.filePath(QStringLiteral("suivi_patients.sqlite")));

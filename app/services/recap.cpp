@@ -27,22 +27,24 @@ void TotalRecap::absorber(const TotalRecap& autre) {
 
 RecapAgrege agregerRecap(const QList<LigneDevis>& lignes) {
     RecapAgrege recap;
-    std::map<int, std::map<int, TotalRecap>> parMois;  // year -> month -> totals
+    // One ordered map of (year, month), and the last month met kept at hand: lines of one month
+    // often follow each other, and the calendar fields are read once per line.
+    std::map<std::pair<int, int>, TotalRecap> parMois;
+    auto courant = parMois.end();
     for (const LigneDevis& l : lignes) {
         if (!l.devis.dateRdv || !l.devis.dateRdv->isValid()) continue;
-        const QDate jour = l.devis.dateRdv->date();
-        parMois[jour.year()][jour.month()].ajouter(l.devis);
+        int annee = 0, mois = 0, jour = 0;
+        l.devis.dateRdv->date().getDate(&annee, &mois, &jour);
+        const std::pair<int, int> cle{annee, mois};
+        if (courant == parMois.end() || courant->first != cle) courant = parMois.try_emplace(cle).first;
+        courant->second.ajouter(l.devis);
         recap.total.ajouter(l.devis);
     }
-    recap.annees.reserve(parMois.size());
-    for (auto an = parMois.rbegin(); an != parMois.rend(); ++an) {
-        AnneeRecap annee;
-        annee.annee = an->first;
-        for (auto m = an->second.rbegin(); m != an->second.rend(); ++m) {
-            annee.total.absorber(m->second);
-            annee.mois.push_back(MoisRecap{m->first, m->second});
-        }
-        recap.annees.push_back(std::move(annee));
+    for (auto m = parMois.rbegin(); m != parMois.rend(); ++m) {
+        if (recap.annees.empty() || recap.annees.back().annee != m->first.first) recap.annees.push_back(AnneeRecap{m->first.first, {}, {}});
+        AnneeRecap& annee = recap.annees.back();
+        annee.total.absorber(m->second);
+        annee.mois.push_back(MoisRecap{m->first.second, m->second});
     }
     return recap;
 }

@@ -91,13 +91,12 @@ bool estRentable(const Devis& d) {
 }  // namespace
 
 QList<LigneDevis> devisRentables(const QList<LigneDevis>& lignes) {
-    // Counted first so the kept lines are copied once, without the list growing under them.
-    qsizetype nombre = 0;
-    for (const LigneDevis& l : lignes) nombre += estRentable(l.devis);
+    // One pass over the lines: at tens of thousands of 300-byte records the time goes into
+    // reading and copying memory, so a counting pass first would cost as much as it saves.
     QList<LigneDevis> gardees;
-    gardees.reserve(nombre);
+    gardees.reserve(lignes.size());
     for (const LigneDevis& l : lignes)
-        if (estRentable(l.devis)) gardees.append(l);
+        if (estRentable(l.devis)) gardees.emplaceBack(l);
     return gardees;
 }
 
@@ -155,14 +154,15 @@ std::vector<LigneRenta> rentaParAge(const QList<LigneDevis>& lignes, const QDate
     return rangs;
 }
 
+QString nomMois(int mois, const QString& locale) {
+    QString nom = QLocale(locale).monthName(mois, QLocale::LongFormat);
+    if (!nom.isEmpty()) nom[0] = nom[0].toUpper();
+    return nom;
+}
+
 std::vector<AnneeRenta> rentaParMoisGroupe(const QList<LigneDevis>& lignes, const QString& locale) {
-    const QLocale loc(locale);
     std::array<QString, 12> noms;
-    for (int m = 1; m <= 12; ++m) {
-        QString nom = loc.monthName(m, QLocale::LongFormat);
-        if (!nom.isEmpty()) nom[0] = nom[0].toUpper();
-        noms[m - 1] = nom;
-    }
+    for (int m = 1; m <= 12; ++m) noms[m - 1] = nomMois(m, locale);
 
     std::map<std::pair<int, int>, LigneRenta> rangs;  // (year, month)
     for (const LigneDevis& l : lignes) {

@@ -81,6 +81,9 @@ std::vector<LigneRenta> rentaParAge(const QList<LigneDevis>& lignes, const QDate
 // birthday comes on 1 March in a year without one). None without a birth date.
 std::optional<int> ageDe(const std::optional<QDateTime>& naissance, const QDateTime& reference);
 
+// The month's name in `locale` ("MMMM"), its first letter upper-cased: "Janvier", "March".
+QString nomMois(int mois, const QString& locale);
+
 // Month rows per year, years newest first and months newest first, labelled with the month's name
 // in `locale` ("fr", "en", ...), first letter upper-cased. Lines without dateRdv are left out.
 std::vector<AnneeRenta> rentaParMoisGroupe(const QList<LigneDevis>& lignes, const QString& locale);

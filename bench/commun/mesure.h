@@ -1,11 +1,13 @@
 // Timing and memory figures of the benchmarks, and the waits between them.
 #pragma once
 
+#include "donnees/base_de_donnees.h"
+
 #include <QString>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
-class BaseDeDonnees;
 class QElapsedTimer;
 
 namespace bench {
@@ -33,5 +35,21 @@ void attendre(const std::function<bool()>& condition);
 // the first, such as live queries run again, is done before the second), then the deliveries
 // posted meanwhile.
 void calmer(BaseDeDonnees& base);
+
+// The first list a live query delivers (empty after a failure, which is printed), the query then
+// stopped: `abonner` subscribes with the callback it is given.
+template <typename T, typename Abonner>
+QList<T> premiereLivraison(Abonner abonner) {
+    QList<T> valeur;
+    bool recu = false;
+    Abonnement a = abonner([&](const Resultat<QList<T>>& r) {
+        if (r.ok()) valeur = r.valeur();
+        else std::fprintf(stderr, "échec : %s\n", r.erreur().what());
+        recu = true;
+    });
+    attendre([&] { return recu; });
+    a.annuler();
+    return valeur;
+}
 
 }  // namespace bench

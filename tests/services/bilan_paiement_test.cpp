@@ -38,6 +38,11 @@ TEST(BilanPaiement, StatutResteEtEcheance) {
         // Fully paid wins over an overdue instalment left behind.
         {"paye malgre un retard", 1000, {recu(1000, le(2026, 1, 1)), prevu(5, le(2026, 1, 2))}, 1000, 0,
          StatutPaiement::paye, le(2026, 1, 2)},
+        // Two planned the same day: the earlier hour; one of the day before comes first.
+        {"meme jour, heures differentes", 1000, {prevu(300, le(2026, 4, 2, 15, 0)), prevu(300, le(2026, 4, 2, 9, 0))}, 0, 1000,
+         StatutPaiement::enAttente, le(2026, 4, 2, 9, 0)},
+        {"veille le soir avant le lendemain matin", 1000, {prevu(300, le(2026, 4, 3, 8, 0)), prevu(300, le(2026, 4, 2, 23, 0))},
+         0, 1000, StatutPaiement::enAttente, le(2026, 4, 2, 23, 0)},
         {"sans dates", 1000, {Paiement{.montant = 400}}, 0, 1000, StatutPaiement::enAttente, std::nullopt},
         {"du nul", 0, {recu(0, le(2026, 1, 1))}, 0, 0, StatutPaiement::enAttente, std::nullopt},
         {"du nul avec versement", 0, {recu(500, le(2026, 1, 1))}, 500, 0, StatutPaiement::partiel, std::nullopt},

@@ -19,11 +19,13 @@
 #include "vues/frais/vue_frais.h"
 #include "vues/paiements/paiements_dialogue.h"
 #include "vues/paiements/suivi_paiements.h"
+#include "vues/conseils/vue_conseils.h"
+#include "vues/recap/vue_recap.h"
+#include "vues/rentabilite/vue_rentabilite.h"
 #include "vues/tableau_bord/tableau_bord.h"
 
 // Each section's screen, with what the root gives it: the database object (help takes none), the
-// preset and title of the two quote lists, the dashboard's flag. A section whose screen is not
-// built yet has its titled page and is listed in ecransAVenir().
+// preset and title of the two quote lists, the dashboard's flag.
 namespace {
 // The quote lists export what they show, in the chosen format.
 ListeDevis* avecExport(ListeDevis* liste) {
@@ -70,16 +72,14 @@ QWidget* creerEcranSection(Section section, BaseDeDonnees& base) {
         return new VueFrais(base);
     case Section::tableauBord:
         return new TableauBord(base, false);
-    case Section::recap:           // VueRecap
-    case Section::rentabilite:     // VueRentabilite
-    case Section::analyse:         // VueConseils
-        return new PageSection(section);
+    case Section::recap:
+        return new VueRecap(base);
+    case Section::rentabilite:
+        return new VueRentabilite(base);
+    case Section::analyse:
+        return new VueConseils(base);
     }
     return new PageSection(section);
 }
 
 QWidget* creerVueProvenanceSeule(BaseDeDonnees& base) { return new TableauBord(base, true); }
-
-QList<Section> ecransAVenir() {
-    return {Section::recap, Section::rentabilite, Section::analyse};
-}

@@ -6,10 +6,7 @@
 class BaseDeDonnees;
 class QWidget;
 
-// The screen of `section`, built with the one database object (help takes none). A section whose
-// screen is not built yet gets its titled page (see ecransAVenir()).
+// The screen of `section`, built with the one database object (help takes none).
 QWidget* creerEcranSection(Section section, BaseDeDonnees& base);
 // The dashboard's by-source view alone, for the start section "provenance".
 QWidget* creerVueProvenanceSeule(BaseDeDonnees& base);
-// The sections that still show their titled page instead of their screen.
-QList<Section> ecransAVenir();

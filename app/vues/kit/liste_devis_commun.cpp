@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 // --- Frame of a list screen ------------------------------------------------------------------------
@@ -72,6 +73,23 @@ void CadreEcranListe::afficherMessage(const QString& message) {
 
 void CadreEcranListe::afficherContenu() {
     if (contenu_) pile_->setCurrentWidget(contenu_);
+}
+
+CadreEcranListe* cadreDefilant(QWidget* ecran, const QString& nomDefilement, QWidget*& page) {
+    auto* colonne = new QVBoxLayout(ecran);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    auto* cadre = new CadreEcranListe(ecran);
+    colonne->addWidget(cadre);
+    auto* defilement = new QScrollArea(ecran);
+    defilement->setObjectName(nomDefilement);
+    defilement->setFrameShape(QFrame::NoFrame);
+    defilement->setWidgetResizable(true);
+    defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    defilement->setStyleSheet(feuilleDefilementFin());
+    page = new QWidget(defilement);
+    defilement->setWidget(page);
+    cadre->definirContenu(defilement);
+    return cadre;
 }
 
 CadreEcranListe::Etat CadreEcranListe::etat() const {

@@ -54,6 +54,10 @@ private:
     QWidget* contenu_ = nullptr;
 };
 
+// Lays `ecran` out as one CadreEcranListe whose content is a frameless page scrolling vertically
+// only (thin scroll bars), sized to its width; `page` is that page, without a layout yet.
+CadreEcranListe* cadreDefilant(QWidget* ecran, const QString& nomDefilement, QWidget*& page);
+
 // --- Follow-up lines ------------------------------------------------------------------------------
 
 // One line: a leading icon (on a round badge, or bare in its colour), a title, a subtitle and what

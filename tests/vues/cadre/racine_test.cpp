@@ -230,14 +230,14 @@ TEST_F(RacineTest, ChangementDeLangue) {
     bool fini = false;
     reglages().definirLangue(QStringLiteral("en"), [&](bool) { fini = true; });
     EXPECT_EQ(texteElement(Section::patients), QStringLiteral("All patients"));
-    EXPECT_EQ(titre(Section::recap), QStringLiteral("Summary"));
+    EXPECT_EQ(titre(Section::pilotage), QStringLiteral("Targets & forecast"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 
     QTest::mouseClick(r->barreLaterale()->element(Section::aide), Qt::LeftButton);
     reglages().definirLangue(QStringLiteral("fr"));
     // Listeners ran before the save: nothing to wait for.
     EXPECT_EQ(texteElement(Section::patients), QStringLiteral("Tous les patients"));
-    EXPECT_EQ(titre(Section::recap), QStringLiteral("Récapitulatif"));
+    EXPECT_EQ(titre(Section::pilotage), QStringLiteral("Objectifs & prévisionnel"));
     EXPECT_EQ(catalogueActif().langue(), QStringLiteral("fr"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Annuler"));
     EXPECT_EQ(application->locale().language(), QLocale::French);
@@ -251,14 +251,13 @@ TEST_F(RacineTest, ChangementDeLangue) {
     application.reset();
 }
 
-TEST_F(RacineTest, EcransAVenirOntLeurTitre) {
+TEST_F(RacineTest, ChaqueSectionASonEcran) {
     Racine& r = creer(std::nullopt);
-    const AppLocalizations l(QStringLiteral("en"));
-    for (Section s : ecransAVenir()) {
-        auto* page = qobject_cast<PageSection*>(r.ecran(s));
-        ASSERT_NE(page, nullptr) << nomSection(s).toStdString();
-        if (s == Section::suiviPaiements || s == Section::frais) continue;
-        EXPECT_EQ(page->titre(), titreSection(l, s));
+    for (Section s : kSections) {
+        QWidget* ecran = r.ecran(s);
+        ASSERT_NE(ecran, nullptr) << nomSection(s).toStdString();
+        EXPECT_STRNE(ecran->metaObject()->className(), PageSection::staticMetaObject.className())
+            << nomSection(s).toStdString() << " still shows an empty titled page";
     }
 }
 

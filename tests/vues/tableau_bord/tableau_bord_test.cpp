@@ -226,7 +226,6 @@ TEST_F(TableauBordTest, LaRacineMontreLeTableauDeBord) {
     std::unique_ptr<QWidget> seule(creerVueProvenanceSeule(*base));
     ASSERT_NE(qobject_cast<TableauBord*>(seule.get()), nullptr);
     EXPECT_TRUE(qobject_cast<TableauBord*>(seule.get())->provenanceSeule());
-    EXPECT_FALSE(ecransAVenir().contains(Section::tableauBord));
 }
 
 // --- Pictures and layout -------------------------------------------------------------------------

@@ -1,0 +1,60 @@
+// The advice section: for the last 1, 3 or 12 months, a synthesis paragraph, the advice lines
+// grouped by category and one trend card per indicator, all written by the advice generators from
+// every quote. It only presents; it writes nothing. "Now" and the window are taken when the
+// screen builds (creation, a window change, a language change); a delivery alone reuses them.
+#pragma once
+
+#include "donnees/base_de_donnees.h"
+#include "vues/conseils/conseils_calculs.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class CadreEcranListe;
+class QPushButton;
+class QVBoxLayout;
+
+class VueConseils : public QWidget {
+    Q_OBJECT
+public:
+    explicit VueConseils(BaseDeDonnees& base, QWidget* parent = nullptr);
+
+    // Tests: the clock that gives "now" (the current time by default).
+    void definirHorloge(std::function<QDateTime()> horloge);
+    void choisirFenetre(FenetreAnalyse fenetre);
+    FenetreAnalyse fenetre() const { return fenetre_; }
+
+    // Tests, screenshots and benchmarks.
+    CadreEcranListe* cadre() const { return cadre_; }
+    QWidget* corps() const { return corps_; }
+    QPushButton* puce(FenetreAnalyse f) const { return puces_[std::size_t(f)]; }
+    const ContenuConseils& contenu() const { return contenu_; }
+    // Generates and lays out the last delivery now.
+    void reconstruire();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void construire();  // takes "now" and the window again, then rebuilds
+    void retraduire();
+    void actualiserPuces();
+    QWidget* creerCorps();
+
+    BaseDeDonnees& base_;
+    std::function<QDateTime()> horloge_;
+    FenetreAnalyse fenetre_ = FenetreAnalyse::douzeMois;
+    QDateTime maintenant_;
+    std::optional<QList<LigneDevis>> livraison_;
+    bool aJour_ = false;
+    ContenuConseils contenu_;
+    CadreEcranListe* cadre_;
+    QVBoxLayout* colonne_;
+    QWidget* bandeau_;
+    QWidget* ligneFenetres_;
+    std::array<QPushButton*, 3> puces_{};
+    QWidget* periode_;
+    QWidget* corps_ = nullptr;
+    Abonnement abonnement_;
+};

@@ -1,0 +1,281 @@
+#include "vues/kit/table_chiffres.h"
+
+#include "services/format.h"
+#include "vues/kit/theme.h"
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr int kHauteurEntete = 44;
+
+QRect dansSection(const ColonneTable& c, const QRect& section) {
+    return QRect(section.left() + c.espaceAvant, section.top(), c.largeur, section.height());
+}
+
+class DelegueChiffres : public QStyledItemDelegate {
+public:
+    DelegueChiffres(const std::vector<ColonneTable>* colonnes, QObject* parent)
+        : QStyledItemDelegate(parent), colonnes_(colonnes) {}
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const int c = index.column();
+        if (c < 0 || c >= int(colonnes_->size())) return;
+        const auto* ligne = static_cast<const LigneTable*>(index.data(ModeleTableChiffres::RoleLigne).value<void*>());
+        if (!ligne || c >= int(ligne->cellules.size())) return;
+        const ColonneTable& col = (*colonnes_)[std::size_t(c)];
+        const StyleLigneTable& st = ligne->style;
+        const CelluleTable& cel = ligne->cellules[std::size_t(c)];
+        const SchemaCouleurs& s = schema();
+        p->save();
+        const QRect r = option.rect;
+        if (st.fond) {
+            if (col.coupureDebut >= 0) {
+                p->fillRect(QRect(r.left(), r.top(), col.coupureDebut, r.height()), *st.fond);
+                const int reprise = col.coupureDebut + col.coupureLongueur;
+                p->fillRect(QRect(r.left() + reprise, r.top(), r.width() - reprise, r.height()), *st.fond);
+            } else {
+                p->fillRect(r, *st.fond);
+            }
+        }
+        if (st.filetAvant) p->fillRect(QRect(r.left(), r.top(), r.width(), 1), s.contourVariante);
+        QFont f = (c + 1 == int(colonnes_->size()) && st.policeDerniere) ? *st.policeDerniere : st.police;
+        QColor couleur = st.couleurTexte.value_or(s.surSurface);
+        if (const auto m = couleurDe(cel.marque)) {
+            f.setWeight(QFont::Bold);
+            couleur = *m;
+        }
+        QRect zone = dansSection(col, r);
+        const bool droite = c != 0;
+        if (c == 0) zone.adjust(st.retraitLibelle, 0, 0, 0);
+        const QFontMetrics fm(f);
+        const QString texte = fm.elidedText(cel.texte, Qt::ElideRight, zone.width());
+        if (estSurligne(cel.marque)) {
+            const int largeur = qMin(zone.width(), fm.horizontalAdvance(texte) + 12);
+            QRect fond(0, 0, largeur, fm.height() + 6);
+            fond.moveCenter(zone.center());
+            if (droite) fond.moveRight(zone.right());
+            else fond.moveLeft(zone.left());
+            p->setRenderHint(QPainter::Antialiasing);
+            QPainterPath chemin;
+            chemin.addRoundedRect(QRectF(fond), 6, 6);
+            p->fillPath(chemin, avecOpacite(couleur, 0.16));
+            zone = fond.adjusted(6, 0, -6, 0);
+        }
+        p->setFont(f);
+        p->setPen(couleur);
+        p->drawText(zone, int((droite ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter), texte);
+        p->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        const auto* ligne = static_cast<const LigneTable*>(index.data(ModeleTableChiffres::RoleLigne).value<void*>());
+        const int c = index.column();
+        return {c < int(colonnes_->size()) ? (*colonnes_)[std::size_t(c)].section() : 0, ligne ? ligne->style.hauteur : 32};
+    }
+
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* vue, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        const QString bulle = index.data(Qt::ToolTipRole).toString();
+        if (bulle.isEmpty()) {
+            QToolTip::hideText();
+            e->ignore();
+            return true;
+        }
+        QToolTip::showText(e->globalPos(), infobulleTexteBrut(bulle), vue->viewport(), option.rect);
+        return true;
+    }
+
+private:
+    const std::vector<ColonneTable>* colonnes_;
+};
+
+// Flat header: each title in its cell, on the cell's bottom edge, a rule below.
+class EnteteChiffres : public QHeaderView {
+public:
+    EnteteChiffres(const std::vector<ColonneTable>* colonnes, QWidget* parent)
+        : QHeaderView(Qt::Horizontal, parent), colonnes_(colonnes) {
+        setSectionResizeMode(QHeaderView::Fixed);
+        setFixedHeight(kHauteurEntete);
+        setHighlightSections(false);
+        setSectionsClickable(false);
+    }
+
+protected:
+    void paintSection(QPainter* p, const QRect& r, int section) const override {
+        if (section < 0 || section >= int(colonnes_->size())) return;
+        const SchemaCouleurs& s = schema();
+        p->save();
+        p->fillRect(r, palette().color(QPalette::Window));
+        p->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), s.contourVariante);
+        const QRect zone = dansSection((*colonnes_)[std::size_t(section)], r.adjusted(0, 2, 0, -6));
+        const QFont f = police(12, 700);
+        const QFontMetrics fm(f);
+        const bool droite = model()->headerData(section, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignRight;
+        const QStringList lignes = model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString().split(u'\n');
+        p->setFont(f);
+        p->setPen(s.surSurface);
+        int y = zone.bottom() + 1 - int(qMin<qsizetype>(2, lignes.size())) * fm.lineSpacing();
+        for (qsizetype i = 0; i < qMin<qsizetype>(2, lignes.size()); ++i) {
+            const QString ligne = i == 1 && lignes.size() > 2 ? QStringList(lignes.mid(1)).join(u' ') : lignes.at(i);
+            p->drawText(QRect(zone.left(), y, zone.width(), fm.lineSpacing()),
+                        int((droite ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter),
+                        fm.elidedText(ligne, Qt::ElideRight, zone.width()));
+            y += fm.lineSpacing();
+        }
+        p->restore();
+    }
+
+private:
+    const std::vector<ColonneTable>* colonnes_;
+};
+
+void preparerVue(QTableView* vue, const std::vector<ColonneTable>* colonnes) {
+    vue->setHorizontalHeader(new EnteteChiffres(colonnes, vue));
+    vue->setItemDelegate(new DelegueChiffres(colonnes, vue));
+    vue->verticalHeader()->hide();
+    vue->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    vue->setShowGrid(false);
+    vue->setFrameShape(QFrame::NoFrame);
+    vue->setSelectionMode(QAbstractItemView::NoSelection);
+    vue->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    vue->setFocusPolicy(Qt::NoFocus);
+    vue->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    vue->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    vue->setAutoFillBackground(true);
+    vue->viewport()->setAutoFillBackground(true);
+    QPalette pal = vue->palette();
+    pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+    vue->setPalette(pal);
+    // On the scroll bar alone: the rest of the table draws itself.
+    vue->horizontalScrollBar()->setStyleSheet(feuilleDefilementFin());
+}
+
+}  // namespace
+
+void ModeleTableChiffres::definir(std::vector<EnteteTable> entetes, std::vector<LigneTable> lignes) {
+    beginResetModel();
+    entetes_ = std::move(entetes);
+    lignes_ = std::move(lignes);
+    endResetModel();
+}
+
+int ModeleTableChiffres::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(lignes_.size()); }
+int ModeleTableChiffres::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(entetes_.size()); }
+
+QVariant ModeleTableChiffres::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(lignes_.size())) return {};
+    const LigneTable& l = lignes_[std::size_t(index.row())];
+    if (role == RoleLigne) return QVariant::fromValue(const_cast<void*>(static_cast<const void*>(&l)));
+    if (index.column() >= int(l.cellules.size())) return {};
+    const CelluleTable& c = l.cellules[std::size_t(index.column())];
+    switch (role) {
+    case Qt::DisplayRole: return c.texte;
+    case Qt::ToolTipRole: return c.infobulle.isEmpty() ? QVariant() : QVariant(c.infobulle);
+    case RoleMarque: return int(c.marque);
+    case Qt::ForegroundRole: {
+        if (const auto couleur = couleurDe(c.marque)) return *couleur;
+        return {};
+    }
+    default: return {};
+    }
+}
+
+QVariant ModeleTableChiffres::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= int(entetes_.size())) return {};
+    const EnteteTable& e = entetes_[std::size_t(section)];
+    switch (role) {
+    case Qt::DisplayRole: return enteteColonne(e.titre);
+    case Qt::TextAlignmentRole: return int((e.droite ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom);
+    case Qt::ToolTipRole: {
+        if (e.titre.trimmed().isEmpty()) return {};
+        return e.aide ? e.titre + QStringLiteral("\n\n") + *e.aide : e.titre;
+    }
+    default: return {};
+    }
+}
+
+TableChiffres::TableChiffres(std::vector<ColonneTable> colonnes, QWidget* parent)
+    : QTableView(parent), colonnes_(std::move(colonnes)) {
+    modele_ = new ModeleTableChiffres(this);
+    preparerVue(this, &colonnes_);
+    setModel(modele_);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+
+    figee_ = new QTableView(this);
+    figee_->setObjectName(QStringLiteral("colonneFigee"));
+    preparerVue(figee_, &colonnes_);
+    figee_->setModel(modele_);
+    figee_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    figee_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    connect(modele_, &QAbstractItemModel::modelReset, this, [this] { ajuster(); });
+    ajuster();
+}
+
+void TableChiffres::definirFond(const QColor& couleur) {
+    for (QTableView* vue : {static_cast<QTableView*>(this), figee_}) {
+        QPalette pal = vue->palette();
+        pal.setColor(QPalette::Base, couleur);
+        pal.setColor(QPalette::Window, couleur);
+        vue->setPalette(pal);
+        vue->horizontalHeader()->setPalette(pal);
+    }
+}
+
+void TableChiffres::definir(std::vector<EnteteTable> entetes, std::vector<LigneTable> lignes) {
+    modele_->definir(std::move(entetes), std::move(lignes));
+}
+
+int TableChiffres::largeurContenu() const {
+    int l = 0;
+    for (const ColonneTable& c : colonnes_) l += c.section();
+    return l;
+}
+
+QRect TableChiffres::rectCellule(int ligne, int colonne) const {
+    const QRect section = visualRect(modele_->index(ligne, colonne));
+    return dansSection(colonnes_[std::size_t(colonne)], section);
+}
+
+QSize TableChiffres::sizeHint() const { return {largeurContenu(), height()}; }
+QSize TableChiffres::minimumSizeHint() const {
+    return {qMin(largeurContenu(), colonnes_.empty() ? 0 : colonnes_.front().section() + 120), height()};
+}
+
+void TableChiffres::ajuster() {
+    if (!figee_) return;
+    for (int c = 0; c < int(colonnes_.size()); ++c) {
+        horizontalHeader()->resizeSection(c, colonnes_[std::size_t(c)].section());
+        figee_->horizontalHeader()->resizeSection(c, colonnes_[std::size_t(c)].section());
+        figee_->setColumnHidden(c, c != 0);
+    }
+    resizeRowsToContents();
+    figee_->resizeRowsToContents();
+    int hauteur = horizontalHeader()->height();
+    for (int r = 0; r < modele_->rowCount(); ++r) hauteur += rowHeight(r);
+    const bool defile = width() > 0 && width() < largeurContenu();
+    const int barre = defile ? horizontalScrollBar()->sizeHint().height() : 0;
+    setFixedHeight(hauteur + barre);
+    const int premiere = colonnes_.empty() ? 0 : colonnes_.front().section();
+    figee_->setGeometry(0, 0, premiere, hauteur);
+    figee_->setVisible(defile);
+    updateGeometry();
+}
+
+void TableChiffres::resizeEvent(QResizeEvent* e) {
+    QTableView::resizeEvent(e);
+    ajuster();
+}
+
+// The table never scrolls vertically: the wheel goes on to the page around it.
+void TableChiffres::wheelEvent(QWheelEvent* e) {
+    if (qAbs(e->angleDelta().x()) > qAbs(e->angleDelta().y())) QTableView::wheelEvent(e);
+    else e->ignore();
+}

@@ -1,0 +1,105 @@
+// The tables of figures of the recap and profitability screens: one line of text per cell, fixed
+// column widths with gaps, a header of two-line titles with their help, coloured extremes, and
+// horizontal scrolling with the first column kept in view. The table shows every line (it is as
+// high as its content and never scrolls vertically) and is as wide as its columns.
+#pragma once
+
+#include "vues/kit/extremes.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QFont>
+#include <QHeaderView>
+#include <QString>
+#include <QTableView>
+#include <optional>
+#include <vector>
+
+// A column: the gap before its cell, the cell's width, the space after it, and an optional break
+// in the line's background (`coupureDebut` pixels into the section, `coupureLongueur` wide).
+struct ColonneTable {
+    int espaceAvant = 0;
+    int largeur = 100;
+    int espaceApres = 0;
+    int coupureDebut = -1;
+    int coupureLongueur = 0;
+    int section() const { return espaceAvant + largeur + espaceApres; }
+};
+
+struct EnteteTable {
+    QString titre;                // laid out on at most two lines
+    std::optional<QString> aide;  // after the title in its tooltip
+    bool droite = true;
+};
+
+struct CelluleTable {
+    QString texte;       // as shown (" *" included)
+    Marque marque = Marque::aucune;
+    QString infobulle;   // plain text; empty for none
+};
+
+// The look of one line.
+struct StyleLigneTable {
+    QFont police;
+    std::optional<QColor> couleurTexte;  // none: the surface's text colour
+    std::optional<QColor> fond;
+    int retraitLibelle = 0;              // indentation of the first cell's text
+    bool filetAvant = false;             // a thin rule above the line
+    int hauteur = 32;
+    std::optional<QFont> policeDerniere;  // the last column's font, when it differs
+};
+
+struct LigneTable {
+    std::vector<CelluleTable> cellules;
+    StyleLigneTable style;
+};
+
+class ModeleTableChiffres : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Roles { RoleMarque = Qt::UserRole + 1, RoleLigne };
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void definir(std::vector<EnteteTable> entetes, std::vector<LigneTable> lignes);
+    const std::vector<LigneTable>& lignes() const { return lignes_; }
+    const std::vector<EnteteTable>& entetes() const { return entetes_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    std::vector<EnteteTable> entetes_;
+    std::vector<LigneTable> lignes_;
+};
+
+class TableChiffres : public QTableView {
+    Q_OBJECT
+public:
+    TableChiffres(std::vector<ColonneTable> colonnes, QWidget* parent = nullptr);
+
+    void definir(std::vector<EnteteTable> entetes, std::vector<LigneTable> lignes);
+    ModeleTableChiffres* modele() const { return modele_; }
+    // The colour behind the table (the window's by default): the fixed first column is opaque.
+    void definirFond(const QColor& couleur);
+    const std::vector<ColonneTable>& colonnes() const { return colonnes_; }
+    // The copy of the first column that stays in view while the rest scrolls.
+    QTableView* colonneFigee() const { return figee_; }
+    // Where the cell of `colonne` is drawn inside its section (tests).
+    QRect rectCellule(int ligne, int colonne) const;
+
+    int largeurContenu() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+
+private:
+    void ajuster();
+    std::vector<ColonneTable> colonnes_;
+    ModeleTableChiffres* modele_;
+    QTableView* figee_ = nullptr;
+};

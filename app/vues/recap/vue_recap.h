@@ -1,0 +1,47 @@
+// The yearly recap section: one table of the grand total, each year and its months, with the
+// best and worst months coloured, over every dated quote. No filter and no state of its own: each
+// delivery is aggregated and laid out again (a hidden screen waits until it is shown).
+#pragma once
+
+#include "donnees/base_de_donnees.h"
+#include "vues/kit/table_chiffres.h"
+#include "vues/recap/recap_calculs.h"
+
+#include <QWidget>
+
+class CadreEcranListe;
+class QLabel;
+class TableChiffres;
+
+class VueRecap : public QWidget {
+    Q_OBJECT
+public:
+    explicit VueRecap(BaseDeDonnees& base, QWidget* parent = nullptr);
+
+    // Tests, screenshots and benchmarks.
+    CadreEcranListe* cadre() const { return cadre_; }
+    TableChiffres* table() const { return table_; }
+    const std::vector<LigneRecap>& lignes() const { return lignes_; }
+    // Lays out the last delivery now (what a delivery does while the screen is shown).
+    void reconstruire();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void retraduire();
+
+    BaseDeDonnees& base_;
+    std::optional<QList<LigneDevis>> livraison_;
+    bool aJour_ = false;
+    std::vector<LigneRecap> lignes_;
+    CadreEcranListe* cadre_;
+    TableChiffres* table_;
+    QList<QLabel*> legendes_;
+    Abonnement abonnement_;
+};
+
+// The table's columns, its header and its lines as laid out, from the lines and their marks.
+std::vector<ColonneTable> colonnesRecap();
+std::vector<EnteteTable> entetesRecap(const AppLocalizations& l);
+std::vector<LigneTable> lignesTableRecap(const AppLocalizations& l, const QString& locale, const std::vector<LigneRecap>& lignes);

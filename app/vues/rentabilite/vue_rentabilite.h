@@ -1,0 +1,110 @@
+// The profitability section: for the chosen period, up to six tables of the net margin and the
+// margin per hour of the accepted quotes that carry an estimated time: best months, amount bands,
+// acts, age bands, time per act, and the monthly recap per year. The user picks the tables shown;
+// the choice is a setting. Every delivery, period change or change of the shown tables rebuilds the
+// cards from the full list (a hidden screen waits until it is shown). "Now" is taken when the
+// screen itself rebuilds, not at a delivery alone.
+#pragma once
+
+#include "donnees/base_de_donnees.h"
+#include "vues/kit/filtre_periode_calculs.h"
+#include "vues/rentabilite/rentabilite_calculs.h"
+
+#include <QMap>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class CadreEcranListe;
+class FiltrePeriode;
+class QCheckBox;
+class QLabel;
+class QVBoxLayout;
+class TableChiffres;
+
+// A year's section of the monthly recap: a clickable title line (the year and a chevron that turns
+// while open) over its table, shown only while open and made the first time it opens.
+class AnneePliante : public QWidget {
+    Q_OBJECT
+public:
+    AnneePliante(int annee, std::function<QWidget*()> contenu, bool ouvert, QWidget* parent = nullptr);
+    int annee() const { return annee_; }
+    bool ouvert() const { return ouvert_; }
+    QWidget* ligneTitre() const { return titre_; }
+    // None until the section has been open.
+    QWidget* contenu() const { return contenu_; }
+    void basculer();
+
+signals:
+    void bascule(bool ouvert);
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override;
+
+private:
+    void montrerContenu();
+    int annee_;
+    bool ouvert_;
+    std::function<QWidget*()> fabrique_;
+    QWidget* titre_;
+    QWidget* contenu_ = nullptr;
+    QWidget* rangee_ = nullptr;
+    QLabel* chevron_;
+    qreal angle_ = 0;
+};
+
+class VueRentabilite : public QWidget {
+    Q_OBJECT
+public:
+    explicit VueRentabilite(BaseDeDonnees& base, QWidget* parent = nullptr);
+
+    // Tests: the clock that gives "now" (the current time by default); rebuilds.
+    void definirHorloge(std::function<QDateTime()> horloge);
+    FiltrePeriode* filtrePeriode() const { return filtre_; }
+
+    // Tests, screenshots and benchmarks.
+    CadreEcranListe* cadre() const { return cadre_; }
+    QCheckBox* caseTableau(TableauRenta t) const { return cases_[std::size_t(positionDe(t))]; }
+    // The card of a table, or none while it is hidden.
+    QWidget* carte(TableauRenta t) const;
+    QList<AnneePliante*> anneesPliantes() const;
+    const QList<LigneDevis>& rentables() const { return rentables_; }
+    // Lays out the last delivery now, with a new "now".
+    void reconstruire();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void retraduire();
+    void filtrer();        // the period's lines of the delivery, then the profitable ones
+    void construireCartes();
+    void actualiserCases();
+    QWidget* carteMoisRentables();
+    QWidget* carteGroupes(const QString& titre, const std::vector<LigneRenta>& lignes);
+    QWidget* carteRentaMois();
+
+    BaseDeDonnees& base_;
+    std::function<QDateTime()> horloge_;
+    QDateTime maintenant_;
+    std::optional<QList<LigneDevis>> livraison_;
+    bool aJour_ = false;
+    QList<LigneDevis> rentables_;
+    QMap<int, bool> ouvertes_;  // the fold-outs in place, by year
+    bool moisAffiche_ = false;
+
+    CadreEcranListe* cadre_;
+    QVBoxLayout* colonne_;
+    FiltrePeriode* filtre_;
+    QLabel* legendeChoix_;
+    std::array<QCheckBox*, 6> cases_{};
+    QLabel* note_;
+    QWidget* cartes_ = nullptr;
+    QMap<TableauRenta, QWidget*> parTableau_;
+    Abonnement abonnement_;
+};
+
+// The profitability table of a list of rows, coloured as its rules say; "No data" for no rows.
+QWidget* tableauLignes(const std::vector<LigneRenta>& lignes, const std::optional<BornesRenta>& globales = std::nullopt,
+                       const std::optional<QString>& porteeLocale = std::nullopt,
+                       const std::optional<QString>& porteeGlobale = std::nullopt, QWidget* parent = nullptr);

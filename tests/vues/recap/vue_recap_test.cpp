@@ -1,0 +1,107 @@
+// The recap screen with real widgets over a real practice file.
+#include "vues/analyses_outils_test.h"
+
+#include "vues/kit/liste_devis_commun.h"
+#include "vues/kit/table_chiffres.h"
+#include "vues/recap/vue_recap.h"
+
+#include <QScrollBar>
+
+namespace {
+
+using namespace test_analyses;
+
+class VueRecapTest : public test_listes::EnvironnementListes {
+protected:
+    VueRecap* ouvrir() {
+        auto* v = mettre(new VueRecap(*base));
+        EXPECT_TRUE(test::attendre([&] { return v->cadre()->etat() != CadreEcranListe::Etat::progression; }));
+        return v;
+    }
+    QString cellule(VueRecap* v, int ligne, int colonne) {
+        return v->table()->modele()->index(ligne, colonne).data().toString();
+    }
+};
+
+TEST_F(VueRecapTest, SansDevisDateAucuneDonnee) {
+    ecrireDevis(*base, attendreFutur(base->creerPatient("A", "B", std::nullopt, std::nullopt)), {QDate(), 1000, 1000});
+    VueRecap* v = ouvrir();
+    EXPECT_EQ(v->cadre()->etat(), CadreEcranListe::Etat::message);
+    EXPECT_EQ(v->cadre()->message(), catalogueActif().catalogue().graphVide());
+}
+
+TEST_F(VueRecapTest, TotalAnneesMoisEtSurlignagesAvecInfobulles) {
+    remplirCabinet(*base);
+    VueRecap* v = ouvrir();
+    ASSERT_EQ(v->cadre()->etat(), CadreEcranListe::Etat::contenu);
+    const AppLocalizations& l = catalogueActif().catalogue();
+    // Grand total in capitals, then a space line, then 2024 and its six months, then 2023.
+    EXPECT_EQ(cellule(v, 0, 0), l.totalGeneral().toUpper());
+    EXPECT_EQ(cellule(v, 0, 1), QStringLiteral("17"));  // the undated quote counts nowhere
+    EXPECT_EQ(cellule(v, 2, 0), l.totalAnnee(2024));
+    EXPECT_EQ(cellule(v, 3, 0), QStringLiteral("Juin"));
+    EXPECT_EQ(cellule(v, 9, 0), l.totalAnnee(2023));
+    // Exactly one green and one red highlight per column that has different values.
+    for (int c = 1; c < kColonnesRecap; ++c) {
+        int verts = 0, rouges = 0;
+        for (int r = 0; r < v->table()->modele()->rowCount(); ++r) {
+            const QModelIndex i = v->table()->modele()->index(r, c);
+            const auto m = Marque(i.data(ModeleTableChiffres::RoleMarque).toInt());
+            if (m == Marque::hautGlobal || m == Marque::basGlobal) {
+                EXPECT_TRUE(i.data().toString().endsWith(QStringLiteral(" *"))) << r << " " << c;
+                EXPECT_TRUE(i.data(Qt::ToolTipRole).toString().endsWith(l.tipToutesAnnees()) ||
+                            i.data(Qt::ToolTipRole).toString().contains(l.tipToutesAnnees()));
+            }
+            verts += m == Marque::hautGlobal;
+            rouges += m == Marque::basGlobal;
+        }
+        EXPECT_EQ(verts, 1) << c;
+        EXPECT_EQ(rouges, 1) << c;
+    }
+    // June 2024 holds the most quotes (3): highlighted green in the quote column.
+    EXPECT_EQ(cellule(v, 3, 1), QStringLiteral("3 *"));
+    // The header's tooltip holds the title and its help.
+    EXPECT_EQ(v->table()->modele()->headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString(),
+              l.colEmis() + QStringLiteral("\n\n") + l.aideColEmis());
+    EXPECT_FALSE(v->table()->modele()->headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
+}
+
+TEST_F(VueRecapTest, UneLivraisonReconstruitLaTable) {
+    remplirCabinet(*base);
+    VueRecap* v = ouvrir();
+    ecrireDevis(*base, attendreFutur(base->creerPatient("N", "P", std::nullopt, std::nullopt)), {QDate(2025, 2, 3), 1000, 1000});
+    EXPECT_TRUE(test::attendre([&] { return cellule(v, 2, 0) == catalogueActif().catalogue().totalAnnee(2025); }));
+    EXPECT_EQ(cellule(v, 0, 1), QStringLiteral("18"));
+}
+
+TEST_F(VueRecapTest, LargeurEtroiteDefileEnGardantLaPremiereColonne) {
+    remplirCabinet(*base);
+    fenetre = std::make_unique<test_ecrans::Fenetre>(QSize(700, 700));
+    VueRecap* v = ouvrir();
+    TableChiffres* t = v->table();
+    test::attendre([] { return false; }, 50);
+    ASSERT_LT(t->width(), t->largeurContenu());
+    ASSERT_GT(t->horizontalScrollBar()->maximum(), 0);
+    t->horizontalScrollBar()->setValue(t->horizontalScrollBar()->maximum());
+    // The copy of the first column stays at the left edge, over the scrolled columns, and shows
+    // the same labels.
+    EXPECT_TRUE(t->colonneFigee()->isVisible());
+    EXPECT_EQ(t->colonneFigee()->geometry().left(), 0);
+    EXPECT_EQ(t->colonneFigee()->columnViewportPosition(0), 0);
+    EXPECT_LT(t->columnViewportPosition(0), 0);
+    // Every line is shown: the table never scrolls vertically.
+    EXPECT_EQ(t->verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(VueRecapTest, CacheeElleAttendDEtreMontree) {
+    remplirCabinet(*base);
+    VueRecap* v = ouvrir();
+    v->hide();
+    ecrireDevis(*base, attendreFutur(base->creerPatient("N", "P", std::nullopt, std::nullopt)), {QDate(2025, 2, 3), 1000, 1000});
+    test::attendre([] { return false; }, 300);
+    EXPECT_EQ(cellule(v, 0, 1), QStringLiteral("17"));
+    v->show();
+    EXPECT_EQ(cellule(v, 0, 1), QStringLiteral("18"));
+}
+
+}  // namespace
