@@ -225,7 +225,12 @@ TEST_F(RacineTest, ChangementDeLangue) {
     auto application = std::make_unique<ApplicationSuiviPatients>(*base, std::nullopt);
     Racine* r = application->racine();
     auto texteElement = [&](Section s) { return r->barreLaterale()->element(s)->text(); };
-    auto titre = [&](Section s) { return qobject_cast<PageSection*>(r->ecran(s))->titre(); };
+    // The screen's own title: one of its labels reads the section's name.
+    auto titre = [&](Section s) {
+        for (const QLabel* label : r->ecran(s)->findChildren<QLabel*>())
+            if (label->text() == titreSection(catalogueActif().catalogue(), s)) return label->text();
+        return QString();
+    };
 
     bool fini = false;
     reglages().definirLangue(QStringLiteral("en"), [&](bool) { fini = true; });
