@@ -151,6 +151,26 @@ int versionStockee(Connexion& cx) {
     return int(q.entier(0));
 }
 
+const QList<QByteArray>& instructionsIndex() {
+    // Quotes by patient then appointment: the patient join, a patient's quotes latest first.
+    // Patients by name: the name order of the grouped reads without a sort. Instalments by quote,
+    // then planned date and creation; expenses by month, then category and creation.
+    static const QList<QByteArray> instructions = {
+        "CREATE INDEX IF NOT EXISTS \"index_devis_patient\" ON \"table_devis\" (\"patient_id\", \"date_rdv\");",
+        "CREATE INDEX IF NOT EXISTS \"index_patients_nom\" ON \"table_patients\" (\"nom\", \"prenom\");",
+        "CREATE INDEX IF NOT EXISTS \"index_paiements_devis\" ON \"table_paiements\" (\"devis_id\", \"date_prevue\", "
+        "\"cree_le\");",
+        "CREATE INDEX IF NOT EXISTS \"index_frais_mois\" ON \"table_frais\" (\"annee\", \"mois\", \"categorie\", "
+        "\"cree_le\");",
+        "CREATE INDEX IF NOT EXISTS \"index_correspondants_nom\" ON \"table_correspondants\" (\"nom\");",
+    };
+    return instructions;
+}
+
+void creerIndexRequetes(Connexion& cx) {
+    for (const QByteArray& instruction : instructionsIndex()) cx.executer(instruction.constData());
+}
+
 void mettreANiveau(Connexion& cx, int v) {
     if (v < 2) creerTable(cx, "table_actes");
     if (v < 3) ajouterColonne(cx, "table_devis", "cout_elements");
@@ -174,6 +194,8 @@ void preparer(Connexion& cx) {
     // the file, and let the sorts of the joined reads work in memory.
     cx.executer("PRAGMA cache_size = -32768");
     cx.executer("PRAGMA temp_store = MEMORY");
+    // The reads have the indexes they need: an index built for one run is work thrown away.
+    cx.executer("PRAGMA automatic_index = OFF");
     cx.transaction([&] {
         const int stockee = versionStockee(cx);
         if (stockee == 0) {
@@ -181,6 +203,8 @@ void preparer(Connexion& cx) {
         } else if (stockee != version) {
             mettreANiveau(cx, stockee);
         }
+        // A newer program's file may have other columns: only files of this version or older.
+        if (stockee <= version) creerIndexRequetes(cx);
         nettoyerDevisOrphelins(cx);
         nettoyerCorrespondantsDoublons(cx);
         if (stockee != version) cx.executer("PRAGMA user_version = 10;");

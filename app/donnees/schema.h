@@ -25,6 +25,11 @@ QByteArray instructionAjoutColonne(const QByteArray& table, const QByteArray& co
 // transaction: a failure leaves the file exactly as it was and throws.
 void preparer(Connexion& connexion);
 
+// The indexes that the live queries' joins and order keys walk (IF NOT EXISTS, so older files gain
+// them at their next opening; older programs ignore them). Inside the caller's transaction.
+const QList<QByteArray>& instructionsIndex();
+void creerIndexRequetes(Connexion& connexion);
+
 // The upgrade steps from a stored version below 10, in order (inside the caller's transaction).
 void mettreANiveau(Connexion& connexion, int versionStockee);
 

@@ -1,0 +1,77 @@
+// An instant of a record: whole seconds since the epoch, with the local date and offset of the
+// process's time zone worked out once, when the value is made.
+//
+// Made from stored seconds, the local fields come from the zone's offset transitions, read once
+// per process: no lock and no zone lookup per value, unlike a local QDateTime. It converts to and
+// from QDateTime where a caller needs one; values compare by the instant they denote.
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <compare>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+class DateHeure {
+public:
+    DateHeure() = default;  // no instant: isValid() is false
+    DateHeure(const QDateTime& dateHeure);  // NOLINT: records are often built from QDateTime
+    // The local time of that second; invalid when the second lies outside the dates QDate keeps.
+    static DateHeure depuisSecondes(qint64 secondes);
+
+    bool isValid() const { return jour_ != kSansJour; }
+    bool isNull() const { return !isValid(); }
+
+    qint64 secondes() const { return secondes_; }
+    qint64 toSecsSinceEpoch() const { return secondes_; }
+    qint64 toMSecsSinceEpoch() const { return secondes_ * 1000; }
+    int offsetFromUtc() const { return decalage_; }  // seconds east of UTC at that instant
+
+    // Local calendar fields.
+    qint64 jourJulien() const { return jour_; }
+    QDate date() const { return isValid() ? QDate::fromJulianDay(jour_) : QDate(); }
+    int secondeDuJour() const { return int(secondes_ + decalage_ - (jour_ - kJourEpoque) * 86400); }
+    QTime time() const { return isValid() ? QTime::fromMSecsSinceStartOfDay(secondeDuJour() * 1000) : QTime(); }
+    int annee() const { return date().year(); }
+    int mois() const { return date().month(); }
+
+    // A local QDateTime of the same instant (costs a zone lookup: for callers that need one).
+    QDateTime versQDateTime() const;
+    operator QDateTime() const { return versQDateTime(); }  // NOLINT
+    QDateTime toLocalTime() const { return versQDateTime(); }
+    QString toString(QStringView format) const { return versQDateTime().toString(format); }
+    QString toString(Qt::DateFormat format = Qt::TextDate) const { return versQDateTime().toString(format); }
+    qint64 secsTo(const DateHeure& autre) const { return autre.secondes_ - secondes_; }
+    qint64 msecsTo(const DateHeure& autre) const { return secsTo(autre) * 1000; }
+    qint64 daysTo(const DateHeure& autre) const { return autre.jour_ - jour_; }  // local calendar days
+    QDateTime addSecs(qint64 s) const { return versQDateTime().addSecs(s); }
+    QDateTime addDays(qint64 n) const { return versQDateTime().addDays(n); }
+    QDateTime addMonths(int n) const { return versQDateTime().addMonths(n); }
+    QDateTime addYears(int n) const { return versQDateTime().addYears(n); }
+
+    friend bool operator==(const DateHeure& a, const DateHeure& b) {
+        return a.isValid() == b.isValid() && (!a.isValid() || a.secondes_ == b.secondes_);
+    }
+    friend std::strong_ordering operator<=>(const DateHeure& a, const DateHeure& b) {
+        if (a.isValid() != b.isValid()) return a.isValid() ? std::strong_ordering::greater : std::strong_ordering::less;
+        return a.secondes_ <=> b.secondes_;
+    }
+    // Against a QDateTime: by instant, without a round trip through the zone for this side.
+    friend bool operator==(const DateHeure& a, const QDateTime& b) { return a == DateHeure(b); }
+    friend std::strong_ordering operator<=>(const DateHeure& a, const QDateTime& b) { return a <=> DateHeure(b); }
+
+private:
+    static constexpr qint64 kSansJour = std::numeric_limits<qint32>::min();
+    static constexpr qint64 kJourEpoque = 2440588;  // 1 January 1970
+    qint64 secondes_ = 0;
+    qint32 jour_ = qint32(kSansJour);
+    qint32 decalage_ = 0;
+};
+
+size_t qHash(const DateHeure& d, size_t seed = 0) noexcept;
+
+// The offset east of UTC, in seconds, of the process's time zone at that instant.
+int decalageLocal(qint64 secondes);
