@@ -42,6 +42,7 @@ public:
     QDateTime versQDateTime() const;
     operator QDateTime() const { return versQDateTime(); }  // NOLINT
     QDateTime toLocalTime() const { return versQDateTime(); }
+    Qt::TimeSpec timeSpec() const { return Qt::LocalTime; }
     QString toString(QStringView format) const { return versQDateTime().toString(format); }
     QString toString(Qt::DateFormat format = Qt::TextDate) const { return versQDateTime().toString(format); }
     qint64 secsTo(const DateHeure& autre) const { return autre.secondes_ - secondes_; }

@@ -6,7 +6,8 @@
 
 BilanPaiement bilanPaiement(qint64 du, const QList<Paiement>& paiements, const QDateTime& reference) {
     BilanPaiement bilan;
-    const QDateTime aujourdhui(reference.date(), QTime(0, 0));
+    const DateHeure aujourdhui(QDateTime(reference.date(), QTime(0, 0)));
+    std::optional<DateHeure> prochaine;
     bool enRetard = false;
     for (const Paiement& p : paiements) {
         if (p.datePaiement) {
@@ -14,9 +15,10 @@ BilanPaiement bilanPaiement(qint64 du, const QList<Paiement>& paiements, const Q
             continue;
         }
         if (!p.datePrevue) continue;
-        if (!bilan.prochaineEcheance || *p.datePrevue < *bilan.prochaineEcheance) bilan.prochaineEcheance = p.datePrevue;
+        if (!prochaine || *p.datePrevue < *prochaine) prochaine = p.datePrevue;
         if (*p.datePrevue < aujourdhui) enRetard = true;
     }
+    if (prochaine) bilan.prochaineEcheance = prochaine->versQDateTime();
     // A negative amount due would cross the bounds: the lower bound wins, nothing remains.
     bilan.reste = std::max<qint64>(0, std::min(calcul::moins(du, bilan.paye), du));
     if (du >= 1 && bilan.paye >= du) bilan.statut = StatutPaiement::paye;

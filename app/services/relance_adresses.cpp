@@ -2,6 +2,15 @@
 
 #include <algorithm>
 
+namespace {
+
+std::optional<QDateTime> versQDateTime(const std::optional<DateHeure>& d) {
+    if (!d) return std::nullopt;
+    return d->versQDateTime();
+}
+
+}  // namespace
+
 std::vector<RelanceAdresse> calculerRelancesAdresses(const QList<GroupePatient>& groupes,
                                                      const QHash<qint64, QString>& correspondants,
                                                      const QDateTime& reference) {
@@ -19,7 +28,7 @@ std::vector<RelanceAdresse> calculerRelancesAdresses(const QList<GroupePatient>&
             const bool garder = !d.dateRdvCorrespondant || (*d.dateRdvCorrespondant < maintenant && !prochain);
             if (!garder) continue;
             relances.push_back(RelanceAdresse{g.patient, correspondants.value(*d.correspondantId),
-                                              d.dateRdvCorrespondant, prochain});
+                                              versQDateTime(d.dateRdvCorrespondant), versQDateTime(prochain)});
         }
     }
     std::stable_sort(relances.begin(), relances.end(), [](const RelanceAdresse& a, const RelanceAdresse& b) {

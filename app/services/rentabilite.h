@@ -80,6 +80,7 @@ std::vector<LigneRenta> rentaParAge(const QList<LigneDevis>& lignes, const QDate
 // Whole years of age on the reference date: one less before that year's birthday (a 29 February
 // birthday comes on 1 March in a year without one). None without a birth date.
 std::optional<int> ageDe(const std::optional<QDateTime>& naissance, const QDateTime& reference);
+std::optional<int> ageDe(const std::optional<DateHeure>& naissance, const QDateTime& reference);
 
 // Month rows per year, years newest first and months newest first, labelled with the month's name
 // in `locale` ("fr", "en", ...), first letter upper-cased. Lines without dateRdv are left out.

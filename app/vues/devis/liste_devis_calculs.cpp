@@ -21,6 +21,10 @@ qint64 cleHorloge(const QDateTime& d) {
     return d.date().toJulianDay() * kMsParJour + d.time().msecsSinceStartOfDay();
 }
 
+qint64 cleHorloge(const DateHeure& d) {
+    return d.jourJulien() * kMsParJour + qint64(d.secondeDuJour()) * 1000;
+}
+
 ClesLigneDevis clesLigne(const LigneDevis& ligne) {
     const Devis& d = ligne.devis;
     ClesLigneDevis c;

@@ -68,6 +68,7 @@ struct ClesLigneDevis {
 // A local date and time as milliseconds of wall-clock time from the start of the Julian day count;
 // it orders local times as their instants, except within the hour repeated when clocks go back.
 qint64 cleHorloge(const QDateTime& dateHeure);
+qint64 cleHorloge(const DateHeure& dateHeure);
 
 ClesLigneDevis clesLigne(const LigneDevis& ligne);
 std::vector<ClesLigneDevis> indexerLignes(const QList<LigneDevis>& lignes);
