@@ -62,6 +62,8 @@ qint64 divEntiere(qint64 a, qint64 b) {
 
 }  // namespace
 
+static_assert(sizeof(DateHeure) == sizeof(qint64));
+
 int decalageLocal(qint64 s) {
     const Transitions& t = transitions();
     if (s < t.min || s >= t.max) return decalageLent(s);
@@ -71,12 +73,10 @@ int decalageLocal(qint64 s) {
 
 DateHeure DateHeure::depuisSecondes(qint64 s) {
     DateHeure d;
-    // QDate keeps julian days in about ±5 million years here; beyond, no value.
-    constexpr qint64 limite = qint64(1) << 47;
-    if (s < -limite || s > limite) return d;
-    d.secondes_ = s;
-    d.decalage_ = decalageLocal(s);
-    d.jour_ = qint32(divEntiere(s + d.decalage_, 86400) + kJourEpoque);
+    if (s <= -kLimiteSecondes || s >= kLimiteSecondes) return d;
+    const int decalage = decalageLocal(s);
+    if (decalage <= -kDecalageNul || decalage >= kDecalageNul) return d;
+    d.brut_ = (s << kBitsDecalage) | qint64(decalage + kDecalageNul);
     return d;
 }
 
@@ -88,7 +88,7 @@ DateHeure::DateHeure(const QDateTime& dateHeure) {
 
 QDateTime DateHeure::versQDateTime() const {
     if (!isValid()) return QDateTime();
-    return QDateTime::fromSecsSinceEpoch(secondes_);
+    return QDateTime::fromSecsSinceEpoch(secondes());
 }
 
 size_t qHash(const DateHeure& d, size_t seed) noexcept {
