@@ -10,6 +10,8 @@
 // peak memory < 200 MB (and < 2.1x that at twice the size); growth <= 2.1x.
 //
 //   bench_ecrans [--patients N] [--devis N] [--fois N]
+//   bench_ecrans --generer FICHIER [--patients N] [--devis N], then --ecrans FICHIER N or
+//   --demarrage FICHIER (one child run, for a profiler)
 #include "commun/cabinet.h"
 #include "commun/ecran.h"
 #include "commun/mesure.h"
@@ -265,6 +267,16 @@ void afficher(const Figures& f) {
 int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i) {
         if (qstrcmp(argv[i], "--demarrage") == 0) return demarrage(QString::fromLocal8Bit(argv[i + 1]));
+        if (qstrcmp(argv[i], "--generer") == 0) {
+            // A practice file left in place, to profile the child runs on.
+            QCoreApplication application(argc, argv);
+            ParametresCabinet parametres;
+            int fois = 0;
+            lireParametres(application.arguments(), parametres, fois);
+            BaseDeDonnees base(QString::fromLocal8Bit(argv[i + 1]));
+            genererCabinet(base, parametres);
+            return 0;
+        }
         if (qstrcmp(argv[i], "--ecrans") == 0 && i + 2 < argc)
             return ecrans(QString::fromLocal8Bit(argv[i + 1]), QByteArray(argv[i + 2]).toInt());
     }
