@@ -94,13 +94,9 @@ ListePatients* listeComplete(test::MoteurTest& mt) {
     return liste;
 }
 
-// Child: start the program on the file and tell when the first complete patient list is painted.
-int demarrage(const QString& chemin) {
-    int argc = 1;
-    char nom[] = "bench_ecrans";
-    char* argv[] = {nom, nullptr};
-    ApplicationEcran application(argc, argv);
-    test::MoteurTest mt;
+// The program started on the file by the real start-up path, in the engine's 1440x900 window,
+// once its first complete patient list is there.
+QWidget* demarrerSur(test::MoteurTest& mt, const QString& chemin) {
     OptionsDemarrage options;
     options.cheminBase = chemin;
     demarrer(mt.interface(), options);
@@ -108,7 +104,17 @@ int demarrage(const QString& chemin) {
     vue->resize(1440, 900);
     vue->show();
     attendre([&] { return listeComplete(mt) != nullptr; });
-    vue->repaint();
+    return vue;
+}
+
+// Child: start the program on the file and tell when the first complete patient list is painted.
+int demarrage(const QString& chemin) {
+    int argc = 1;
+    char nom[] = "bench_ecrans";
+    char* argv[] = {nom, nullptr};
+    ApplicationEcran application(argc, argv);
+    test::MoteurTest mt;
+    demarrerSur(mt, chemin)->repaint();
     std::printf("%.1f\n", ageProcessusMs());
     std::fflush(stdout);
     return 0;
@@ -125,13 +131,7 @@ int ecrans(const QString& chemin, int editions) {
     char* argv[] = {nom, nullptr};
     ApplicationChronometree application(argc, argv);
     test::MoteurTest mt;
-    OptionsDemarrage options;
-    options.cheminBase = chemin;
-    demarrer(mt.interface(), options);
-    QWidget* vue = mt.moteur().vue();
-    vue->resize(1440, 900);
-    vue->show();
-    attendre([&] { return listeComplete(mt) != nullptr; });
+    QWidget* vue = demarrerSur(mt, chemin);
     Racine* racine = racineDe(mt);
     BaseDeDonnees& base = racine->base();
     // Every list screen visited once, with its first delivery.

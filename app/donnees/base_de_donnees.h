@@ -185,17 +185,7 @@ public:
     template <typename T>
     Abonnement observer(const QString& cle, Tables lues, std::function<T(Connexion&)> lecture, QObject* contexte,
                         Rappel<T> rappel) {
-        LectureVivante l = [lecture = std::move(lecture)](Connexion& cx) -> std::shared_ptr<const void> {
-            return std::make_shared<const T>(lecture(cx));
-        };
-        Livraison livraison = [rappel = std::move(rappel)](const std::shared_ptr<const void>& valeur,
-                                                            const std::shared_ptr<const ErreurBase>& erreur) {
-            if (valeur)
-                rappel(Resultat<T>(std::static_pointer_cast<const T>(valeur)));
-            else
-                rappel(Resultat<T>(erreur));
-        };
-        return abonner(cle, lues, std::move(l), {}, contexte, std::move(livraison));
+        return observer<T>(cle, lues, std::move(lecture), Rapiecage<T>{}, contexte, std::move(rappel));
     }
 
     // Same, with a way to bring the previous result up to date from the rows that the jobs since
@@ -210,13 +200,14 @@ public:
         LectureVivante l = [lecture = std::move(lecture)](Connexion& cx) -> std::shared_ptr<const void> {
             return std::make_shared<const T>(lecture(cx));
         };
-        RapiecageVivant r = [rapiecage = std::move(rapiecage)](Connexion& cx, const std::shared_ptr<const void>& avant,
-                                                               const LignesTouchees& touchees)
-            -> std::shared_ptr<const void> {
-            std::optional<T> nouveau = rapiecage(cx, *std::static_pointer_cast<const T>(avant), touchees);
-            if (!nouveau) return nullptr;
-            return std::make_shared<const T>(std::move(*nouveau));
-        };
+        RapiecageVivant r;
+        if (rapiecage)
+            r = [rapiecage = std::move(rapiecage)](Connexion& cx, const std::shared_ptr<const void>& avant,
+                                                   const LignesTouchees& touchees) -> std::shared_ptr<const void> {
+                std::optional<T> nouveau = rapiecage(cx, *std::static_pointer_cast<const T>(avant), touchees);
+                if (!nouveau) return nullptr;
+                return std::make_shared<const T>(std::move(*nouveau));
+            };
         Livraison livraison = [rappel = std::move(rappel)](const std::shared_ptr<const void>& valeur,
                                                             const std::shared_ptr<const ErreurBase>& erreur) {
             if (valeur)
