@@ -12,6 +12,7 @@
 #include "donnees/lecture.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -161,7 +162,7 @@ struct Serie {
 
 struct MesureRequete {
     const char* nom;
-    Serie nous, brut, relivraison;
+    Serie nous, brut, relivraison, defauts;  // defauts: minor page faults of the process per re-delivery
     bool egaux = true;
     qsizetype lignes = 0;
 };
@@ -214,6 +215,8 @@ void relivraisons(BaseDeDonnees& base, int fois, MesureRequete& r, Abonner abonn
     attendre([&] { return livraisons == 1; });
     for (int i = 0; i < fois; ++i) {
         const int avant = livraisons;
+        rusage u0{};
+        getrusage(RUSAGE_SELF, &u0);
         // The commit's time is taken at the end of the write's own job, before the worker wakes
         // the live queries.
         base.executer([&, i](Connexion& cx) {
@@ -222,6 +225,9 @@ void relivraisons(BaseDeDonnees& base, int fois, MesureRequete& r, Abonner abonn
         });
         attendre([&] { return livraisons > avant; });
         r.relivraison.v.push_back(arrivee);
+        rusage u1{};
+        getrusage(RUSAGE_SELF, &u1);
+        r.defauts.v.push_back(double(u1.ru_minflt - u0.ru_minflt));
         calmer(base);
     }
     a.annuler();
@@ -351,8 +357,8 @@ void ligne(const MesureRequete& r) {
                 r.nous.min(), r.nous.med(), r.brut.min(), r.brut.med(), rapport, rapport <= 1.3 ? "ok" : "> 1.3 !",
                 r.egaux ? "mêmes enregistrements" : "ENREGISTREMENTS DIFFÉRENTS !");
     const double rel = r.relivraison.med() / r.nous.med();
-    std::printf("  %-26s relivraison  min %7.1f méd %7.1f ms | x%.3f de la 1re %s\n", "", r.relivraison.min(),
-                r.relivraison.med(), rel, rel <= 0.2 ? "ok" : "> 0.2 !");
+    std::printf("  %-26s relivraison  min %7.1f méd %7.1f ms | x%.3f de la 1re %s | %.0f défauts de page\n", "",
+                r.relivraison.min(), r.relivraison.med(), rel, rel <= 0.2 ? "ok" : "> 0.2 !", r.defauts.med());
 }
 
 void rapport(const Mesures& m) {
