@@ -24,14 +24,18 @@ std::optional<double> mediane(const std::vector<qint64>& valeurs) {
     return (double(triees[milieu - 1]) + double(triees[milieu])) / 2.0;
 }
 
-StatsTableau calculerStats(const QList<Devis>& devis) {
+namespace {
+
+// `parcourir(f)` calls f(devis) for each of the `n` quotes, in order.
+template <typename Parcours>
+StatsTableau statistiques(qsizetype n, Parcours&& parcourir) {
     StatsTableau s;
-    s.nbDevis = devis.size();
+    s.nbDevis = n;
     std::vector<qint64> delais;
     std::map<std::pair<int, int>, StatMois> mois;  // (year, month), kept in date order
     QHash<QString, size_t> indexActe;
 
-    for (const Devis& d : devis) {
+    parcourir([&](const Devis& d) {
         const int tranche = trancheMontant(d.montantDevis);
         calcul::ajouter(s.totalPropose, d.montantDevis);
         ++s.proposesParTranche[tranche];
@@ -73,7 +77,7 @@ StatsTableau calculerStats(const QList<Devis>& devis) {
                 ++s.parActe[*it].nb;
             }
         }
-    }
+    });
 
     s.parMois.reserve(mois.size());
     for (auto& [cle, ligne] : mois) s.parMois.push_back(std::move(ligne));
@@ -85,4 +89,18 @@ StatsTableau calculerStats(const QList<Devis>& devis) {
     if (repondus > 0) s.tauxAcceptation = double(s.nbAcceptes + s.nbPartiels) / double(repondus);
     if (s.totalPropose != 0) s.tauxMontant = double(s.totalAccepte) / double(s.totalPropose);
     return s;
+}
+
+}  // namespace
+
+StatsTableau calculerStats(const QList<Devis>& devis) {
+    return statistiques(devis.size(), [&](auto&& f) {
+        for (const Devis& d : devis) f(d);
+    });
+}
+
+StatsTableau calculerStats(const QList<LigneDevis>& lignes, const std::vector<qsizetype>& ordre) {
+    return statistiques(qsizetype(ordre.size()), [&](auto&& f) {
+        for (const qsizetype i : ordre) f(lignes.at(i).devis);
+    });
 }

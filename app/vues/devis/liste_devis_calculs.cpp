@@ -180,9 +180,3 @@ std::vector<CarteStatDevis> cartesStatsDevis(const StatsTableau& s, const AppLoc
     };
 }
 
-QList<Devis> devisDesLignes(const QList<LigneDevis>& lignes, const std::vector<qsizetype>& ordre) {
-    QList<Devis> devis;
-    devis.reserve(qsizetype(ordre.size()));
-    for (qsizetype i : ordre) devis.append(lignes.at(i).devis);
-    return devis;
-}

@@ -140,5 +140,3 @@ struct CarteStatDevis {
 // The six cards of the statistics bar, in their order.
 std::vector<CarteStatDevis> cartesStatsDevis(const StatsTableau& stats, const AppLocalizations& l);
 
-// The quotes of the lines (for calculerStats).
-QList<Devis> devisDesLignes(const QList<LigneDevis>& lignes, const std::vector<qsizetype>& ordre);
