@@ -11,6 +11,9 @@
 // change (rows really inserted, updated or deleted) to a table the query reads. Writes that follow
 // each other closely may be delivered as one result; a failed write wakes nobody; a failing query
 // delivers its error and stays live. Destroying the Abonnement, or its context object, stops it.
+// The three joined queries build a fresh result from the previous one, reading again only the
+// rows the jobs touched and sharing every other record; the other queries, and any job that
+// touched more than LignesTouchees::limite rows, read in full.
 //
 // The file is opened by the first job: created when missing, upgraded in one transaction, cleaned
 // up. When that fails, the job fails with an ErreurBase of genre `ouverture` carrying the file's
