@@ -477,8 +477,9 @@ void ListeDevis::definirHorloge(std::function<QDateTime()> horloge) {
 void ListeDevis::surLivraison(const Resultat<QList<LigneDevis>>& resultat) {
     // A failed read keeps what is shown.
     if (!resultat.ok()) return;
+    // The lines that did not change keep their keys.
+    cles_ = livre_ ? indexerLignes(resultat.valeur(), livrees_, cles_) : indexerLignes(resultat.valeur());
     livrees_ = resultat.valeur();
-    cles_ = indexerLignes(livrees_);
     livre_ = true;
     statsAJour_ = false;
     appliquer();

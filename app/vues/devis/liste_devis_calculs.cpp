@@ -53,6 +53,21 @@ std::vector<ClesLigneDevis> indexerLignes(const QList<LigneDevis>& lignes) {
     return cles;
 }
 
+std::vector<ClesLigneDevis> indexerLignes(const QList<LigneDevis>& lignes, const QList<LigneDevis>& avant,
+                                          const std::vector<ClesLigneDevis>& clesAvant) {
+    if (qsizetype(clesAvant.size()) != avant.size()) return indexerLignes(lignes);
+    std::vector<ClesLigneDevis> cles;
+    cles.reserve(std::size_t(lignes.size()));
+    qsizetype j = 0;
+    for (const LigneDevis& l : lignes) {
+        while (j < avant.size() && avant[j].devis.id < l.devis.id) ++j;
+        const bool meme = j < avant.size() && avant[j].devis.id == l.devis.id && avant[j].devis == l.devis &&
+                          avant[j].patient == l.patient;
+        cles.push_back(meme ? clesAvant[std::size_t(j)] : clesLigne(l));
+    }
+    return cles;
+}
+
 QString requeteDevis(const QString& recherche) { return sansAccents(rogner(recherche)); }
 
 ContexteFiltre contexteFiltre(PresetDevis preset, const FiltresDevis& filtres, const QDateTime& maintenant) {
