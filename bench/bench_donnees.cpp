@@ -1,22 +1,24 @@
-// Database benchmark: our reads and the import against raw SQLite doing the same work through the
-// C API on the same file. Prints, for the default practice and one twice its size, each ratio
-// (target <= 2.0), the growth at twice the size (target <= 2.2x) and the peak memory (target
-// < 150 MB at the default size); then the opening of the file with and without its integrity
-// checks.
+// Database benchmark: the live queries against raw SQLite doing the same work through the C API
+// on the same file: the same SELECT, the program's pragmas, the same records built and compared
+// for equality. Runs interleaved; min and median of each. Then the re-delivery after one write
+// (from the write's commit to the fresh result on this thread) against the first delivery, and
+// the import. Everything again at twice the size, with the growth.
+// Goals: first delivery <= 1.3x raw; re-delivery <= 0.2x first delivery; growth <= 2.1x.
 //
 //   bench_donnees [--patients N] [--devis N] [--fois N] [--import N]
 #include "commun/cabinet.h"
 #include "commun/mesure.h"
-#include "commun/sqlite_brut.h"
 #include "donnees/base_de_donnees.h"
 #include "donnees/lecture.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
+#include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cstdio>
 #include <vector>
 
@@ -24,99 +26,262 @@ using namespace bench;
 
 namespace {
 
-QByteArray sqlTousLesDevis() {
-    return "SELECT " + lecture::colonnesDevis("d") + ", " + lecture::colonnesPatient("p") +
-           " FROM table_devis d INNER JOIN table_patients p ON p.id = d.patient_id";
+struct Brut {
+    sqlite3* db = nullptr;
+    explicit Brut(const QString& chemin) {
+        sqlite3_open(chemin.toUtf8().constData(), &db);
+        // The program's connection settings.
+        exec("PRAGMA foreign_keys = ON");
+        exec("PRAGMA cache_size = -32768");
+        exec("PRAGMA temp_store = MEMORY");
+        exec("PRAGMA automatic_index = OFF");
+    }
+    ~Brut() { sqlite3_close(db); }
+    void exec(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+};
+
+// The records, built straight from the columns.
+QString texte(sqlite3_stmt* s, int c) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c));
+}
+std::optional<QString> texteOpt(sqlite3_stmt* s, int c) {
+    if (sqlite3_column_type(s, c) == SQLITE_NULL) return std::nullopt;
+    return texte(s, c);
+}
+std::optional<qint64> entierOpt(sqlite3_stmt* s, int c) {
+    if (sqlite3_column_type(s, c) == SQLITE_NULL) return std::nullopt;
+    return sqlite3_column_int64(s, c);
+}
+DateHeure date(sqlite3_stmt* s, int c) { return DateHeure::depuisSecondes(sqlite3_column_int64(s, c)); }
+std::optional<DateHeure> dateOpt(sqlite3_stmt* s, int c) {
+    if (sqlite3_column_type(s, c) == SQLITE_NULL) return std::nullopt;
+    return date(s, c);
+}
+Patient patient(sqlite3_stmt* s, int c) {
+    return Patient{sqlite3_column_int64(s, c), texte(s, c + 1), texte(s, c + 2), dateOpt(s, c + 3), texteOpt(s, c + 4),
+                   date(s, c + 5), date(s, c + 6)};
+}
+Devis devis(sqlite3_stmt* s, int c) {
+    Devis d;
+    d.id = sqlite3_column_int64(s, c);
+    d.patientId = sqlite3_column_int64(s, c + 1);
+    d.dateRdv = dateOpt(s, c + 2);
+    d.montantDevis = sqlite3_column_int64(s, c + 3);
+    d.coutElements = sqlite3_column_int64(s, c + 4);
+    d.tempsEstimeMin = sqlite3_column_int64(s, c + 5);
+    d.actes = texte(s, c + 6);
+    d.correspondantId = entierOpt(s, c + 7);
+    d.dateRdvCorrespondant = dateOpt(s, c + 8);
+    d.dateRdvValidee = sqlite3_column_int64(s, c + 9) != 0;
+    d.dateAccord = dateOpt(s, c + 10);
+    d.montantAccepte = entierOpt(s, c + 11);
+    d.commentaires = texte(s, c + 12);
+    d.creeLe = date(s, c + 13);
+    d.modifieLe = date(s, c + 14);
+    return d;
+}
+Paiement paiement(sqlite3_stmt* s, int c) {
+    return Paiement{sqlite3_column_int64(s, c), sqlite3_column_int64(s, c + 1), sqlite3_column_int64(s, c + 2),
+                    dateOpt(s, c + 3), dateOpt(s, c + 4), texte(s, c + 5), date(s, c + 6)};
 }
 
-QByteArray sqlPatientsAvecDevis() {
-    return "SELECT " + lecture::colonnesPatient("p") + ", " + lecture::colonnesDevis("d") +
-           " FROM table_patients p LEFT OUTER JOIN table_devis d ON d.patient_id = p.id"
-           " ORDER BY p.nom ASC, p.prenom ASC";
+template <typename F>
+void parcourir(Brut& b, const QByteArray& sql, F&& ligne) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(b.db, sql.constData(), int(sql.size()), &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW) ligne(s);
+    sqlite3_finalize(s);
 }
 
-// Time from subscribing to the first delivery on this (the interface) thread.
-template <typename Abonner>
-double premiereLivraison(BaseDeDonnees& base, int fois, Abonner abonner) {
-    std::vector<double> durees;
+QList<LigneDevis> brutTousLesDevis(Brut& b) {
+    QList<LigneDevis> l;
+    QHash<qint64, Patient> patients;
+    parcourir(b, lecture::sqlTousLesDevis(), [&](sqlite3_stmt* s) {
+        const qint64 id = sqlite3_column_int64(s, 15);
+        auto it = patients.constFind(id);
+        if (it == patients.constEnd()) it = patients.insert(id, patient(s, 15));
+        l.append(LigneDevis{devis(s, 0), *it});
+    });
+    return l;
+}
+
+QList<GroupePatient> brutPatientsAvecDevis(Brut& b) {
+    QList<GroupePatient> l;
+    QHash<qint64, qsizetype> place;
+    parcourir(b, lecture::sqlPatientsAvecDevis(), [&](sqlite3_stmt* s) {
+        const qint64 id = sqlite3_column_int64(s, 0);
+        auto it = place.constFind(id);
+        if (it == place.constEnd()) {
+            it = place.insert(id, l.size());
+            l.append(GroupePatient{patient(s, 0), {}});
+        }
+        if (sqlite3_column_type(s, 7) != SQLITE_NULL) l[*it].devis.append(devis(s, 7));
+    });
+    return l;
+}
+
+QList<DevisAvecPaiements> brutSuivi(Brut& b) {
+    QList<DevisAvecPaiements> l;
+    QHash<qint64, qsizetype> place;
+    parcourir(b, lecture::sqlSuiviPaiements(), [&](sqlite3_stmt* s) {
+        const qint64 id = sqlite3_column_int64(s, 0);
+        auto it = place.constFind(id);
+        if (it == place.constEnd()) {
+            it = place.insert(id, l.size());
+            l.append(DevisAvecPaiements{devis(s, 0), patient(s, 15), {}});
+        }
+        if (sqlite3_column_type(s, 22) != SQLITE_NULL) l[*it].paiements.append(paiement(s, 22));
+    });
+    return l;
+}
+
+bool egal(const QList<LigneDevis>& a, const QList<LigneDevis>& b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!(a[i].devis == b[i].devis && a[i].patient == b[i].patient)) return false;
+    return true;
+}
+bool egal(const QList<GroupePatient>& a, const QList<GroupePatient>& b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!(a[i].patient == b[i].patient && a[i].devis == b[i].devis)) return false;
+    return true;
+}
+bool egal(const QList<DevisAvecPaiements>& a, const QList<DevisAvecPaiements>& b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!(a[i].devis == b[i].devis && a[i].patient == b[i].patient && a[i].paiements == b[i].paiements)) return false;
+    return true;
+}
+
+struct Serie {
+    std::vector<double> v;
+    double min() const { return meilleur(v); }
+    double med() const { return mediane(v); }
+};
+
+struct MesureRequete {
+    const char* nom;
+    Serie nous, brut, relivraison, defauts;  // defauts: minor page faults of the process per re-delivery
+    bool egaux = true;
+    qsizetype lignes = 0;
+};
+
+// First delivery: from subscribing to the result on this thread; raw: the same SELECT and records
+// on this thread. Interleaved, the order swapped at each run.
+template <typename T, typename Abonner, typename Lire>
+void premieres(BaseDeDonnees& base, Brut& brut, int fois, MesureRequete& r, Abonner abonner, Lire lireBrut) {
     for (int i = 0; i < fois; ++i) {
-        bool recu = false;
-        QElapsedTimer t;
-        t.start();
-        Abonnement a = abonner([&](const auto& r) {
-            durees.push_back(ms(t));
-            if (!r.ok()) std::fprintf(stderr, "échec : %s\n", r.erreur().what());
-            recu = true;
+        for (int cote = 0; cote < 2; ++cote) {
+            if ((cote == 0) == (i % 2 == 0)) {
+                std::optional<Resultat<T>> recu;
+                QElapsedTimer t;
+                t.start();
+                Abonnement a = abonner([&](const Resultat<T>& res) {
+                    if (!recu) r.nous.v.push_back(ms(t));
+                    recu = res;
+                });
+                attendre([&] { return recu.has_value(); });
+                a.annuler();
+                calmer(base);
+                const T attendu = lireBrut(brut);
+                r.egaux = r.egaux && recu->ok() && egal(recu->valeur(), attendu);
+                r.lignes = attendu.size();
+            } else {
+                QElapsedTimer t;
+                t.start();
+                const T l = lireBrut(brut);
+                r.brut.v.push_back(ms(t));
+            }
+        }
+    }
+}
+
+// Re-delivery after one write: from the write's commit (its job done on the worker) to the fresh
+// result here. The subscriber keeps the latest result, as a screen does.
+template <typename T, typename Abonner, typename Ecrire>
+void relivraisons(BaseDeDonnees& base, int fois, MesureRequete& r, Abonner abonner, Ecrire ecrire) {
+    QElapsedTimer horloge;
+    horloge.start();
+    std::atomic<qint64> commit{0};
+    int livraisons = 0;
+    double arrivee = 0;
+    T gardee;
+    Abonnement a = abonner([&](const Resultat<T>& res) {
+        arrivee = (horloge.nsecsElapsed() - commit.load()) / 1e6;
+        ++livraisons;
+        if (res.ok()) gardee = res.valeur();
+    });
+    attendre([&] { return livraisons == 1; });
+    for (int i = 0; i < fois; ++i) {
+        const int avant = livraisons;
+        rusage u0{};
+        getrusage(RUSAGE_SELF, &u0);
+        // The commit's time is taken at the end of the write's own job, before the worker wakes
+        // the live queries.
+        base.executer([&, i](Connexion& cx) {
+            ecrire(cx, i);
+            commit.store(horloge.nsecsElapsed());
         });
-        attendre([&] { return recu; });
-        a.annuler();
+        attendre([&] { return livraisons > avant; });
+        r.relivraison.v.push_back(arrivee);
+        rusage u1{};
+        getrusage(RUSAGE_SELF, &u1);
+        r.defauts.v.push_back(double(u1.ru_minflt - u0.ru_minflt));
         calmer(base);
     }
-    return meilleur(durees);
+    a.annuler();
+    calmer(base);
+}
+
+void insererBrut(Brut& b, const QList<LigneImport>& lignes) {
+    b.exec("BEGIN");
+    sqlite3_stmt* p = nullptr;
+    sqlite3_stmt* d = nullptr;
+    sqlite3_prepare_v2(b.db, "INSERT INTO table_patients (nom, prenom, date_naissance, provenance) VALUES (?, ?, ?, ?)",
+                       -1, &p, nullptr);
+    sqlite3_prepare_v2(b.db,
+                       "INSERT INTO table_devis (patient_id, date_rdv, montant_devis, cout_elements, temps_estime_min,"
+                       " actes, date_accord, montant_accepte, commentaires) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                       -1, &d, nullptr);
+    auto texte = [](sqlite3_stmt* s, int i, const QString& v) {
+        const QByteArray u = v.toUtf8();
+        sqlite3_bind_text(s, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    };
+    auto date = [](sqlite3_stmt* s, int i, const std::optional<QDateTime>& v) {
+        if (v) sqlite3_bind_int64(s, i, v->toSecsSinceEpoch()); else sqlite3_bind_null(s, i);
+    };
+    for (const LigneImport& l : lignes) {
+        texte(p, 1, l.nom.trimmed());
+        texte(p, 2, l.prenom.trimmed());
+        date(p, 3, l.dateNaissance);
+        if (l.provenance) texte(p, 4, *l.provenance); else sqlite3_bind_null(p, 4);
+        sqlite3_step(p);
+        sqlite3_reset(p);
+        if (!l.aDevis) continue;
+        sqlite3_bind_int64(d, 1, sqlite3_last_insert_rowid(b.db));
+        date(d, 2, l.dateRdv);
+        sqlite3_bind_int64(d, 3, l.montantDevis);
+        sqlite3_bind_int64(d, 4, l.coutElements);
+        sqlite3_bind_int64(d, 5, l.tempsEstime);
+        texte(d, 6, l.actes);
+        date(d, 7, l.dateAccord);
+        if (l.montantAccepte) sqlite3_bind_int64(d, 8, *l.montantAccepte); else sqlite3_bind_null(d, 8);
+        texte(d, 9, l.commentaires);
+        sqlite3_step(d);
+        sqlite3_reset(d);
+    }
+    sqlite3_finalize(p);
+    sqlite3_finalize(d);
+    b.exec("COMMIT");
 }
 
 struct Mesures {
-    double tousLesDevis = 0, tousLesDevisBrut = 0;
-    double patientsAvecDevis = 0, patientsAvecDevisBrut = 0;
-    double apresMaj = 0, apresMajBrut = 0;
+    MesureRequete tous{"observerTousLesDevis"};
+    MesureRequete groupes{"observerPatientsAvecDevis"};
+    MesureRequete suivi{"observerSuiviPaiements"};
     double import = 0, importBrut = 0;
-    qint64 lignesTousLesDevis = 0;
-    // Opening an existing practice; the checks alone on a raw connection.
-    double ouverture = 0, ouvertureBrute = 0, controleRapide = 0, controleComplet = 0;
-    double ouvertureMediane = 0, ouvertureBruteMediane = 0, controleRapideMediane = 0, controleCompletMediane = 0;
-    double tailleFichierMo = 0;
 };
-
-// The opening of an existing file, ours (which checks the file's pages before it writes) beside
-// raw SQLite doing the rest of the same work without any check, then each check alone. Runs
-// interleaved; the file is in the system's cache for all of them.
-void mesurerOuverture(const QString& chemin, int fois, Mesures& m) {
-    std::vector<double> nous, brut, rapide, complet;
-    for (int i = 0; i < fois; ++i) {
-        {
-            QElapsedTimer t;
-            t.start();
-            BaseDeDonnees base(chemin);
-            auto f = base.executer([](Connexion&) {});
-            attendre([&] { return f.isFinished(); });
-            nous.push_back(ms(t));
-        }
-        {
-            QElapsedTimer t;
-            t.start();
-            Brut b(chemin);
-            b.lire("PRAGMA user_version");
-            b.exec("BEGIN");
-            b.exec("DELETE FROM table_devis WHERE patient_id NOT IN (SELECT id FROM table_patients)");
-            b.lire("SELECT id, nom FROM table_correspondants ORDER BY id ASC");
-            b.exec("COMMIT");
-            brut.push_back(ms(t));
-        }
-        {
-            Brut b(chemin);
-            QElapsedTimer t;
-            t.start();
-            b.lire("PRAGMA quick_check(1)");
-            rapide.push_back(ms(t));
-        }
-        {
-            Brut b(chemin);
-            QElapsedTimer t;
-            t.start();
-            b.lire("PRAGMA integrity_check(1)");
-            complet.push_back(ms(t));
-        }
-    }
-    m.ouverture = meilleur(nous);
-    m.ouvertureMediane = mediane(nous);
-    m.ouvertureBrute = meilleur(brut);
-    m.ouvertureBruteMediane = mediane(brut);
-    m.controleRapide = meilleur(rapide);
-    m.controleRapideMediane = mediane(rapide);
-    m.controleComplet = meilleur(complet);
-    m.controleCompletMediane = mediane(complet);
-    m.tailleFichierMo = double(QFileInfo(chemin).size()) / (1024.0 * 1024.0);
-}
 
 Mesures mesurer(const ParametresCabinet& parametres, int lignesImport, int fois) {
     Mesures m;
@@ -129,49 +294,32 @@ Mesures mesurer(const ParametresCabinet& parametres, int lignesImport, int fois)
         const TailleCabinet taille = genererCabinet(base, parametres);
         std::printf("  cabinet : %lld patients, %lld devis, %lld paiements, %lld frais (généré en %.0f ms)\n",
                     taille.patients, taille.devis, taille.paiements, taille.frais, ms(t));
-
         Brut brut(chemin);
-        m.tousLesDevis = premiereLivraison(base, fois, [&](auto rappel) {
-            return base.observerTousLesDevis(nullptr, [&, rappel](const Resultat<QList<LigneDevis>>& r) {
-                if (r.ok()) m.lignesTousLesDevis = r.valeur().size();
-                rappel(r);
-            });
-        });
-        m.tousLesDevisBrut = meilleurMs(fois, [&] { brut.lire(sqlTousLesDevis()); });
-        m.patientsAvecDevis = premiereLivraison(base, fois, [&](auto rappel) { return base.observerPatientsAvecDevis(nullptr, rappel); });
-        m.patientsAvecDevisBrut = meilleurMs(fois, [&] { brut.lire(sqlPatientsAvecDevis()); });
-
-        // Re-delivery of the quote list after one quote changes.
-        // Like a screen, the subscriber keeps the latest list until the next one arrives.
-        int livraisons = 0;
-        QElapsedTimer e;
-        double arrivee = 0;
-        QList<LigneDevis> gardee;
-        Abonnement suivi = base.observerTousLesDevis(nullptr, [&](const Resultat<QList<LigneDevis>>& r) {
-            arrivee = ms(e);
-            ++livraisons;
-            gardee = r.valeur();
-        });
-        attendre([&] { return livraisons == 1; });
-        std::vector<double> durees;
-        for (int i = 0; i < fois; ++i) {
-            const int avant = livraisons;
-            TableDevisCompanion c;
-            c.commentaires = QStringLiteral("modifié %1").arg(i);
-            e.start();
-            base.majDevis(1 + i, c);
-            attendre([&] { return livraisons > avant; });
-            durees.push_back(arrivee);
-        }
-        m.apresMaj = meilleur(durees);
-        m.apresMajBrut = meilleurMs(fois, [&] {
-            brut.exec("UPDATE table_devis SET commentaires = 'brut', modifie_le = 1700000000 WHERE id = 7");
-            brut.lire(sqlTousLesDevis());
-        });
-        suivi.annuler();
+        premieres<QList<LigneDevis>>(base, brut, fois, m.tous,
+                                     [&](auto rappel) { return base.observerTousLesDevis(nullptr, rappel); },
+                                     brutTousLesDevis);
+        premieres<QList<GroupePatient>>(base, brut, fois, m.groupes,
+                                        [&](auto rappel) { return base.observerPatientsAvecDevis(nullptr, rappel); },
+                                        brutPatientsAvecDevis);
+        premieres<QList<DevisAvecPaiements>>(base, brut, fois, m.suivi,
+                                             [&](auto rappel) { return base.observerSuiviPaiements(nullptr, rappel); },
+                                             brutSuivi);
+        // A quote edited as the quote form saves it: amount, acts, comment and time stamp.
+        const auto editer = [](Connexion& cx, int i) {
+            cx.requete("UPDATE table_devis SET commentaires = ?, montant_accepte = ?, actes = ?, modifie_le = ?"
+                       " WHERE id = ?")
+                .lier({QStringLiteral("modifié %1").arg(i), qint64(50000 + i), QStringLiteral("Couronne;Implant"),
+                       qint64(1700000000 + i), qint64(1 + 7 * i)})
+                .executer();
+        };
+        relivraisons<QList<LigneDevis>>(base, fois, m.tous,
+                                        [&](auto rappel) { return base.observerTousLesDevis(nullptr, rappel); }, editer);
+        relivraisons<QList<GroupePatient>>(
+            base, fois, m.groupes, [&](auto rappel) { return base.observerPatientsAvecDevis(nullptr, rappel); }, editer);
+        relivraisons<QList<DevisAvecPaiements>>(
+            base, fois, m.suivi, [&](auto rappel) { return base.observerSuiviPaiements(nullptr, rappel); }, editer);
         std::printf("  pic mémoire après les lectures : %.1f Mo\n", picMemoireMo());
     }
-    mesurerOuverture(chemin, fois, m);
 
     // The import, into a fresh practice each time.
     const QList<LigneImport> lignes = genererLignesImport(lignesImport, parametres.graine + 1);
@@ -203,25 +351,32 @@ Mesures mesurer(const ParametresCabinet& parametres, int lignesImport, int fois)
     return m;
 }
 
-void afficher(const char* nom, double nous, double brut) {
-    std::printf("  %-38s %9.1f ms   brut %9.1f ms   rapport %5.2f %s\n", nom, nous, brut, nous / brut,
-                nous / brut <= 2.0 ? "" : "  > 2.0 !");
+void ligne(const MesureRequete& r) {
+    const double rapport = r.nous.med() / r.brut.med();
+    std::printf("  %-26s 1re livraison min %7.1f méd %7.1f ms | brut min %7.1f méd %7.1f ms | x%.2f %s | %s\n", r.nom,
+                r.nous.min(), r.nous.med(), r.brut.min(), r.brut.med(), rapport, rapport <= 1.3 ? "ok" : "> 1.3 !",
+                r.egaux ? "mêmes enregistrements" : "ENREGISTREMENTS DIFFÉRENTS !");
+    const double rel = r.relivraison.med() / r.nous.med();
+    std::printf("  %-26s relivraison  min %7.1f méd %7.1f ms | x%.3f de la 1re %s | %.0f défauts de page\n", "",
+                r.relivraison.min(), r.relivraison.med(), rel, rel <= 0.2 ? "ok" : "> 0.2 !", r.defauts.med());
 }
 
 void rapport(const Mesures& m) {
-    afficher("observerTousLesDevis, 1re livraison", m.tousLesDevis, m.tousLesDevisBrut);
-    afficher("observerPatientsAvecDevis, 1re livr.", m.patientsAvecDevis, m.patientsAvecDevisBrut);
-    afficher("relivraison après un majDevis", m.apresMaj, m.apresMajBrut);
-    afficher("creerLignesImport", m.import, m.importBrut);
-    std::printf("  ouverture d'un fichier de %.1f Mo (min / médiane)\n", m.tailleFichierMo);
-    std::printf("    la nôtre, contrôle rapide compris     %7.1f / %7.1f ms\n", m.ouverture, m.ouvertureMediane);
-    std::printf("    brute, même travail sans contrôle     %7.1f / %7.1f ms\n", m.ouvertureBrute, m.ouvertureBruteMediane);
-    std::printf("    PRAGMA quick_check seul               %7.1f / %7.1f ms\n", m.controleRapide, m.controleRapideMediane);
-    std::printf("    PRAGMA integrity_check seul           %7.1f / %7.1f ms\n", m.controleComplet, m.controleCompletMediane);
+    ligne(m.tous);
+    ligne(m.groupes);
+    ligne(m.suivi);
+    std::printf("  %-26s min %7.1f ms | brut %7.1f ms | x%.2f\n", "creerLignesImport", m.import, m.importBrut,
+                m.import / m.importBrut);
 }
 
 void croissance(const char* nom, double petit, double grand) {
-    std::printf("  %-38s x%.2f %s\n", nom, grand / petit, grand / petit <= 2.2 ? "" : "  > 2.2 !");
+    std::printf("  %-44s x%.2f %s\n", nom, grand / petit, grand / petit <= 2.1 ? "ok" : "> 2.1 !");
+}
+
+QString charge() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
+    return QString::fromLatin1(f.readAll()).trimmed();
 }
 
 }  // namespace
@@ -229,33 +384,32 @@ void croissance(const char* nom, double petit, double grand) {
 int main(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     ParametresCabinet parametres;
-    int fois = 5;
+    int fois = 7;
     int lignesImport = 10000;
     const QStringList args = application.arguments();
     lireParametres(args, parametres, fois);
     for (int i = 1; i + 1 < args.size(); ++i)
         if (args[i] == "--import") lignesImport = args[i + 1].toInt();
 
-    // Qt 6.4 makes one libc local-time conversion per distinct date-time read; without TZ, glibc
-    // re-reads the zone file at each of them.
     const QByteArray tz = qgetenv("TZ");
-    std::printf("TZ %s\n\nTaille par défaut\n", tz.isEmpty() ? "non défini" : tz.constData());
+    std::printf("TZ %s, charge %s, %d mesures\n\nTaille par défaut\n", tz.isEmpty() ? "non défini" : tz.constData(),
+                qPrintable(charge()), fois);
     const Mesures un = mesurer(parametres, lignesImport, fois);
     rapport(un);
-    const double pic = picMemoireMo();
-    std::printf("  pic mémoire (VmHWM) : %.1f Mo %s\n", pic, pic < 150 ? "" : "  >= 150 !");
 
     ParametresCabinet double_ = parametres;
     double_.patients *= 2;
     double_.devis *= 2;
-    std::printf("\nDeux fois la taille\n");
+    std::printf("\nDeux fois la taille (charge %s)\n", qPrintable(charge()));
     const Mesures deux = mesurer(double_, lignesImport * 2, fois);
     rapport(deux);
 
-    std::printf("\nCroissance à deux fois la taille\n");
-    croissance("observerTousLesDevis", un.tousLesDevis, deux.tousLesDevis);
-    croissance("observerPatientsAvecDevis", un.patientsAvecDevis, deux.patientsAvecDevis);
-    croissance("relivraison après un majDevis", un.apresMaj, deux.apresMaj);
+    std::printf("\nCroissance à deux fois la taille (médianes)\n");
+    for (const auto& [a, b] : {std::pair{&un.tous, &deux.tous}, {&un.groupes, &deux.groupes}, {&un.suivi, &deux.suivi}}) {
+        croissance((std::string(a->nom) + ", 1re livraison").c_str(), a->nous.med(), b->nous.med());
+        croissance((std::string(a->nom) + ", relivraison").c_str(), a->relivraison.med(), b->relivraison.med());
+    }
     croissance("creerLignesImport", un.import, deux.import);
+    std::printf("  pic mémoire (VmHWM) : %.1f Mo, charge %s\n", picMemoireMo(), qPrintable(charge()));
     return 0;
 }

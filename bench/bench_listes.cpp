@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     for (const Cas& c : cas) {
         std::vector<qsizetype> ordre;
         const double tri = medianeMs(fois, [&] { ordre = appliquerListeDevis(cles, c.preset, c.filtres, c.tri, maintenant); });
-        const double stats = medianeMs(fois, [&] { calculerStats(devisDesLignes(*lignes, ordre)); });
+        const double stats = medianeMs(fois, [&] { calculerStats(*lignes, ordre); });
         std::printf("    %-40s %6zu lignes %8.2f ms + %8.2f ms\n", c.nom, ordre.size(), tri, stats);
     }
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -72,23 +73,28 @@ void Travailleur::executer(const BaseDeDonnees::Travail& travail) {
     travail(erreur ? nullptr : connexion_.get(), erreur);
     if (!connexion_) return;
     Tables modifiees = connexion_->tablesModifiees();
-    connexion_->oublierTablesModifiees();
     if (connexion_->dansUneTransaction()) {
         // A job must not leave a transaction open: what it left uncommitted is dropped.
         sqlite3_exec(connexion_->poignee(), "ROLLBACK", nullptr, nullptr, nullptr);
         modifiees = 0;
     }
-    reveiller(modifiees);
+    reveiller(modifiees, connexion_->lignesTouchees());
+    connexion_->oublierTablesModifiees();
 }
 
-void Travailleur::reveiller(Tables modifiees) {
+void Travailleur::reveiller(Tables modifiees, const LignesTouchees& touchees) {
     if (modifiees == 0) return;
     bool aRelancer = false;
     for (auto& requete : vivantes_) {
-        if (requete.lues & modifiees) {
-            requete.perimee = true;
-            aRelancer = true;
-        }
+        const Tables communes = requete.lues & modifiees;
+        if (!communes) continue;
+        requete.perimee = true;
+        aRelancer = true;
+        if (!requete.rapiecage) continue;
+        requete.touchees.fusionner(touchees, communes);
+        // A table changed without a row reported (should not happen): read everything again.
+        for (Tables t = 1; t <= tables::frais; t <<= 1)
+            if ((communes & t) && touchees.de(t).isEmpty() && !touchees.trop()) requete.touchees.marquerTrop();
     }
     if (aRelancer) planifierPasse();
 }
@@ -109,9 +115,14 @@ void Travailleur::passe() {
         // The replaced result is let go only once the new one is on its way.
         const std::shared_ptr<const void> ancien = std::move(requete.dernier);
         requete.derniereErreur.reset();
+        LignesTouchees touchees;
+        std::swap(touchees, requete.touchees);
         try {
             assurerOuverture();
-            requete.dernier = requete.lecture(*connexion_);
+            // Patched from the previous result when the jobs touched few rows; read in full otherwise.
+            if (requete.rapiecage && ancien && !touchees.trop() && !touchees.vide())
+                requete.dernier = requete.rapiecage(*connexion_, ancien, touchees);
+            if (!requete.dernier) requete.dernier = requete.lecture(*connexion_);
         } catch (const ErreurBase& e) {
             requete.derniereErreur = std::make_shared<const ErreurBase>(e);
         } catch (const std::exception& e) {
@@ -131,12 +142,14 @@ void Travailleur::livrer(const QSet<quint64>& ids, const RequeteVivante& requete
         Qt::QueuedConnection);
 }
 
-void Travailleur::abonner(quint64 id, const QString& cle, Tables lues, BaseDeDonnees::LectureVivante lecture) {
+void Travailleur::abonner(quint64 id, const QString& cle, Tables lues, BaseDeDonnees::LectureVivante lecture,
+                          BaseDeDonnees::RapiecageVivant rapiecage) {
     auto it = vivantes_.find(cle);
     if (it == vivantes_.end()) {
         it = vivantes_.insert(cle, RequeteVivante{});
         it->lues = lues;
         it->lecture = std::move(lecture);
+        it->rapiecage = std::move(rapiecage);
     }
     it->abonnes.insert(id);
     cleDe_.insert(id, cle);
@@ -184,6 +197,8 @@ BaseDeDonnees::BaseDeDonnees(const QString& chemin, QObject* parent) : QObject(p
 BaseDeDonnees::~BaseDeDonnees() {
     for (auto it = abonnes_.begin(); it != abonnes_.end(); ++it) QObject::disconnect(it->surDestruction);
     abonnes_.clear();
+    for (const auto& connexion : std::as_const(zonesSuspendues_)) QObject::disconnect(connexion);
+    zonesSuspendues_.clear();
     // Behind every job already sent: they all complete before the connection closes.
     QMetaObject::invokeMethod(
         travailleur_,
@@ -201,8 +216,8 @@ void BaseDeDonnees::envoyer(Travail travail) {
         travailleur_, [t = travailleur_, travail = std::move(travail)] { t->executer(travail); }, Qt::QueuedConnection);
 }
 
-Abonnement BaseDeDonnees::abonner(const QString& cle, Tables lues, LectureVivante lecture, QObject* contexte,
-                                  Livraison livraison) {
+Abonnement BaseDeDonnees::abonner(const QString& cle, Tables lues, LectureVivante lecture,
+                                  RapiecageVivant rapiecage, QObject* contexte, Livraison livraison) {
     const quint64 id = prochainAbonne_++;
     Abonne abonne;
     abonne.livraison = std::move(livraison);
@@ -213,8 +228,8 @@ Abonnement BaseDeDonnees::abonner(const QString& cle, Tables lues, LectureVivant
     abonnes_.insert(id, std::move(abonne));
     QMetaObject::invokeMethod(
         travailleur_,
-        [t = travailleur_, id, cle, lues, lecture = std::move(lecture)]() mutable {
-            t->abonner(id, cle, lues, std::move(lecture));
+        [t = travailleur_, id, cle, lues, lecture = std::move(lecture), rapiecage = std::move(rapiecage)]() mutable {
+            t->abonner(id, cle, lues, std::move(lecture), std::move(rapiecage));
         },
         Qt::QueuedConnection);
     return Abonnement(this, id);
@@ -232,9 +247,53 @@ void BaseDeDonnees::livrer(const QList<quint64>& ids, const std::shared_ptr<cons
                            const std::shared_ptr<const ErreurBase>& erreur) {
     for (const quint64 id : ids) {
         // Looked up each time: a callback may cancel or add subscriptions.
-        const auto it = abonnes_.constFind(id);
-        if (it == abonnes_.constEnd()) continue;
+        const auto it = abonnes_.find(id);
+        if (it == abonnes_.end()) continue;
         if (it->avecContexte && !it->contexte) continue;
+        if (it->avecContexte && livraisonsSuspendues(it->contexte)) {
+            // The result it replaces is let go here: nobody shares it any more.
+            it->enAttente = true;
+            it->valeurEnAttente = valeur;
+            it->erreurEnAttente = erreur;
+            continue;
+        }
+        const Livraison livraison = it->livraison;
+        livraison(valeur, erreur);
+    }
+}
+
+bool BaseDeDonnees::livraisonsSuspendues(const QObject* contexte) const {
+    if (zonesSuspendues_.isEmpty()) return false;
+    for (const QObject* o = contexte; o; o = o->parent())
+        if (zonesSuspendues_.contains(o)) return true;
+    return false;
+}
+
+void BaseDeDonnees::suspendreLivraisons(QObject* zone, bool suspendre) {
+    if (!zone) return;
+    if (suspendre) {
+        if (zonesSuspendues_.contains(zone)) return;
+        zonesSuspendues_.insert(zone, QObject::connect(zone, &QObject::destroyed, this,
+                                                       [this, zone] { zonesSuspendues_.remove(zone); }));
+        return;
+    }
+    const auto zoneIt = zonesSuspendues_.find(zone);
+    if (zoneIt == zonesSuspendues_.end()) return;
+    QObject::disconnect(*zoneIt);
+    zonesSuspendues_.erase(zoneIt);
+    // The held deliveries of the zone, in order of subscription.
+    QList<quint64> prets;
+    for (auto it = abonnes_.cbegin(); it != abonnes_.cend(); ++it)
+        if (it->enAttente && it->contexte && !livraisonsSuspendues(it->contexte)) prets.append(it.key());
+    std::sort(prets.begin(), prets.end());
+    for (const quint64 id : prets) {
+        const auto it = abonnes_.find(id);
+        if (it == abonnes_.end() || !it->enAttente) continue;
+        it->enAttente = false;
+        const auto valeur = std::move(it->valeurEnAttente);
+        const auto erreur = std::move(it->erreurEnAttente);
+        it->valeurEnAttente.reset();
+        it->erreurEnAttente.reset();
         const Livraison livraison = it->livraison;
         livraison(valeur, erreur);
     }

@@ -11,6 +11,9 @@
 // change (rows really inserted, updated or deleted) to a table the query reads. Writes that follow
 // each other closely may be delivered as one result; a failed write wakes nobody; a failing query
 // delivers its error and stays live. Destroying the Abonnement, or its context object, stops it.
+// The three joined queries build a fresh result from the previous one, reading again only the
+// rows the jobs touched and sharing every other record; the other queries, and any job that
+// touched more than LignesTouchees::limite rows, read in full.
 //
 // The file is opened by the first job: created when missing, its pages checked, upgraded in one
 // transaction, cleaned up. When that fails, the job fails with an ErreurBase of genre `ouverture`
@@ -110,6 +113,12 @@ public:
     // Every act, sorted with comparerActes.
     Abonnement observerActes(QObject* contexte, Rappel<QList<Acte>> rappel);
 
+    // Deliveries to subscribers whose context object is `zone` or lies under it (by QObject
+    // parents) wait while the zone is suspended: each keeps only its latest result, delivered when
+    // the zone resumes. A hidden screen thus keeps its state and rebuilds once, when shown.
+    void suspendreLivraisons(QObject* zone, bool suspendre);
+    bool livraisonsSuspendues(const QObject* contexte) const;
+
     // --- One-shot reads ----------------------------------------------------------------------
     QFuture<QList<Patient>> listerPatients();              // by nom, then prenom
     QFuture<QList<Correspondant>> listerCorrespondants();  // by nom
@@ -181,9 +190,29 @@ public:
     template <typename T>
     Abonnement observer(const QString& cle, Tables lues, std::function<T(Connexion&)> lecture, QObject* contexte,
                         Rappel<T> rappel) {
+        return observer<T>(cle, lues, std::move(lecture), Rapiecage<T>{}, contexte, std::move(rappel));
+    }
+
+    // Same, with a way to bring the previous result up to date from the rows that the jobs since
+    // its run touched. `rapiecage` runs on the worker and must give exactly what `lecture` would
+    // give now, sharing the unchanged records; it answers nothing when it cannot (the full read
+    // runs then, as it does when the jobs touched too many rows).
+    template <typename T>
+    using Rapiecage = std::function<std::optional<T>(Connexion&, const T& precedent, const LignesTouchees& touchees)>;
+    template <typename T>
+    Abonnement observer(const QString& cle, Tables lues, std::function<T(Connexion&)> lecture,
+                        Rapiecage<T> rapiecage, QObject* contexte, Rappel<T> rappel) {
         LectureVivante l = [lecture = std::move(lecture)](Connexion& cx) -> std::shared_ptr<const void> {
             return std::make_shared<const T>(lecture(cx));
         };
+        RapiecageVivant r;
+        if (rapiecage)
+            r = [rapiecage = std::move(rapiecage)](Connexion& cx, const std::shared_ptr<const void>& avant,
+                                                   const LignesTouchees& touchees) -> std::shared_ptr<const void> {
+                std::optional<T> nouveau = rapiecage(cx, *std::static_pointer_cast<const T>(avant), touchees);
+                if (!nouveau) return nullptr;
+                return std::make_shared<const T>(std::move(*nouveau));
+            };
         Livraison livraison = [rappel = std::move(rappel)](const std::shared_ptr<const void>& valeur,
                                                             const std::shared_ptr<const ErreurBase>& erreur) {
             if (valeur)
@@ -191,7 +220,7 @@ public:
             else
                 rappel(Resultat<T>(erreur));
         };
-        return abonner(cle, lues, std::move(l), contexte, std::move(livraison));
+        return abonner(cle, lues, std::move(l), std::move(r), contexte, std::move(livraison));
     }
 
 private:
@@ -200,6 +229,8 @@ private:
 
     using Travail = std::function<void(Connexion* connexion, std::exception_ptr erreurOuverture)>;
     using LectureVivante = std::function<std::shared_ptr<const void>(Connexion&)>;
+    using RapiecageVivant = std::function<std::shared_ptr<const void>(Connexion&, const std::shared_ptr<const void>&,
+                                                                      const LignesTouchees&)>;
     using Livraison =
         std::function<void(const std::shared_ptr<const void>&, const std::shared_ptr<const ErreurBase>&)>;
 
@@ -227,7 +258,8 @@ private:
     }
 
     void envoyer(Travail travail);
-    Abonnement abonner(const QString& cle, Tables lues, LectureVivante lecture, QObject* contexte, Livraison livraison);
+    Abonnement abonner(const QString& cle, Tables lues, LectureVivante lecture, RapiecageVivant rapiecage,
+                       QObject* contexte, Livraison livraison);
     void desabonner(quint64 id);
     void livrer(const QList<quint64>& ids, const std::shared_ptr<const void>& valeur,
                 const std::shared_ptr<const ErreurBase>& erreur);
@@ -237,11 +269,16 @@ private:
         QPointer<QObject> contexte;
         bool avecContexte = false;
         QMetaObject::Connection surDestruction;
+        // The latest delivery held while its context is suspended.
+        bool enAttente = false;
+        std::shared_ptr<const void> valeurEnAttente;
+        std::shared_ptr<const ErreurBase> erreurEnAttente;
     };
 
     QString chemin_;
     QThread fil_;
     Travailleur* travailleur_ = nullptr;
     QHash<quint64, Abonne> abonnes_;
+    QHash<const QObject*, QMetaObject::Connection> zonesSuspendues_;
     quint64 prochainAbonne_ = 1;
 };

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -55,6 +56,45 @@ ValeurSql valeurTexte(const std::optional<QString>& texte) {
 ValeurSql valeurEntier(const std::optional<qint64>& entier) {
     if (!entier) return std::monostate{};
     return *entier;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+const QSet<qint64>& LignesTouchees::de(Tables table) const {
+    return ids_[std::countr_zero(table) % 6];
+}
+
+void LignesTouchees::ajouter(Tables table, qint64 id) {
+    if (trop_) return;
+    if (++nombre_ > limite) {
+        trop_ = true;
+        for (auto& ids : ids_) ids = {};
+        return;
+    }
+    ids_[std::countr_zero(table) % 6].insert(id);
+}
+
+void LignesTouchees::fusionner(const LignesTouchees& autre, Tables masque) {
+    if (trop_) return;
+    if (autre.trop_) {
+        trop_ = true;
+        for (auto& ids : ids_) ids = {};
+        return;
+    }
+    for (int i = 0; i < 6; ++i) {
+        if (!(masque & (1u << i))) continue;
+        for (const qint64 id : autre.ids_[i]) {
+            ajouter(1u << i, id);
+            if (trop_) return;
+        }
+    }
+}
+
+void LignesTouchees::vider() {
+    if (nombre_ == 0 && !trop_) return;
+    for (auto& ids : ids_) ids.clear();
+    nombre_ = 0;
+    trop_ = false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -194,6 +234,20 @@ std::optional<QDateTime> Requete::dateOpt(int colonne) const {
     return date(colonne);
 }
 
+DateHeure Requete::dateHeure(int colonne) const {
+    const DateHeure d = DateHeure::depuisSecondes(entier(colonne));
+    if (!d.isValid())
+        throw ErreurBase(ErreurBase::Genre::valeurHorsLimites,
+                         QStringLiteral("Date hors limites dans la colonne « %1 »")
+                             .arg(QString::fromUtf8(sqlite3_column_name(instruction_, colonne))));
+    return d;
+}
+
+std::optional<DateHeure> Requete::dateHeureOpt(int colonne) const {
+    if (estNul(colonne)) return std::nullopt;
+    return dateHeure(colonne);
+}
+
 bool Requete::drapeau(int colonne) const {
     return entier(colonne) != 0;
 }
@@ -302,6 +356,10 @@ void Connexion::annulerTransaction(Tables avant, bool exterieure) noexcept {
     tablesModifiees_ = avant;
 }
 
-void Connexion::crochetModification(void* contexte, int, const char*, const char* table, long long) {
-    static_cast<Connexion*>(contexte)->tablesModifiees_ |= bitDeTable(table);
+void Connexion::crochetModification(void* contexte, int, const char*, const char* table, long long id) {
+    auto* cx = static_cast<Connexion*>(contexte);
+    const Tables bit = bitDeTable(table);
+    if (bit == 0) return;
+    cx->tablesModifiees_ |= bit;
+    cx->lignesTouchees_.ajouter(bit, id);
 }

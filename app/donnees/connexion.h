@@ -7,9 +7,11 @@
 #pragma once
 
 #include "donnees/erreur_base.h"
+#include "modeles/date_heure.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 #include <initializer_list>
 #include <memory>
@@ -30,6 +32,27 @@ inline constexpr Tables correspondants = 1u << 3;
 inline constexpr Tables paiements = 1u << 4;
 inline constexpr Tables frais = 1u << 5;
 }  // namespace tables
+
+// The row ids that the update hook reported per table, so that a live query can read again only
+// the rows a job touched. Past `limite` rows it only remembers that there were too many.
+class LignesTouchees {
+public:
+    static constexpr int limite = 256;
+
+    const QSet<qint64>& de(Tables table) const;  // `table`: one bit
+    bool trop() const { return trop_; }
+    bool vide() const { return nombre_ == 0 && !trop_; }
+    void ajouter(Tables table, qint64 id);
+    // Adds the rows of `autre` in the tables of `masque`.
+    void fusionner(const LignesTouchees& autre, Tables masque);
+    void marquerTrop() { trop_ = true; }
+    void vider();
+
+private:
+    QSet<qint64> ids_[6];
+    int nombre_ = 0;
+    bool trop_ = false;
+};
 
 // A bound value: NULL, an integer or a text. Dates are whole seconds, flags 0 or 1.
 using ValeurSql = std::variant<std::monostate, qint64, QString>;
@@ -69,6 +92,9 @@ public:
     std::optional<QString> texteOpt(int colonne) const;
     QDateTime date(int colonne) const;
     std::optional<QDateTime> dateOpt(int colonne) const;
+    // The same second as a record's instant: no QDateTime, no zone lookup.
+    DateHeure dateHeure(int colonne) const;
+    std::optional<DateHeure> dateHeureOpt(int colonne) const;
     bool drapeau(int colonne) const;  // every value but 0 is true
 
 private:
@@ -131,7 +157,12 @@ public:
 
     // Tables whose rows were really changed by committed or still-open writes since the last reset.
     Tables tablesModifiees() const { return tablesModifiees_; }
-    void oublierTablesModifiees() { tablesModifiees_ = 0; }
+    // Their rows. A failed statement may leave some behind: reading such a row again is harmless.
+    const LignesTouchees& lignesTouchees() const { return lignesTouchees_; }
+    void oublierTablesModifiees() {
+        tablesModifiees_ = 0;
+        lignesTouchees_.vider();
+    }
 
     const QString& chemin() const { return chemin_; }
     sqlite3* poignee() const { return base_; }
@@ -152,4 +183,5 @@ private:
     QString chemin_;
     std::unordered_map<std::string, std::unique_ptr<Emplacement>> instructions_;
     Tables tablesModifiees_ = 0;
+    LignesTouchees lignesTouchees_;
 };

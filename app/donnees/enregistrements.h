@@ -2,10 +2,12 @@
 // joined reads, and the line the spreadsheet import hands to the database.
 //
 // Records are plain values: every field is set when the record is read and nobody changes it
-// afterwards; a delivered list may be kept and shared for as long as a reader likes. Dates are
-// local date-times with whole seconds, amounts 64-bit cents, times of work whole minutes.
+// afterwards; a delivered list may be kept and shared for as long as a reader likes. Instants are
+// DateHeure values (whole seconds with their local date, worked out when the row is read; they
+// convert to QDateTime), amounts 64-bit cents, times of work whole minutes.
 #pragma once
 
+#include "modeles/date_heure.h"
 #include "modeles/statuts.h"
 
 #include <QDateTime>
@@ -18,10 +20,10 @@ struct Patient {
     qint64 id = 0;
     QString nom;
     QString prenom;
-    std::optional<QDateTime> dateNaissance;
+    std::optional<DateHeure> dateNaissance;
     std::optional<QString> provenance;  // the stored text, normally a Provenance name
-    QDateTime creeLe;
-    QDateTime modifieLe;
+    DateHeure creeLe;
+    DateHeure modifieLe;
 
     bool operator==(const Patient&) const = default;
 };
@@ -29,25 +31,28 @@ struct Patient {
 struct Devis {
     qint64 id = 0;
     qint64 patientId = 0;
-    std::optional<QDateTime> dateRdv;
+    std::optional<DateHeure> dateRdv;
     qint64 montantDevis = 0;
     qint64 coutElements = 0;
     qint64 tempsEstimeMin = 0;
     QString actes;  // labels sorted and joined by ";"
     std::optional<qint64> correspondantId;
-    std::optional<QDateTime> dateRdvCorrespondant;
+    std::optional<DateHeure> dateRdvCorrespondant;
     bool dateRdvValidee = false;
-    std::optional<QDateTime> dateAccord;
+    std::optional<DateHeure> dateAccord;
     std::optional<qint64> montantAccepte;
     QString commentaires;
-    QDateTime creeLe;
-    QDateTime modifieLe;
+    DateHeure creeLe;
+    DateHeure modifieLe;
 
     bool operator==(const Devis&) const = default;
 
     // Derived, never stored.
     StatutDevis statut() const { return statutDevis(montantAccepte, montantDevis); }
-    std::optional<qint64> delaiJours() const { return ::delaiJours(dateRdv, dateAccord); }
+    std::optional<qint64> delaiJours() const {
+        if (!dateRdv || !dateAccord || !dateRdv->isValid() || !dateAccord->isValid()) return std::nullopt;
+        return (dateAccord->secondes() - dateRdv->secondes()) / 86400;  // truncated toward zero
+    }
 };
 
 struct Acte {
@@ -60,7 +65,7 @@ struct Acte {
 struct Correspondant {
     qint64 id = 0;
     QString nom;
-    QDateTime creeLe;
+    DateHeure creeLe;
 
     bool operator==(const Correspondant&) const = default;
 };
@@ -69,10 +74,10 @@ struct Paiement {
     qint64 id = 0;
     qint64 devisId = 0;
     qint64 montant = 0;
-    std::optional<QDateTime> datePrevue;
-    std::optional<QDateTime> datePaiement;  // set once received
+    std::optional<DateHeure> datePrevue;
+    std::optional<DateHeure> datePaiement;  // set once received
     QString commentaire;
-    QDateTime creeLe;
+    DateHeure creeLe;
 
     bool operator==(const Paiement&) const = default;
 };
@@ -84,7 +89,7 @@ struct Frais {
     QString categorie;  // the stored text, normally a CategorieFrais name
     QString libelle;
     qint64 montant = 0;
-    QDateTime creeLe;
+    DateHeure creeLe;
 
     bool operator==(const Frais&) const = default;
 };

@@ -45,10 +45,10 @@ Patient patient(const Requete& q, int c) {
     p.id = q.entier(c);
     p.nom = q.texte(c + 1);
     p.prenom = q.texte(c + 2);
-    p.dateNaissance = q.dateOpt(c + 3);
+    p.dateNaissance = q.dateHeureOpt(c + 3);
     p.provenance = q.texteOpt(c + 4);
-    p.creeLe = q.date(c + 5);
-    p.modifieLe = q.date(c + 6);
+    p.creeLe = q.dateHeure(c + 5);
+    p.modifieLe = q.dateHeure(c + 6);
     return p;
 }
 
@@ -56,19 +56,19 @@ Devis devis(const Requete& q, int c) {
     Devis d;
     d.id = q.entier(c);
     d.patientId = q.entier(c + 1);
-    d.dateRdv = q.dateOpt(c + 2);
+    d.dateRdv = q.dateHeureOpt(c + 2);
     d.montantDevis = q.entier(c + 3);
     d.coutElements = q.entier(c + 4);
     d.tempsEstimeMin = q.entier(c + 5);
     d.actes = q.texte(c + 6);
     d.correspondantId = q.entierOpt(c + 7);
-    d.dateRdvCorrespondant = q.dateOpt(c + 8);
+    d.dateRdvCorrespondant = q.dateHeureOpt(c + 8);
     d.dateRdvValidee = q.drapeau(c + 9);
-    d.dateAccord = q.dateOpt(c + 10);
+    d.dateAccord = q.dateHeureOpt(c + 10);
     d.montantAccepte = q.entierOpt(c + 11);
     d.commentaires = q.texte(c + 12);
-    d.creeLe = q.date(c + 13);
-    d.modifieLe = q.date(c + 14);
+    d.creeLe = q.dateHeure(c + 13);
+    d.modifieLe = q.dateHeure(c + 14);
     return d;
 }
 
@@ -77,7 +77,7 @@ Acte acte(const Requete& q, int c) {
 }
 
 Correspondant correspondant(const Requete& q, int c) {
-    return {q.entier(c), q.texte(c + 1), q.date(c + 2)};
+    return {q.entier(c), q.texte(c + 1), q.dateHeure(c + 2)};
 }
 
 Paiement paiement(const Requete& q, int c) {
@@ -85,10 +85,10 @@ Paiement paiement(const Requete& q, int c) {
     p.id = q.entier(c);
     p.devisId = q.entier(c + 1);
     p.montant = q.entier(c + 2);
-    p.datePrevue = q.dateOpt(c + 3);
-    p.datePaiement = q.dateOpt(c + 4);
+    p.datePrevue = q.dateHeureOpt(c + 3);
+    p.datePaiement = q.dateHeureOpt(c + 4);
     p.commentaire = q.texte(c + 5);
-    p.creeLe = q.date(c + 6);
+    p.creeLe = q.dateHeure(c + 6);
     return p;
 }
 
@@ -100,7 +100,7 @@ Frais frais(const Requete& q, int c) {
     f.categorie = q.texte(c + 3);
     f.libelle = q.texte(c + 4);
     f.montant = q.entier(c + 5);
-    f.creeLe = q.date(c + 6);
+    f.creeLe = q.dateHeure(c + 6);
     return f;
 }
 

@@ -30,6 +30,25 @@ Correspondant correspondant(const Requete& q, int premiere = 0);
 Paiement paiement(const Requete& q, int premiere = 0);
 Frais frais(const Requete& q, int premiere = 0);
 
+// The statements of the live queries and one-shot reads (their plans are checked by the tests).
+const QByteArray& sqlPatientsAvecDevis();
+const QByteArray& sqlTousLesDevis();
+const QByteArray& sqlSuiviPaiements();
+const QByteArray& sqlPatient();
+const QByteArray& sqlDevisDuPatient();
+const QByteArray& sqlPaiements();
+const QByteArray& sqlCorrespondants();
+const QByteArray& sqlFrais();
+const QByteArray& sqlListerPatients();
+
+// The full reads of the joined live queries, as each delivery without a previous result runs them.
+QList<GroupePatient> patientsAvecDevis(Connexion& cx);
+QList<LigneDevis> tousLesDevis(Connexion& cx);
+QList<DevisAvecPaiements> suiviPaiements(Connexion& cx);
+
+// Text order of SQLite's default collation (UTF-8 bytes, that is code points) on UTF-16 texts.
+int comparerTexteSqlite(QStringView a, QStringView b);
+
 // Every row of a statement made into records.
 template <typename T, typename Fabrique>
 QList<T> tout(Requete& q, Fabrique&& fabrique) {

@@ -13,7 +13,11 @@ using json = DocumentSauvegarde;
 
 // --- Dates -----------------------------------------------------------------------------------
 
-QString texteDateSauvegarde(const QDateTime& dateHeure) {
+namespace {
+
+// The local date and time of day, from a QDateTime or a record's instant.
+template <typename Instant>
+QString texteDate(const Instant& dateHeure) {
     const QDate d = dateHeure.date();
     const QTime t = dateHeure.time();
     const int annee = d.year();
@@ -22,6 +26,16 @@ QString texteDateSauvegarde(const QDateTime& dateHeure) {
                                    : (annee < 0 ? QStringLiteral("-") : QStringLiteral("+")) +
                                          QStringLiteral("%1").arg(std::abs(annee), 6, 10, QLatin1Char('0'));
     return texteAnnee + d.toString(QStringLiteral("-MM-dd")) + u'T' + t.toString(QStringLiteral("HH:mm:ss.zzz"));
+}
+
+}  // namespace
+
+QString texteDateSauvegarde(const QDateTime& dateHeure) {
+    return texteDate(dateHeure);
+}
+
+QString texteDateSauvegarde(const DateHeure& dateHeure) {
+    return texteDate(dateHeure);
 }
 
 std::optional<QDateTime> lireDateSauvegarde(const QString& texte) {
@@ -199,7 +213,7 @@ ContenuSauvegarde lireContenuSauvegarde(const json& document) {
 
 namespace {
 
-json dateOuNul(const std::optional<QDateTime>& d) {
+json dateOuNul(const std::optional<DateHeure>& d) {
     if (!d) return nullptr;
     return texteDateSauvegarde(*d).toStdString();
 }

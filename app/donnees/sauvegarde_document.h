@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "modeles/date_heure.h"
+
 #include <QDateTime>
 #include <QFuture>
 #include <QList>
@@ -28,6 +30,7 @@ inline constexpr qint64 kMaxDevisSauvegarde = 2'000'000;
 // Local date-time as "2024-03-15T00:00:00.000": no zone designator, milliseconds always written.
 // Years outside 0..9999 take a sign and six digits, which lireDateSauvegarde reads back.
 QString texteDateSauvegarde(const QDateTime& dateHeure);
+QString texteDateSauvegarde(const DateHeure& dateHeure);
 
 // An ISO 8601 date, or date and time: "-" separators optional in the date, a time after "T" or a
 // space, ":" optional, optional seconds fraction, optional zone designator ("Z", "+01:00",

@@ -154,6 +154,26 @@ int versionStockee(Connexion& cx) {
     return int(q.entier(0));
 }
 
+const QList<QByteArray>& instructionsIndex() {
+    // Quotes by patient then appointment: the patient join, a patient's quotes latest first.
+    // Patients by name: the name order of the grouped reads without a sort. Instalments by quote,
+    // then planned date and creation; expenses by month, then category and creation.
+    static const QList<QByteArray> instructions = {
+        "CREATE INDEX IF NOT EXISTS \"index_devis_patient\" ON \"table_devis\" (\"patient_id\", \"date_rdv\");",
+        "CREATE INDEX IF NOT EXISTS \"index_patients_nom\" ON \"table_patients\" (\"nom\", \"prenom\");",
+        "CREATE INDEX IF NOT EXISTS \"index_paiements_devis\" ON \"table_paiements\" (\"devis_id\", \"date_prevue\", "
+        "\"cree_le\");",
+        "CREATE INDEX IF NOT EXISTS \"index_frais_mois\" ON \"table_frais\" (\"annee\", \"mois\", \"categorie\", "
+        "\"cree_le\");",
+        "CREATE INDEX IF NOT EXISTS \"index_correspondants_nom\" ON \"table_correspondants\" (\"nom\");",
+    };
+    return instructions;
+}
+
+void creerIndexRequetes(Connexion& cx) {
+    for (const QByteArray& instruction : instructionsIndex()) cx.executer(instruction.constData());
+}
+
 void mettreANiveau(Connexion& cx, int v) {
     if (v < 2) creerTable(cx, "table_actes");
     if (v < 3) ajouterColonne(cx, "table_devis", "cout_elements");
@@ -212,6 +232,8 @@ EtatOuverture preparer(Connexion& cx) {
     // the file, and let the sorts of the joined reads work in memory.
     cx.executer("PRAGMA cache_size = -32768");
     cx.executer("PRAGMA temp_store = MEMORY");
+    // The reads have the indexes they need: an index built for one run is work thrown away.
+    cx.executer("PRAGMA automatic_index = OFF");
     EtatOuverture etat;
     cx.transaction([&] {
         etat.versionStockee = versionStockee(cx);
@@ -238,6 +260,9 @@ EtatOuverture preparer(Connexion& cx) {
         } else if (stockee != version) {
             mettreANiveau(cx, stockee);
         }
+        // The reads have their indexes; only here, where the opening may write (a newer
+        // program's file has returned above).
+        creerIndexRequetes(cx);
         // A current file with nothing to clean up is not scanned a second time.
         if (suppressions) {
             nettoyerDevisOrphelins(cx);

@@ -40,6 +40,11 @@ EtatOuverture preparer(Connexion& connexion);
 // Throws when a check of the file's pages (quick) or of its pages and indexes (full) finds damage.
 void verifierIntegrite(Connexion& connexion, bool complete);
 
+// The indexes that the live queries' joins and order keys walk (IF NOT EXISTS, so older files gain
+// them at their next opening; older programs ignore them). Inside the caller's transaction.
+const QList<QByteArray>& instructionsIndex();
+void creerIndexRequetes(Connexion& connexion);
+
 // The upgrade steps from a stored version below 10, in order (inside the caller's transaction).
 void mettreANiveau(Connexion& connexion, int versionStockee);
 

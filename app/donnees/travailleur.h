@@ -15,7 +15,8 @@ public:
 
     // All of these run on the worker thread.
     void executer(const BaseDeDonnees::Travail& travail);
-    void abonner(quint64 id, const QString& cle, Tables lues, BaseDeDonnees::LectureVivante lecture);
+    void abonner(quint64 id, const QString& cle, Tables lues, BaseDeDonnees::LectureVivante lecture,
+                 BaseDeDonnees::RapiecageVivant rapiecage);
     void desabonner(quint64 id);
     void fermer();
 
@@ -23,6 +24,8 @@ private:
     struct RequeteVivante {
         Tables lues = 0;
         BaseDeDonnees::LectureVivante lecture;
+        BaseDeDonnees::RapiecageVivant rapiecage;  // may be empty: always read in full
+        LignesTouchees touchees;                   // rows of `lues` touched since `dernier` was read
         QSet<quint64> abonnes;
         bool perimee = true;
         std::shared_ptr<const void> dernier;  // the latest result; current while not perimee
@@ -30,7 +33,7 @@ private:
     };
 
     void assurerOuverture();
-    void reveiller(Tables modifiees);
+    void reveiller(Tables modifiees, const LignesTouchees& touchees);
     void planifierPasse();
     void passe();
     void livrer(const QSet<quint64>& ids, const RequeteVivante& requete);

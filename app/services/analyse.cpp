@@ -30,17 +30,18 @@ namespace {
 struct HachageVue {
     size_t operator()(QStringView v) const noexcept { return qHash(v); }
 };
-}  // namespace
 
-StatsTableau calculerStats(const QList<Devis>& devis) {
+// `parcourir(f)` calls f(devis) for each of the `n` quotes, in order.
+template <typename Parcours>
+StatsTableau statistiques(qsizetype n, Parcours&& parcourir) {
     StatsTableau s;
-    s.nbDevis = devis.size();
+    s.nbDevis = n;
     std::vector<qint64> delais;
     std::map<std::pair<int, int>, StatMois> mois;  // (year, month), kept in date order
     // Views into the quotes' act texts, which outlive this function's loop.
     std::unordered_map<QStringView, size_t, HachageVue> indexActe;
 
-    for (const Devis& d : devis) {
+    parcourir([&](const Devis& d) {
         const int tranche = trancheMontant(d.montantDevis);
         calcul::ajouter(s.totalPropose, d.montantDevis);
         ++s.proposesParTranche[tranche];
@@ -89,7 +90,7 @@ StatsTableau calculerStats(const QList<Devis>& devis) {
             }
             debut = fin + 1;
         }
-    }
+    });
 
     s.parMois.reserve(mois.size());
     for (auto& [cle, ligne] : mois) s.parMois.push_back(std::move(ligne));
@@ -101,4 +102,18 @@ StatsTableau calculerStats(const QList<Devis>& devis) {
     if (repondus > 0) s.tauxAcceptation = double(s.nbAcceptes + s.nbPartiels) / double(repondus);
     if (s.totalPropose != 0) s.tauxMontant = double(s.totalAccepte) / double(s.totalPropose);
     return s;
+}
+
+}  // namespace
+
+StatsTableau calculerStats(const QList<Devis>& devis) {
+    return statistiques(devis.size(), [&](auto&& f) {
+        for (const Devis& d : devis) f(d);
+    });
+}
+
+StatsTableau calculerStats(const QList<LigneDevis>& lignes, const std::vector<qsizetype>& ordre) {
+    return statistiques(qsizetype(ordre.size()), [&](auto&& f) {
+        for (const qsizetype i : ordre) f(lignes.at(i).devis);
+    });
 }

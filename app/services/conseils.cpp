@@ -116,11 +116,9 @@ QList<Conseil> genererConstats(const AppLocalizations& textes, int mois, const Q
     const qint64 jourLimite = QDateTime::fromMSecsSinceEpoch(limiteRelance).date().toJulianDay();
     // Strictly before the limit instant. Local days follow one another in time, so a local
     // appointment on another day than the limit's is decided by its date, without converting it.
-    auto avantLimite = [&](const QDateTime& rdv) {
-        if (rdv.timeSpec() == Qt::LocalTime) {
-            const qint64 jour = rdv.date().toJulianDay();
-            if (jour != jourLimite) return jour < jourLimite;
-        }
+    auto avantLimite = [&](const DateHeure& rdv) {
+        const qint64 jour = rdv.jourJulien();
+        if (jour != jourLimite) return jour < jourLimite;
         return rdv.toMSecsSinceEpoch() < limiteRelance;
     };
     qint64 aRelancer = 0;

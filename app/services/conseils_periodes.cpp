@@ -94,6 +94,14 @@ int BornesFenetres::indice(const QDateTime& rdv) const {
     return -1;
 }
 
+int BornesFenetres::indice(const DateHeure& rdv) const {
+    const qint64 x = rdv.jourJulien();
+    if (x >= jours_[0] || x < jours_[n_]) return -1;
+    for (int k = 0; k < n_; ++k)
+        if (x >= jours_[k + 1]) return k;
+    return -1;
+}
+
 QList<Devis> datesDe(const QList<LigneDevis>& lignes) {
     QList<Devis> resultat;
     resultat.reserve(lignes.size());

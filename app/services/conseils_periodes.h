@@ -59,6 +59,7 @@ public:
     BornesFenetres(const QDateTime& reference, int m, int n);
     // k for window k, -1 outside every window.
     int indice(const QDateTime& rdv) const;
+    int indice(const DateHeure& rdv) const;  // by its local day
 
 private:
     int n_;

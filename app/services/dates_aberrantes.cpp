@@ -2,10 +2,15 @@
 
 #include <QHash>
 
-QList<LigneDevis> devisDatesAberrantes(const QList<LigneDevis>& lignes) {
+namespace {
+
+// `parcourir(f)` calls f(devis, patient) for every quote, in order.
+template <typename Parcours>
+QList<LigneDevis> aberrants(Parcours&& parcourir) {
     QHash<int, qint64> parAnnee;
-    for (const LigneDevis& l : lignes)
-        if (l.devis.dateRdv && l.devis.dateRdv->isValid()) ++parAnnee[l.devis.dateRdv->date().year()];
+    parcourir([&](const Devis& d, const Patient&) {
+        if (d.dateRdv && d.dateRdv->isValid()) ++parAnnee[d.dateRdv->annee()];
+    });
 
     std::optional<int> bas, haut;  // lowest and highest anchor years
     for (auto it = parAnnee.cbegin(); it != parAnnee.cend(); ++it) {
@@ -19,11 +24,26 @@ QList<LigneDevis> devisDatesAberrantes(const QList<LigneDevis>& lignes) {
     int fin = *haut;
     while (parAnnee.value(fin + 1) > 0) ++fin;
 
-    QList<LigneDevis> aberrants;
-    for (const LigneDevis& l : lignes) {
-        if (l.devis.dateRdvValidee || !l.devis.dateRdv || !l.devis.dateRdv->isValid()) continue;
-        const int annee = l.devis.dateRdv->date().year();
-        if (annee < debut || annee > fin) aberrants.append(l);
-    }
-    return aberrants;
+    QList<LigneDevis> resultat;
+    parcourir([&](const Devis& d, const Patient& p) {
+        if (d.dateRdvValidee || !d.dateRdv || !d.dateRdv->isValid()) return;
+        const int annee = d.dateRdv->annee();
+        if (annee < debut || annee > fin) resultat.append({d, p});
+    });
+    return resultat;
+}
+
+}  // namespace
+
+QList<LigneDevis> devisDatesAberrantes(const QList<LigneDevis>& lignes) {
+    return aberrants([&](auto&& f) {
+        for (const LigneDevis& l : lignes) f(l.devis, l.patient);
+    });
+}
+
+QList<LigneDevis> devisDatesAberrantesDesGroupes(const QList<GroupePatient>& groupes) {
+    return aberrants([&](auto&& f) {
+        for (const GroupePatient& g : groupes)
+            for (const Devis& d : g.devis) f(d, g.patient);
+    });
 }

@@ -10,3 +10,5 @@
 // from the highest up through years with at least one quote. Returns, in input order, the
 // unvalidated quotes dated before or after that run; nothing without an anchor year.
 QList<LigneDevis> devisDatesAberrantes(const QList<LigneDevis>& lignes);
+// Same over the quotes of the groups, in group order, without a list of all of them.
+QList<LigneDevis> devisDatesAberrantesDesGroupes(const QList<GroupePatient>& groupes);

@@ -37,13 +37,33 @@ bool estChiffre(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9')
 
 }  // namespace
 
-QString formaterDate(const std::optional<QDateTime>& date) {
-    if (!date || !date->isValid()) return {};
-    const QDate jour = date->date();
+namespace {
+
+QString texteJour(const QDate& jour) {
     const int an = jour.year();
     QString annee = QString::number(an < 0 ? -qint64(an) : qint64(an)).rightJustified(4, QLatin1Char('0'));
     if (an < 0) annee.prepend(QLatin1Char('-'));
     return deuxChiffres(jour.day()) + QLatin1Char('/') + deuxChiffres(jour.month()) + QLatin1Char('/') + annee;
+}
+
+}  // namespace
+
+QString formaterDate(const std::optional<QDateTime>& date) {
+    if (!date || !date->isValid()) return {};
+    return texteJour(date->date());
+}
+
+QString formaterDate(const QDateTime& date) {
+    return formaterDate(std::optional<QDateTime>(date));
+}
+
+QString formaterDate(const DateHeure& date) {
+    return formaterDate(std::optional<DateHeure>(date));
+}
+
+QString formaterDate(const std::optional<DateHeure>& date) {
+    if (!date || !date->isValid()) return {};
+    return texteJour(date->date());
 }
 
 QString formaterCentimes(qint64 centimes) {

@@ -3,6 +3,8 @@
 // whatever the interface language.
 #pragma once
 
+#include "modeles/date_heure.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -17,6 +19,9 @@ inline constexpr char16_t kEspaceInsecable = u'\u00A0';
 // "dd/MM/yyyy" with ASCII digits, the year on at least four digits; "" for no date (or an invalid
 // one). The date's own calendar fields are written: no time-zone conversion, the time is ignored.
 QString formaterDate(const std::optional<QDateTime>& date);
+QString formaterDate(const std::optional<DateHeure>& date);
+QString formaterDate(const QDateTime& date);
+QString formaterDate(const DateHeure& date);
 
 // Cents as euros with exactly two decimals: "1\u202F234,56\u00A0€", "-1,50\u00A0€".
 QString formaterCentimes(qint64 centimes);

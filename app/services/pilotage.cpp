@@ -75,7 +75,8 @@ StatsPilotage calculerPilotage(const QList<LigneDevis>& lignes, const QDateTime&
     std::vector<std::pair<int, qint64>> caParAnnee;  // in the order the years are first met
     QHash<int, size_t> indexAnnee;
     std::vector<qint64> delais;
-    std::vector<QDateTime> rdvEnAttente;  // pending quotes dated up to the reference
+    std::optional<DateHeure> dernierEnAttente;  // the latest pending appointment up to the reference
+    const DateHeure maintenant(reference);
 
     for (const LigneDevis& l : lignes) {
         const Devis& d = l.devis;
@@ -109,8 +110,8 @@ StatsPilotage calculerPilotage(const QList<LigneDevis>& lignes, const QDateTime&
         case StatutDevis::enAttente:
             calcul::ajouter(s.caPotentiel, d.montantDevis);
             calcul::ajouter(margeEnAttente, calcul::moins(d.montantDevis, d.coutElements));
-            if (!date || *d.dateRdv > reference) ++s.nbHorsHorizon;
-            else rdvEnAttente.push_back(*d.dateRdv);
+            if (!date || *d.dateRdv > maintenant) ++s.nbHorsHorizon;
+            else if (!dernierEnAttente || *d.dateRdv > *dernierEnAttente) dernierEnAttente = d.dateRdv;
             break;
         }
         if (const auto delai = d.delaiJours()) delais.push_back(*delai);
@@ -144,9 +145,9 @@ StatsPilotage calculerPilotage(const QList<LigneDevis>& lignes, const QDateTime&
     s.horizon = QDateTime(aujourdhui, QTime(0, 0));
     qint64 decalageMs = 0;
     const bool decalageValide = !__builtin_mul_overflow(delaiType, kMsParJour, &decalageMs);
-    for (const QDateTime& rdv : rdvEnAttente) {
-        if (!decalageValide) break;
-        const QDateTime candidat = rdv.addMSecs(decalageMs);
+    // Adding the same delay keeps the order of instants: only the latest appointment can win.
+    if (dernierEnAttente && decalageValide) {
+        const QDateTime candidat = dernierEnAttente->versQDateTime().addMSecs(decalageMs);
         if (candidat.isValid() && candidat > s.horizon) s.horizon = candidat;
     }
 

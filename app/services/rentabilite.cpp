@@ -130,13 +130,26 @@ std::vector<LigneRenta> rentaParTranche(const QList<LigneDevis>& lignes) {
     return rangs;
 }
 
-std::optional<int> ageDe(const std::optional<QDateTime>& naissance, const QDateTime& reference) {
-    if (!naissance || !naissance->isValid() || !reference.isValid()) return std::nullopt;
-    const QDate n = naissance->date();
+namespace {
+
+std::optional<int> ageAu(const QDate& n, const QDateTime& reference) {
+    if (!n.isValid() || !reference.isValid()) return std::nullopt;
     const QDate r = reference.date();
     int age = r.year() - n.year();
     if (r.month() < n.month() || (r.month() == n.month() && r.day() < n.day())) --age;
     return age;
+}
+
+}  // namespace
+
+std::optional<int> ageDe(const std::optional<QDateTime>& naissance, const QDateTime& reference) {
+    if (!naissance || !naissance->isValid()) return std::nullopt;
+    return ageAu(naissance->date(), reference);
+}
+
+std::optional<int> ageDe(const std::optional<DateHeure>& naissance, const QDateTime& reference) {
+    if (!naissance || !naissance->isValid()) return std::nullopt;
+    return ageAu(naissance->date(), reference);
 }
 
 std::vector<LigneRenta> rentaParAge(const QList<LigneDevis>& lignes, const QDateTime& reference,
@@ -183,16 +196,14 @@ std::vector<AnneeRenta> rentaParMoisGroupe(const QList<LigneDevis>& lignes, cons
 
 std::optional<PeriodeDevis> periodeDevis(const QList<LigneDevis>& lignes) {
     std::optional<PeriodeDevis> periode;
+    std::optional<DateHeure> debut, fin;
     for (const LigneDevis& l : lignes) {
         if (!l.devis.dateRdv || !l.devis.dateRdv->isValid()) continue;
-        const QDateTime& d = *l.devis.dateRdv;
-        if (!periode) {
-            periode = PeriodeDevis{d, d};
-            continue;
-        }
-        if (d < periode->debut) periode->debut = d;
-        if (d > periode->fin) periode->fin = d;
+        const DateHeure& d = *l.devis.dateRdv;
+        if (!debut || d < *debut) debut = d;
+        if (!fin || d > *fin) fin = d;
     }
+    if (debut) periode = PeriodeDevis{debut->versQDateTime(), fin->versQDateTime()};
     return periode;
 }
 
@@ -220,10 +231,11 @@ std::vector<StatMoisCalendaire> moisLesPlusRentables(const QList<LigneDevis>& li
     if (!fenetre) return {};
     std::vector<StatMoisCalendaire> mois(12);
     for (int m = 0; m < 12; ++m) mois[m] = StatMoisCalendaire{m + 1, 0, fenetre->nbAnnees};
+    const DateHeure debut(fenetre->debut), fin(fenetre->fin);
     for (const LigneDevis& l : lignes) {
         if (!l.devis.dateRdv || !l.devis.dateRdv->isValid()) continue;
-        const QDateTime& d = *l.devis.dateRdv;
-        if (d < fenetre->debut || d > fenetre->fin) continue;
+        const DateHeure& d = *l.devis.dateRdv;
+        if (d < debut || d > fin) continue;
         calcul::ajouter(mois[d.date().month() - 1].total,
                         calcul::moins(l.devis.montantAccepte.value_or(0), l.devis.coutElements));
     }

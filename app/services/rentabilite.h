@@ -80,6 +80,7 @@ std::vector<LigneRenta> rentaParAge(const QList<LigneDevis>& lignes, const QDate
 // Whole years of age on the reference date: one less before that year's birthday (a 29 February
 // birthday comes on 1 March in a year without one). None without a birth date.
 std::optional<int> ageDe(const std::optional<QDateTime>& naissance, const QDateTime& reference);
+std::optional<int> ageDe(const std::optional<DateHeure>& naissance, const QDateTime& reference);
 
 // The month's name in `locale` ("MMMM"), its first letter upper-cased: "Janvier", "March".
 QString nomMois(int mois, const QString& locale);

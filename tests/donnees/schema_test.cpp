@@ -82,9 +82,10 @@ TEST(Schema, NouveauFichierCreeLesSixTablesDansLOrdre) {
     }
     EXPECT_EQ(sql, attendus);
     EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_actes"), 0);  // filled by start-up
-    // No index beyond the primary keys and the one the UNIQUE constraint implies.
-    EXPECT_EQ(brut.colonne("SELECT name FROM sqlite_master WHERE type = 'index'"),
-              std::vector<std::string>{"sqlite_autoindex_table_actes_1"});
+    // The UNIQUE constraint's index and those of the live queries.
+    EXPECT_EQ(brut.colonne("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name"),
+              (std::vector<std::string>{"index_correspondants_nom", "index_devis_patient", "index_frais_mois",
+                                        "index_paiements_devis", "index_patients_nom", "sqlite_autoindex_table_actes_1"}));
 }
 
 // ---------------------------------------------------------------------------------------------

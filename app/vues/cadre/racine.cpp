@@ -1,6 +1,7 @@
 #include "vues/cadre/racine.h"
 
 #include "config.h"
+#include "donnees/base_de_donnees.h"
 #include "l10n/langue.h"
 #include "services/reglages.h"
 #include "vues/cadre/barre_laterale.h"
@@ -77,7 +78,12 @@ void Racine::choisirSection(Section section) {
 
 void Racine::afficherSection() {
     barre_->selectionner(section_);
-    if (pile_) pile_->setCurrentIndex(indexSection(section_));
+    if (!pile_) return;
+    // Hidden screens keep their latest delivery and rebuild from it when shown.
+    base_.suspendreLivraisons(pile_->widget(indexSection(section_)), false);
+    pile_->setCurrentIndex(indexSection(section_));
+    for (Section s : kSections)
+        if (s != section_) base_.suspendreLivraisons(pile_->widget(indexSection(s)), true);
 }
 
 void Racine::surBasculeV2(bool actif) {

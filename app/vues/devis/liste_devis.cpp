@@ -475,8 +475,9 @@ void ListeDevis::definirHorloge(std::function<QDateTime()> horloge) {
 void ListeDevis::surLivraison(const Resultat<QList<LigneDevis>>& resultat) {
     // A failed read keeps what is shown.
     if (!resultat.ok()) return;
+    // The lines that did not change keep their keys.
+    cles_ = livre_ ? indexerLignes(resultat.valeur(), livrees_, cles_) : indexerLignes(resultat.valeur());
     livrees_ = resultat.valeur();
-    cles_ = indexerLignes(livrees_);
     livre_ = true;
     statsAJour_ = false;
     appliquer();
@@ -491,7 +492,7 @@ void ListeDevis::appliquer() {
     std::vector<qsizetype> ordre = filtrerListeDevis(cles_, preset_, filtres_, horloge_());
     // The statistics depend only on which lines are kept: a header tap keeps them.
     if (!statsAJour_ || ordre != gardees_) {
-        stats_ = calculerStats(devisDesLignes(livrees_, ordre));
+        stats_ = calculerStats(livrees_, ordre);
         gardees_ = ordre;
         statsAJour_ = true;
     }

@@ -21,6 +21,10 @@ qint64 cleHorloge(const QDateTime& d) {
     return d.date().toJulianDay() * kMsParJour + d.time().msecsSinceStartOfDay();
 }
 
+qint64 cleHorloge(const DateHeure& d) {
+    return d.jourJulien() * kMsParJour + qint64(d.secondeDuJour()) * 1000;
+}
+
 ClesLigneDevis clesLigne(const LigneDevis& ligne) {
     const Devis& d = ligne.devis;
     ClesLigneDevis c;
@@ -46,6 +50,21 @@ std::vector<ClesLigneDevis> indexerLignes(const QList<LigneDevis>& lignes) {
     std::vector<ClesLigneDevis> cles;
     cles.reserve(std::size_t(lignes.size()));
     for (const LigneDevis& l : lignes) cles.push_back(clesLigne(l));
+    return cles;
+}
+
+std::vector<ClesLigneDevis> indexerLignes(const QList<LigneDevis>& lignes, const QList<LigneDevis>& avant,
+                                          const std::vector<ClesLigneDevis>& clesAvant) {
+    if (qsizetype(clesAvant.size()) != avant.size()) return indexerLignes(lignes);
+    std::vector<ClesLigneDevis> cles;
+    cles.reserve(std::size_t(lignes.size()));
+    qsizetype j = 0;
+    for (const LigneDevis& l : lignes) {
+        while (j < avant.size() && avant[j].devis.id < l.devis.id) ++j;
+        const bool meme = j < avant.size() && avant[j].devis.id == l.devis.id && avant[j].devis == l.devis &&
+                          avant[j].patient == l.patient;
+        cles.push_back(meme ? clesAvant[std::size_t(j)] : clesLigne(l));
+    }
     return cles;
 }
 
@@ -176,9 +195,3 @@ std::vector<CarteStatDevis> cartesStatsDevis(const StatsTableau& s, const AppLoc
     };
 }
 
-QList<Devis> devisDesLignes(const QList<LigneDevis>& lignes, const std::vector<qsizetype>& ordre) {
-    QList<Devis> devis;
-    devis.reserve(qsizetype(ordre.size()));
-    for (qsizetype i : ordre) devis.append(lignes.at(i).devis);
-    return devis;
-}

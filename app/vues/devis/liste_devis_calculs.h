@@ -63,14 +63,21 @@ struct ClesLigneDevis {
     qint64 montantDevis = 0;
     qint64 temps = 0;
     qint64 montantAccepte = -1;  // -1 when none, so pending quotes come below declined ones (0)
+
+    bool operator==(const ClesLigneDevis&) const = default;
 };
 
 // A local date and time as milliseconds of wall-clock time from the start of the Julian day count;
 // it orders local times as their instants, except within the hour repeated when clocks go back.
 qint64 cleHorloge(const QDateTime& dateHeure);
+qint64 cleHorloge(const DateHeure& dateHeure);
 
 ClesLigneDevis clesLigne(const LigneDevis& ligne);
 std::vector<ClesLigneDevis> indexerLignes(const QList<LigneDevis>& lignes);
+// Same for a new delivery of the lines in quote id order: a line equal to the previous delivery's
+// line of the same quote keeps its key (the keys of `avant`, indexed alike).
+std::vector<ClesLigneDevis> indexerLignes(const QList<LigneDevis>& lignes, const QList<LigneDevis>& avant,
+                                          const std::vector<ClesLigneDevis>& clesAvant);
 
 // The search as the test uses it: trimmed, then folded (sansAccents) once.
 QString requeteDevis(const QString& recherche);
@@ -139,5 +146,3 @@ struct CarteStatDevis {
 // The six cards of the statistics bar, in their order.
 std::vector<CarteStatDevis> cartesStatsDevis(const StatsTableau& stats, const AppLocalizations& l);
 
-// The quotes of the lines (for calculerStats).
-QList<Devis> devisDesLignes(const QList<LigneDevis>& lignes, const std::vector<qsizetype>& ordre);

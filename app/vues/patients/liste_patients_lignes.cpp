@@ -117,7 +117,7 @@ QList<EntreePatients> entreesParJour(const QList<GroupePatient>& groupes, const 
                 nom = nomAffiche(g.patient);
                 cle = nom.toLower();
             }
-            prises.push_back({date ? d.dateRdv->toLocalTime().date().toJulianDay() : kSansDate, nom, cle, &d});
+            prises.push_back({date ? d.dateRdv->jourJulien() : kSansDate, nom, cle, &d});
         }
     }
     // Latest day first, the undated group last; within a day, by lower-case display name.

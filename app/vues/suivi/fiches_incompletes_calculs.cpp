@@ -17,12 +17,8 @@ std::vector<EntreeFiche> entreesFichesIncompletes(const QList<GroupePatient>& gr
         if (criteres.dateNaissance && !g.patient.dateNaissance) entrees.push_back({g.patient, Manque::dateNaissance, {}});
         if (criteres.provenance && !g.patient.provenance) entrees.push_back({g.patient, Manque::provenance, {}});
     }
-    if (criteres.dateAberrante) {
-        QList<LigneDevis> lignes;
-        for (const GroupePatient& g : groupes)
-            for (const Devis& d : g.devis) lignes.append({d, g.patient});
-        for (const LigneDevis& l : devisDatesAberrantes(lignes)) entrees.push_back({l.patient, std::nullopt, l.devis});
-    }
+    if (criteres.dateAberrante)
+        for (const LigneDevis& l : devisDatesAberrantesDesGroupes(groupes)) entrees.push_back({l.patient, std::nullopt, l.devis});
     // Keys computed once, then a stable sort of the positions.
     std::vector<QString> cles;
     cles.reserve(entrees.size());

@@ -19,7 +19,7 @@ std::vector<MoisNouveauxPatients> nouveauxPatientsParMois(const QList<GroupePati
         return it->second;
     };
     for (const GroupePatient& g : groupes) {
-        std::optional<QDateTime> arrivee;
+        std::optional<DateHeure> arrivee;
         for (const Devis& d : g.devis) {
             if (!d.dateRdv) continue;
             if (!arrivee || *d.dateRdv < *arrivee) arrivee = d.dateRdv;

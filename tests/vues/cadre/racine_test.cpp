@@ -13,6 +13,8 @@
 #include "vues/paiements/suivi_paiements.h"
 #include "donnees/outils_base.h"
 #include "vues/cadre/racine.h"
+#include "vues/devis/liste_devis.h"
+#include "donnees/base_de_donnees.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -166,6 +168,33 @@ TEST_F(RacineTest, LesEcransRestentVivants) {
     for (int i = 0; i < 17; ++i) EXPECT_EQ(r.pile()->widget(i), ecrans.at(i)) << "the same screens at the same places";
     EXPECT_FALSE(patients.isNull());
     EXPECT_EQ(r.section(), Section::patients) << "a language change keeps the selected section";
+}
+
+// A hidden screen receives nothing while hidden and is current as soon as it is shown; the
+// screen left behind waits in turn.
+TEST_F(RacineTest, EcransCachesAttendentDEtreMontres) {
+    Racine& r = creer(std::nullopt);
+    r.show();
+    auto* devis = r.ecran(Section::tousDevis)->findChild<ListeDevis*>();
+    if (!devis) devis = qobject_cast<ListeDevis*>(r.ecran(Section::tousDevis));
+    ASSERT_NE(devis, nullptr);
+    EXPECT_TRUE(base->livraisonsSuspendues(devis));
+    EXPECT_FALSE(base->livraisonsSuspendues(r.ecran(Section::patients)));
+    bool fini = false;
+    base->creerPatient(QStringLiteral("Martin"), QStringLiteral("Léa"), std::nullopt, std::nullopt)
+        .then([this, &fini](qint64 id) {
+            TableDevisCompanion c;
+            c.patientId = id;
+            c.montantDevis = 1000;
+            base->creerDevis(c).then([&fini](qint64) { fini = true; });
+        });
+    ASSERT_TRUE(test::attendre([&] { return fini; }));
+    // Whatever arrives meanwhile is held.
+    QTest::qWait(200);
+    EXPECT_EQ(devis->modele()->rowCount(), 0);
+    QTest::mouseClick(r.barreLaterale()->element(Section::tousDevis), Qt::LeftButton);
+    EXPECT_EQ(devis->modele()->rowCount(), 1) << "rebuilt on showing, without waiting";
+    EXPECT_TRUE(base->livraisonsSuspendues(r.ecran(Section::patients)));
 }
 
 TEST_F(RacineTest, BasculeV2) {

@@ -208,6 +208,22 @@ TEST(TriListeDevis, MontantAccepteRangeAcceptesPuisRefusesPuisEnAttente) {
     EXPECT_EQ(statuts, (std::vector<S>{S::enAttente, S::enAttente, S::refuse, S::accepte, S::partiel}));
 }
 
+// A new delivery reuses the keys of the unchanged lines only: the keys equal a fresh indexing
+// after a quote changed, a patient was renamed, a line came and a line went.
+TEST(TriListeDevis, ClesReprisesDeLaLivraisonPrecedente) {
+    const QList<LigneDevis> avant = jeuTri();
+    const auto clesAvant = indexerLignes(avant);
+    QList<LigneDevis> apres = avant;
+    apres[1].devis.montantAccepte = 1;
+    apres[2].patient.nom = QStringLiteral("Zorro");
+    apres.removeAt(3);
+    LigneDevis nouvelle = avant.back();
+    nouvelle.devis.id = avant.back().devis.id + 10;
+    apres.append(nouvelle);
+    EXPECT_EQ(indexerLignes(apres, avant, clesAvant), indexerLignes(apres));
+    EXPECT_EQ(indexerLignes(apres, avant, {}), indexerLignes(apres));  // keys of another list: all anew
+}
+
 // Descending is the reversed comparison: equal keys are never "before" each other, which a
 // negated comparison would claim (and which std::sort may not survive).
 TEST(TriListeDevis, OrdreStrictDansLesDeuxSens) {
