@@ -180,6 +180,14 @@ void verifierEntete(QHeaderView* entete, QStringList& liste) {
     for (int v = 0; v < entete->count(); ++v) {
         const int logique = entete->logicalIndex(v);
         if (entete->isSectionHidden(logique)) continue;
+        // A column beyond the right edge is out of sight until the user scrolls sideways.
+        if (entete->offset() == 0 &&
+            entete->sectionViewportPosition(logique) + entete->sectionSize(logique) > entete->viewport()->width() + 1)
+            liste << QStringLiteral("column %1 goes beyond the list's width (%2 > %3): %4")
+                         .arg(logique)
+                         .arg(entete->sectionViewportPosition(logique) + entete->sectionSize(logique))
+                         .arg(entete->viewport()->width())
+                         .arg(decrire(entete));
         const QString texte = entete->model()->headerData(logique, Qt::Horizontal, Qt::DisplayRole).toString();
         if (texte.isEmpty()) continue;
         int besoin = (entete->*mesure)(logique).width();
@@ -284,7 +292,8 @@ bool procheDe(QRgb a, QColor b) {
 }
 
 void verifierCartes(QWidget* fenetre, QStringList& liste) {
-    const QList<Dialogue*> ouverts = Dialogue::ouverts(fenetre);
+    // The topmost card only: those beneath lie under its barrier, dimmed.
+    const QList<Dialogue*> ouverts = Dialogue::ouverts(fenetre).mid(0, 1);
     if (ouverts.isEmpty()) return;
     const QImage image = fenetre->grab().toImage();
     const qreal echelle = image.devicePixelRatio();

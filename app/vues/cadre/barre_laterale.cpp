@@ -5,6 +5,7 @@
 #include "vues/kit/theme.h"
 
 #include <QLabel>
+#include <QEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QTextLayout>
@@ -40,7 +41,10 @@ ElementBarre::ElementBarre(const LigneBarre& ligne, QWidget* parent) : QAbstract
     setObjectName(QStringLiteral("element_") + nomSection(*ligne.section));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The height follows the width (a label may take two lines, more often in bold when selected).
+    QSizePolicy politique(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    politique.setHeightForWidth(true);
+    setSizePolicy(politique);
     retraduire();
 }
 
@@ -54,6 +58,8 @@ void ElementBarre::retraduire() {
 void ElementBarre::definirSelectionne(bool selectionne) {
     if (selectionne_ == selectionne) return;
     selectionne_ = selectionne;
+    // The bold label of the selected item may need another line.
+    updateGeometry();
     update();
 }
 
@@ -174,6 +180,7 @@ BarreLaterale::BarreLaterale(QWidget* parent) : QWidget(parent) {
     liste_->setSpacing(2);
     defilement_->setWidget(contenu);
     defilement_->viewport()->setAutoFillBackground(false);
+    contenu->installEventFilter(this);
     colonne->addWidget(defilement_, 1);
 
     auto* version = new QLabel(QStringLiteral("Version 1.1"), this);
@@ -184,6 +191,15 @@ BarreLaterale::BarreLaterale(QWidget* parent) : QWidget(parent) {
     version->setPalette(pv);
     version->setContentsMargins(16, 0, 0, 0);
     colonne->addWidget(version);
+}
+
+bool BarreLaterale::eventFilter(QObject* objet, QEvent* evenement) {
+    if (evenement->type() == QEvent::Resize || evenement->type() == QEvent::LayoutRequest) {
+        auto* contenu = static_cast<QWidget*>(objet);
+        const int besoin = liste_->totalHeightForWidth(contenu->width());
+        if (besoin > 0 && contenu->minimumHeight() != besoin) contenu->setMinimumHeight(besoin);
+    }
+    return QWidget::eventFilter(objet, evenement);
 }
 
 void BarreLaterale::construire(bool modeV2) {

@@ -61,6 +61,9 @@ signals:
 
 private:
     QVBoxLayout* liste_;
+    // Gives the list the height its items need at the width they really have (the scroll area
+    // measures it before its scroll bar takes its share of the width).
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
     QScrollArea* defilement_;
     QList<QWidget*> lignes_;
     std::optional<Section> selection_;

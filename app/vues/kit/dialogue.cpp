@@ -17,6 +17,7 @@
 namespace {
 constexpr int kMargeHorizontale = 40;
 constexpr int kMargeVerticale = 24;
+constexpr qreal kRayonCarte = 28;
 
 // A label whose height for a width respects its own maximum width (a fixed-width wrapped text in
 // a wider layout would otherwise be measured too short and cut).
@@ -212,16 +213,23 @@ private:
 };
 
 Dialogue::Dialogue(OptionsDialogue options) : options_(options) {
+    // The card is painted here, not by a style sheet keyed on the object name: content that
+    // names itself or sets its own style keeps its card.
     setObjectName(QStringLiteral("carteDialogue"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#carteDialogue { background: %1; border-radius: 28px; }")
-                      .arg(css(schema().conteneurSurfaceHaut)));
     contenu_ = new QVBoxLayout(this);
     contenu_->setContentsMargins(24, 24, 24, 24);
     contenu_->setSpacing(16);
 }
 
 Dialogue::~Dialogue() = default;
+
+void Dialogue::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(schema().conteneurSurfaceHaut);
+    p.drawRoundedRect(QRectF(rect()), kRayonCarte, kRayonCarte);
+}
 
 void Dialogue::afficher(QWidget* contexte) {
     if (ouvert_) return;

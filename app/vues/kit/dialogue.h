@@ -60,6 +60,7 @@ protected:
     // Closed without an answer: by default just closes. Subclasses that answer "nothing" or
     // "false" on dismissal override it.
     virtual void abandonner() { fermer(); }
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     friend class CoucheModale;
