@@ -118,6 +118,9 @@ QPushButton* boutonContour(const QString& texte, QWidget* parent = nullptr, cons
 // A flat round icon button with a tooltip.
 QPushButton* boutonIcone(const QString& nomIcone, const QString& infobulle, QWidget* parent = nullptr,
                          int tailleIcone = 20);
+// A text of Qt's own translations (the control texts of the active language that the catalogue
+// does not hold, as "Close").
+QString texteControleQt(const char* contexte, const char* source);
 // A button text shown as given: "&" is not read as a keyboard mnemonic.
 QString texteBouton(const QString& texte);
 // A label for any text that may come from a user, a file or the network: always plain text.
