@@ -91,8 +91,9 @@ QList<EntreePatients> entreesParJour(const QList<GroupePatient>& groupes, const 
                                      const BornesJours& bornes, const AppLocalizations& l) {
     const QString requete = requeteRecherche(texteRecherche);
     const bool sansBorne = !bornes.min && !bornes.max;
-    const qint64 min = bornes.min ? bornes.min->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
-    const qint64 max = bornes.max ? bornes.max->toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
+    // Bounds are whole local days, as in the quote list: "until" keeps every hour of its day.
+    const qint64 min = bornes.min ? bornes.min->date().toJulianDay() : std::numeric_limits<qint64>::min();
+    const qint64 max = bornes.max ? bornes.max->date().toJulianDay() : std::numeric_limits<qint64>::max();
 
     struct Prise {
         qint64 jour;  // Julian day of the local calendar day; lowest for the undated group
@@ -110,8 +111,8 @@ QList<EntreePatients> entreesParJour(const QList<GroupePatient>& groupes, const 
             const bool date = estDate(d);
             if (!sansBorne) {
                 if (!date) continue;
-                const qint64 instant = d.dateRdv->toMSecsSinceEpoch();
-                if (instant < min || instant > max) continue;
+                const qint64 jour = d.dateRdv->date().toJulianDay();
+                if (jour < min || jour > max) continue;
             }
             if (nom.isNull()) {
                 nom = nomAffiche(g.patient);
