@@ -1,5 +1,7 @@
 #include "vues/kit/champs.h"
 
+#include "l10n/langue.h"
+
 #include "services/format.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/progression.h"
@@ -359,7 +361,7 @@ public:
         calendrier_ = new QCalendarWidget(this);
         calendrier_->setObjectName(QStringLiteral("calendrierSelecteur"));
         calendrier_->setLocale(QLocale());
-        calendrier_->setFirstDayOfWeek(QLocale().firstDayOfWeek());
+        calendrier_->setFirstDayOfWeek(l10n::premierJourSemaine(catalogueActif().langue()));
         calendrier_->setDateRange(kPremierJourSelectionnable, kDernierJourSelectionnable);
         calendrier_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         calendrier_->setGridVisible(false);

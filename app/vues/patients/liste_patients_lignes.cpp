@@ -1,5 +1,7 @@
 #include "vues/patients/liste_patients_lignes.h"
 
+#include "l10n/langue.h"
+
 #include "modeles/outils.h"
 
 #include <QLocale>
@@ -161,7 +163,7 @@ QString motifLibelleJour(const QString& langue) {
 QString libelleJour(const std::optional<QDate>& jour, const AppLocalizations& l) {
     if (!jour || !jour->isValid()) return l.sansDate();
     const QString langue = l.localeName();
-    QString texte = QLocale(langue).toString(*jour, motifLibelleJour(langue));
+    QString texte = l10n::localeDe(langue).toString(*jour, motifLibelleJour(langue));
     if (!texte.isEmpty()) texte[0] = texte[0].toUpper();
     return texte;
 }

@@ -6,6 +6,7 @@
 
 #include "vues/kit/notifications.h"
 
+
 #include <QLabel>
 #include <QPushButton>
 
@@ -95,3 +96,4 @@ INSTANTIATE_TEST_SUITE_P(
     test_vues::ParNom());
 
 }  // namespace
+
