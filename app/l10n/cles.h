@@ -198,6 +198,7 @@ enum class Cle : int {
     valider,
     ajouterUnActe,
     acteExiste,
+    renommageActeEchec,
     acteUtilise,
     paiementResteDuTotal,
     paiementSansDevis,
@@ -656,7 +657,7 @@ enum class Cle : int {
     annulationDeplacementImpossible,
 };
 
-inline constexpr int kNombreCles = 623;
+inline constexpr int kNombreCles = 624;
 inline constexpr int kNombreAlias = 19;
 
 // Indexed by Cle.
