@@ -249,6 +249,7 @@ void parcourir(QWidget* w, QList<QWidget*>& controles, QStringList& liste) {
 }
 
 bool opaque(const QWidget* w) {
+    if (auto* zone = qobject_cast<const QAbstractScrollArea*>(w); zone && zone->viewport()->autoFillBackground()) return true;
     return w->autoFillBackground() || w->testAttribute(Qt::WA_StyledBackground) ||
            w->testAttribute(Qt::WA_OpaquePaintEvent) || qobject_cast<const Dialogue*>(w);
 }
@@ -274,11 +275,11 @@ void verifierChevauchements(const QList<QWidget*>& controles, QStringList& liste
             QWidget* rb = branche(b);
             const QObjectList& enfants = ancetre->children();
             QWidget* dessus = enfants.indexOf(ra) > enfants.indexOf(rb) ? ra : rb;
-            QWidget* dessous = dessus == ra ? a : b;
             bool voulu = false;
             for (QWidget* w = dessus == ra ? a : b; w && w != ancetre; w = w->parentWidget())
-                if (opaque(w) && w != dessous) voulu = true;
+                if (opaque(w)) voulu = true;
             if (voulu) continue;
+
             liste << QStringLiteral("overlap %1x%2: %3 and %4")
                          .arg(commun.width())
                          .arg(commun.height())

@@ -53,6 +53,8 @@ ChampLecture::ChampLecture(const QString& libelle, bool rempli, QWidget* parent)
     texte_ = new QLabel(this);
     texte_->setTextFormat(Qt::PlainText);
     texte_->setObjectName(QStringLiteral("texteLecture"));
+    // A long value (a patient's full name) goes on another line rather than being cut.
+    texte_->setWordWrap(true);
     interieur()->addWidget(texte_, 1);
 }
 
@@ -75,11 +77,7 @@ void ChampLecture::paintEvent(QPaintEvent* e) {
 // --- Drop-down ---------------------------------------------------------------------------------
 
 ChampListe::ChampListe(const QString& libelle, QWidget* parent) : CadreChamp(libelle, parent) {
-    liste_ = new QComboBox(this);
-    liste_->setFrame(false);
-    liste_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    liste_->setMinimumContentsLength(8);
-    liste_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    liste_ = new ListeDeroulante(this);
     interieur()->addWidget(liste_, 1);
     setFocusProxy(liste_);
 }

@@ -171,10 +171,8 @@ protected:
 class ChampStatuts : public CadreChamp {
 public:
     explicit ChampStatuts(QWidget* parent) : CadreChamp(QString(), parent) {
-        liste = new QComboBox(this);
+        liste = new ListeDeroulante(this);
         liste->setObjectName(QStringLiteral("listeStatuts"));
-        liste->setFrame(false);
-        liste->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         interieur()->addWidget(liste, 1);
         setFocusProxy(liste);
         liste->addItem(QString(), -1);

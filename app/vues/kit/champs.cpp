@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -283,35 +284,31 @@ void ChampDate::keyPressEvent(QKeyEvent* e) {
 
 // --- Source field ------------------------------------------------------------------------------
 
-namespace {
-// A drop-down drawn as the inside of its outlined frame: the chosen entry and a chevron.
-class ListeSobre : public QComboBox {
-public:
-    using QComboBox::QComboBox;
+ListeDeroulante::ListeDeroulante(QWidget* parent) : QComboBox(parent) {
+    setFrame(false);
+    setCursor(Qt::PointingHandCursor);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(8);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    view()->setTextElideMode(Qt::ElideRight);
+}
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const SchemaCouleurs& s = schema();
-        const int cote = 18;
-        const QRect zoneTexte = rect().adjusted(0, 0, -(cote + 6), 0);
-        p.setPen(isEnabled() ? s.surSurface : avecOpacite(s.surSurface, 0.38));
-        p.drawText(zoneTexte, Qt::AlignLeft | Qt::AlignVCenter,
-                   fontMetrics().elidedText(currentText(), Qt::ElideRight, zoneTexte.width()));
-        p.drawPixmap(QPoint(width() - cote - 2, (height() - cote) / 2),
-                     pixmapIcone(QStringLiteral("chevron_bas"), cote, s.surSurfaceVariante, devicePixelRatioF()));
-    }
-};
-}  // namespace
+void ListeDeroulante::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const SchemaCouleurs& s = schema();
+    const int cote = 18;
+    const QRect zoneTexte = rect().adjusted(0, 0, -(cote + 6), 0);
+    p.setPen(isEnabled() ? s.surSurface : avecOpacite(s.surSurface, 0.38));
+    // Long entries (a specialist's name) end with an ellipsis rather than running under the chevron.
+    p.drawText(zoneTexte, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(currentText(), Qt::ElideRight, zoneTexte.width()));
+    p.drawPixmap(QPoint(width() - cote - 2, (height() - cote) / 2),
+                 pixmapIcone(QStringLiteral("chevron_bas"), cote, s.surSurfaceVariante, devicePixelRatioF()));
+}
 
 ChampProvenance::ChampProvenance(std::optional<Provenance> valeur, Changement surChangement, QWidget* parent)
     : CadreChamp(AppLocalizations::actif().provenance(), parent), surChangement_(std::move(surChangement)) {
     setObjectName(QStringLiteral("champProvenance"));
-    liste_ = new ListeSobre(this);
-    liste_->setFrame(false);
-    liste_->setCursor(Qt::PointingHandCursor);
-    liste_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    liste_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    liste_ = new ListeDeroulante(this);
     interieur()->addWidget(liste_, 1);
     setFocusProxy(liste_);
     remplir();
