@@ -323,6 +323,21 @@ void DialogueActions::definirLargeurCorps(int largeur) {
         if (QWidget* w = corps_->itemAt(i)->widget()) w->setFixedWidth(largeur);
 }
 
+QSize DialogueActions::sizeHint() const {
+    const QSize base = Dialogue::sizeHint();
+    const QMargins m = contenu()->contentsMargins();
+    const int maximum = options().largeurMax - m.left() - m.right();
+    int texte = 0;
+    if (auto* titre = findChild<QLabel*>(QStringLiteral("titreDialogue"), Qt::FindDirectChildrenOnly))
+        texte = titre->fontMetrics().horizontalAdvance(titre->text()) + 2;
+    if (auto* message = findChild<QLabel*>(QStringLiteral("messageDialogue"), Qt::FindDirectChildrenOnly)) {
+        int ligne = 0;
+        for (const QString& l : message->text().split(u'\n')) ligne = qMax(ligne, message->fontMetrics().horizontalAdvance(l) + 2);
+        texte = qMax(texte, qMin(ligne, maximum));
+    }
+    return {qMax(base.width(), qMin(texte, maximum) + m.left() + m.right()), base.height()};
+}
+
 void DialogueActions::surEchap() {
     if (QPushButton* b = bouton(actionEchap_)) b->click();
     else abandonner();

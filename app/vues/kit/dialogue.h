@@ -98,6 +98,8 @@ public:
     void definirLargeurCorps(int largeur);
 
     void surEchap() override;
+    // As wide as its title on one line and its message on as few lines as the maximum allows.
+    QSize sizeHint() const override;
 
 protected:
     void abandonner() override;

@@ -5,7 +5,11 @@
 #include "vues/outils_vues.h"
 
 #include "vues/kit/colonnes.h"
+#include "vues/kit/champs.h"
 #include "vues/kit/dialogue.h"
+
+#include "l10n/langue.h"
+#include <QLabel>
 
 #include <QHeaderView>
 #include <QStandardItemModel>
@@ -38,6 +42,27 @@ INSTANTIATE_TEST_SUITE_P(
                       CasCarte{"feuille_propre", QStringLiteral("formulairePatient"),
                                QStringLiteral("QLabel { color: black; }")}),
     test_vues::ParNom());
+
+// A confirmation is as wide as its text asks, within bounds: its title stays on one line.
+TEST(Confirmation, TailleSelonLeTexte) {
+    test_ecrans::langue("pt");
+    test_ecrans::Fenetre f(QSize(1440, 900));
+    const AppLocalizations& l = catalogueActif().catalogue();
+    confirmerSuppression(&f.fenetre, l, l.supprimerPatientMsg(QStringLiteral("DE LA FONTAINE-SAINT-ÉTIENNE BOISSONNEAU Marie-Thérèse")),
+                         [](bool) {});
+    Dialogue* d = f.dialogue();
+    ASSERT_NE(d, nullptr);
+    test::attendre([] { return false; }, 30);
+    auto* titre = d->findChild<QLabel*>(QStringLiteral("titreDialogue"));
+    auto* message = d->findChild<QLabel*>(QStringLiteral("messageDialogue"));
+    ASSERT_TRUE(titre && message);
+    EXPECT_LT(titre->height(), 2 * titre->fontMetrics().lineSpacing()) << "title on one line";
+    EXPECT_GT(d->width(), 480) << "the message uses the width it may take";
+    EXPECT_LE(d->width(), d->options().largeurMax);
+    EXPECT_LE(message->height(), 3 * message->fontMetrics().lineSpacing());
+    d->surEchap();
+    test_ecrans::langue("en");
+}
 
 struct CasColonnes {
     const char* nom;
