@@ -39,7 +39,8 @@ ChoixPatient::ChoixPatient(EtatFormulaireDevis& etat, std::function<void()> surC
     colonne->setSpacing(8);
 
     // Fixed patient.
-    patientFixe_ = new ChampLecture(l.colPatient(), false, this);
+    // Filled like every read-only value: it cannot be typed into.
+    patientFixe_ = new ChampLecture(l.colPatient(), true, this);
     patientFixe_->setObjectName(QStringLiteral("patientFixe"));
     colonne->addWidget(patientFixe_);
 
