@@ -64,7 +64,7 @@ void ElementBarre::definirSelectionne(bool selectionne) {
 }
 
 QStringList ElementBarre::lignesTexte(int largeur) const {
-    // At most two lines; the second is cut with an ellipsis when the text goes on.
+    // As many lines as the label needs: a long one in bold is never cut.
     const QFont f = police(kTailleTexte, selectionne_ ? 600 : 400);
     const QFontMetrics m(f);
     const int disponible = qMax(10, largeur - 2 * kMargeX - kTailleIcone - kEcartIcone);
@@ -75,11 +75,8 @@ QStringList ElementBarre::lignesTexte(int largeur) const {
         QTextLine ligne = disposition.createLine();
         if (!ligne.isValid()) break;
         ligne.setLineWidth(disponible);
-        if (lignes.size() == 1) {
-            lignes << m.elidedText(text().mid(ligne.textStart()), Qt::ElideRight, disponible);
-            break;
-        }
-        lignes << text().mid(ligne.textStart(), ligne.textLength()).trimmed();
+        // A single word wider than the item is the only thing cut.
+        lignes << m.elidedText(text().mid(ligne.textStart(), ligne.textLength()).trimmed(), Qt::ElideRight, disponible);
     }
     disposition.endLayout();
     if (lignes.isEmpty()) lignes << QString();

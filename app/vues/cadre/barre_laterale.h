@@ -28,6 +28,8 @@ public:
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int largeur) const override;
+    // The lines the label is painted in at that width.
+    QStringList lignesTexte(int largeur) const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -35,7 +37,6 @@ protected:
     void leaveEvent(QEvent*) override;
 
 private:
-    QStringList lignesTexte(int largeur) const;
     LigneBarre ligne_;
     bool selectionne_ = false;
     bool survole_ = false;

@@ -28,6 +28,8 @@ TEST_P(HauteurElements, LibelleEnGrasEnEntier) {
             ASSERT_NE(e, nullptr);
             EXPECT_GE(e->height(), e->heightForWidth(e->width()))
                 << nomSection(autre).toStdString() << " with " << nomSection(s).toStdString() << " selected";
+            for (const QString& ligne : e->lignesTexte(e->width()))
+                EXPECT_FALSE(ligne.endsWith(QChar(0x2026))) << "label cut: " << e->text().toStdString();
         }
     }
 }
