@@ -216,6 +216,12 @@ TEST_P(MiseEnPage, Sections) {
     for (Section s : kSections) {
         application->racine()->choisirSection(s);
         verifier(QStringLiteral("section_") + nomSection(s));
+        // The quote list's statistics stay on one row.
+        QSet<int> rangees;
+        for (QWidget* carte : application->racine()->ecran(s)->findChildren<QWidget*>(QStringLiteral("carteStat")))
+            if (carte->isVisible()) rangees.insert(carte->mapTo(application.get(), QPoint()).y());
+        EXPECT_EQ(rangees.size(), s == Section::tousDevis ? 1 : rangees.size()) << "the quote list shows its statistics";
+        EXPECT_LE(rangees.size(), 1) << nomSection(s).toStdString() << ": statistics on " << rangees.size() << " rows";
     }
 }
 
