@@ -215,6 +215,7 @@ QString AppLocalizations::ajouterActeTexte(const QString& texte) const {
 QString AppLocalizations::valider() const { return composer(l10n::Cle::valider); }
 QString AppLocalizations::ajouterUnActe() const { return composer(l10n::Cle::ajouterUnActe); }
 QString AppLocalizations::acteExiste() const { return composer(l10n::Cle::acteExiste); }
+QString AppLocalizations::renommageActeEchec() const { return composer(l10n::Cle::renommageActeEchec); }
 QString AppLocalizations::acteUtilise(qint64 n) const {
     return composer(l10n::Cle::acteUtilise, {QString::number(n)}, n);
 }

@@ -211,6 +211,7 @@ public:
     QString valider() const;
     QString ajouterUnActe() const;
     QString acteExiste() const;
+    QString renommageActeEchec() const;
     QString acteUtilise(qint64 n) const;
     QString paiementResteDuTotal() const;
     QString paiementSansDevis() const;

@@ -173,6 +173,7 @@ const DescriptionCle kCles[kNombreCles] = {
     {"valider", 0, {}, false},
     {"ajouterUnActe", 0, {}, false},
     {"acteExiste", 0, {}, false},
+    {"renommageActeEchec", 0, {}, false},
     {"acteUtilise", 1, {{G::compte, "n"}}, true},
     {"paiementResteDuTotal", 0, {}, false},
     {"paiementSansDevis", 0, {}, false},

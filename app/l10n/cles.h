@@ -198,6 +198,7 @@ enum class Cle : int {
     valider,
     ajouterUnActe,
     acteExiste,
+    renommageActeEchec,
     acteUtilise,
     paiementResteDuTotal,
     paiementSansDevis,

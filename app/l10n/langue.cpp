@@ -54,9 +54,19 @@ void CatalogueActif::appliquer(const std::optional<QString>& reglage, const QStr
     if (change) emit langueChangee(code);
 }
 
+QLocale l10n::localeDe(const QString& code) {
+    if (code == QLatin1String("pt")) return QLocale(QLocale::Portuguese, QLocale::Portugal);
+    return QLocale(code);
+}
+
+Qt::DayOfWeek l10n::premierJourSemaine(const QString& code) {
+    if (code == QLatin1String("pt")) return Qt::Monday;
+    return localeDe(code).firstDayOfWeek();
+}
+
 void CatalogueActif::traduireControlesQt(const QString& code) {
     // Month and day names of the date picker come from the default locale.
-    QLocale::setDefault(QLocale(code));
+    QLocale::setDefault(l10n::localeDe(code));
     if (!QCoreApplication::instance()) return;
     auto traducteur = std::make_unique<QTranslator>();
     // Qt ships no translation for every language under its bare code (Portuguese is pt_BR);

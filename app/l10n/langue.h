@@ -3,6 +3,7 @@
 
 #include "l10n/catalogue.h"
 
+#include <QLocale>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,13 @@ QString choisirLangue(const std::optional<QString>& reglage, const QStringList& 
 
 // The system's preferred languages, most preferred first.
 QStringList languesPrefereesSysteme();
+
+// The locale of dates, month and day names and calendars for a language code: the texts are
+// European Portuguese, so "pt" is Portugal's (weeks from Monday), not Qt's default Brazil.
+QLocale localeDe(const QString& code);
+// The first day of the calendar's weeks: Monday in Portugal, as Portuguese users expect, although
+// Qt's data for Portugal says Sunday; the locale's own day elsewhere.
+Qt::DayOfWeek premierJourSemaine(const QString& code);
 
 }  // namespace l10n
 

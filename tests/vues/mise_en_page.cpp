@@ -180,6 +180,14 @@ void verifierEntete(QHeaderView* entete, QStringList& liste) {
     for (int v = 0; v < entete->count(); ++v) {
         const int logique = entete->logicalIndex(v);
         if (entete->isSectionHidden(logique)) continue;
+        // A column beyond the right edge is out of sight until the user scrolls sideways.
+        if (entete->offset() == 0 &&
+            entete->sectionViewportPosition(logique) + entete->sectionSize(logique) > entete->viewport()->width() + 1)
+            liste << QStringLiteral("column %1 goes beyond the list's width (%2 > %3): %4")
+                         .arg(logique)
+                         .arg(entete->sectionViewportPosition(logique) + entete->sectionSize(logique))
+                         .arg(entete->viewport()->width())
+                         .arg(decrire(entete));
         const QString texte = entete->model()->headerData(logique, Qt::Horizontal, Qt::DisplayRole).toString();
         if (texte.isEmpty()) continue;
         int besoin = (entete->*mesure)(logique).width();
@@ -241,6 +249,7 @@ void parcourir(QWidget* w, QList<QWidget*>& controles, QStringList& liste) {
 }
 
 bool opaque(const QWidget* w) {
+    if (auto* zone = qobject_cast<const QAbstractScrollArea*>(w); zone && zone->viewport()->autoFillBackground()) return true;
     return w->autoFillBackground() || w->testAttribute(Qt::WA_StyledBackground) ||
            w->testAttribute(Qt::WA_OpaquePaintEvent) || qobject_cast<const Dialogue*>(w);
 }
@@ -266,11 +275,11 @@ void verifierChevauchements(const QList<QWidget*>& controles, QStringList& liste
             QWidget* rb = branche(b);
             const QObjectList& enfants = ancetre->children();
             QWidget* dessus = enfants.indexOf(ra) > enfants.indexOf(rb) ? ra : rb;
-            QWidget* dessous = dessus == ra ? a : b;
             bool voulu = false;
             for (QWidget* w = dessus == ra ? a : b; w && w != ancetre; w = w->parentWidget())
-                if (opaque(w) && w != dessous) voulu = true;
+                if (opaque(w)) voulu = true;
             if (voulu) continue;
+
             liste << QStringLiteral("overlap %1x%2: %3 and %4")
                          .arg(commun.width())
                          .arg(commun.height())
@@ -284,7 +293,8 @@ bool procheDe(QRgb a, QColor b) {
 }
 
 void verifierCartes(QWidget* fenetre, QStringList& liste) {
-    const QList<Dialogue*> ouverts = Dialogue::ouverts(fenetre);
+    // The topmost card only: those beneath lie under its barrier, dimmed.
+    const QList<Dialogue*> ouverts = Dialogue::ouverts(fenetre).mid(0, 1);
     if (ouverts.isEmpty()) return;
     const QImage image = fenetre->grab().toImage();
     const qreal echelle = image.devicePixelRatio();

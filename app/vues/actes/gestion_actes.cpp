@@ -292,14 +292,25 @@ void VueGestionActes::renommer(const Acte& acte) {
     const qint64 id = acte.id;
     demanderNouveauLibelle(this, acte.libelle, [moi, id](std::optional<QString> libelle) {
         if (!moi || !libelle || !libelleActeAdmis(*libelle)) return;
+        // Another act with that label: refused before anything is written. What the database
+        // refuses after that is a failure, and says so.
+        const QString voulu = rogner(*libelle);
+        bool pris = voulu.isEmpty();
+        for (int i = 0; const Acte* a = moi->modele_->acte(i); ++i)
+            if (a->id != id && a->libelle == voulu) pris = true;
+        if (pris) {
+            afficherNotification(moi, catalogueActif().catalogue().acteExiste());
+            return;
+        }
         moi->base_.renommerActe(id, *libelle).then(moi, [moi](QFuture<bool> reponse) {
+            if (!moi) return;
             bool fait = false;
             try {
                 fait = reponse.result();
             } catch (...) {
                 fait = false;
             }
-            if (!fait && moi) afficherNotification(moi, catalogueActif().catalogue().acteExiste());
+            if (!fait) afficherNotification(moi, catalogueActif().catalogue().renommageActeEchec());
         });
     });
 }

@@ -23,6 +23,6 @@ ApplicationSuiviPatients::ApplicationSuiviPatients(BaseDeDonnees& base, const st
 void ApplicationSuiviPatients::appliquerLangue() {
     // The catalogue and Qt's translations change together.
     catalogueActif().appliquer(reglages().langue());
-    setLocale(QLocale(catalogueActif().langue()));
+    setLocale(l10n::localeDe(catalogueActif().langue()));
     QGuiApplication::setApplicationDisplayName(catalogueActif().catalogue().titreApplication());
 }

@@ -5,6 +5,7 @@
 #include "vues/kit/theme.h"
 
 #include <QLabel>
+#include <QEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QTextLayout>
@@ -40,7 +41,10 @@ ElementBarre::ElementBarre(const LigneBarre& ligne, QWidget* parent) : QAbstract
     setObjectName(QStringLiteral("element_") + nomSection(*ligne.section));
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The height follows the width (a label may take two lines, more often in bold when selected).
+    QSizePolicy politique(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    politique.setHeightForWidth(true);
+    setSizePolicy(politique);
     retraduire();
 }
 
@@ -54,11 +58,13 @@ void ElementBarre::retraduire() {
 void ElementBarre::definirSelectionne(bool selectionne) {
     if (selectionne_ == selectionne) return;
     selectionne_ = selectionne;
+    // The bold label of the selected item may need another line.
+    updateGeometry();
     update();
 }
 
 QStringList ElementBarre::lignesTexte(int largeur) const {
-    // At most two lines; the second is cut with an ellipsis when the text goes on.
+    // As many lines as the label needs: a long one in bold is never cut.
     const QFont f = police(kTailleTexte, selectionne_ ? 600 : 400);
     const QFontMetrics m(f);
     const int disponible = qMax(10, largeur - 2 * kMargeX - kTailleIcone - kEcartIcone);
@@ -69,11 +75,8 @@ QStringList ElementBarre::lignesTexte(int largeur) const {
         QTextLine ligne = disposition.createLine();
         if (!ligne.isValid()) break;
         ligne.setLineWidth(disponible);
-        if (lignes.size() == 1) {
-            lignes << m.elidedText(text().mid(ligne.textStart()), Qt::ElideRight, disponible);
-            break;
-        }
-        lignes << text().mid(ligne.textStart(), ligne.textLength()).trimmed();
+        // A single word wider than the item is the only thing cut.
+        lignes << m.elidedText(text().mid(ligne.textStart(), ligne.textLength()).trimmed(), Qt::ElideRight, disponible);
     }
     disposition.endLayout();
     if (lignes.isEmpty()) lignes << QString();
@@ -174,6 +177,7 @@ BarreLaterale::BarreLaterale(QWidget* parent) : QWidget(parent) {
     liste_->setSpacing(2);
     defilement_->setWidget(contenu);
     defilement_->viewport()->setAutoFillBackground(false);
+    contenu->installEventFilter(this);
     colonne->addWidget(defilement_, 1);
 
     auto* version = new QLabel(QStringLiteral("Version 1.1"), this);
@@ -184,6 +188,15 @@ BarreLaterale::BarreLaterale(QWidget* parent) : QWidget(parent) {
     version->setPalette(pv);
     version->setContentsMargins(16, 0, 0, 0);
     colonne->addWidget(version);
+}
+
+bool BarreLaterale::eventFilter(QObject* objet, QEvent* evenement) {
+    if (evenement->type() == QEvent::Resize || evenement->type() == QEvent::LayoutRequest) {
+        auto* contenu = static_cast<QWidget*>(objet);
+        const int besoin = liste_->totalHeightForWidth(contenu->width());
+        if (besoin > 0 && contenu->minimumHeight() != besoin) contenu->setMinimumHeight(besoin);
+    }
+    return QWidget::eventFilter(objet, evenement);
 }
 
 void BarreLaterale::construire(bool modeV2) {

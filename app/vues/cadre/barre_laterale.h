@@ -28,6 +28,8 @@ public:
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int largeur) const override;
+    // The lines the label is painted in at that width.
+    QStringList lignesTexte(int largeur) const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -35,7 +37,6 @@ protected:
     void leaveEvent(QEvent*) override;
 
 private:
-    QStringList lignesTexte(int largeur) const;
     LigneBarre ligne_;
     bool selectionne_ = false;
     bool survole_ = false;
@@ -61,6 +62,9 @@ signals:
 
 private:
     QVBoxLayout* liste_;
+    // Gives the list the height its items need at the width they really have (the scroll area
+    // measures it before its scroll bar takes its share of the width).
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
     QScrollArea* defilement_;
     QList<QWidget*> lignes_;
     std::optional<Section> selection_;

@@ -55,7 +55,6 @@ void dialogueRappelSauvegarde(QWidget* contexte, std::function<void(const Result
     caseMasquer->setChecked(false);
     QObject::connect(caseMasquer, &QCheckBox::toggled, dialogue, [masquer](bool coche) { *masquer = coche; });
     dialogue->corps()->addWidget(caseMasquer);
-    dialogue->definirLargeurCorps(420);
     dialogue->definirActionEchap(0);
     dialogue->afficher(contexte);
 }

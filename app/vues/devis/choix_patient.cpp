@@ -39,7 +39,8 @@ ChoixPatient::ChoixPatient(EtatFormulaireDevis& etat, std::function<void()> surC
     colonne->setSpacing(8);
 
     // Fixed patient.
-    patientFixe_ = new ChampLecture(l.colPatient(), false, this);
+    // Filled like every read-only value: it cannot be typed into.
+    patientFixe_ = new ChampLecture(l.colPatient(), true, this);
     patientFixe_->setObjectName(QStringLiteral("patientFixe"));
     colonne->addWidget(patientFixe_);
 
@@ -236,6 +237,8 @@ void ChoixPatient::montrerSuggestions() {
         const SchemaCouleurs& s = schema();
         popup_ = new QListView(hote);
         popup_->setObjectName(QStringLiteral("suggestionsPatients"));
+        // Opaque: it lies over the fields below it while it is open.
+        popup_->setAutoFillBackground(true);
         popup_->setModel(modeleSuggestions_);
         popup_->setFocusPolicy(Qt::NoFocus);
         popup_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -276,8 +279,11 @@ void ChoixPatient::placerSuggestions() {
     const int largeur = champRecherche_->width() > 0 && champRecherche_->isVisible() ? champRecherche_->width()
                                                                                     : kLargeurSansMesure;
     const QPoint coin = champRecherche_->mapTo(hote, QPoint(0, champRecherche_->height()));
-    const int lignes = modeleSuggestions_->rowCount();
-    const int hauteur = qMin(kHauteurMaxSuggestions, lignes * kHauteurSuggestion + 2 * popup_->frameWidth() + 2);
+    // Whole rows only: as many as fit under the maximum height, the rest scrolls.
+    const int hauteurLigne = popup_->sizeHintForRow(0) > 0 ? popup_->sizeHintForRow(0) : kHauteurSuggestion;
+    const int cadre = 2 * popup_->frameWidth();
+    const int lignes = qMin(modeleSuggestions_->rowCount(), qMax(1, (kHauteurMaxSuggestions - cadre) / hauteurLigne));
+    const int hauteur = lignes * hauteurLigne + cadre;
     popup_->setGeometry(coin.x(), coin.y(), largeur, hauteur);
 }
 

@@ -53,6 +53,8 @@ ChampLecture::ChampLecture(const QString& libelle, bool rempli, QWidget* parent)
     texte_ = new QLabel(this);
     texte_->setTextFormat(Qt::PlainText);
     texte_->setObjectName(QStringLiteral("texteLecture"));
+    // A long value (a patient's full name) goes on another line rather than being cut.
+    texte_->setWordWrap(true);
     interieur()->addWidget(texte_, 1);
 }
 

@@ -1,5 +1,7 @@
 #include "vues/devis/liste_devis.h"
 
+#include "vues/kit/colonnes.h"
+
 #include "l10n/langue.h"
 #include "services/format.h"
 #include "vues/kit/champs.h"
@@ -44,6 +46,27 @@ QRect rectContenu(int colonne, const QRect& section) {
     QRect r = section.adjusted(gauche, 0, 0, 0);
     if (colonne == ModeleListeDevis::menu) r.setWidth(kSlotMenu);
     return r;
+}
+
+// A header title on one line, or on two when that is narrower: the lines and the width they need.
+QStringList lignesTitre(const QString& titre, const QFontMetrics& m, int largeur) {
+    if (m.horizontalAdvance(titre) <= largeur) return {titre};
+    QStringList meilleur{titre};
+    int plusEtroit = m.horizontalAdvance(titre);
+    for (int i = titre.indexOf(u' '); i > 0; i = titre.indexOf(u' ', i + 1)) {
+        const QString a = titre.left(i), b = titre.mid(i + 1);
+        const int l = qMax(m.horizontalAdvance(a), m.horizontalAdvance(b));
+        if (l < plusEtroit) {
+            plusEtroit = l;
+            meilleur = {a, b};
+        }
+    }
+    return meilleur;
+}
+int largeurTitre(const QString& titre, const QFontMetrics& m) {
+    int l = 0;
+    for (const QString& ligne : lignesTitre(titre, m, 0)) l = qMax(l, m.horizontalAdvance(ligne));
+    return l;
 }
 
 bool alignementDroite(int colonne) {
@@ -117,16 +140,22 @@ protected:
         const QFont f = police(12, 700);
         const QFontMetrics m(f);
         const int place = qMax(0, r.width() - (trie ? kFleche + 2 : 0));
-        const QString texte = m.elidedText(titre, Qt::ElideRight, place);
-        const int largeurTexte = m.horizontalAdvance(texte);
+        // A long title goes on two lines rather than being cut.
+        QStringList lignes = lignesTitre(titre, m, place);
+        for (QString& ligne : lignes) ligne = m.elidedText(ligne, Qt::ElideRight, place);
+        int largeurTexte = 0;
+        for (const QString& ligne : lignes) largeurTexte = qMax(largeurTexte, m.horizontalAdvance(ligne));
         const bool droite = alignementDroite(colonne);
         QRect zoneTexte = droite ? QRect(r.right() + 1 - (trie ? kFleche + 2 : 0) - largeurTexte, r.top(), largeurTexte, r.height())
                                  : QRect(r.left(), r.top(), largeurTexte, r.height());
         p->setFont(f);
         p->setPen(s.surSurface);
-        p->drawText(zoneTexte, Qt::AlignLeft | Qt::AlignVCenter, texte);
+        p->drawText(zoneTexte, int((droite ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter), lignes.join(u'\n'));
         if (trie) {
-            const QRectF fleche(zoneTexte.right() + 3, r.center().y() - kFleche / 2.0 + 1, kFleche, kFleche);
+            const int derniere = m.horizontalAdvance(lignes.last());
+            const int finTexte = droite ? zoneTexte.right() : zoneTexte.left() + derniere - 1;
+            const qreal milieu = lignes.size() > 1 ? r.center().y() + m.lineSpacing() / 2.0 : r.center().y();
+            const QRectF fleche(finTexte + 3, milieu - kFleche / 2.0 + 1, kFleche, kFleche);
             p->translate(fleche.center());
             if (!modele->tri().croissant) p->rotate(180);
             p->translate(-fleche.center());
@@ -142,10 +171,8 @@ protected:
 class ChampStatuts : public CadreChamp {
 public:
     explicit ChampStatuts(QWidget* parent) : CadreChamp(QString(), parent) {
-        liste = new QComboBox(this);
+        liste = new ListeDeroulante(this);
         liste->setObjectName(QStringLiteral("listeStatuts"));
-        liste->setFrame(false);
-        liste->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         interieur()->addWidget(liste, 1);
         setFocusProxy(liste);
         liste->addItem(QString(), -1);
@@ -232,7 +259,17 @@ QVariant ModeleListeDevis::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ModeleListeDevis::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    if (orientation != Qt::Horizontal) return {};
+    if (role == Qt::SizeHintRole) {
+        // What the header paints: the gap, the bold title and, on a sortable column, the arrow.
+        if (section == menu) return QSize(kEcart + kSlotMenu + kMargeDroite, 40);
+        const QString titre = titreColonne(section, catalogueActif().catalogue());
+        const int fleche = colonneTri(section) ? kFleche + 3 : 0;
+        return QSize((section == 0 ? kMargeGauche : kEcart) + largeurTitre(titre, QFontMetrics(police(12, 700))) +
+                         fleche + 2,
+                     40);
+    }
+    if (role != Qt::DisplayRole) return {};
     return titreColonne(section, catalogueActif().catalogue());
 }
 
@@ -409,14 +446,14 @@ void ListeDevis::construire() {
     table_->setModel(modele_);
     QHeaderView* entete = table_->horizontalHeader();
     entete->setMinimumSectionSize(kEcart);
-    for (int c = 0; c < 6; ++c) {
-        entete->setSectionResizeMode(c, QHeaderView::Fixed);
-        entete->resizeSection(c, (c == 0 ? kMargeGauche : kEcart) + kLargeurs[c]);
-    }
-    entete->setSectionResizeMode(ModeleListeDevis::commentaires, QHeaderView::Stretch);
-    entete->setSectionResizeMode(ModeleListeDevis::menu, QHeaderView::Fixed);
-    entete->resizeSection(ModeleListeDevis::menu, kEcart + kSlotMenu + kMargeDroite);
-    entete->setStretchLastSection(false);
+    // Headers in full in every language; the names give back width first, the comments take the rest.
+    ReglesColonnes regles;
+    for (int c = 0; c < 6; ++c) regles.contenus.push_back((c == 0 ? kMargeGauche : kEcart) + kLargeurs[c]);
+    regles.contenus.push_back(0);
+    regles.contenus.push_back(kEcart + kSlotMenu + kMargeDroite);
+    regles.libre = ModeleListeDevis::commentaires;
+    regles.souple = ModeleListeDevis::patient;
+    installerLargeursColonnes(entete, regles);
     connect(entete, &QHeaderView::sectionClicked, this, [this](int c) {
         if (auto col = ModeleListeDevis::colonneTri(c)) trierSur(*col);
     });

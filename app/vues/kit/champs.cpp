@@ -1,5 +1,7 @@
 #include "vues/kit/champs.h"
 
+#include "l10n/langue.h"
+
 #include "services/format.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/montant.h"
@@ -8,6 +10,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -318,33 +321,29 @@ void ChampDate::keyPressEvent(QKeyEvent* e) {
 
 // --- Source field ------------------------------------------------------------------------------
 
-namespace {
-// A drop-down drawn as the inside of its outlined frame: the chosen entry and a chevron.
-class ListeSobre : public QComboBox {
-public:
-    using QComboBox::QComboBox;
+ListeDeroulante::ListeDeroulante(QWidget* parent) : QComboBox(parent) {
+    setFrame(false);
+    setCursor(Qt::PointingHandCursor);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(8);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    view()->setTextElideMode(Qt::ElideRight);
+}
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        const SchemaCouleurs& s = schema();
-        const int cote = 18;
-        const QRect zoneTexte = rect().adjusted(0, 0, -(cote + 6), 0);
-        p.setPen(isEnabled() ? s.surSurface : avecOpacite(s.surSurface, 0.38));
-        p.drawText(zoneTexte, Qt::AlignLeft | Qt::AlignVCenter,
-                   fontMetrics().elidedText(currentText(), Qt::ElideRight, zoneTexte.width()));
-        p.drawPixmap(QPoint(width() - cote - 2, (height() - cote) / 2),
-                     pixmapIcone(QStringLiteral("chevron_bas"), cote, s.surSurfaceVariante, devicePixelRatioF()));
-    }
-};
-}  // namespace
+void ListeDeroulante::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const SchemaCouleurs& s = schema();
+    const int cote = 18;
+    const QRect zoneTexte = rect().adjusted(0, 0, -(cote + 6), 0);
+    p.setPen(isEnabled() ? s.surSurface : avecOpacite(s.surSurface, 0.38));
+    // Long entries (a specialist's name) end with an ellipsis rather than running under the chevron.
+    p.drawText(zoneTexte, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(currentText(), Qt::ElideRight, zoneTexte.width()));
+    p.drawPixmap(QPoint(width() - cote - 2, (height() - cote) / 2),
+                 pixmapIcone(QStringLiteral("chevron_bas"), cote, s.surSurfaceVariante, devicePixelRatioF()));
+}
 
 ChampListe::ChampListe(const QString& libelle, QWidget* parent) : CadreChamp(libelle, parent) {
-    liste_ = new QComboBox(this);
-    liste_->setFrame(false);
-    liste_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    liste_->setMinimumContentsLength(8);
-    liste_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    liste_ = new ListeDeroulante(this);
     interieur()->addWidget(liste_, 1);
     setFocusProxy(liste_);
 }
@@ -352,11 +351,7 @@ ChampListe::ChampListe(const QString& libelle, QWidget* parent) : CadreChamp(lib
 ChampProvenance::ChampProvenance(std::optional<Provenance> valeur, Changement surChangement, QWidget* parent)
     : CadreChamp(AppLocalizations::actif().provenance(), parent), surChangement_(std::move(surChangement)) {
     setObjectName(QStringLiteral("champProvenance"));
-    liste_ = new ListeSobre(this);
-    liste_->setFrame(false);
-    liste_->setCursor(Qt::PointingHandCursor);
-    liste_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    liste_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    liste_ = new ListeDeroulante(this);
     interieur()->addWidget(liste_, 1);
     setFocusProxy(liste_);
     remplir();
@@ -406,7 +401,7 @@ public:
         calendrier_ = new QCalendarWidget(this);
         calendrier_->setObjectName(QStringLiteral("calendrierSelecteur"));
         calendrier_->setLocale(QLocale());
-        calendrier_->setFirstDayOfWeek(QLocale().firstDayOfWeek());
+        calendrier_->setFirstDayOfWeek(l10n::premierJourSemaine(catalogueActif().langue()));
         calendrier_->setDateRange(kPremierJourSelectionnable, kDernierJourSelectionnable);
         calendrier_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
         calendrier_->setGridVisible(false);

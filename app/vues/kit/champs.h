@@ -15,12 +15,12 @@
 #include <QLabel>
 #include <QList>
 #include <QPointer>
+#include <QComboBox>
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
-class QComboBox;
 class QHBoxLayout;
 class QLineEdit;
 class QPainter;
@@ -171,6 +171,16 @@ private:
 };
 
 // The source drop-down: "Not specified" (none), then the six sources in their declared order.
+// The one drop-down of every screen, drawn as the inside of an outlined field frame: the chosen
+// entry, cut with an ellipsis when long, and a chevron. No frame of its own.
+class ListeDeroulante : public QComboBox {
+public:
+    explicit ListeDeroulante(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+};
+
 class ChampProvenance : public CadreChamp {
     Q_OBJECT
 public:

@@ -17,6 +17,7 @@
 namespace {
 constexpr int kMargeHorizontale = 40;
 constexpr int kMargeVerticale = 24;
+constexpr qreal kRayonCarte = 28;
 
 // A label whose height for a width respects its own maximum width (a fixed-width wrapped text in
 // a wider layout would otherwise be measured too short and cut).
@@ -218,17 +219,23 @@ private:
 };
 
 Dialogue::Dialogue(OptionsDialogue options) : options_(options) {
+    // The card is painted here, not by a style sheet keyed on the object name: content that
+    // names itself or sets its own style keeps its card.
     setObjectName(QStringLiteral("carteDialogue"));
-    setAttribute(Qt::WA_StyledBackground);
-    // Selected by type: a dialog that names itself keeps its card.
-    setStyleSheet(QStringLiteral("Dialogue { background: %1; border-radius: 28px; }")
-                      .arg(css(schema().conteneurSurfaceHaut)));
     contenu_ = new QVBoxLayout(this);
     contenu_->setContentsMargins(24, 24, 24, 24);
     contenu_->setSpacing(16);
 }
 
 Dialogue::~Dialogue() = default;
+
+void Dialogue::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(schema().conteneurSurfaceHaut);
+    p.drawRoundedRect(QRectF(rect()), kRayonCarte, kRayonCarte);
+}
 
 void Dialogue::afficher(QWidget* contexte) {
     if (ouvert_) return;
@@ -320,6 +327,21 @@ QPushButton* DialogueActions::bouton(int index) const {
 void DialogueActions::definirLargeurCorps(int largeur) {
     for (int i = 0; i < corps_->count(); ++i)
         if (QWidget* w = corps_->itemAt(i)->widget()) w->setFixedWidth(largeur);
+}
+
+QSize DialogueActions::sizeHint() const {
+    const QSize base = Dialogue::sizeHint();
+    const QMargins m = contenu()->contentsMargins();
+    const int maximum = options().largeurMax - m.left() - m.right();
+    int texte = 0;
+    if (auto* titre = findChild<QLabel*>(QStringLiteral("titreDialogue"), Qt::FindDirectChildrenOnly))
+        texte = titre->fontMetrics().horizontalAdvance(titre->text()) + 2;
+    if (auto* message = findChild<QLabel*>(QStringLiteral("messageDialogue"), Qt::FindDirectChildrenOnly)) {
+        int ligne = 0;
+        for (const QString& l : message->text().split(u'\n')) ligne = qMax(ligne, message->fontMetrics().horizontalAdvance(l) + 2);
+        texte = qMax(texte, qMin(ligne, maximum));
+    }
+    return {qMax(base.width(), qMin(texte, maximum) + m.left() + m.right()), base.height()};
 }
 
 void DialogueActions::surEchap() {

@@ -60,6 +60,7 @@ protected:
     // Closed without an answer: by default just closes. Subclasses that answer "nothing" or
     // "false" on dismissal override it.
     virtual void abandonner() { fermer(); }
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     friend class CoucheModale;
@@ -97,6 +98,8 @@ public:
     void definirLargeurCorps(int largeur);
 
     void surEchap() override;
+    // As wide as its title on one line and its message on as few lines as the maximum allows.
+    QSize sizeHint() const override;
 
 protected:
     void abandonner() override;
@@ -117,6 +120,9 @@ QPushButton* boutonContour(const QString& texte, QWidget* parent = nullptr, cons
 // A flat round icon button with a tooltip.
 QPushButton* boutonIcone(const QString& nomIcone, const QString& infobulle, QWidget* parent = nullptr,
                          int tailleIcone = 20);
+// A text of Qt's own translations (the control texts of the active language that the catalogue
+// does not hold, as "Close").
+QString texteControleQt(const char* contexte, const char* source);
 // A button text shown as given: "&" is not read as a keyboard mnemonic.
 QString texteBouton(const QString& texte);
 // A label for any text that may come from a user, a file or the network: always plain text.

@@ -1,8 +1,10 @@
 #include "vues/kit/notifications.h"
 
 #include "vues/kit/dialogue.h"
+#include "vues/kit/icones.h"
 #include "vues/kit/theme.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,39 +15,99 @@
 
 namespace {
 
-// One per window: a bar placed at the bottom centre, above the window's content.
-class FileNotifications : public QWidget {
+constexpr int kLargeurMin = 288;
+constexpr int kLargeurMax = 560;
+constexpr int kEcartBas = 16;
+constexpr int kEcartEntre = 8;
+
+// One bar: the text, its action and, for one that stays, a close control.
+class BarreNotification : public QWidget {
 public:
-    explicit FileNotifications(QWidget* fenetre) : QWidget(fenetre), fenetre_(fenetre) {
-        setObjectName(QStringLiteral("fileNotifications"));
+    BarreNotification(QWidget* fenetre, bool persistante) : QWidget(fenetre) {
+        setObjectName(persistante ? QStringLiteral("notificationPersistante") : QStringLiteral("notificationPassagere"));
         setAttribute(Qt::WA_StyledBackground);
         const SchemaCouleurs& s = schema();
-        setStyleSheet(QStringLiteral("#fileNotifications { background: %1; border-radius: 4px; }"
+        setStyleSheet(QStringLiteral("#%4 { background: %1; border-radius: 4px; }"
                                      "#texteNotification { color: %2; }"
                                      "#actionNotification { background: transparent; color: %3; border: none;"
-                                     " font-weight: 600; padding: 0 8px; }")
-                          .arg(css(s.surfaceInverse), css(s.surSurfaceInverse), css(s.primaireInverse)));
-        auto* ligne = new QHBoxLayout(this);
-        ligne->setContentsMargins(16, 6, 8, 6);
-        ligne->setSpacing(8);
+                                     " font-weight: 600; padding: 0 8px; }"
+                                     "#fermerNotification { background: transparent; border: none; border-radius: 16px; }"
+                                     "#fermerNotification:hover { background: %5; }")
+                          .arg(css(s.surfaceInverse), css(s.surSurfaceInverse), css(s.primaireInverse), objectName(),
+                               css(avecOpacite(s.surSurfaceInverse, 0.12))));
+        ligne_ = new QHBoxLayout(this);
+        ligne_->setContentsMargins(16, 6, 8, 6);
+        ligne_->setSpacing(8);
         texte_ = etiquetteTexte(QString(), this);
         texte_->setObjectName(QStringLiteral("texteNotification"));
         texte_->setMinimumHeight(36);
-        ligne->addWidget(texte_, 1);
+        ligne_->addWidget(texte_, 1);
         action_ = new QPushButton(this);
         action_->setObjectName(QStringLiteral("actionNotification"));
         action_->setCursor(Qt::PointingHandCursor);
         action_->setMinimumHeight(36);
-        ligne->addWidget(action_);
-        connect(action_, &QPushButton::clicked, this, [this] {
+        ligne_->addWidget(action_);
+        if (persistante) {
+            fermer_ = boutonIcone(QStringLiteral("croix"), texteControleQt("QPlatformTheme", "Close"), this, 18);
+            fermer_->setObjectName(QStringLiteral("fermerNotification"));
+            fermer_->setIcon(icone(QStringLiteral("croix"), s.surSurfaceInverse));
+            fermer_->setAccessibleName(texteControleQt("QPlatformTheme", "Close"));
+            ligne_->addWidget(fermer_);
+        }
+        hide();
+    }
+
+    void montrer(const Notification& n) {
+        texte_->setText(n.texte);
+        action_->setText(texteBouton(n.libelleAction));
+        action_->setVisible(!n.libelleAction.isEmpty());
+    }
+
+    // Sized to its text, between the minimum and the maximum width (and the window's).
+    void placer(int basY) {
+        QWidget* fenetre = parentWidget();
+        const int largeurMax = qMax(120, qMin(kLargeurMax, fenetre->width() - 48));
+        const QMargins m = ligne_->contentsMargins();
+        int souhait = m.left() + m.right() + texte_->fontMetrics().horizontalAdvance(texte_->text()) + 4;
+        if (action_->isVisibleTo(this)) souhait += ligne_->spacing() + action_->sizeHint().width();
+        if (fermer_) souhait += ligne_->spacing() + fermer_->sizeHint().width();
+        const int largeur = qBound(qMin(kLargeurMin, largeurMax), souhait, largeurMax);
+        const int hauteur = heightForWidth(largeur) > 0 ? heightForWidth(largeur) : sizeHint().height();
+        setGeometry((fenetre->width() - largeur) / 2, basY - hauteur, largeur, hauteur);
+    }
+
+    QPushButton* action() const { return action_; }
+    QPushButton* fermeture() const { return fermer_; }
+
+private:
+    QHBoxLayout* ligne_;
+    QLabel* texte_;
+    QPushButton* action_;
+    QPushButton* fermer_ = nullptr;
+};
+
+// One per window: the bar that stays (at the bottom) and the passing ones (above it).
+class FileNotifications : public QObject {
+public:
+    explicit FileNotifications(QWidget* fenetre)
+        : QObject(fenetre), fenetre_(fenetre), persistante_(new BarreNotification(fenetre, true)),
+          passagere_(new BarreNotification(fenetre, false)) {
+        setObjectName(QStringLiteral("fileNotifications"));
+        connect(passagere_->action(), &QPushButton::clicked, this, [this] {
             auto action = courante_.action;
             suivante();
             if (action) action();
         });
+        connect(persistante_->action(), &QPushButton::clicked, this, [this] {
+            auto action = restante_.action;
+            retirerPersistante();
+            if (action) action();
+        });
+        // Closing keeps what the notification offered to undo.
+        connect(persistante_->fermeture(), &QPushButton::clicked, this, [this] { retirerPersistante(); });
         minuteur_.setSingleShot(true);
         connect(&minuteur_, &QTimer::timeout, this, [this] { suivante(); });
         fenetre->installEventFilter(this);
-        hide();
     }
 
     static FileNotifications* de(QWidget* contexte, bool creer) {
@@ -57,57 +119,91 @@ public:
     }
 
     void ajouter(Notification n) {
+        if (n.persistante) {
+            // A later undo replaces the earlier one: only the latest move can be taken back.
+            restante_ = std::move(n);
+            persistanteActive_ = true;
+            persistante_->montrer(restante_);
+            placer();
+            persistante_->show();
+            persistante_->raise();
+            if (passagereActive_) passagere_->raise();
+            return;
+        }
         attente_.push_back(std::move(n));
-        if (!active_) suivante();
+        if (!passagereActive_) suivante();
     }
 
     void suivante() {
         minuteur_.stop();
         if (attente_.empty()) {
             courante_ = {};
-            active_ = false;
-            hide();
+            passagereActive_ = false;
+            passagere_->hide();
             return;
         }
         courante_ = std::move(attente_.front());
         attente_.pop_front();
-        texte_->setText(courante_.texte);
-        action_->setText(texteBouton(courante_.libelleAction));
-        action_->setVisible(!courante_.libelleAction.isEmpty());
-        active_ = true;
+        passagere_->montrer(courante_);
+        passagereActive_ = true;
         placer();
-        show();
-        raise();
-        if (!courante_.persistante) minuteur_.start(kDureeNotificationMs);
+        passagere_->show();
+        passagere_->raise();
+        minuteur_.start(kDureeNotificationMs);
     }
 
-    QString texteCourant() const { return active_ ? courante_.texte : QString(); }
+    void retirerPersistante() {
+        restante_ = {};
+        persistanteActive_ = false;
+        persistante_->hide();
+        placer();
+    }
+
+    void retirerDessus() {
+        if (passagereActive_) suivante();
+        else if (persistanteActive_) retirerPersistante();
+    }
+
+    QString texteDessus() const {
+        if (passagereActive_) return courante_.texte;
+        return persistanteActive_ ? restante_.texte : QString();
+    }
+    QStringList textes() const {
+        QStringList t;
+        if (persistanteActive_) t << restante_.texte;
+        if (passagereActive_) t << courante_.texte;
+        return t;
+    }
 
 protected:
     bool eventFilter(QObject* objet, QEvent* e) override {
-        if (objet == fenetre_ && e->type() == QEvent::Resize && active_) placer();
+        if (objet == fenetre_ && e->type() == QEvent::Resize) placer();
         return false;
     }
 
 private:
     void placer() {
         if (!fenetre_) return;
-        const int largeurMax = qMax(120, qMin(560, fenetre_->width() - 48));
-        const int largeur = qBound(qMin(288, largeurMax), sizeHint().width(), largeurMax);
-        const int hauteur = heightForWidth(largeur) > 0 ? heightForWidth(largeur) : sizeHint().height();
-        setGeometry((fenetre_->width() - largeur) / 2, fenetre_->height() - hauteur - 16, largeur, hauteur);
+        int bas = fenetre_->height() - kEcartBas;
+        if (persistanteActive_) {
+            persistante_->placer(bas);
+            bas = persistante_->y() - kEcartEntre;
+        }
+        if (passagereActive_) passagere_->placer(bas);
     }
 
     QPointer<QWidget> fenetre_;
-    QLabel* texte_;
-    QPushButton* action_;
+    BarreNotification* persistante_;
+    BarreNotification* passagere_;
     QTimer minuteur_;
-    Notification courante_;
-    bool active_ = false;
+    Notification courante_, restante_;
+    bool passagereActive_ = false, persistanteActive_ = false;
     std::deque<Notification> attente_;
 };
 
 }  // namespace
+
+QString texteControleQt(const char* contexte, const char* source) { return QCoreApplication::translate(contexte, source); }
 
 void afficherNotification(QWidget* contexte, const QString& texte) {
     Notification n;
@@ -120,10 +216,15 @@ void afficherNotification(QWidget* contexte, Notification notification) {
 }
 
 void retirerNotificationCourante(QWidget* contexte) {
-    if (auto* file = FileNotifications::de(contexte, false)) file->suivante();
+    if (auto* file = FileNotifications::de(contexte, false)) file->retirerDessus();
 }
 
 QString texteNotificationCourante(QWidget* contexte) {
     auto* file = FileNotifications::de(contexte, false);
-    return file ? file->texteCourant() : QString();
+    return file ? file->texteDessus() : QString();
+}
+
+QStringList textesNotificationsAffichees(QWidget* contexte) {
+    auto* file = FileNotifications::de(contexte, false);
+    return file ? file->textes() : QStringList();
 }

@@ -1,8 +1,10 @@
-// Transient notifications at the bottom of the window. They queue: a second one shows when the
-// first has gone. Each goes by itself after a few seconds, unless it waits for its action.
+// Notifications at the bottom of the window. Passing ones queue: a second one shows when the first
+// has gone, each by itself after a few seconds. One that stays (an undo) waits for its action or
+// its close control; a later one that stays replaces it, and passing ones show at once above it.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -11,7 +13,7 @@ struct Notification {
     QString texte;  // shown as plain text
     QString libelleAction;  // a button at the end when not empty
     std::function<void()> action;
-    bool persistante = false;  // stays until its action is pressed
+    bool persistante = false;  // stays until its action or its close control is pressed
 };
 
 inline constexpr int kDureeNotificationMs = 4000;
@@ -19,7 +21,9 @@ inline constexpr int kDureeNotificationMs = 4000;
 // Queues a notification in the window that holds `contexte` (nothing happens without one).
 void afficherNotification(QWidget* contexte, const QString& texte);
 void afficherNotification(QWidget* contexte, Notification notification);
-// Takes the notification shown now away (the next in the queue follows).
+// Takes the notification shown on top away (the next in the queue follows).
 void retirerNotificationCourante(QWidget* contexte);
-// The text shown now in that window, empty when none (for tests and screenshots).
+// The text shown on top in that window (a passing one over one that stays), empty when none.
 QString texteNotificationCourante(QWidget* contexte);
+// The texts shown now, bottom first (the one that stays, then the passing one).
+QStringList textesNotificationsAffichees(QWidget* contexte);

@@ -1,5 +1,8 @@
 #include "vues/kit/theme.h"
 
+#include <QEvent>
+#include <QScrollBar>
+
 #include <QApplication>
 #include <QPalette>
 #include <QStyleFactory>
@@ -141,8 +144,30 @@ QFont corpsPetit() { return police(12, 400); }
 QFont etiquette() { return police(11, 600); }
 }  // namespace styles
 
+namespace {
+// Gives every scroll bar of the program the thin themed look when it is first shown, whichever
+// list, page or form it belongs to.
+class FiltreDefilement : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override {
+        if (e->type() == QEvent::Polish)
+            if (auto* barre = qobject_cast<QScrollBar*>(objet); barre && barre->styleSheet().isEmpty())
+                barre->setStyleSheet(feuilleDefilementFin());
+        return false;
+    }
+};
+}  // namespace
+
 void appliquerTheme(QApplication& application) {
     application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    static FiltreDefilement* filtre = nullptr;
+    if (!filtre) {
+        filtre = new FiltreDefilement(&application);
+        application.installEventFilter(filtre);
+    }
     const SchemaCouleurs& s = schema();
     QPalette p;
     p.setColor(QPalette::Window, s.surface);

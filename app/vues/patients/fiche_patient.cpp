@@ -14,6 +14,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -121,6 +122,7 @@ FichePatient::FichePatient(BaseDeDonnees& base, qint64 patientId, QWidget* paren
     ligne->setSpacing(4);
     retour_ = boutonIconeSansInfobulle(QStringLiteral("retour"), barre);
     retour_->setObjectName(QStringLiteral("retourFiche"));
+    nommerRetour();
     ligne->addWidget(retour_);
     ligne->addSpacing(8);
     titre_ = etiquetteTexte(QString(), barre);
@@ -210,6 +212,7 @@ FichePatient::FichePatient(BaseDeDonnees& base, qint64 patientId, QWidget* paren
         if (patient_) demanderFormulaireDevis(this, base_, DemandeFormulaireDevis{std::nullopt, patient_->id});
     });
     connect(&catalogueActif(), &CatalogueActif::langueChangee, this, [this] {
+        nommerRetour();
         afficherPatient();
         afficherDevis();
     });
@@ -346,6 +349,29 @@ void FichePatient::resizeEvent(QResizeEvent* e) {
     placerBoutonFlottant();
 }
 
+void FichePatient::nommerRetour() {
+    // The catalogue has no "Back": Qt's own translation of the active language says it.
+    const QString texte = texteControleQt("QFileDialog", "Back");
+    retour_->setToolTip(infobulleTexteBrut(texte));
+    retour_->setAccessibleName(texte);
+}
+
+bool FichePatient::focusNextPrevChild(bool suivant) {
+    // The page covers the window: Tab goes round its own controls, never to what lies beneath.
+    QWidget* depart = QApplication::focusWidget();
+    if (!depart || !isAncestorOf(depart)) depart = this;
+    QWidget* w = depart;
+    for (int garde = 0; garde < 10000; ++garde) {
+        w = suivant ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == depart) break;
+        if (isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(suivant ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
+}
+
 void FichePatient::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     nouveauDevis_->setEnabled(formulaireDevisDisponible());
@@ -373,7 +399,7 @@ FichePatient* ouvrirFichePatient(QWidget* contexte, BaseDeDonnees& base, qint64 
     for (QObject* enfant : fenetre->children()) {
         auto* w = qobject_cast<QWidget*>(enfant);
         if (w && w->isVisible() &&
-            (w->objectName() == QLatin1String("coucheModale") || w->objectName() == QLatin1String("fileNotifications")))
+            (w->objectName() == QLatin1String("coucheModale") || w->objectName().startsWith(QLatin1String("notification"))))
             w->raise();
     }
     page->setFocus();

@@ -45,10 +45,12 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* objet, QEvent* e) override;
+    bool focusNextPrevChild(bool suivant) override;
 
 private:
     friend FichePatient* ouvrirFichePatient(QWidget*, BaseDeDonnees&, qint64);
     void suivreFenetre(QWidget* fenetre);
+    void nommerRetour();
     void surPatient(const Resultat<std::optional<Patient>>& r);
     void surDevis(const Resultat<QList<Devis>>& r);
     void afficherPatient();

@@ -1,5 +1,7 @@
 #include "vues/patients/liste_patients_lignes.h"
 
+#include "l10n/langue.h"
+
 #include "modeles/outils.h"
 
 #include <QLocale>
@@ -91,8 +93,9 @@ QList<EntreePatients> entreesParJour(const QList<GroupePatient>& groupes, const 
                                      const BornesJours& bornes, const AppLocalizations& l) {
     const QString requete = requeteRecherche(texteRecherche);
     const bool sansBorne = !bornes.min && !bornes.max;
-    const qint64 min = bornes.min ? bornes.min->toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
-    const qint64 max = bornes.max ? bornes.max->toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
+    // Bounds are whole local days, as in the quote list: "until" keeps every hour of its day.
+    const qint64 min = bornes.min ? bornes.min->date().toJulianDay() : std::numeric_limits<qint64>::min();
+    const qint64 max = bornes.max ? bornes.max->date().toJulianDay() : std::numeric_limits<qint64>::max();
 
     struct Prise {
         qint64 jour;  // Julian day of the local calendar day; lowest for the undated group
@@ -110,8 +113,8 @@ QList<EntreePatients> entreesParJour(const QList<GroupePatient>& groupes, const 
             const bool date = estDate(d);
             if (!sansBorne) {
                 if (!date) continue;
-                const qint64 instant = d.dateRdv->toMSecsSinceEpoch();
-                if (instant < min || instant > max) continue;
+                const qint64 jour = d.dateRdv->date().toJulianDay();
+                if (jour < min || jour > max) continue;
             }
             if (nom.isNull()) {
                 nom = nomAffiche(g.patient);
@@ -160,7 +163,7 @@ QString motifLibelleJour(const QString& langue) {
 QString libelleJour(const std::optional<QDate>& jour, const AppLocalizations& l) {
     if (!jour || !jour->isValid()) return l.sansDate();
     const QString langue = l.localeName();
-    QString texte = QLocale(langue).toString(*jour, motifLibelleJour(langue));
+    QString texte = l10n::localeDe(langue).toString(*jour, motifLibelleJour(langue));
     if (!texte.isEmpty()) texte[0] = texte[0].toUpper();
     return texte;
 }

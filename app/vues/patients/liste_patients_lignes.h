@@ -52,7 +52,8 @@ qint64 compterPatients(const QList<GroupePatient>& groupes, const QString& texte
 // its quotes (latest appointment first, undated last) or by one empty row.
 QList<EntreePatients> entreesParPatient(const QList<GroupePatient>& groupes, const QString& texteRecherche);
 
-// The day bounds, each a day at 00:00 local time; both are inclusive instants.
+// The day bounds, each a day at 00:00 local time; both days are inclusive and whole (an
+// appointment at 18:00 on the upper day is in), the same rule as the quote list's.
 struct BornesJours {
     std::optional<QDateTime> min;
     std::optional<QDateTime> max;

@@ -337,6 +337,30 @@ void VueListePatients::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
+    const QModelIndex index = currentIndex();
+    const EntreePatients* x = index.isValid() ? modele_->entree(index.row()) : nullptr;
+    const bool entree = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    const bool menu = e->key() == Qt::Key_Menu || (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier);
+    if (x && entree) {
+        // Enter does what a click on the row does.
+        e->accept();
+        if (x->genre == GenreEntree::entete && x->patient && !modele_->parJour()) {
+            const Patient patient = *x->patient;
+            if (surEntete) surEntete(patient);
+        } else if (x->genre == GenreEntree::devis) {
+            const Devis devis = *x->devis;
+            if (surDevis) surDevis(devis);
+        }
+        return;
+    }
+    if (x && menu) {
+        e->accept();
+        if (x->genre == GenreEntree::devis) {
+            const QRect r = visualRect(index);
+            ouvrirMenuDevis(index.row(), colonnes(r, modele_->parJour()).menu.center());
+        }
+        return;
+    }
     QListView::keyPressEvent(e);
 }
 

@@ -1,5 +1,7 @@
 #include "vues/suivi/nouveaux_patients_calculs.h"
 
+#include "l10n/langue.h"
+
 #include <QLocale>
 #include <map>
 #include <optional>
@@ -39,7 +41,7 @@ std::vector<MoisNouveauxPatients> nouveauxPatientsParMois(const QList<GroupePati
 QString libelleMoisAnnee(const QDate& mois, const QString& langue) {
     QString motif = QStringLiteral("MMMM yyyy");
     if (langue == QLatin1String("es") || langue == QLatin1String("pt")) motif = QStringLiteral("MMMM 'de' yyyy");
-    QString texte = QLocale(langue).toString(mois, motif);
+    QString texte = l10n::localeDe(langue).toString(mois, motif);
     if (!texte.isEmpty()) texte[0] = texte.at(0).toUpper();
     return texte;
 }

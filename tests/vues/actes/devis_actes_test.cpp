@@ -297,6 +297,14 @@ INSTANTIATE_TEST_SUITE_P(Cas, Renommage,
                                            CasRenommage{"nouveau", 1, " Détartrage complet ", false, "Détartrage complet"}),
                          [](const auto& info) { return std::string(info.param.nom); });
 
+// A rename that the database refuses for another reason than a taken label says it failed.
+TEST_F(GestionActesTest, RenommageEchoueEnBaseDitLEchec) {
+    brut->exec("CREATE TRIGGER refus BEFORE UPDATE ON table_actes BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END;");
+    renommer(1, QStringLiteral("Détartrage complet"));
+    EXPECT_EQ(texteNotificationCourante(fenetre.get()), QStringLiteral("The procedure could not be renamed."));
+    EXPECT_TRUE(libellesEnBase().contains(QStringLiteral("Détartrage")));
+}
+
 struct CasSuppression {
     const char* nom;
     int devis;

@@ -9,6 +9,8 @@
 #include "vues/cadre/racine.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTest>
 
@@ -85,7 +87,11 @@ TEST_F(Rappel, LeDialogueEtSesTextes) {
     ASSERT_NE(caseMasquer, nullptr);
     EXPECT_FALSE(caseMasquer->isChecked());
     EXPECT_EQ(caseMasquer->text(), QStringLiteral("Don't show this message again"));
-    EXPECT_EQ(caseMasquer->width(), 420);
+    // The body fills its card.
+    auto* message = dialogue()->findChild<QLabel*>(QStringLiteral("messageDialogue"));
+    ASSERT_NE(message, nullptr);
+    const QMargins marges = dialogue()->layout()->contentsMargins();
+    EXPECT_EQ(message->width(), dialogue()->width() - marges.left() - marges.right());
     // Ticking saves nothing until a button is pressed.
     cocher();
     test::attendre([] { return false; }, 50);

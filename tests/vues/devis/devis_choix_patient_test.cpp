@@ -171,7 +171,15 @@ TEST_F(ChoixPatientTest, CinquanteSuggestionsAuPlus) {
     ASSERT_EQ(suggeres.size(), 50);
     EXPECT_EQ(suggeres.front().nom, QStringLiteral("Durand00"));
     EXPECT_EQ(suggeres.back().nom, QStringLiteral("Durand49"));
-    EXPECT_EQ(formulaire->choixPatient()->suggestions()->height(), 260);
+    // At most 260 pixels high, and only whole rows: no half-cut name at the bottom.
+    QListView* liste = formulaire->choixPatient()->suggestions();
+    const int ligne = liste->sizeHintForRow(0);
+    ASSERT_GT(ligne, 0);
+    EXPECT_LE(liste->height(), 260);
+    EXPECT_EQ((liste->height() - 2 * liste->frameWidth()) % ligne, 0) << liste->height() << " for rows of " << ligne;
+    EXPECT_GT(liste->height() + ligne, 260) << "as many rows as fit";
+    // As wide as the field's frame.
+    EXPECT_EQ(liste->width(), formulaire->choixPatient()->champRecherche()->width());
 }
 
 }  // namespace

@@ -298,7 +298,9 @@ TEST_F(Controles, NotificationsEnFile) {
                                kDureeNotificationMs + 2000));
     test::attendre([] { return false; }, 300);
     EXPECT_EQ(texteNotificationCourante(&fenetre), QStringLiteral("moved"));
-    auto* bouton = fenetre.findChild<QPushButton*>(QStringLiteral("actionNotification"));
+    QPushButton* bouton = nullptr;
+    for (auto* b : fenetre.findChildren<QPushButton*>(QStringLiteral("actionNotification")))
+        if (b->isVisibleTo(&fenetre)) bouton = b;
     ASSERT_NE(bouton, nullptr);
     EXPECT_EQ(bouton->text(), QStringLiteral("Undo"));
     bouton->click();

@@ -45,34 +45,7 @@ struct Cas {
 };
 
 // Views whose problems are known and being mended: reported, not failed.
-const QSet<QString> kConnus{
-    QStringLiteral("deplacement"),
-    QStringLiteral("formulaire_devis"),
-    QStringLiteral("formulaire_devis_suggestions"),
-    QStringLiteral("formulaire_patient"),
-    QStringLiteral("garder_date"),
-    QStringLiteral("renommer_acte"),
-    QStringLiteral("supprimer_acte"),
-    QStringLiteral("import"),
-    QStringLiteral("notification"),
-    QStringLiteral("section_aide"),
-    QStringLiteral("section_analyse"),
-    QStringLiteral("section_anniversaires"),
-    QStringLiteral("section_devisRelancer"),
-    QStringLiteral("section_fichesIncompletes"),
-    QStringLiteral("section_frais"),
-    QStringLiteral("section_gestionActes"),
-    QStringLiteral("section_nouveauxPatients"),
-    QStringLiteral("section_patients"),
-    QStringLiteral("section_pilotage"),
-    QStringLiteral("section_recap"),
-    QStringLiteral("section_reglages"),
-    QStringLiteral("section_relanceAdresses"),
-    QStringLiteral("section_rentabilite"),
-    QStringLiteral("section_suiviPaiements"),
-    QStringLiteral("section_tableauBord"),
-    QStringLiteral("section_tousDevis"),
-    QStringLiteral("selecteur_actes")};
+const QSet<QString> kConnus{};
 
 class MiseEnPage : public test_vues::EnvironnementVues, public ::testing::WithParamInterface<Cas> {
 protected:
@@ -243,6 +216,12 @@ TEST_P(MiseEnPage, Sections) {
     for (Section s : kSections) {
         application->racine()->choisirSection(s);
         verifier(QStringLiteral("section_") + nomSection(s));
+        // The quote list's statistics stay on one row.
+        QSet<int> rangees;
+        for (QWidget* carte : application->racine()->ecran(s)->findChildren<QWidget*>(QStringLiteral("carteStat")))
+            if (carte->isVisible()) rangees.insert(carte->mapTo(application.get(), QPoint()).y());
+        EXPECT_EQ(rangees.size(), s == Section::tousDevis ? 1 : rangees.size()) << "the quote list shows its statistics";
+        EXPECT_LE(rangees.size(), 1) << nomSection(s).toStdString() << ": statistics on " << rangees.size() << " rows";
     }
 }
 

@@ -120,8 +120,9 @@ protected:
         return brut.entier("SELECT COUNT(*) FROM table_patients WHERE id = " + std::to_string(id));
     }
     QPushButton* actionNotification() {
-        auto* b = f.fenetre.findChild<QPushButton*>(u"actionNotification"_qs);
-        return b && b->isVisibleTo(&f.fenetre) ? b : nullptr;
+        for (auto* b : f.fenetre.findChildren<QPushButton*>(u"actionNotification"_qs))
+            if (b->isVisibleTo(&f.fenetre)) return b;
+        return nullptr;
     }
     // Presses the notification's undo and waits for what it writes.
     void annuler() {
@@ -159,6 +160,19 @@ TEST_F(DeplacementTest, PasLeDernierDeplaceNotifieEtAnnule) {
     EXPECT_EQ(patientDuDevis(d1), source);
     EXPECT_GT(brut.entier("SELECT modifie_le FROM table_devis WHERE id = " + std::to_string(d1)), 1000);
     EXPECT_TRUE(texteNotificationCourante(&f.fenetre).isEmpty()) << "no further notification";
+}
+
+TEST_F(DeplacementTest, UnSecondDeplacementRemplaceLAnnulationEtSAnnuleSeul) {
+    const qint64 d1 = devis(*b, source);
+    const qint64 d2 = devis(*b, source);
+    devis(*b, source);
+    EXPECT_EQ(deplacer(glisse(d1, 3), 1), IssueDeplacement::deplace);
+    EXPECT_EQ(deplacer(glisse(d2, 2), 1), IssueDeplacement::deplace);
+    EXPECT_EQ(textesNotificationsAffichees(&f.fenetre), QStringList{u"Quote moved to Durand Paul."_qs}) << "one undo at a time";
+    annuler();
+    EXPECT_EQ(patientDuDevis(d2), source) << "the undo takes back the second move";
+    EXPECT_EQ(patientDuDevis(d1), cible) << "the first move stays";
+    EXPECT_EQ(actionNotification(), nullptr);
 }
 
 TEST_F(DeplacementTest, DernierGarderLaFicheResteSansDevisEtAnnule) {

@@ -6,7 +6,10 @@
 #include "vues/patients/formulaire_patient.h"
 #include "vues/patients/liste_patients_liens.h"
 
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QTest>
 #include <QMenu>
 #include <QPushButton>
 
@@ -145,6 +148,41 @@ TEST_F(FichePatientTest, NouveauDevisImposeLePatientEtUnClicOuvreLeDevis) {
     EXPECT_FALSE(demandes[0].devis.has_value());
     ASSERT_TRUE(demandes[1].devis.has_value());
     EXPECT_EQ(demandes[1].devis->montantDevis, 100);
+}
+
+// The page covers the window: Tab and Shift+Tab walk its own controls only, never the side bar
+// beneath it.
+TEST_F(FichePatientTest, TabResteDansLaPage) {
+    auto* dessous = new QWidget(&f.fenetre);
+    auto* rangee = new QHBoxLayout(dessous);
+    for (int i = 0; i < 3; ++i) rangee->addWidget(new QPushButton(QStringLiteral("Section %1").arg(i), dessous));
+    dessous->show();
+    const qint64 p = patient(*b, u"Martin"_qs, u"Léa"_qs, dateLocale(1985, 7, 14));
+    devis(*b, p, {.montant = 42050, .rdv = dateLocale(2024, 2, 12), .actes = u"Détartrage"_qs});
+    ouvrir(p);
+    f.fenetre.activateWindow();
+    ASSERT_TRUE(test::attendre([&] { return QApplication::focusWidget() != nullptr; }));
+    for (Qt::KeyboardModifiers sens : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        for (int i = 0; i < 25; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), sens ? Qt::Key_Backtab : Qt::Key_Tab, sens);
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus && (focus == fiche || fiche->isAncestorOf(focus)))
+                << "Tab " << i << " left the page for " << (focus ? focus->objectName().toStdString() : "nothing");
+        }
+    }
+}
+
+TEST_F(FichePatientTest, RetourNommePourTousLesLangages) {
+    const qint64 p = patient(*b, u"Martin"_qs, u"Léa"_qs, std::nullopt);
+    ouvrir(p);
+    for (const char* code : {"fr", "en", "es", "it", "pt"}) {
+        langue(code);
+        EXPECT_FALSE(fiche->boutonRetour()->toolTip().isEmpty()) << code;
+        EXPECT_FALSE(fiche->boutonRetour()->accessibleName().isEmpty()) << code;
+    }
+    langue("fr");
+    EXPECT_EQ(fiche->boutonRetour()->accessibleName(), u"Précédent"_qs);
+    langue("en");
 }
 
 TEST_F(FichePatientTest, CaptureEnFrancais) {

@@ -202,13 +202,16 @@ INSTANTIATE_TEST_SUITE_P(
         CasJours{"borneBasse", le(2024, 3, 4), {}, u"",
                  {u"# Wednesday, March 6, 2024 (2)"_qs, u"devis 5 bernard Luc"_qs, u"devis 2 Martin Léa"_qs,
                   u"# Monday, March 4, 2024 (2)"_qs, u"devis 4 bernard Luc"_qs, u"devis 1 Martin Léa"_qs}},
-        // the upper bound is the day at 00:00: 00:00 is in, 00:01 is out
+        // the upper bound keeps its whole day: 00:00 and 00:01 are in, as in the quote list
         CasJours{"borneHaute", {}, le(2024, 3, 6), u"",
-                 {u"# Wednesday, March 6, 2024 (1)"_qs, u"devis 2 Martin Léa"_qs,
+                 {u"# Wednesday, March 6, 2024 (2)"_qs, u"devis 5 bernard Luc"_qs, u"devis 2 Martin Léa"_qs,
                   u"# Monday, March 4, 2024 (2)"_qs, u"devis 4 bernard Luc"_qs, u"devis 1 Martin Léa"_qs,
                   u"# Thursday, February 29, 2024 (1)"_qs, u"devis 7 Albert Zoé"_qs}},
+        // one day for both bounds: every appointment of that day, 10:00 included
         CasJours{"deuxBornes", le(2024, 3, 4), le(2024, 3, 4), u"",
-                 {u"# Monday, March 4, 2024 (1)"_qs, u"devis 4 bernard Luc"_qs}},
+                 {u"# Monday, March 4, 2024 (2)"_qs, u"devis 4 bernard Luc"_qs, u"devis 1 Martin Léa"_qs}},
+        CasJours{"veilleExclue", le(2024, 3, 1), le(2024, 3, 5), u"",
+                 {u"# Monday, March 4, 2024 (2)"_qs, u"devis 4 bernard Luc"_qs, u"devis 1 Martin Léa"_qs}},
         CasJours{"horsBornes", le(2025, 1, 1), {}, u"", {}},
         CasJours{"recherche", {}, {}, u"mar",
                  {u"# Wednesday, March 6, 2024 (1)"_qs, u"devis 2 Martin Léa"_qs,

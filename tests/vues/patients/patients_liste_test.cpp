@@ -350,6 +350,40 @@ TEST_F(ListePatientsTest, UnClicSansMouvementOuvreLeDevisSansGlisser) {
     EXPECT_FALSE(demande->patientImpose.has_value());
 }
 
+// From the keyboard: Enter opens what a click opens, the menu key and Shift+F10 open the row's menu.
+TEST_F(ListePatientsTest, AuClavierEntreeOuvreEtLaToucheMenuOuvreLeMenu) {
+    const qint64 p = patient(*b, u"Durand"_qs, u"Paul"_qs);
+    devis(*b, p, {.montant = 111});
+    std::optional<DemandeFormulaireDevis> demande;
+    installerFormulaireDevis([&](QWidget*, BaseDeDonnees&, const DemandeFormulaireDevis& d) { demande = d; });
+    ListePatients& e = ouvrir();
+    VueListePatients* vue = e.vue();
+    vue->setFocus();
+    vue->setCurrentIndex(vue->modele()->index(ligneDe(u"devis 111"_qs)));
+    QTest::keyClick(vue, Qt::Key_Return);
+    installerFormulaireDevis(formulaireDevisParDefaut());
+    ASSERT_TRUE(demande.has_value() && demande->devis.has_value());
+    EXPECT_EQ(demande->devis->montantDevis, 111);
+
+    for (auto [touche, modificateurs] : {std::pair{Qt::Key_Menu, Qt::KeyboardModifiers()},
+                                         std::pair{Qt::Key_F10, Qt::KeyboardModifiers(Qt::ShiftModifier)}}) {
+        QTest::keyClick(vue, touche, modificateurs);
+        QMenu* menu = nullptr;
+        for (auto* m : vue->findChildren<QMenu*>(u"menuDevis"_qs))
+            if (m->isVisible()) menu = m;
+        ASSERT_NE(menu, nullptr) << touche;
+        EXPECT_EQ(menu->actions().size(), 2);
+        menu->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    vue->setCurrentIndex(vue->modele()->index(ligneDe(u"# Durand Paul"_qs)));
+    QTest::keyClick(vue, Qt::Key_Enter);
+    auto* fiche = f.fenetre.findChild<FichePatient*>();
+    ASSERT_NE(fiche, nullptr);
+    EXPECT_EQ(fiche->patientId(), p);
+}
+
 // --- Pictures ----------------------------------------------------------------------------------
 
 class CaptureListePatients : public ListePatientsTest, public ::testing::WithParamInterface<const char*> {};

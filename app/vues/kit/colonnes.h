@@ -1,0 +1,26 @@
+// Column widths of the lists: every column at least as wide as its header needs in the active
+// language (with the sort arrow) and as its cells need; one free-text column takes what is left;
+// one column of names may give back width, down to its header's, when the window is narrow.
+//
+//   installerLargeursColonnes(table->horizontalHeader(), {.contenus = {224, 128, 0}, .libre = 2});
+#pragma once
+
+#include <vector>
+
+class QHeaderView;
+
+struct ReglesColonnes {
+    std::vector<int> contenus;  // per column, the width its cells need (0 when the header decides)
+    int libre = -1;             // takes the rest: the widest free text
+    int souple = -1;            // shrinks first, down to what its header needs
+};
+
+// What the header of `colonne` needs: the model's Qt::SizeHintRole when it gives one, else the
+// title in the header's font with the style's margins and the sort arrow.
+int largeurEnteteNecessaire(const QHeaderView* entete, int colonne);
+
+// The widths for a viewport of `largeur` (pure; exposed for tests).
+std::vector<int> largeursColonnes(const ReglesColonnes& regles, const std::vector<int>& entetes, int largeur);
+
+// Applies the rules now and again whenever the header is resized or its titles change.
+void installerLargeursColonnes(QHeaderView* entete, ReglesColonnes regles);

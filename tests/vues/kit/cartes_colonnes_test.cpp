@@ -1,0 +1,111 @@
+// The dialog frame draws its card whatever the content calls itself or styles itself with; the
+// column widths of the lists leave every header whole and give the rest to the free text.
+#include "vues/mise_en_page.h"
+#include "vues/outils_ecrans.h"
+#include "vues/outils_vues.h"
+
+#include "vues/kit/colonnes.h"
+#include "vues/kit/champs.h"
+#include "vues/kit/dialogue.h"
+
+#include "l10n/langue.h"
+#include <QLabel>
+
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
+
+namespace {
+
+struct CasCarte {
+    const char* nom;
+    QString objet;
+    QString feuille;
+};
+
+class CarteDialogue : public ::testing::TestWithParam<CasCarte> {};
+
+TEST_P(CarteDialogue, Dessinee) {
+    test_ecrans::Fenetre f(QSize(1000, 700));
+    auto* d = new DialogueActions(QStringLiteral("Titre"), QStringLiteral("Un message"), {{QStringLiteral("OK"), true, true, {}}},
+                                  [](std::optional<QVariant>) {});
+    if (!GetParam().objet.isEmpty()) d->setObjectName(GetParam().objet);
+    if (!GetParam().feuille.isEmpty()) d->setStyleSheet(GetParam().feuille);
+    d->afficher(&f.fenetre);
+    const QStringList problemes = mise_en_page::problemes(&f.fenetre);
+    EXPECT_FALSE(problemes.join(u'\n').contains(QLatin1String("card not drawn"))) << problemes.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Noms, CarteDialogue,
+    ::testing::Values(CasCarte{"nom_par_defaut", {}, {}}, CasCarte{"autre_nom", QStringLiteral("dialogueImport"), {}},
+                      CasCarte{"feuille_propre", QStringLiteral("formulairePatient"),
+                               QStringLiteral("QLabel { color: black; }")}),
+    test_vues::ParNom());
+
+// A confirmation is as wide as its text asks, within bounds: its title stays on one line.
+TEST(Confirmation, TailleSelonLeTexte) {
+    test_ecrans::langue("pt");
+    test_ecrans::Fenetre f(QSize(1440, 900));
+    const AppLocalizations& l = catalogueActif().catalogue();
+    confirmerSuppression(&f.fenetre, l, l.supprimerPatientMsg(QStringLiteral("DE LA FONTAINE-SAINT-ÉTIENNE BOISSONNEAU Marie-Thérèse")),
+                         [](bool) {});
+    Dialogue* d = f.dialogue();
+    ASSERT_NE(d, nullptr);
+    test::attendre([] { return false; }, 30);
+    auto* titre = d->findChild<QLabel*>(QStringLiteral("titreDialogue"));
+    auto* message = d->findChild<QLabel*>(QStringLiteral("messageDialogue"));
+    ASSERT_TRUE(titre && message);
+    EXPECT_LT(titre->height(), 2 * titre->fontMetrics().lineSpacing()) << "title on one line";
+    EXPECT_GT(d->width(), 480) << "the message uses the width it may take";
+    EXPECT_LE(d->width(), d->options().largeurMax);
+    EXPECT_LE(message->height(), 3 * message->fontMetrics().lineSpacing());
+    d->surEchap();
+    test_ecrans::langue("en");
+}
+
+struct CasColonnes {
+    const char* nom;
+    ReglesColonnes regles;
+    std::vector<int> entetes;
+    int largeur;
+    std::vector<int> attendues;
+};
+
+class Colonnes : public ::testing::TestWithParam<CasColonnes> {};
+
+TEST_P(Colonnes, Repartition) {
+    const CasColonnes& c = GetParam();
+    EXPECT_EQ(largeursColonnes(c.regles, c.entetes, c.largeur), c.attendues);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, Colonnes,
+    ::testing::Values(
+        // Room enough: the name keeps its width, the comments take the rest.
+        CasColonnes{"large", {{200, 100, 0}, 2, 0}, {80, 120, 90}, 800, {200, 120, 480}},
+        // Narrow: the name gives back down to its header, the comments keep their header.
+        CasColonnes{"etroit", {{200, 100, 0}, 2, 0}, {80, 120, 90}, 350, {140, 120, 90}},
+        CasColonnes{"tres_etroit", {{200, 100, 0}, 2, 0}, {80, 120, 90}, 200, {80, 120, 90}},
+        // Without a free column the widths are what cells and headers need.
+        CasColonnes{"sans_libre", {{50, 50}, -1, -1}, {70, 20}, 500, {70, 50}}),
+    test_vues::ParNom());
+
+TEST(ColonnesTable, EntetesEntiersEtCommentairesAuReste) {
+    test_ecrans::Fenetre f(QSize(900, 500));
+    QStandardItemModel modele(3, 3);
+    modele.setHorizontalHeaderLabels({QStringLiteral("Patient"), QStringLiteral("Date de l'accord du devis"),
+                                      QStringLiteral("Commentaires")});
+    auto* table = f.mettre(new QTableView);
+    table->setModel(&modele);
+    table->horizontalHeader()->setSortIndicatorShown(true);
+    installerLargeursColonnes(table->horizontalHeader(), {{150, 0, 0}, 2, 0});
+    test::attendre([] { return false; }, 30);
+    const QStringList problemes = mise_en_page::problemes(&f.fenetre);
+    EXPECT_TRUE(problemes.isEmpty()) << problemes.join(u'\n').toStdString();
+    QHeaderView* h = table->horizontalHeader();
+    EXPECT_EQ(h->sectionSize(0) + h->sectionSize(1) + h->sectionSize(2), h->width());
+    EXPECT_GE(h->sectionSize(1), largeurEnteteNecessaire(h, 1));
+}
+
+}  // namespace

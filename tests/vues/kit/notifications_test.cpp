@@ -1,0 +1,99 @@
+// The notification that stays (an undo) never hides a later message: it has a close control that
+// keeps what it offered to undo, a passing message shows at once above it, and a later undo
+// replaces it. Every bar is as wide as its text needs, within bounds.
+#include "vues/outils_ecrans.h"
+#include "vues/outils_vues.h"
+
+#include "vues/kit/notifications.h"
+
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+struct Notifications : ::testing::Test {
+    test_ecrans::Fenetre f{QSize(1280, 720)};
+    QWidget* barre(const char* nom) { return f.fenetre.findChild<QWidget*>(QString::fromLatin1(nom)); }
+    Notification annulable(const QString& texte, int* compteur) {
+        return {texte, QStringLiteral("Undo"), [compteur] { ++*compteur; }, true};
+    }
+};
+
+TEST_F(Notifications, FermerGardeLeDeplacement) {
+    int annulations = 0;
+    afficherNotification(&f.fenetre, annulable(QStringLiteral("Quote moved."), &annulations));
+    auto* fermer = f.fenetre.findChild<QPushButton*>(QStringLiteral("fermerNotification"));
+    ASSERT_NE(fermer, nullptr);
+    ASSERT_TRUE(fermer->isVisible());
+    EXPECT_FALSE(fermer->accessibleName().isEmpty());
+    EXPECT_FALSE(fermer->toolTip().isEmpty());
+    fermer->click();
+    EXPECT_EQ(annulations, 0);
+    EXPECT_TRUE(texteNotificationCourante(&f.fenetre).isEmpty());
+    EXPECT_FALSE(barre("notificationPersistante")->isVisible());
+}
+
+TEST_F(Notifications, UnMessageArriveAuDessusDeCeluiQuiReste) {
+    int annulations = 0;
+    afficherNotification(&f.fenetre, annulable(QStringLiteral("Quote moved."), &annulations));
+    afficherNotification(&f.fenetre, QStringLiteral("Backup failed."));
+    EXPECT_EQ(textesNotificationsAffichees(&f.fenetre), (QStringList{QStringLiteral("Quote moved."), QStringLiteral("Backup failed.")}));
+    QWidget* reste = barre("notificationPersistante");
+    QWidget* passe = barre("notificationPassagere");
+    ASSERT_TRUE(reste->isVisible() && passe->isVisible());
+    EXPECT_LE(passe->geometry().bottom(), reste->geometry().top()) << "the message sits above, hiding nothing";
+    // The passing one goes by itself; the undo stays.
+    ASSERT_TRUE(test::attendre([&] { return !passe->isVisible(); }, kDureeNotificationMs + 2000));
+    EXPECT_EQ(textesNotificationsAffichees(&f.fenetre), QStringList{QStringLiteral("Quote moved.")});
+}
+
+TEST_F(Notifications, UneSecondeAnnulationRemplaceLaPremiere) {
+    int premiere = 0, seconde = 0;
+    afficherNotification(&f.fenetre, annulable(QStringLiteral("First move."), &premiere));
+    afficherNotification(&f.fenetre, annulable(QStringLiteral("Second move."), &seconde));
+    EXPECT_EQ(textesNotificationsAffichees(&f.fenetre), QStringList{QStringLiteral("Second move.")});
+    QPushButton* action = nullptr;
+    for (auto* b : f.fenetre.findChildren<QPushButton*>(QStringLiteral("actionNotification")))
+        if (b->isVisible()) action = b;
+    ASSERT_NE(action, nullptr);
+    action->click();
+    EXPECT_EQ(premiere, 0);
+    EXPECT_EQ(seconde, 1);
+    EXPECT_TRUE(textesNotificationsAffichees(&f.fenetre).isEmpty());
+}
+
+struct CasLargeur {
+    const char* nom;
+    QString texte;
+    bool bornee;  // at the maximum width, wrapping
+};
+
+class LargeurNotification : public ::testing::TestWithParam<CasLargeur> {};
+
+TEST_P(LargeurNotification, SelonLeTexte) {
+    test_ecrans::Fenetre f(QSize(1280, 720));
+    afficherNotification(&f.fenetre, GetParam().texte);
+    auto* barre = f.fenetre.findChild<QWidget*>(QStringLiteral("notificationPassagere"));
+    auto* texte = barre->findChild<QLabel*>(QStringLiteral("texteNotification"));
+    EXPECT_GE(barre->width(), 288);
+    EXPECT_LE(barre->width(), 560);
+    if (GetParam().bornee) {
+        EXPECT_EQ(barre->width(), 560);
+        EXPECT_GE(texte->height(), 2 * texte->fontMetrics().lineSpacing()) << "wraps instead of being cut";
+    } else {
+        EXPECT_GE(texte->width(), texte->fontMetrics().horizontalAdvance(GetParam().texte)) << "one line, whole";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Textes, LargeurNotification,
+    ::testing::Values(CasLargeur{"court", QStringLiteral("Saved."), false},
+                      CasLargeur{"moyen", QStringLiteral("Backup saved in your Documents folder as a copy."), false},
+                      CasLargeur{"long", QStringLiteral("The move cannot be undone: the record of DE LA FONTAINE-SAINT-ÉTIENNE "
+                                                        "BOISSONNEAU Marie-Thérèse no longer exists."),
+                                 true}),
+    test_vues::ParNom());
+
+}  // namespace
+
