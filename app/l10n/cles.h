@@ -658,7 +658,7 @@ enum class Cle : int {
     montantNegatif,
 };
 
-inline constexpr int kNombreCles = 624;
+inline constexpr int kNombreCles = 625;
 inline constexpr int kNombreAlias = 19;
 
 // Indexed by Cle.

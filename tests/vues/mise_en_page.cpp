@@ -180,8 +180,11 @@ void verifierEntete(QHeaderView* entete, QStringList& liste) {
     for (int v = 0; v < entete->count(); ++v) {
         const int logique = entete->logicalIndex(v);
         if (entete->isSectionHidden(logique)) continue;
-        // A column beyond the right edge is out of sight until the user scrolls sideways.
-        if (entete->offset() == 0 &&
+        // A column beyond the right edge is out of sight until the user scrolls sideways, unless
+        // a visible scroll bar says there is more.
+        const auto* zone = qobject_cast<const QAbstractScrollArea*>(entete->parentWidget());
+        const bool defile = zone && zone->horizontalScrollBar()->isVisible();
+        if (entete->offset() == 0 && !defile &&
             entete->sectionViewportPosition(logique) + entete->sectionSize(logique) > entete->viewport()->width() + 1)
             liste << QStringLiteral("column %1 goes beyond the list's width (%2 > %3): %4")
                          .arg(logique)
@@ -198,7 +201,8 @@ void verifierEntete(QHeaderView* entete, QStringList& liste) {
                       entete->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, entete);
         const int taille = entete->sectionSize(logique);
         const int debut = entete->sectionViewportPosition(logique);
-        const int vue = qMax(0, qMin(debut + taille, entete->viewport()->width()) - qMax(debut, 0));
+        // Where the list scrolls sideways, a title counts whole: the user scrolls to read it.
+        const int vue = defile ? taille : qMax(0, qMin(debut + taille, entete->viewport()->width()) - qMax(debut, 0));
         if (vue + 1 < besoin)
             liste << QStringLiteral("header \"%1\" cut (needs %2 px, shows %3): %4")
                          .arg(texte)

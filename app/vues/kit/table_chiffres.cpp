@@ -97,6 +97,18 @@ private:
     const std::vector<ColonneTable>* colonnes_;
 };
 
+// The width the header's title needs on its (at most two) lines, in the header's bold face.
+int largeurTitre(const QString& titre) {
+    const QStringList lignes = enteteColonne(titre).split(u'\n');
+    const QFontMetrics fm(police(12, 700));
+    int l = 0;
+    for (qsizetype i = 0; i < qMin<qsizetype>(2, lignes.size()); ++i) {
+        const QString ligne = i == 1 && lignes.size() > 2 ? QStringList(lignes.mid(1)).join(u' ') : lignes.at(i);
+        l = qMax(l, fm.horizontalAdvance(ligne) + 1);
+    }
+    return l;
+}
+
 // Flat header: each title in its cell, on the cell's bottom edge, a rule below.
 class EnteteChiffres : public QHeaderView {
 public:
@@ -194,6 +206,7 @@ QVariant ModeleTableChiffres::headerData(int section, Qt::Orientation orientatio
     switch (role) {
     case Qt::DisplayRole: return enteteColonne(e.titre);
     case Qt::TextAlignmentRole: return int((e.droite ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom);
+    case Qt::SizeHintRole: return QSize(largeurTitre(e.titre), kHauteurEntete);
     case Qt::ToolTipRole: {
         if (e.titre.trimmed().isEmpty()) return {};
         return e.aide ? e.titre + QStringLiteral("\n\n") + *e.aide : e.titre;
@@ -230,7 +243,11 @@ void TableChiffres::definirFond(const QColor& couleur) {
 }
 
 void TableChiffres::definir(std::vector<EnteteTable> entetes, std::vector<LigneTable> lignes) {
+    // A column is at least as wide as its title in the active language.
+    for (std::size_t c = 0; c < entetes.size() && c < colonnes_.size(); ++c)
+        colonnes_[c].largeur = qMax(colonnes_[c].largeur, largeurTitre(entetes[c].titre));
     modele_->definir(std::move(entetes), std::move(lignes));
+    ajuster();
 }
 
 int TableChiffres::largeurContenu() const {
