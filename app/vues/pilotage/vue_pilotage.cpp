@@ -272,7 +272,8 @@ void VuePilotage::reconstruire() {
         commentaire(e.commentaireMarge);
     }
 
-    liste_->replaceWidget(blocs_, blocs);
+    // The item that held the old blocks is ours to free.
+    delete liste_->replaceWidget(blocs_, blocs);
     delete blocs_;
     blocs_ = blocs;
     blocs_->show();
