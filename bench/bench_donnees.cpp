@@ -8,6 +8,7 @@
 //   bench_donnees [--patients N] [--devis N] [--fois N] [--import N]
 #include "commun/cabinet.h"
 #include "commun/mesure.h"
+#include "commun/sqlite_brut.h"
 #include "donnees/base_de_donnees.h"
 #include "donnees/lecture.h"
 
@@ -26,9 +27,9 @@ using namespace bench;
 
 namespace {
 
-struct Brut {
+struct BrutReglages {
     sqlite3* db = nullptr;
-    explicit Brut(const QString& chemin) {
+    explicit BrutReglages(const QString& chemin) {
         sqlite3_open(chemin.toUtf8().constData(), &db);
         // The program's connection settings.
         exec("PRAGMA foreign_keys = ON");
@@ -36,7 +37,7 @@ struct Brut {
         exec("PRAGMA temp_store = MEMORY");
         exec("PRAGMA automatic_index = OFF");
     }
-    ~Brut() { sqlite3_close(db); }
+    ~BrutReglages() { sqlite3_close(db); }
     void exec(const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 };
 
@@ -86,14 +87,14 @@ Paiement paiement(sqlite3_stmt* s, int c) {
 }
 
 template <typename F>
-void parcourir(Brut& b, const QByteArray& sql, F&& ligne) {
+void parcourir(BrutReglages& b, const QByteArray& sql, F&& ligne) {
     sqlite3_stmt* s = nullptr;
     sqlite3_prepare_v2(b.db, sql.constData(), int(sql.size()), &s, nullptr);
     while (sqlite3_step(s) == SQLITE_ROW) ligne(s);
     sqlite3_finalize(s);
 }
 
-QList<LigneDevis> brutTousLesDevis(Brut& b) {
+QList<LigneDevis> brutTousLesDevis(BrutReglages& b) {
     QList<LigneDevis> l;
     QHash<qint64, Patient> patients;
     parcourir(b, lecture::sqlTousLesDevis(), [&](sqlite3_stmt* s) {
@@ -105,7 +106,7 @@ QList<LigneDevis> brutTousLesDevis(Brut& b) {
     return l;
 }
 
-QList<GroupePatient> brutPatientsAvecDevis(Brut& b) {
+QList<GroupePatient> brutPatientsAvecDevis(BrutReglages& b) {
     QList<GroupePatient> l;
     QHash<qint64, qsizetype> place;
     parcourir(b, lecture::sqlPatientsAvecDevis(), [&](sqlite3_stmt* s) {
@@ -120,7 +121,7 @@ QList<GroupePatient> brutPatientsAvecDevis(Brut& b) {
     return l;
 }
 
-QList<DevisAvecPaiements> brutSuivi(Brut& b) {
+QList<DevisAvecPaiements> brutSuivi(BrutReglages& b) {
     QList<DevisAvecPaiements> l;
     QHash<qint64, qsizetype> place;
     parcourir(b, lecture::sqlSuiviPaiements(), [&](sqlite3_stmt* s) {
@@ -170,7 +171,7 @@ struct MesureRequete {
 // First delivery: from subscribing to the result on this thread; raw: the same SELECT and records
 // on this thread. Interleaved, the order swapped at each run.
 template <typename T, typename Abonner, typename Lire>
-void premieres(BaseDeDonnees& base, Brut& brut, int fois, MesureRequete& r, Abonner abonner, Lire lireBrut) {
+void premieres(BaseDeDonnees& base, BrutReglages& brut, int fois, MesureRequete& r, Abonner abonner, Lire lireBrut) {
     for (int i = 0; i < fois; ++i) {
         for (int cote = 0; cote < 2; ++cote) {
             if ((cote == 0) == (i % 2 == 0)) {
@@ -234,47 +235,6 @@ void relivraisons(BaseDeDonnees& base, int fois, MesureRequete& r, Abonner abonn
     calmer(base);
 }
 
-void insererBrut(Brut& b, const QList<LigneImport>& lignes) {
-    b.exec("BEGIN");
-    sqlite3_stmt* p = nullptr;
-    sqlite3_stmt* d = nullptr;
-    sqlite3_prepare_v2(b.db, "INSERT INTO table_patients (nom, prenom, date_naissance, provenance) VALUES (?, ?, ?, ?)",
-                       -1, &p, nullptr);
-    sqlite3_prepare_v2(b.db,
-                       "INSERT INTO table_devis (patient_id, date_rdv, montant_devis, cout_elements, temps_estime_min,"
-                       " actes, date_accord, montant_accepte, commentaires) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                       -1, &d, nullptr);
-    auto texte = [](sqlite3_stmt* s, int i, const QString& v) {
-        const QByteArray u = v.toUtf8();
-        sqlite3_bind_text(s, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-    };
-    auto date = [](sqlite3_stmt* s, int i, const std::optional<QDateTime>& v) {
-        if (v) sqlite3_bind_int64(s, i, v->toSecsSinceEpoch()); else sqlite3_bind_null(s, i);
-    };
-    for (const LigneImport& l : lignes) {
-        texte(p, 1, l.nom.trimmed());
-        texte(p, 2, l.prenom.trimmed());
-        date(p, 3, l.dateNaissance);
-        if (l.provenance) texte(p, 4, *l.provenance); else sqlite3_bind_null(p, 4);
-        sqlite3_step(p);
-        sqlite3_reset(p);
-        if (!l.aDevis) continue;
-        sqlite3_bind_int64(d, 1, sqlite3_last_insert_rowid(b.db));
-        date(d, 2, l.dateRdv);
-        sqlite3_bind_int64(d, 3, l.montantDevis);
-        sqlite3_bind_int64(d, 4, l.coutElements);
-        sqlite3_bind_int64(d, 5, l.tempsEstime);
-        texte(d, 6, l.actes);
-        date(d, 7, l.dateAccord);
-        if (l.montantAccepte) sqlite3_bind_int64(d, 8, *l.montantAccepte); else sqlite3_bind_null(d, 8);
-        texte(d, 9, l.commentaires);
-        sqlite3_step(d);
-        sqlite3_reset(d);
-    }
-    sqlite3_finalize(p);
-    sqlite3_finalize(d);
-    b.exec("COMMIT");
-}
 
 struct Mesures {
     MesureRequete tous{"observerTousLesDevis"};
@@ -294,7 +254,7 @@ Mesures mesurer(const ParametresCabinet& parametres, int lignesImport, int fois)
         const TailleCabinet taille = genererCabinet(base, parametres);
         std::printf("  cabinet : %lld patients, %lld devis, %lld paiements, %lld frais (généré en %.0f ms)\n",
                     taille.patients, taille.devis, taille.paiements, taille.frais, ms(t));
-        Brut brut(chemin);
+        BrutReglages brut(chemin);
         premieres<QList<LigneDevis>>(base, brut, fois, m.tous,
                                      [&](auto rappel) { return base.observerTousLesDevis(nullptr, rappel); },
                                      brutTousLesDevis);
@@ -339,7 +299,7 @@ Mesures mesurer(const ParametresCabinet& parametres, int lignesImport, int fois)
         }
         {
             { BaseDeDonnees schema(b); calmer(schema); }
-            Brut raw(b);
+            BrutReglages raw(b);
             QElapsedTimer t;
             t.start();
             insererBrut(raw, lignes);

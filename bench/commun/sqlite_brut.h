@@ -42,8 +42,10 @@ struct Brut {
 };
 
 
-// The import's inserts as a prepared-statement loop in one transaction.
-inline void insererBrut(Brut& b, const QList<LigneImport>& lignes) {
+// The import's inserts as a prepared-statement loop in one transaction, on any raw connection
+// (its `db` and `exec`).
+template <typename Connexion>
+void insererBrut(Connexion& b, const QList<LigneImport>& lignes) {
     b.exec("BEGIN");
     sqlite3_stmt* p = nullptr;
     sqlite3_stmt* d = nullptr;
