@@ -371,10 +371,15 @@ void ListeDevis::construire() {
     flux->definirCentrageVertical(true);
     flux->setContentsMargins(24, 8, 24, 12);
 
-    recherche_ = new QLineEdit(barre);
+    // Under the same notch as the labelled fields beside it, so the outlines line up.
+    auto* cadreRecherche = new QWidget(barre);
+    auto* pileRecherche = new QVBoxLayout(cadreRecherche);
+    pileRecherche->setContentsMargins(0, QFontMetrics(police(12)).height() / 2, 0, 0);
+    recherche_ = new QLineEdit(cadreRecherche);
+    pileRecherche->addWidget(recherche_);
     recherche_->setObjectName(QStringLiteral("champRecherche"));
     recherche_->setFixedWidth(220);
-    recherche_->setMinimumHeight(48);
+    recherche_->setMinimumHeight(44);  // as tall as the outlined fields beside it
     recherche_->setClearButtonEnabled(false);
     recherche_->addAction(icone(QStringLiteral("loupe"), s.surSurfaceVariante), QLineEdit::LeadingPosition);
     recherche_->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 4px; padding: 0 8px;"
@@ -382,7 +387,7 @@ void ListeDevis::construire() {
                                              "QLineEdit:focus { border: 2px solid %2; }")
                                   .arg(css(s.contour), css(s.primaire)));
     connect(recherche_, &QLineEdit::textChanged, this, [this](const QString& t) { definirRecherche(t); });
-    flux->addWidget(recherche_);
+    flux->addWidget(cadreRecherche);
 
     if (preset_ == PresetDevis::tous) {
         auto* champ = new ChampStatuts(barre);
