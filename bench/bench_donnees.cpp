@@ -162,6 +162,7 @@ struct Serie {
 };
 
 struct MesureRequete {
+    explicit MesureRequete(const char* n) : nom(n) {}
     const char* nom;
     Serie nous, brut, relivraison, defauts;  // defauts: minor page faults of the process per re-delivery
     bool egaux = true;

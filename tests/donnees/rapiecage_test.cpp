@@ -226,8 +226,8 @@ TEST(Rapiecage, ResultatRapieceEgalALaLectureComplete) {
         // Patched, not read again: the untouched patients keep their texts.
         if (e.lecture == Ecriture::Lecture::rapiecee) {
             EXPECT_GE(partages(groupesAvant, groupes.dernier()), groupesAvant.size() - 3);
-            if (lignesAvant.size() > 4) EXPECT_GT(partages(lignesAvant, lignes.dernier()), 0);
-            if (suiviAvant.size() > 4) EXPECT_GT(partages(suiviAvant, suivi.dernier()), 0);
+            if (lignesAvant.size() > 4) { EXPECT_GT(partages(lignesAvant, lignes.dernier()), 0); }
+            if (suiviAvant.size() > 4) { EXPECT_GT(partages(suiviAvant, suivi.dernier()), 0); }
         } else if (e.lecture == Ecriture::Lecture::complete) {
             EXPECT_EQ(partages(groupesAvant, groupes.dernier()), 0);
         }

@@ -113,7 +113,7 @@ TEST_P(CelluleXlsx, DonneSonTexte) {
     const Lignes lignes = lireXlsxBrut(test::classeur(feuille, GetParam().date1904));
     ASSERT_EQ(lignes.size(), 1);
     ASSERT_EQ(lignes[0].size(), GetParam().attendu.isEmpty() ? 1 : 2);
-    if (!GetParam().attendu.isEmpty()) EXPECT_EQ(lignes[0][1], GetParam().attendu);
+    if (!GetParam().attendu.isEmpty()) { EXPECT_EQ(lignes[0][1], GetParam().attendu); }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -26,7 +26,7 @@ class DateImport : public ::testing::TestWithParam<CasDate> {};
 TEST_P(DateImport, SeLitCommeAttendu) {
     const auto d = analyserDateImport(GetParam().texte, kAujourdhui);
     ASSERT_EQ(d.has_value(), GetParam().attendu.has_value()) << GetParam().texte.toStdString();
-    if (d) EXPECT_EQ(d->toMSecsSinceEpoch(), GetParam().attendu->toMSecsSinceEpoch()) << d->toString(Qt::ISODate).toStdString();
+    if (d) { EXPECT_EQ(d->toMSecsSinceEpoch(), GetParam().attendu->toMSecsSinceEpoch()) << d->toString(Qt::ISODate).toStdString(); }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -109,7 +109,12 @@ struct OptionsLignes {
     double epaisseur = 2.5;
     std::optional<double> reference;
     QColor couleurReference;
-    BandesLibelles bandes{30, 22};
+    BandesLibelles bandes = [] {
+        BandesLibelles b;
+        b.gauche = 30;
+        b.bas = 22;
+        return b;
+    }();
     std::function<std::vector<LigneInfobulle>(const std::vector<PointTouche>&)> infobulle;
 };
 

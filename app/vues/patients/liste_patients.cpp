@@ -371,7 +371,7 @@ void ListePatients::ouvrirMenuDonnees() {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("menuDonneesPatients"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* importer = menu->addAction(l.importerPatients(), this, &ListePatients::lancerImport);
+    menu->addAction(l.importerPatients(), this, &ListePatients::lancerImport);
     menu->popup(menuDonnees_->mapToGlobal(QPoint(0, menuDonnees_->height() + 4)));
 }
 

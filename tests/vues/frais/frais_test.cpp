@@ -246,7 +246,7 @@ TEST_P(ImagesFrais, EcranEtDialogueLisibles) {
         ASSERT_NE(carte, nullptr);
         EXPECT_GT(carte->height(), 60);
         for (QLabel* e : carte->findChildren<QLabel*>())
-            if (!e->wordWrap()) EXPECT_GE(e->width(), e->sizeHint().width()) << e->text().toStdString();
+            if (!e->wordWrap()) { EXPECT_GE(e->width(), e->sizeHint().width()) << e->text().toStdString(); }
     }
     v->carte(CategorieFrais::fixe)->findChild<QPushButton*>(QStringLiteral("modifier"))->click();
     ASSERT_NE(dialogue(), nullptr);

@@ -59,7 +59,7 @@ TEST_P(OrdreSuivi, ParStatutPuisEcheanceSansDateEnDernier) {
     // The same order whatever order the quotes were delivered in, as long as no two compare equal.
     QList<DevisAvecPaiements> permutee = c.devis;
     std::reverse(permutee.begin(), permutee.end());
-    if (c.nom.find("égalité") == std::string::npos) EXPECT_EQ(ordre(permutee), c.attendu);
+    if (c.nom.find("égalité") == std::string::npos) { EXPECT_EQ(ordre(permutee), c.attendu); }
 }
 
 INSTANTIATE_TEST_SUITE_P(

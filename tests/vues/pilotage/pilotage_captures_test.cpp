@@ -108,7 +108,7 @@ protected:
             EXPECT_EQ(groupe ? groupe->findChildren<CarteIndicateur*>().size() : 0, 6);
             int y = -1;
             for (CarteIndicateur* c : groupe->findChildren<CarteIndicateur*>()) {
-                if (y >= 0) EXPECT_EQ(c->y(), y) << cas.toStdString() << " the six objective cards share one line";
+                if (y >= 0) { EXPECT_EQ(c->y(), y) << cas.toStdString() << " the six objective cards share one line"; }
                 y = c->y();
             }
         }
@@ -129,9 +129,10 @@ protected:
             if (QWidget* g = ecran->corps()->findChild<QWidget*>(QString::fromLatin1(groupe))) sansChevauchement(g);
         // Everything fits the width: no horizontal scrolling, nothing past the right edge.
         for (QWidget* w : ecran->corps()->findChildren<QWidget*>())
-            if (w->isVisibleTo(contenu))
+            if (w->isVisibleTo(contenu)) {
                 EXPECT_LE(w->mapTo(contenu, QPoint(w->width(), 0)).x(), contenu->width())
                     << cas.toStdString() << " " << w->objectName().toStdString();
+            }
     }
 
     QString langue;

@@ -47,8 +47,9 @@ TEST_P(ColorationRecap, MarqueLesMoisAttendus) {
         EXPECT_EQ(marques[i][std::size_t(cas.colonne)], voulu)
             << lignes[i].libelle.toStdString() << " " << lignes[i].annee << " colonne " << cas.colonne;
         // Totals and years are never coloured, in any column.
-        if (lignes[i].type != TypeLigneRecap::mois)
+        if (lignes[i].type != TypeLigneRecap::mois) {
             for (Marque m : marques[i]) EXPECT_EQ(m, Marque::aucune);
+        }
     }
 }
 

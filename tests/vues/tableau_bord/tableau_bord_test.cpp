@@ -242,7 +242,7 @@ class TableauBordCaptures : public EnvironnementListes, public ::testing::WithPa
 void verifierSansCoupe(QWidget* racine, const std::string& ou) {
     EXPECT_EQ(mise_en_page::problemes(racine->window()), QStringList()) << ou;
     for (TexteCoupe* t : racine->findChildren<TexteCoupe*>())
-        if (t->isVisible()) EXPECT_FALSE(t->estCoupe()) << ou << ": " << t->text().toStdString();
+        if (t->isVisible()) { EXPECT_FALSE(t->estCoupe()) << ou << ": " << t->text().toStdString(); }
 }
 
 void verifierSansChevauchement(const QList<QWidget*>& cartes, QWidget* repere, const std::string& ou) {
