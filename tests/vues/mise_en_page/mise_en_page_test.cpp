@@ -25,6 +25,11 @@
 #include "vues/patients/liste_patients.h"
 #include "vues/suivi/fiches_incompletes.h"
 #include "vues/suivi/suivi_patients.h"
+#include "vues/conseils/vue_conseils.h"
+#include "vues/paiements/suivi_paiements.h"
+#include "vues/pilotage/vue_pilotage.h"
+#include "vues/rentabilite/vue_rentabilite.h"
+#include "vues/tableau_bord/tableau_bord.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -34,6 +39,18 @@
 #include <tuple>
 
 namespace {
+
+// Every screen that reads today reads the fixed day instead.
+template <typename... Ecrans>
+void fixerHorloge(QWidget* ecran, const std::function<QDateTime()>& horloge) {
+    (
+        [&] {
+            for (auto* e : ecran->findChildren<Ecrans*>()) e->definirHorloge(horloge);
+            if (auto* e = qobject_cast<Ecrans*>(ecran)) e->definirHorloge(horloge);
+        }(),
+        ...);
+}
+
 
 using test::attendre;
 using test::attendreFutur;
@@ -165,12 +182,9 @@ protected:
         application->show();
         // Lists that count days from today count them from a fixed day.
         const auto horloge = [] { return dateLocale(2024, 12, 16, 10); };
-        for (Section s : kSections) {
-            QWidget* e = application->racine()->ecran(s);
-            for (auto* l : e->findChildren<ListeDevis*>()) l->definirHorloge(horloge);
-            if (auto* l = qobject_cast<ListeDevis*>(e)) l->definirHorloge(horloge);
-            for (auto* l : e->findChildren<VueSuiviPatients*>()) l->definirHorloge(horloge);
-        }
+        for (Section s : kSections)
+            fixerHorloge<ListeDevis, VueSuiviPatients, TableauBord, VuePilotage, VueRentabilite, VueConseils,
+                         VueSuiviPaiements>(application->racine()->ecran(s), horloge);
         attendre([] { return false; }, 200);
     }
 
