@@ -139,9 +139,7 @@ int main(int argc, char** argv) {
     std::printf("Taille par défaut\n");
     const std::vector<double> un = mesurer(parametres, maintenant, fois, nbUn);
 
-    ParametresCabinet double_ = parametres;
-    double_.patients *= 2;
-    double_.devis *= 2;
+    const ParametresCabinet double_ = parametres.doublee();
     std::printf("\nDeux fois la taille\n");
     const std::vector<double> deux = mesurer(double_, maintenant, fois, nbDeux);
 

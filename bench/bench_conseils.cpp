@@ -92,9 +92,7 @@ int main(int argc, char** argv) {
     int fois = 9;
     lireParametres(application.arguments(), parametres, fois);
 
-    ParametresCabinet double_ = parametres;
-    double_.patients *= 2;
-    double_.devis *= 2;
+    const ParametresCabinet double_ = parametres.doublee();
     std::printf("Taille par défaut\n");
     const QList<LigneDevis> petit = tousLesDevis(parametres);
     std::printf("Deux fois la taille\n");

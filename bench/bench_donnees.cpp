@@ -358,9 +358,7 @@ int main(int argc, char** argv) {
     const Mesures un = mesurer(parametres, lignesImport, fois);
     rapport(un);
 
-    ParametresCabinet double_ = parametres;
-    double_.patients *= 2;
-    double_.devis *= 2;
+    const ParametresCabinet double_ = parametres.doublee();
     std::printf("\nDeux fois la taille (charge %s)\n", qPrintable(charge()));
     const Mesures deux = mesurer(double_, lignesImport * 2, fois);
     rapport(deux);

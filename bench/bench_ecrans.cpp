@@ -289,9 +289,7 @@ int main(int argc, char** argv) {
                 fois, editions, qPrintable(charge()));
     const Figures un = mesurer(parametres, fois, editions);
     afficher(un);
-    ParametresCabinet double_ = parametres;
-    double_.patients *= 2;
-    double_.devis *= 2;
+    const ParametresCabinet double_ = parametres.doublee();
     std::printf("\nDeux fois la taille\n");
     const Figures deux = mesurer(double_, fois, editions);
     afficher(deux);

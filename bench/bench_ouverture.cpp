@@ -103,9 +103,7 @@ int main(int argc, char** argv) {
     lireParametres(application.arguments(), parametres, fois);
     std::printf("Taille par défaut\n");
     const Ouverture un = mesurer(parametres, fois);
-    ParametresCabinet double_ = parametres;
-    double_.patients *= 2;
-    double_.devis *= 2;
+    const ParametresCabinet double_ = parametres.doublee();
     std::printf("\nDeux fois la taille\n");
     const Ouverture deux = mesurer(double_, fois);
     std::printf("\nCroissance de notre ouverture à deux fois la taille : x%.2f\n", deux.ouverture / un.ouverture);

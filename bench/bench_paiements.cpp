@@ -104,9 +104,7 @@ int main(int argc, char** argv) {
     ParametresCabinet parametres;
     int fois = 9;
     lireParametres(application.arguments(), parametres, fois);
-    ParametresCabinet double_ = parametres;
-    double_.patients *= 2;
-    double_.devis *= 2;
+    const ParametresCabinet double_ = parametres.doublee();
 
     const Mesures simple = mesurer(parametres, fois);
     afficher("Suivi des paiements", simple);

@@ -111,12 +111,7 @@ int main(int argc, char** argv) {
     reglages().definirObjectifPourCetteSession(9000000000);
 
     std::vector<Mesures> tailles;
-    for (int facteur : {1, 2}) {
-        ParametresCabinet p = parametres;
-        p.patients *= facteur;
-        p.devis *= facteur;
-        tailles.push_back(mesurer(p, fois));
-    }
+    for (const ParametresCabinet& p : {parametres, parametres.doublee()}) tailles.push_back(mesurer(p, fois));
 
     std::printf("Pilotage : reconstruction après une livraison de observerTousLesDevis, %d mesures alternées\n", fois);
     std::vector<double> medianes;

@@ -163,9 +163,7 @@ int main(int argc, char** argv) {
     const QStringList args = application.arguments();
     if (const qsizetype i = args.indexOf(QStringLiteral("--seul")); i >= 0 && i + 1 < args.size()) return seul(args.at(i + 1), parametres);
 
-    ParametresCabinet double_ = parametres;
-    double_.patients *= 2;
-    double_.devis *= 2;
+    const ParametresCabinet double_ = parametres.doublee();
     Banc un(parametres), deux(double_);
     un.montrer();
     deux.montrer();

@@ -80,9 +80,7 @@ int main(int argc, char** argv) {
     ParametresCabinet petit;
     int fois = 9;
     lireParametres(application.arguments(), petit, fois);
-    ParametresCabinet grand = petit;
-    grand.patients *= 2;
-    grand.devis *= 2;
+    const ParametresCabinet grand = petit.doublee();
 
     auto a = std::make_unique<Banc>(petit);
     auto b = std::make_unique<Banc>(grand);

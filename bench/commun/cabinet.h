@@ -18,6 +18,14 @@ struct ParametresCabinet {
     int annees = 10;                 // quotes spread over these years, ending on `fin`
     QDate fin = QDate(2024, 12, 31);
     quint64 graine = 20240101;
+
+    // The same practice with twice the patients and quotes: the other size of the growth figures.
+    ParametresCabinet doublee() const {
+        ParametresCabinet p = *this;
+        p.patients *= 2;
+        p.devis *= 2;
+        return p;
+    }
 };
 
 struct TailleCabinet {
