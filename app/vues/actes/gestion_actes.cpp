@@ -202,9 +202,7 @@ VueGestionActes::VueGestionActes(BaseDeDonnees& base, QWidget* parent) : QWidget
     vide_ = etiquetteTexte(QString(), zone_);
     vide_->setObjectName(QStringLiteral("listeVide"));
     vide_->setAlignment(Qt::AlignCenter);
-    QPalette p = vide_->palette();
-    p.setColor(QPalette::WindowText, s.surSurfaceVariante);
-    vide_->setPalette(p);
+    colorerTexte(vide_, s.surSurfaceVariante);
     zone_->addWidget(vide_);
     modele_ = new ModeleGestionActes(this);
     liste_ = new QListView(zone_);

@@ -1,6 +1,7 @@
 #include "vues/cadre/barre_laterale.h"
 
 #include "l10n/langue.h"
+#include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/theme.h"
 
@@ -183,9 +184,7 @@ BarreLaterale::BarreLaterale(QWidget* parent) : QWidget(parent) {
     auto* version = new QLabel(QStringLiteral("Version 1.1"), this);
     version->setObjectName(QStringLiteral("versionBarre"));
     version->setFont(police(11));
-    QPalette pv = version->palette();
-    pv.setColor(QPalette::WindowText, schema().contour);
-    version->setPalette(pv);
+    colorerTexte(version, schema().contour);
     version->setContentsMargins(16, 0, 0, 0);
     colonne->addWidget(version);
 }

@@ -83,9 +83,7 @@ PageErreurDemarrage::PageErreurDemarrage(Cause cause, const QString& chemin, con
         auto* detail = etiquetteTexte(texteDetail, carte);
         detail->setObjectName(QStringLiteral("detailErreur"));
         detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        QPalette p = detail->palette();
-        p.setColor(QPalette::WindowText, s.surSurfaceVariante);
-        detail->setPalette(p);
+        colorerTexte(detail, s.surSurfaceVariante);
         colonne->addWidget(detail);
     }
 

@@ -6,6 +6,7 @@
 #include "services/format.h"
 #include "vues/devis/choix_patient.h"
 #include "vues/devis/formulaire_devis_champs.h"
+#include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/montant.h"
 #include "vues/actes/selecteur_actes.h"
@@ -72,9 +73,7 @@ ChampTexte* nouveauChampMontant(const QString& libelle, QWidget* parent) {
 QLabel* texteSecondaire(const QString& texte, QWidget* parent) {
     auto* label = etiquetteTexte(texte, parent);
     label->setFont(styles::corpsPetit());
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, schema().surSurfaceVariante);
-    label->setPalette(p);
+    colorerTexte(label, schema().surSurfaceVariante);
     return label;
 }
 

@@ -2,6 +2,7 @@
 
 #include "l10n/langue.h"
 #include "modeles/actes.h"
+#include "vues/kit/dialogue.h"
 #include "vues/kit/disposition_flux.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/theme.h"
@@ -34,9 +35,7 @@ BlocFormulaire::BlocFormulaire(const QString& nom, QWidget* parent) : QFrame(par
     titre_ = etiquetteTexte(QString(), this);
     titre_->setObjectName(QStringLiteral("titreBloc"));
     titre_->setFont(police(15, 600));
-    QPalette p = titre_->palette();
-    p.setColor(QPalette::WindowText, s.primaire);
-    titre_->setPalette(p);
+    colorerTexte(titre_, s.primaire);
     colonne->addWidget(titre_);
     champs_ = new QVBoxLayout;
     champs_->setSpacing(10);
@@ -121,9 +120,7 @@ ChampActes::ChampActes(QWidget* parent) : CadreChamp(QString(), parent) {
     colonne->setContentsMargins(0, 4, 0, 4);
     aucun_ = etiquetteTexte(QString(), contenu);
     aucun_->setObjectName(QStringLiteral("aucunActe"));
-    QPalette p = aucun_->palette();
-    p.setColor(QPalette::WindowText, s.contour);
-    aucun_->setPalette(p);
+    colorerTexte(aucun_, s.contour);
     colonne->addWidget(aucun_);
     puces_ = new QWidget(contenu);
     puces_->setObjectName(QStringLiteral("pucesActes"));

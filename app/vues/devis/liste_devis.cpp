@@ -198,9 +198,7 @@ QFrame* carteStat(QLabel*& libelle, QLabel*& valeur, QWidget* parent) {
     libelle = etiquetteTexte(QString(), carte);
     libelle->setWordWrap(false);
     libelle->setFont(styles::corpsPetit());
-    QPalette p = libelle->palette();
-    p.setColor(QPalette::WindowText, s.contour);
-    libelle->setPalette(p);
+    colorerTexte(libelle, s.contour);
     valeur = etiquetteTexte(QString(), carte);
     valeur->setWordWrap(false);
     valeur->setFont(styles::titreMoyen());
@@ -440,9 +438,7 @@ void ListeDevis::construire() {
     nombre_->setObjectName(QStringLiteral("nombreResultats"));
     nombre_->setFont(styles::corpsPetit());
     nombre_->setContentsMargins(24, 8, 24, 4);
-    QPalette p = nombre_->palette();
-    p.setColor(QPalette::WindowText, s.surSurfaceVariante);
-    nombre_->setPalette(p);
+    colorerTexte(nombre_, s.surSurfaceVariante);
     pile->addWidget(nombre_);
 
     modele_ = new ModeleListeDevis(this);
@@ -470,7 +466,7 @@ void ListeDevis::construire() {
     aucunResultat_->setObjectName(QStringLiteral("aucunResultat"));
     aucunResultat_->setAlignment(Qt::AlignCenter);
     aucunResultat_->setFont(styles::corps());
-    aucunResultat_->setPalette(p);
+    colorerTexte(aucunResultat_, s.surSurfaceVariante);
     aucunResultat_->hide();
     pile->addWidget(aucunResultat_, 1);
 

@@ -4,6 +4,7 @@
 #include "l10n/langue.h"
 #include "services/format.h"
 #include "vues/kit/champs.h"
+#include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/montant.h"
 #include "vues/kit/notifications.h"
@@ -221,9 +222,7 @@ QWidget* VueFrais::construireCarte(CategorieFrais categorie, const QList<Frais>&
         QFont f = aucun->font();
         f.setItalic(true);
         aucun->setFont(f);
-        QPalette p = aucun->palette();
-        p.setColor(QPalette::WindowText, s.surSurfaceVariante);
-        aucun->setPalette(p);
+        colorerTexte(aucun, s.surSurfaceVariante);
         colonne->addWidget(aucun);
     }
     for (const Frais& f : lignes) {

@@ -7,6 +7,7 @@
 #include "services/format.h"
 #include "vues/kit/attente.h"
 #include "vues/kit/champs.h"
+#include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/notifications.h"
 #include "vues/kit/progression.h"
@@ -57,9 +58,7 @@ QLabel* libelleAjuste(const QString& texte, int largeur, QWidget* parent) {
 QLabel* texteSecondaire(const QString& texte, QWidget* parent, const QFont& police) {
     auto* l = etiquetteTexte(texte, parent);
     l->setFont(police);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, schema().surSurfaceVariante);
-    l->setPalette(p);
+    colorerTexte(l, schema().surSurfaceVariante);
     return l;
 }
 
@@ -359,9 +358,7 @@ DialogueMappage::DialogueMappage(BaseDeDonnees& base, QStringList entetes, QList
         ajouterRangee(c);
     nomRequis_ = etiquetteTexte(l.importNomRequis(), page);
     nomRequis_->setObjectName(QStringLiteral("importNomRequis"));
-    QPalette p = nomRequis_->palette();
-    p.setColor(QPalette::WindowText, s.erreur);
-    nomRequis_->setPalette(p);
+    colorerTexte(nomRequis_, s.erreur);
     colonne->addWidget(nomRequis_);
     colonne->addStretch(1);
     for (QLabel* etiquette : page->findChildren<QLabel*>())

@@ -42,8 +42,6 @@ QLabel* etiquetteColoree(const QString& texte, const QFont& police, const QColor
     QLabel* l = etiquetteTexte(texte, parent);
     l->setFont(police);
     l->setWordWrap(retour);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, couleur);
-    l->setPalette(p);
+    colorerTexte(l, couleur);
     return l;
 }

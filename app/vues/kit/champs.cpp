@@ -3,6 +3,7 @@
 #include "l10n/langue.h"
 
 #include "services/format.h"
+#include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/montant.h"
 #include "vues/kit/progression.h"
@@ -129,9 +130,7 @@ CadreChamp::CadreChamp(const QString& libelle, QWidget* parent) : QWidget(parent
     erreur_ = etiquetteTexte(QString(), this);
     erreur_->setObjectName(QStringLiteral("erreurChamp"));
     erreur_->setFont(police(12));
-    QPalette p = erreur_->palette();
-    p.setColor(QPalette::WindowText, schema().erreur);
-    erreur_->setPalette(p);
+    colorerTexte(erreur_, schema().erreur);
     erreur_->setContentsMargins(12, 0, 12, 0);
     erreur_->hide();
     colonne->addWidget(erreur_);

@@ -299,9 +299,7 @@ DialogueActions::DialogueActions(const QString& titre, const QString& message, s
     if (!message.isEmpty()) {
         auto* texte = etiquetteTexte(message, this);
         texte->setObjectName(QStringLiteral("messageDialogue"));
-        QPalette p = texte->palette();
-        p.setColor(QPalette::WindowText, s.surSurfaceVariante);
-        texte->setPalette(p);
+        colorerTexte(texte, s.surSurfaceVariante);
         corps_->addWidget(texte);
     }
     contenu()->addLayout(corps_);
@@ -438,6 +436,12 @@ QLabel* etiquetteTexte(const QString& texte, QWidget* parent) {
     l->setText(texte);
     l->setWordWrap(true);
     return l;
+}
+
+void colorerTexte(QWidget* w, const QColor& couleur) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, couleur);
+    w->setPalette(p);
 }
 
 QFrame* separateur(QWidget* parent) {

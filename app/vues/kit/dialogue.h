@@ -127,6 +127,8 @@ QString texteControleQt(const char* contexte, const char* source);
 QString texteBouton(const QString& texte);
 // A label for any text that may come from a user, a file or the network: always plain text.
 QLabel* etiquetteTexte(const QString& texte, QWidget* parent = nullptr);
+// The colour a widget's text is drawn in (its palette's window text).
+void colorerTexte(QWidget* w, const QColor& couleur);
 // A dialog's title in the large title style (plain text), named "titreDialogue".
 QLabel* titreDialogue(const QString& texte, QWidget* parent);
 // The row of a small editor's two actions at its end: a text button, then a filled one.

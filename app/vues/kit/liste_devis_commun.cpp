@@ -48,9 +48,7 @@ CadreEcranListe::CadreEcranListe(QWidget* parent) : QWidget(parent) {
     message_->setObjectName(QStringLiteral("messageListe"));
     message_->setAlignment(Qt::AlignCenter);
     message_->setContentsMargins(24, 24, 24, 24);
-    QPalette p = message_->palette();
-    p.setColor(QPalette::WindowText, schema().surSurfaceVariante);
-    message_->setPalette(p);
+    colorerTexte(message_, schema().surSurfaceVariante);
     message_->setFont(styles::corps());
     pile_->addWidget(message_);
     colonne->addWidget(pile_, 1);

@@ -4,6 +4,7 @@
 #include "services/bilan_paiement.h"
 #include "services/format.h"
 #include "vues/kit/champs.h"
+#include "vues/kit/dialogue.h"
 #include "vues/kit/disposition_flux.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/montant.h"
@@ -139,9 +140,7 @@ PaiementsDialog::PaiementsDialog(BaseDeDonnees& base, const Devis& devis, const 
     aucun_->setObjectName(QStringLiteral("aucunPaiement"));
     aucun_->setAlignment(Qt::AlignCenter);
     aucun_->setContentsMargins(0, 16, 0, 16);
-    QPalette pa = aucun_->palette();
-    pa.setColor(QPalette::WindowText, s.surSurfaceVariante);
-    aucun_->setPalette(pa);
+    colorerTexte(aucun_, s.surSurfaceVariante);
     pile_->addWidget(aucun_);
     auto* zone = new ZoneLignes(pile_);
     zone->setObjectName(QStringLiteral("listePaiements"));
@@ -256,9 +255,7 @@ QWidget* PaiementsDialog::ligne(const Paiement& p) {
     sous->setObjectName(QStringLiteral("sousTitre"));
     sous->setFont(styles::corpsPetit());
     sous->setWordWrap(false);
-    QPalette ps = sous->palette();
-    ps.setColor(QPalette::WindowText, s.surSurfaceVariante);
-    sous->setPalette(ps);
+    colorerTexte(sous, s.surSurfaceVariante);
     textes->addWidget(montant);
     textes->addWidget(sous);
     rangee->addLayout(textes, 1);

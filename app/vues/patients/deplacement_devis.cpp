@@ -3,6 +3,7 @@
 #include "donnees/base_de_donnees.h"
 #include "modeles/actes.h"
 #include "services/format.h"
+#include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
 #include "vues/patients/liste_patients_lignes.h"
 #include "vues/kit/notifications.h"
@@ -186,8 +187,6 @@ QWidget* apercuDevis(const Devis& devis, QWidget* parent) {
         texte->setMaximumWidth(220);
         ligne->addWidget(texte);
     }
-    QPalette p = carte->palette();
-    p.setColor(QPalette::WindowText, s.surConteneurSecondaire);
-    carte->setPalette(p);
+    colorerTexte(carte, s.surConteneurSecondaire);
     return carte;
 }

@@ -71,9 +71,7 @@ public:
         bas->setWordWrap(false);
         bas->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         bas->setFont(styles::corpsPetit());
-        QPalette p = bas->palette();
-        p.setColor(QPalette::WindowText, schema().surSurfaceVariante);
-        bas->setPalette(p);
+        colorerTexte(bas, schema().surSurfaceVariante);
         colonne->addWidget(bas);
         ligne->addLayout(colonne, 1);
 
@@ -180,9 +178,7 @@ FichePatient::FichePatient(BaseDeDonnees& base, qint64 patientId, QWidget* paren
     aucunDevis_->setObjectName(QStringLiteral("aucunDevisPatient"));
     aucunDevis_->setAlignment(Qt::AlignCenter);
     aucunDevis_->setContentsMargins(24, 32, 24, 32);
-    QPalette muet = aucunDevis_->palette();
-    muet.setColor(QPalette::WindowText, schema().surSurfaceVariante);
-    aucunDevis_->setPalette(muet);
+    colorerTexte(aucunDevis_, schema().surSurfaceVariante);
     pileDevis->addWidget(aucunDevis_);
     liste_ = new QVBoxLayout;
     liste_->setSpacing(0);

@@ -33,9 +33,7 @@ enum PageCorps { kAttente = 0, kAccueil = 1, kListe = 2 };
 
 QLabel* texteMuet(QWidget* parent) {
     auto* l = etiquetteTexte(QString(), parent);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, schema().surSurfaceVariante);
-    l->setPalette(p);
+    colorerTexte(l, schema().surSurfaceVariante);
     return l;
 }
 

@@ -1,6 +1,7 @@
 #include "vues/pilotage/pilotage_elements.h"
 
 #include "services/format.h"
+#include "vues/kit/cartes.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/theme.h"
@@ -103,19 +104,9 @@ QFont italique(QFont f) {
 
 }  // namespace
 
-QLabel* textePilotage(const QString& t, const QFont& police, const QColor& couleur, QWidget* parent) {
-    QLabel* l = etiquetteTexte(t, parent);
-    l->setFont(police);
-    l->setWordWrap(true);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, couleur);
-    l->setPalette(p);
-    return l;
-}
-
 QWidget* avertissementPilotage(const QString& t, QWidget* parent) {
     const QColor orange = QColor::fromRgba(kOrangeHorizon);
-    QLabel* libelle = textePilotage(t, styles::corpsPetit(), orange, parent);
+    QLabel* libelle = etiquetteColoree(t, styles::corpsPetit(), orange, parent);
     libelle->setObjectName(QStringLiteral("texteHorizon"));
     QWidget* ligne = ligneIcone(icone(QStringLiteral("avertissement"), 18, orange, parent), 8, libelle, parent);
     ligne->setObjectName(QStringLiteral("avertissementHorizon"));
@@ -287,9 +278,7 @@ QWidget* commentairePilotage(const QString& t, QWidget* parent) {
     phrase->setWordWrap(true);
     phrase->setFont(italique(styles::corps()));
     phrase->setTextInteractionFlags(Qt::NoTextInteraction);
-    QPalette p = phrase->palette();
-    p.setColor(QPalette::WindowText, schema().surSurface);
-    phrase->setPalette(p);
+    colorerTexte(phrase, schema().surSurface);
     rangee->addWidget(phrase, 1);
     return boite;
 }
@@ -303,7 +292,7 @@ QWidget* blocAnalyseObjectif(const AnalyseObjectif& analyse, QWidget* parent) {
         boite->setObjectName(QStringLiteral("analyseSansDonnees"));
         auto* rangee = new QVBoxLayout(boite);
         rangee->setContentsMargins(14, 14, 14, 14);
-        QLabel* t = textePilotage(AppLocalizations::actif().objAnalyseSansDonnees(), styles::corpsPetit(), s.surSurfaceVariante, boite);
+        QLabel* t = etiquetteColoree(AppLocalizations::actif().objAnalyseSansDonnees(), styles::corpsPetit(), s.surSurfaceVariante, boite);
         t->setObjectName(QStringLiteral("texteAnalyse"));
         rangee->addWidget(ligneIcone(icone(QStringLiteral("info"), 18, s.surSurfaceVariante, boite), 8, t, boite));
         return boite;
@@ -329,46 +318,46 @@ QWidget* blocAnalyseObjectif(const AnalyseObjectif& analyse, QWidget* parent) {
         QLabel* t = nullptr;
         switch (ligne.genre) {
         case Genre::alerte:
-            t = textePilotage(ligne.phrase.texte, petit, QColor::fromRgba(kAmbreAlerteTexte), boite);
+            t = etiquetteColoree(ligne.phrase.texte, petit, QColor::fromRgba(kAmbreAlerteTexte), boite);
             w = ligneIcone(icone(QStringLiteral("avertissement"), 18, QColor::fromRgba(kAmbreAlerteIcone), boite), 8, t, boite);
             break;
         case Genre::verdict:
             avant = precedent == Genre::alerte ? 10 : 0;
-            t = textePilotage(ligne.phrase.texte, verdict, s.surSurface, boite);
+            t = etiquetteColoree(ligne.phrase.texte, verdict, s.surSurface, boite);
             w = ligneIcone(icone(QStringLiteral("drapeau"), 18, vert, boite), 8, t, boite);
             break;
         case Genre::suggestion:
             avant = 8;
-            w = t = textePilotage(ligne.phrase.texte, italique(petit), s.surSurfaceVariante, boite);
+            w = t = etiquetteColoree(ligne.phrase.texte, italique(petit), s.surSurfaceVariante, boite);
             break;
         case Genre::projection:
         case Genre::comparaison:
             avant = 10;
-            w = t = textePilotage(ligne.phrase.texte, petit, s.surSurface, boite);
+            w = t = etiquetteColoree(ligne.phrase.texte, petit, s.surSurface, boite);
             break;
         case Genre::noteAnneeEnCours:
             avant = 4;
-            w = t = textePilotage(ligne.phrase.texte, italique(petit), s.surSurfaceVariante, boite);
+            w = t = etiquetteColoree(ligne.phrase.texte, italique(petit), s.surSurfaceVariante, boite);
             break;
         case Genre::introDiagnostic:
         case Genre::introLeviers:
         case Genre::titreLeviers:
             avant = 10;
-            w = t = textePilotage(ligne.phrase.texte, petitGras, s.surSurface, boite);
+            w = t = etiquetteColoree(ligne.phrase.texte, petitGras, s.surSurface, boite);
             break;
         case Genre::pointDepart:
             avant = 4;
-            w = t = textePilotage(ligne.phrase.texte, petit, s.surSurface, boite);
+            w = t = etiquetteColoree(ligne.phrase.texte, petit, s.surSurface, boite);
             break;
         case Genre::diagnostic:
         case Genre::puce:
             avant = 4;
-            t = textePilotage(ligne.phrase.texte, petit, s.surSurface, boite);
+            t = etiquetteColoree(ligne.phrase.texte, petit, s.surSurface, boite);
             w = ligneIcone(icone(QStringLiteral("fleche_haut"), 15, vert, boite, 90), 6, t, boite);
             break;
         case Genre::note: {
             avant = 4;
-            t = textePilotage(ligne.phrase.texte, italique(petit), s.contour, boite);
+            t = etiquetteColoree(ligne.phrase.texte, italique(petit), s.contour, boite);
             auto* retrait = new QWidget(boite);
             auto* r = new QHBoxLayout(retrait);
             r->setContentsMargins(21, 0, 0, 0);
@@ -379,7 +368,7 @@ QWidget* blocAnalyseObjectif(const AnalyseObjectif& analyse, QWidget* parent) {
         }
         case Genre::total:
             avant = 6;
-            w = t = textePilotage(ligne.phrase.texte, petitGras, s.surSurface, boite);
+            w = t = etiquetteColoree(ligne.phrase.texte, petitGras, s.surSurface, boite);
             break;
         }
         t->setObjectName(QStringLiteral("texteAnalyse"));

@@ -66,9 +66,6 @@ private:
     BarrePilotage barre_;
 };
 
-// A wrapping plain text in a font and a colour.
-class QLabel;
-QLabel* textePilotage(const QString& texte, const QFont& police, const QColor& couleur, QWidget* parent);
 
 // The orange warning line about pending quotes the horizon leaves out.
 QWidget* avertissementPilotage(const QString& texte, QWidget* parent = nullptr);

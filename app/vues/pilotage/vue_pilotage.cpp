@@ -2,6 +2,7 @@
 
 #include "l10n/langue.h"
 #include "services/reglages.h"
+#include "vues/kit/cartes.h"
 #include "vues/kit/champs.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/disposition_flux.h"
@@ -36,9 +37,7 @@ public:
         setObjectName(QStringLiteral("champObjectif"));
         auto* euro = new QLabel(QStringLiteral("€"), this);
         euro->setTextFormat(Qt::PlainText);
-        QPalette p = euro->palette();
-        p.setColor(QPalette::WindowText, schema().surSurfaceVariante);
-        euro->setPalette(p);
+        colorerTexte(euro, schema().surSurfaceVariante);
         interieur()->addWidget(euro);
     }
 };
@@ -252,7 +251,7 @@ void VuePilotage::reconstruire() {
         pile->setContentsMargins(0, 4, 0, 0);
         pile->setSpacing(4);
         pile->addWidget(new BarreProgressionPilotage(*e.barre, barre));
-        QLabel* legende = textePilotage(l.legendeProgression(), styles::etiquette(), s.contour, barre);
+        QLabel* legende = etiquetteColoree(l.legendeProgression(), styles::etiquette(), s.contour, barre);
         legende->setObjectName(QStringLiteral("legendeProgression"));
         pile->addWidget(legende);
         colonne->addWidget(barre);

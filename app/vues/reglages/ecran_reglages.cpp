@@ -48,12 +48,6 @@ QLabel* symbole(const QString& nom, const QColor& couleur, QWidget* parent) {
     return l;
 }
 
-void colorer(QLabel* l, const QColor& couleur) {
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, couleur);
-    l->setPalette(p);
-}
-
 void ouvrirAdresse(const QString& url) {
     // The manifest is untrusted: only an https page address is ever handed to the browser.
     if (!adresseTelechargementSure(url)) return;
@@ -81,7 +75,7 @@ SectionMaj::SectionMaj(VerificationMaj verification, QWidget* parent)
     version_ = etiquetteTexte(QString(), this);
     version_->setObjectName(QStringLiteral("versionInstallee"));
     version_->setFont(styles::corpsPetit());
-    colorer(version_, s.contour);
+    colorerTexte(version_, s.contour);
     colonne->addWidget(version_);
 
     // The tinted button whose symbol gives way to a small progress indicator during a check.
@@ -147,7 +141,7 @@ void SectionMaj::actualiser() {
     iconeBouton_->setVisible(!enCours_);
     progression_->setVisible(enCours_);
     bouton_->setEnabled(!enCours_);
-    colorer(texteBouton_, enCours_ ? avecOpacite(s.surSurface, 0.38) : s.surConteneurSecondaire);
+    colorerTexte(texteBouton_, enCours_ ? avecOpacite(s.surSurface, 0.38) : s.surConteneurSecondaire);
     bouton_->setMinimumWidth(bouton_->layout()->sizeHint().width());
     afficherResultat();
 }

@@ -61,9 +61,7 @@ void dessinerLignes(QPainter& p, const QRectF& zone, const LignesTexte& t, Qt::A
 QLabel* petitTexte(const QString& texte, QWidget* parent, const QColor& couleur) {
     QLabel* l = etiquetteTexte(texte, parent);
     l->setFont(styles::corpsPetit());
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, couleur);
-    l->setPalette(p);
+    colorerTexte(l, couleur);
     return l;
 }
 
@@ -261,9 +259,7 @@ CartesIndicateurs::CartesIndicateurs(QWidget* parent) : QWidget(parent) {
         auto* libelle = new TexteCoupe(2, carte);
         libelle->setFont(styles::corpsPetit());
         libelle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        QPalette pl = libelle->palette();
-        pl.setColor(QPalette::WindowText, s.surSurfaceVariante);
-        libelle->setPalette(pl);
+        colorerTexte(libelle, s.surSurfaceVariante);
         libelle->setFixedHeight(int(std::ceil(2 * QFontMetricsF(libelle->font()).lineSpacing())));
         auto* valeur = new TexteCoupe(1, carte);
         valeur->setFont(police(24));
@@ -441,9 +437,7 @@ ContenuProvenance::ContenuProvenance(QWidget* parent) : BlocAvecVide(parent) {
         titre->setFont(police(14, 600));
         titre->setAlignment(Qt::AlignCenter);
         titre->setWordWrap(true);
-        QPalette p = titre->palette();
-        p.setColor(QPalette::WindowText, schema().primaire);
-        titre->setPalette(p);
+        colorerTexte(titre, schema().primaire);
         c->addWidget(titre);
         corps->setParent(m);
         c->addWidget(corps, 1);
