@@ -8,7 +8,7 @@ dossier="${SORELVIN_FUZZ_BUILD:-build-fuzz}"
 secondes="${SORELVIN_FUZZ_SECONDES:-60}"
 lanceur=()
 command -v ccache >/dev/null && lanceur=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-cmake -S . -B "$dossier" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+cmake -S . -B "$dossier" -G Ninja -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_C_FLAGS_FUZZ="-O1 -g1" -DCMAKE_CXX_FLAGS_FUZZ="-O1 -g1" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DSORELVIN_FUZZ=ON -DSORELVIN_TESTS=OFF -DSORELVIN_BENCH=OFF "${lanceur[@]}" >/dev/null
 cibles=(csv xlsx sauvegarde)
 cmake --build "$dossier" -j "${SORELVIN_JOBS:-$(nproc)}" --target "${cibles[@]/#/fuzz_}"
