@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Configures and builds into ${SORELVIN_BUILD:-build}.
 # SORELVIN_SANITISEURS=1: a checking build instead, with AddressSanitizer and
-# UndefinedBehaviorSanitizer, into ${SORELVIN_BUILD:-build-asan}; optimised lightly and with line
-# tables only, which is all a sanitizer report needs and a fraction of the compile and link time.
+# UndefinedBehaviorSanitizer, into ${SORELVIN_BUILD:-build-asan}, with line tables only: all that a
+# sanitizer report needs, for a fraction of the compile and link time of full debug information.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 options=()
 if [ "${SORELVIN_SANITISEURS:-0}" = 1 ]; then
   dossier="${SORELVIN_BUILD:-build-asan}"
-  drapeaux="-O1 -g1 -DNDEBUG -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-  options+=(-DCMAKE_BUILD_TYPE=Sanitiseurs -DCMAKE_C_FLAGS_SANITISEURS="$drapeaux" -DCMAKE_CXX_FLAGS_SANITISEURS="$drapeaux"
-    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined")
+  # clang, unoptimised but for the program's own code: about half of what the optimised GCC build
+  # of the same costs; it also builds the fuzz targets, which scripts/fuzz.sh then runs from here.
+  drapeaux="-O0 -g1 -DNDEBUG"
+  options+=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Sanitiseurs
+    -DCMAKE_C_FLAGS_SANITISEURS="$drapeaux" -DCMAKE_CXX_FLAGS_SANITISEURS="$drapeaux"
+    -DSORELVIN_SANITISEURS=ON -DSORELVIN_FUZZ=ON)
 else
   dossier="${SORELVIN_BUILD:-build}"
   options+=(-DCMAKE_BUILD_TYPE="${SORELVIN_TYPE:-RelWithDebInfo}")

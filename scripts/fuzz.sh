@@ -6,11 +6,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dossier="${SORELVIN_FUZZ_BUILD:-build-fuzz}"
 secondes="${SORELVIN_FUZZ_SECONDES:-60}"
-lanceur=()
-command -v ccache >/dev/null && lanceur=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-cmake -S . -B "$dossier" -G Ninja -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_C_FLAGS_FUZZ="-O1 -g1" -DCMAKE_CXX_FLAGS_FUZZ="-O1 -g1" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DSORELVIN_FUZZ=ON -DSORELVIN_TESTS=OFF -DSORELVIN_BENCH=OFF "${lanceur[@]}" >/dev/null
 cibles=(csv xlsx sauvegarde)
+# A checking build (scripts/construire.sh with SORELVIN_SANITISEURS=1) already has the targets:
+# named as SORELVIN_FUZZ_BUILD, it is used as it is.
+if ! grep -qs '^SORELVIN_FUZZ:BOOL=ON' "$dossier/CMakeCache.txt"; then
+  lanceur=()
+  command -v ccache >/dev/null && lanceur=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+  cmake -S . -B "$dossier" -G Ninja -DCMAKE_BUILD_TYPE=Fuzz -DCMAKE_C_FLAGS_FUZZ="-O1 -g1" -DCMAKE_CXX_FLAGS_FUZZ="-O1 -g1" \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DSORELVIN_FUZZ=ON -DSORELVIN_TESTS=OFF -DSORELVIN_BENCH=OFF "${lanceur[@]}" >/dev/null
+fi
 cmake --build "$dossier" -j "${SORELVIN_JOBS:-$(nproc)}" --target "${cibles[@]/#/fuzz_}"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1"
