@@ -48,7 +48,7 @@ int rangees(QWidget* fenetre, QWidget* parent, const QString& nom) {
     return int(y.size());
 }
 
-class GrandCabinet : public test_vues::EnvironnementVues, public ::testing::WithParamInterface<Cas> {
+class GrandCabinet : public mise_en_page::VueEnLangue {
 protected:
     static void SetUpTestSuite() {
         bench::ParametresCabinet p;
@@ -61,12 +61,7 @@ protected:
     }
 
     void SetUp() override {
-        EnvironnementVues::SetUp();
-        appliquerTheme(*qApp);
-        chargerReglages();
-        langue = QString::fromLatin1(GetParam().langue);
-        reglages().definirLanguePourCetteSession(langue);
-        catalogueActif().appliquer(langue);
+        VueEnLangue::SetUp();
         attendreFutur(cabinet_->base.semerActesSiVide(langue));
         modeV2().definir(true);
         application = std::make_unique<ApplicationSuiviPatients>(cabinet_->base, std::nullopt);
@@ -84,9 +79,8 @@ protected:
     }
     void TearDown() override {
         application.reset();
-        catalogueActif().appliquer(QStringLiteral("en"));
         modeV2().definir(false);
-        EnvironnementVues::TearDown();
+        VueEnLangue::TearDown();
     }
 
     // Shows a section once its data has come and its charts have settled.
@@ -116,7 +110,6 @@ protected:
     }
 
     static bench::CabinetTemporaire* cabinet_;
-    QString langue;
     std::unique_ptr<ApplicationSuiviPatients> application;
 };
 

@@ -62,15 +62,10 @@ using mise_en_page::Cas;
 // Views whose problems are known and being mended: reported, not failed.
 const QSet<QString> kConnus{};
 
-class MiseEnPage : public test_vues::EnvironnementVues, public ::testing::WithParamInterface<Cas> {
+class MiseEnPage : public mise_en_page::VueEnLangue {
 protected:
     void SetUp() override {
-        EnvironnementVues::SetUp();
-        appliquerTheme(*qApp);
-        chargerReglages();
-        langue = QString::fromLatin1(GetParam().langue);
-        reglages().definirLanguePourCetteSession(langue);
-        catalogueActif().appliquer(langue);
+        VueEnLangue::SetUp();
         base = std::make_unique<BaseDeDonnees>(cheminBase());
         attendreFutur(base->semerActesSiVide(langue));
         semer();
@@ -78,9 +73,8 @@ protected:
     void TearDown() override {
         application.reset();
         base.reset();
-        catalogueActif().appliquer(QStringLiteral("en"));
         modeV2().definir(false);
-        EnvironnementVues::TearDown();
+        VueEnLangue::TearDown();
     }
 
     // A practice as a dentist has it: long and accented names, every status, comments on several
@@ -216,7 +210,6 @@ protected:
         return {};
     }
 
-    QString langue;
     std::unique_ptr<BaseDeDonnees> base;
     std::unique_ptr<ApplicationSuiviPatients> application;
     QList<qint64> ids;
