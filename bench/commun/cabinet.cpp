@@ -39,6 +39,12 @@ const QStringList& prenoms() {
     return l;
 }
 
+const QStringList& nomsLongs() {
+    static const QStringList l = {"DE LA FONTAINE-SAINT-ÉTIENNE BOISSONNEAU", "CHÂTEAUNEUF-DU-PAPE D'ESPÉRANCE-LÉVÊQUES",
+                                  "LE BŒUF DE SAINT-JÉRÔME-EN-FORÊT-NOIRÈSE"};
+    return l;
+}
+
 class Tirage {
 public:
     explicit Tirage(quint64 graine) : generateur_(graine) {}
@@ -79,8 +85,10 @@ TailleCabinet genererCabinet(BaseDeDonnees& base, const ParametresCabinet& p) {
 
         const int nombreCorrespondants = 25;
         for (int i = 0; i < nombreCorrespondants; ++i) {
+            QString nom = QStringLiteral("Dr %1 %2").arg(t.parmi(noms())).arg(i);
+            if (p.nomLongTous > 0 && i % 3 == 0) nom = QStringLiteral("Dr Anne-Sophie Lefèvre-Desmoulins de Saint-Exupéry %1").arg(i);
             cx.requete("INSERT INTO table_correspondants (nom, cree_le) VALUES (?, ?)")
-                .lier({QStringLiteral("Dr %1 %2").arg(t.parmi(noms())).arg(i), secondes(QDateTime(debut, QTime(9, 0)))})
+                .lier({nom, secondes(QDateTime(debut, QTime(9, 0)))})
                 .executer();
             ++taille.correspondants;
         }
@@ -95,9 +103,12 @@ TailleCabinet genererCabinet(BaseDeDonnees& base, const ParametresCabinet& p) {
             if (t.chance(90)) naissance = QDateTime(QDate(int(t.entre(1935, 2018)), int(t.entre(1, 12)), int(t.entre(1, 28))), QTime(0, 0));
             std::optional<QString> provenance;
             if (t.chance(80)) provenance = nomDe(t.parmi(valeursProvenance));
+            // Drawn whatever the name kept, so that the rest of the practice stays the same.
+            QString nom = t.parmi(noms());
+            if (p.nomLongTous > 0 && i % p.nomLongTous == 0) nom = nomsLongs()[(i / p.nomLongTous) % nomsLongs().size()];
             cx.requete("INSERT INTO table_patients (nom, prenom, date_naissance, provenance, cree_le, modifie_le)"
                        " VALUES (?, ?, ?, ?, ?, ?)")
-                .lier({t.parmi(noms()), t.parmi(prenoms()), valeurDate(naissance), valeurTexte(provenance),
+                .lier({nom, t.parmi(prenoms()), valeurDate(naissance), valeurTexte(provenance),
                        secondes(cree), secondes(t.chance(60) ? cree : cree.addDays(t.entre(1, 300)))})
                 .executer();
             ++taille.patients;

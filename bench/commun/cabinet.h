@@ -18,6 +18,9 @@ struct ParametresCabinet {
     int annees = 10;                 // quotes spread over these years, ending on `fin`
     QDate fin = QDate(2024, 12, 31);
     quint64 graine = 20240101;
+    // Every n-th patient (0: none) bears a 40-character accented surname, as some practices have,
+    // and every third specialist a long name.
+    int nomLongTous = 0;
 
     // The same practice with twice the patients and quotes: the other size of the growth figures.
     ParametresCabinet doublee() const {

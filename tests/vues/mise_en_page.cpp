@@ -2,6 +2,8 @@
 
 #include "commun/moteur_test.h"
 #include "vues/kit/dialogue.h"
+#include "vues/kit/graphiques.h"
+#include "vues/kit/table_chiffres.h"
 #include "vues/kit/theme.h"
 
 #include <QAbstractButton>
@@ -23,6 +25,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTableView>
 #include <QTabBar>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -219,6 +222,61 @@ void verifierGroupe(const QGroupBox* g, QStringList& liste) {
         liste << QStringLiteral("group title cut (needs %1 px, has %2): %3").arg(besoin).arg(g->width()).arg(decrire(g));
 }
 
+// A calendar's weekday names, each in its column.
+void verifierCalendrier(const QCalendarWidget* c, QStringList& liste) {
+    if (c->horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader) return;
+    const auto* vue = c->findChild<QTableView*>();
+    if (!vue || !vue->model()) return;
+    for (int col = 0; col < vue->model()->columnCount(); ++col) {
+        const QModelIndex i = vue->model()->index(0, col);
+        const QString jour = i.data(Qt::DisplayRole).toString();
+        const QVariant f = i.data(Qt::FontRole);
+        const QFontMetrics m(f.isValid() ? f.value<QFont>() : vue->font());
+        // The cell's text keeps a pixel of room on each side.
+        if (m.horizontalAdvance(jour) + 2 > vue->columnWidth(col))
+            liste << QStringLiteral("weekday \"%1\" cut (needs %2 px, has %3): %4")
+                         .arg(jour)
+                         .arg(m.horizontalAdvance(jour) + 2)
+                         .arg(vue->columnWidth(col))
+                         .arg(decrire(c));
+    }
+}
+
+// A chart's labels, each inside its band and the chart, none over another.
+void verifierGraphique(const GraphiqueAnime* g, QStringList& liste) {
+    const std::vector<LibelleGraphique> libelles = g->libelles();
+    const QRectF cadre = QRectF(g->rect()).adjusted(-0.5, -0.5, 0.5, 0.5);
+    for (std::size_t i = 0; i < libelles.size(); ++i) {
+        const LibelleGraphique& l = libelles[i];
+        if (!l.bande.adjusted(-0.5, -0.5, 0.5, 0.5).contains(l.rect) || !cadre.contains(l.rect))
+            liste << QStringLiteral("chart label \"%1\" cut (%2,%3 %4x%5 outside its band %6,%7 %8x%9): %10")
+                         .arg(l.texte)
+                         .arg(l.rect.x(), 0, 'f', 1)
+                         .arg(l.rect.y(), 0, 'f', 1)
+                         .arg(l.rect.width(), 0, 'f', 1)
+                         .arg(l.rect.height(), 0, 'f', 1)
+                         .arg(l.bande.x(), 0, 'f', 1)
+                         .arg(l.bande.y(), 0, 'f', 1)
+                         .arg(l.bande.width(), 0, 'f', 1)
+                         .arg(l.bande.height(), 0, 'f', 1)
+                         .arg(decrire(g));
+        for (std::size_t j = 0; j < i; ++j) {
+            const QRectF commun = l.rect & libelles[j].rect;
+            if (commun.width() > 0.5 && commun.height() > 0.5)
+                liste << QStringLiteral("chart labels \"%1\" and \"%2\" overlap: %3").arg(libelles[j].texte, l.texte, decrire(g));
+        }
+    }
+}
+
+// The figures of a table of figures, each whole in its cell.
+void verifierTableChiffres(const TableChiffres* t, QStringList& liste) {
+    for (int ligne = 0; ligne < t->model()->rowCount(); ++ligne)
+        for (int colonne = 1; colonne < t->model()->columnCount(); ++colonne)
+            if (t->chiffreCoupe(ligne, colonne))
+                liste << QStringLiteral("figure \"%1\" cut in its cell: %2")
+                             .arg(t->model()->index(ligne, colonne).data(Qt::DisplayRole).toString(), decrire(t));
+}
+
 // The controls that a user sees as one thing; their insides are theirs.
 bool estControle(const QWidget* w) {
     return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w) ||
@@ -241,6 +299,9 @@ void parcourir(QWidget* w, QList<QWidget*>& controles, QStringList& liste) {
         else if (auto* t = qobject_cast<QTabBar*>(e)) verifierOnglets(t, liste);
         else if (auto* h = qobject_cast<QHeaderView*>(e)) verifierEntete(h, liste);
         else if (auto* g = qobject_cast<QGroupBox*>(e)) verifierGroupe(g, liste);
+        else if (auto* calendrier = qobject_cast<QCalendarWidget*>(e)) verifierCalendrier(calendrier, liste);
+        else if (auto* table = qobject_cast<TableChiffres*>(e)) verifierTableChiffres(table, liste);
+        else if (auto* graphique = qobject_cast<GraphiqueAnime*>(e)) verifierGraphique(graphique, liste);
         if (estControle(e)) {
             controles << e;
             // Inside a control only its own texts are looked at, not how its parts sit.

@@ -4,6 +4,7 @@
 
 #include "l10n/langue.h"
 #include "services/format.h"
+#include "vues/kit/cartes.h"
 #include "vues/kit/champs.h"
 #include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
@@ -186,7 +187,78 @@ public:
     QComboBox* liste;
 };
 
-QFrame* carteStat(QLabel*& libelle, QLabel*& valeur, QWidget* parent) {
+}  // namespace
+
+// The filter bar stays on one row on a laptop's screen, and with both dates set on a desktop's:
+// when its controls do not fit, the search field gives up width (down to kRechercheMin) and the
+// date buttons get narrower, on two lines.
+namespace {
+constexpr int kRecherche = 220;
+constexpr int kRechercheMin = 120;
+constexpr int kEcartFiltres = 12;
+}  // namespace
+
+class FiltresSurUneRangee : public QObject {
+public:
+    FiltresSurUneRangee(QWidget* barre, QLineEdit* recherche, QList<QPushButton*> bornes, std::function<void()> surCompact)
+        : QObject(barre), barre_(barre), recherche_(recherche), bornes_(std::move(bornes)), surCompact_(std::move(surCompact)) {
+        for (QPushButton* b : bornes_) {
+            feuilles_.append(b->styleSheet());
+            feuillesCompactes_.append(QString(b->styleSheet()).replace(QLatin1String("padding: 0 20px"), QLatin1String("padding: 2px 10px")));
+        }
+        barre->installEventFilter(this);
+    }
+    bool compact() const { return compact_; }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override {
+        if (objet == barre_ && (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest)) ajuster();
+        return false;
+    }
+
+private:
+    // A date button's width with its text on one line and its full padding.
+    static int largeurPleine(const QPushButton* b) {
+        QFont f = b->font();
+        f.setWeight(QFont::DemiBold);
+        return QFontMetrics(f).horizontalAdvance(QString(b->text()).replace(u'\n', u' ')) + b->iconSize().width() + 8 + 2 * 20 + 2;
+    }
+    void ajuster() {
+        auto* flux = barre_->layout();
+        if (!flux) return;
+        int autres = 0;
+        for (int i = 0; i < flux->count(); ++i) {
+            QWidget* w = flux->itemAt(i)->widget();
+            if (w && w != recherche_->parentWidget() && !w->isHidden() && !bornes_.contains(w))
+                autres += flux->itemAt(i)->sizeHint().width() + kEcartFiltres;
+        }
+        int pleines = 0;
+        for (QPushButton* b : bornes_) pleines += largeurPleine(b) + kEcartFiltres;
+        const QMargins m = flux->contentsMargins();
+        const int place = barre_->width() - m.left() - m.right() - 1 - autres;
+        const bool compact = pleines + kRechercheMin > place;
+        if (compact != compact_) {
+            compact_ = compact;
+            for (qsizetype i = 0; i < bornes_.size(); ++i) bornes_[i]->setStyleSheet(compact ? feuillesCompactes_[i] : feuilles_[i]);
+            if (surCompact_) surCompact_();
+        }
+        int bornes = 0;
+        for (QPushButton* b : bornes_) bornes += b->sizeHint().width() + kEcartFiltres;
+        const int largeur = std::clamp(place - bornes, kRechercheMin, kRecherche);
+        if (recherche_->minimumWidth() != largeur || recherche_->maximumWidth() != largeur) recherche_->setFixedWidth(largeur);
+    }
+    QWidget* barre_;
+    QLineEdit* recherche_;
+    QList<QPushButton*> bornes_;
+    QStringList feuilles_, feuillesCompactes_;
+    std::function<void()> surCompact_;
+    bool compact_ = false;
+};
+
+namespace {
+
+// Label and value shrink, whole, when the six cards would not stand on one row at their full size.
+QFrame* carteStat(ValeurAjustee*& libelle, ValeurAjustee*& valeur, QWidget* parent) {
     const SchemaCouleurs& s = schema();
     auto* carte = new QFrame(parent);
     carte->setObjectName(QStringLiteral("carteStat"));
@@ -195,13 +267,9 @@ QFrame* carteStat(QLabel*& libelle, QLabel*& valeur, QWidget* parent) {
     auto* colonne = new QVBoxLayout(carte);
     colonne->setContentsMargins(16, 10, 16, 10);
     colonne->setSpacing(2);
-    libelle = etiquetteTexte(QString(), carte);
-    libelle->setWordWrap(false);
-    libelle->setFont(styles::corpsPetit());
+    libelle = new ValeurAjustee(styles::corpsPetit(), carte);
     colorerTexte(libelle, s.contour);
-    valeur = etiquetteTexte(QString(), carte);
-    valeur->setWordWrap(false);
-    valeur->setFont(styles::titreMoyen());
+    valeur = new ValeurAjustee(styles::titreMoyen(), carte);
     colonne->addWidget(libelle);
     colonne->addWidget(valeur);
     return carte;
@@ -365,7 +433,7 @@ void ListeDevis::construire() {
     // Filter bar.
     auto* barre = new QWidget(this);
     barre->setObjectName(QStringLiteral("barreFiltres"));
-    auto* flux = new DispositionFlux(barre, 12);
+    auto* flux = new DispositionFlux(barre, kEcartFiltres);
     flux->definirCentrageVertical(true);
     flux->setContentsMargins(24, 8, 24, 12);
 
@@ -376,7 +444,7 @@ void ListeDevis::construire() {
     recherche_ = new QLineEdit(cadreRecherche);
     pileRecherche->addWidget(recherche_);
     recherche_->setObjectName(QStringLiteral("champRecherche"));
-    recherche_->setFixedWidth(220);
+    recherche_->setFixedWidth(kRecherche);
     recherche_->setMinimumHeight(44);  // as tall as the outlined fields beside it
     recherche_->setClearButtonEnabled(false);
     recherche_->addAction(icone(QStringLiteral("loupe"), s.surSurfaceVariante), QLineEdit::LeadingPosition);
@@ -427,6 +495,7 @@ void ListeDevis::construire() {
     };
     borne(boutonDebut_, "boutonBorneDebut", true);
     borne(boutonFin_, "boutonBorneFin", false);
+    filtresUneRangee_ = new FiltresSurUneRangee(barre, recherche_, {boutonDebut_, boutonFin_}, [this] { actualiserBornes(); });
     cadre_->haut()->addWidget(barre);
 
     // Content: the count, the header and rows (or "No results."), the statistics bar.
@@ -476,12 +545,15 @@ void ListeDevis::construire() {
     auto* fluxStats = new DispositionFlux(stats, 10);
     fluxStats->definirCentrageVertical(true);
     fluxStats->setContentsMargins(24, 12, 24, 16);
+    QList<QWidget*> cartesStats;
     for (int i = 0; i < 6; ++i) {
-        QLabel* libelle = nullptr;
-        QLabel* valeur = nullptr;
-        fluxStats->addWidget(carteStat(libelle, valeur, stats));
+        ValeurAjustee* libelle = nullptr;
+        ValeurAjustee* valeur = nullptr;
+        cartesStats << carteStat(libelle, valeur, stats);
+        fluxStats->addWidget(cartesStats.back());
         cartes_.append(qMakePair(libelle, valeur));
     }
+    garderSurUneRangee(stats, cartesStats, 10);
     pile->addWidget(stats);
     cadre_->definirContenu(contenu);
 }
@@ -551,8 +623,8 @@ void ListeDevis::appliquer() {
     aucunResultat_->setVisible(n == 0);
     const auto cartes = cartesStatsDevis(stats_, l);
     for (qsizetype i = 0; i < cartes_.size(); ++i) {
-        cartes_[i].first->setText(cartes[std::size_t(i)].libelle);
-        cartes_[i].second->setText(cartes[std::size_t(i)].valeur);
+        cartes_[i].first->definirTexte(cartes[std::size_t(i)].libelle);
+        cartes_[i].second->definirTexte(cartes[std::size_t(i)].valeur);
     }
     cadre_->afficherContenu();
 }
@@ -604,8 +676,16 @@ void ListeDevis::definirBorneFin(std::optional<QDate> jour) {
 
 void ListeDevis::actualiserBornes() {
     const AppLocalizations& l = catalogueActif().catalogue();
-    auto texte = [](const QString& libelle, const std::optional<QDate>& jour) {
-        return jour ? libelle + u' ' + formaterDate(QDateTime(*jour, QTime(0, 0))) : libelle;
+    // Narrowed, a button puts its date under its label, or its label on two lines.
+    const bool compact = filtresUneRangee_ && filtresUneRangee_->compact();
+    auto texte = [compact](const QString& libelle, const std::optional<QDate>& jour) {
+        if (jour) return libelle + (compact ? u'\n' : u' ') + formaterDate(QDateTime(*jour, QTime(0, 0)));
+        qsizetype milieu = -1;
+        for (qsizetype i = 0; compact && i < libelle.size(); ++i)
+            if (libelle[i] == u' ' && (milieu < 0 || std::abs(i - libelle.size() / 2) < std::abs(milieu - libelle.size() / 2))) milieu = i;
+        QString t = libelle;
+        if (milieu >= 0) t[milieu] = u'\n';
+        return t;
     };
     boutonDebut_->setText(texte(l.periodeApres(), filtres_.rdvDebut));
     boutonFin_->setText(texte(l.periodeAvant(), filtres_.rdvFin));

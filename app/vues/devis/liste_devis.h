@@ -24,6 +24,8 @@ class CadreEcranListe;
 class ChampTexte;
 class QComboBox;
 class QLabel;
+class ValeurAjustee;
+class FiltresSurUneRangee;
 class QLineEdit;
 class QPushButton;
 class QMenu;
@@ -181,6 +183,7 @@ private:
     QLabel* aucunResultat_ = nullptr;
     TableListeDevis* table_ = nullptr;
     ModeleListeDevis* modele_ = nullptr;
-    QList<QPair<QLabel*, QLabel*>> cartes_;
+    QList<QPair<ValeurAjustee*, ValeurAjustee*>> cartes_;
+    FiltresSurUneRangee* filtresUneRangee_ = nullptr;
     Abonnement abonnement_;
 };

@@ -3,7 +3,11 @@
 #include "vues/kit/dialogue.h"
 #include "vues/kit/theme.h"
 
+#include <QFontMetricsF>
+#include <QEvent>
 #include <QFrame>
+#include <QLayout>
+#include <QPointer>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -38,6 +42,17 @@ QFrame* carteSurface(const QString& nom, int marges, QWidget* parent) {
     return c;
 }
 
+QFont policeAjustee(QFont police, const QString& texte, qreal largeur, int tailleMin) {
+    const bool pixels = police.pixelSize() > 0;
+    int taille = pixels ? police.pixelSize() : qRound(police.pointSizeF());
+    while (taille > tailleMin && QFontMetricsF(police).horizontalAdvance(texte) > largeur) {
+        --taille;
+        if (pixels) police.setPixelSize(taille);
+        else police.setPointSize(taille);
+    }
+    return police;
+}
+
 QLabel* etiquetteColoree(const QString& texte, const QFont& police, const QColor& couleur, QWidget* parent, bool retour) {
     QLabel* l = etiquetteTexte(texte, parent);
     l->setFont(police);
@@ -45,3 +60,77 @@ QLabel* etiquetteColoree(const QString& texte, const QFont& police, const QColor
     colorerTexte(l, couleur);
     return l;
 }
+
+ValeurAjustee::ValeurAjustee(const QFont& police, QWidget* parent, int tailleMin)
+    : QLabel(parent), police_(police), tailleMin_(tailleMin) {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+    setFont(police_);
+}
+
+void ValeurAjustee::definirTexte(const QString& texte) {
+    if (texte == text()) return;
+    setText(texte);
+    ajuster();
+}
+
+QSize ValeurAjustee::sizeHint() const {
+    const QFontMetrics m(police_);
+    const QMargins marges = contentsMargins();
+    return {m.horizontalAdvance(text()) + 1 + marges.left() + marges.right(), m.height() + marges.top() + marges.bottom()};
+}
+
+QSize ValeurAjustee::minimumSizeHint() const { return {0, sizeHint().height()}; }
+
+void ValeurAjustee::resizeEvent(QResizeEvent* e) {
+    QLabel::resizeEvent(e);
+    ajuster();
+}
+
+void ValeurAjustee::ajuster() {
+    const QFont f = policeAjustee(police_, text(), contentsRect().width() - 1, tailleMin_);
+    if (f != font()) setFont(f);
+}
+
+namespace {
+
+class UneRangee : public QObject {
+public:
+    UneRangee(QWidget* rangee, const QList<QWidget*>& cartes, int espace)
+        : QObject(rangee), rangee_(rangee), espace_(espace) {
+        for (QWidget* c : cartes) cartes_.append(c);
+        rangee->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override {
+        if (objet == rangee_ && (e->type() == QEvent::Resize || e->type() == QEvent::LayoutRequest)) ajuster();
+        return false;
+    }
+
+private:
+    void ajuster() {
+        const QMargins marges = rangee_->layout() ? rangee_->layout()->contentsMargins() : QMargins();
+        int naturel = 0;
+        int n = 0;
+        for (const auto& c : cartes_)
+            if (c && !c->isHidden()) {
+                naturel += c->sizeHint().width();
+                ++n;
+            }
+        const int place = rangee_->width() - marges.left() - marges.right() - std::max(0, n - 1) * espace_;
+        for (const auto& c : cartes_) {
+            if (!c) continue;
+            const int largeur = naturel <= place || naturel <= 0 ? QWIDGETSIZE_MAX
+                                                                 : std::max(1, int(qint64(c->sizeHint().width()) * place / naturel));
+            if (c->maximumWidth() != largeur) c->setMaximumWidth(largeur);
+        }
+    }
+    QWidget* rangee_;
+    QList<QPointer<QWidget>> cartes_;
+    int espace_;
+};
+
+}  // namespace
+
+void garderSurUneRangee(QWidget* rangee, const QList<QWidget*>& cartes, int espace) { new UneRangee(rangee, cartes, espace); }

@@ -406,6 +406,12 @@ public:
         calendrier_->setGridVisible(false);
         calendrier_->setSelectedDate(initial);
         calendrier_->setMinimumSize(300, 240);
+        // Some languages' short weekday names are whole words ("segunda", "domingo"): wider than
+        // a column, they would end in an ellipsis, so those get their single letters.
+        const QFontMetrics m(calendrier_->font());
+        for (int jour = 1; jour <= 7; ++jour)
+            if (m.horizontalAdvance(calendrier_->locale().dayName(jour, QLocale::ShortFormat)) + 8 > 300 / 7)
+                calendrier_->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
         QTextCharFormat fin_semaine;
         fin_semaine.setForeground(schema().surSurface);
         calendrier_->setWeekdayTextFormat(Qt::Saturday, fin_semaine);

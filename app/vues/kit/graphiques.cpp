@@ -1,5 +1,6 @@
 #include "vues/kit/graphiques.h"
 
+#include "vues/kit/cartes.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/disposition_flux.h"
 #include "vues/kit/theme.h"
@@ -53,31 +54,90 @@ double yDe(const QRectF& zone, const AxeGraphique& axe, double valeur) {
     return zone.bottom() - (valeur - axe.min) / etendue * zone.height();
 }
 
-// Grid lines and left labels of `axe` over `zone`; the labels in the band left of it.
-void dessinerAxe(QPainter& p, const QRectF& zone, const AxeGraphique& axe, const BandesLibelles& bandes, bool grille) {
+// Horizontal grid lines of `axe` over `zone`, one at every step.
+void dessinerGrille(QPainter& p, const QRectF& zone, const AxeGraphique& axe) {
     p.save();
-    p.setFont(police(bandes.taillePolice));
-    const QFontMetricsF m(p.font());
+    p.setPen(QPen(couleurGrille(), 1));
     for (double v : graduations(axe)) {
         const double y = yDe(zone, axe, v);
-        if (grille) {
-            p.setPen(QPen(couleurGrille(), 1));
-            p.drawLine(QPointF(zone.left(), y), QPointF(zone.right(), y));
-        }
-        if (bandes.gauche > 0 && bandes.libelleGauche) {
-            p.setPen(couleurLibelles());
-            const QRectF r(zone.left() - bandes.gauche, y - m.height() / 2, bandes.gauche - 6, m.height());
-            p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, bandes.libelleGauche(v));
-        }
+        p.drawLine(QPointF(zone.left(), y), QPointF(zone.right(), y));
     }
     p.restore();
 }
 
-void dessinerLibelleBas(QPainter& p, const QRectF& zone, const BandesLibelles& bandes, double x, const QString& texte) {
-    if (texte.isEmpty()) return;
-    const QFontMetricsF m(p.font());
-    const double l = m.horizontalAdvance(texte) + 4;
-    p.drawText(QRectF(x - l / 2, zone.bottom() + 4, l, bandes.bas - 4), Qt::AlignHCenter | Qt::AlignTop, texte);
+// Between a value label and the plot, and at least between two bottom labels.
+constexpr double kEcartLibelles = 6;
+constexpr int kTailleLibelleMin = 6;
+
+// The value labels of `axe`, right-aligned against `zone` in the band on its left, all at the size
+// at which the widest fits; `cadre` is the chart's rectangle.
+std::vector<LibelleGraphique> libellesGauche(const QRectF& cadre, const QRectF& zone, const AxeGraphique& axe,
+                                             const BandesLibelles& b) {
+    std::vector<LibelleGraphique> l;
+    if (b.gauche <= 0 || !b.libelleGauche) return l;
+    const std::vector<double> valeurs = graduations(axe);
+    const QFont base = police(b.taillePolice);
+    const QFontMetricsF mb(base);
+    QStringList textes;
+    QString large;
+    for (double v : valeurs) {
+        textes << b.libelleGauche(v);
+        if (mb.horizontalAdvance(textes.back()) > mb.horizontalAdvance(large)) large = textes.back();
+    }
+    const QFont f = policeAjustee(base, large, b.gauche - kEcartLibelles, kTailleLibelleMin);
+    const QFontMetricsF m(f);
+    const QRectF bande(zone.left() - b.gauche, cadre.top(), b.gauche, cadre.height());
+    for (std::size_t i = 0; i < valeurs.size(); ++i) {
+        if (textes[qsizetype(i)].isEmpty()) continue;
+        const double y = yDe(zone, axe, valeurs[i]);
+        const double largeur = m.horizontalAdvance(textes[qsizetype(i)]);
+        l.push_back({textes[qsizetype(i)], QRectF(zone.left() - kEcartLibelles - largeur, y - m.height() / 2, largeur, m.height()),
+                     bande, f.pixelSize()});
+    }
+    return l;
+}
+
+// The bottom labels centred under `positions` (evenly spaced), kept inside the chart's width; when
+// they are wider than the space between positions, at every k-th position counted from the last,
+// and never one over another.
+std::vector<LibelleGraphique> libellesBas(const QRectF& cadre, const QRectF& zone, const std::vector<double>& positions,
+                                          const BandesLibelles& b) {
+    std::vector<LibelleGraphique> l;
+    if (b.bas <= 0 || !b.libelleBas || positions.empty()) return l;
+    const int n = int(positions.size());
+    const QFont f = police(b.taillePolice);
+    const QFontMetricsF m(f);
+    QStringList textes;
+    double large = 0;
+    for (int i = 0; i < n; ++i) {
+        textes << b.libelleBas(i);
+        large = std::max(large, m.horizontalAdvance(textes.back()));
+    }
+    const double pas = n > 1 ? (positions.back() - positions.front()) / (n - 1) : 0;
+    const int k = pas > 0 ? std::max(1, int(std::ceil((large + kEcartLibelles) / pas))) : 1;
+    const QRectF bande(cadre.left(), zone.bottom(), cadre.width(), b.bas);
+    for (int i = n - 1; i >= 0; i -= k) {
+        const QString& t = textes[i];
+        if (t.isEmpty()) continue;
+        const double largeur = m.horizontalAdvance(t);
+        const double gauche = std::clamp(positions[std::size_t(i)] - largeur / 2, cadre.left(), std::max(cadre.left(), cadre.right() - largeur));
+        const QRectF r(gauche, zone.bottom() + 4, largeur, m.height());
+        // Pushed inward at an edge, a label may meet the one after it: the later one stays.
+        if (!l.empty() && r.right() + kEcartLibelles / 2 > l.back().rect.left()) continue;
+        l.push_back({t, r, bande, b.taillePolice});
+    }
+    std::reverse(l.begin(), l.end());
+    return l;
+}
+
+void dessinerLibelles(QPainter& p, const std::vector<LibelleGraphique>& libelles, const QColor& couleur) {
+    p.save();
+    p.setPen(couleur);
+    for (const LibelleGraphique& l : libelles) {
+        p.setFont(police(l.taillePolice));
+        p.drawText(l.rect, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, l.texte);
+    }
+    p.restore();
 }
 
 }  // namespace
@@ -168,11 +228,22 @@ QRectF GraphiqueBarres::rectBarre(int groupe, int barre, double valeur) const {
     return QRectF(QPointF(gauche, std::min(base, haut)), QPointF(gauche + options_.largeurBarre, std::max(base, haut)));
 }
 
+std::vector<LibelleGraphique> GraphiqueBarres::libelles() const {
+    const QRectF cadre(rect());
+    const QRectF zone = zoneTrace();
+    std::vector<LibelleGraphique> l = libellesGauche(cadre, zone, options_.axe, options_.bandes);
+    std::vector<double> positions;
+    const double part = zone.width() / double(std::max<std::size_t>(1, groupes_.size()));
+    for (std::size_t g = 0; g < groupes_.size(); ++g) positions.push_back(zone.left() + (double(g) + 0.5) * part);
+    for (LibelleGraphique& b : libellesBas(cadre, zone, positions, options_.bandes)) l.push_back(std::move(b));
+    return l;
+}
+
 void GraphiqueBarres::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF zone = zoneTrace();
-    dessinerAxe(p, zone, options_.axe, options_.bandes, options_.grille && !groupes_.empty());
+    if (options_.grille && !groupes_.empty()) dessinerGrille(p, zone, options_.axe);
     const double t = avancement();
     p.setPen(Qt::NoPen);
     for (int g = 0; g < int(groupes_.size()); ++g) {
@@ -186,13 +257,7 @@ void GraphiqueBarres::paintEvent(QPaintEvent*) {
             p.drawRect(r);
         }
     }
-    if (options_.bandes.bas > 0 && options_.bandes.libelleBas && !groupes_.empty()) {
-        p.setFont(police(options_.bandes.taillePolice));
-        p.setPen(couleurLibelles());
-        const double part = zone.width() / double(groupes_.size());
-        for (int g = 0; g < int(groupes_.size()); ++g)
-            dessinerLibelleBas(p, zone, options_.bandes, zone.left() + (g + 0.5) * part, options_.bandes.libelleBas(g));
-    }
+    dessinerLibelles(p, libelles(), couleurLibelles());
 }
 
 // --- Lines ---------------------------------------------------------------------------------------
@@ -212,6 +277,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const OptionsLignes& o = graphique_->options();
         const QRectF zone = graphique_->zoneTrace();
+        dessinerLibelles(p, graphique_->libelles(), couleurLibelles());
         if (o.reference) {
             QPen crayon(o.couleurReference, 1);
             crayon.setDashPattern({4, 4});
@@ -265,10 +331,9 @@ GraphiqueLignes::GraphiqueLignes(QWidget* parent) : GraphiqueAnime(parent) {
     axeY_->setLabelFormat(QStringLiteral("%.0f"));
     axeY_->setLineVisible(false);
     axeY_->setGridLinePen(QPen(couleurGrille(), 1));
-    for (QAbstractAxis* axe : {static_cast<QAbstractAxis*>(axeX_), static_cast<QAbstractAxis*>(axeY_)}) {
-        axe->setLabelsBrush(couleurLibelles());
-        axe->setTruncateLabels(false);
-    }
+    // The labels are the kit's, drawn above by the layer, which knows where they fit.
+    for (QAbstractAxis* axe : {static_cast<QAbstractAxis*>(axeX_), static_cast<QAbstractAxis*>(axeY_)})
+        axe->setLabelsVisible(false);
     graphique_->addAxis(axeX_, Qt::AlignBottom);
     graphique_->addAxis(axeY_, Qt::AlignLeft);
     vue_ = new QChartView(graphique_, this);
@@ -314,26 +379,15 @@ QPointF GraphiqueLignes::position(double x, double y) const {
 void GraphiqueLignes::preparer() {
     const QRectF zone = zoneTrace();
     graphique_->setPlotArea(zone);
-    const QFont f = police(options_.bandes.taillePolice);
-    axeX_->setLabelsFont(f);
-    axeY_->setLabelsFont(f);
     const double largeur = std::max(1.0, zone.width() - 2 * kMargeLignes);
     const double n = std::max(1, options_.nbX - 1);
     // A single x sits in the middle.
     const double marge = options_.nbX <= 1 ? 1.0 : kMargeLignes * n / largeur;
     axeX_->setRange(-marge, (options_.nbX <= 1 ? 0.0 : n) + marge);
-    for (const QString& l : axeX_->categoriesLabels()) axeX_->remove(l);
     axeX_->setStartValue(-marge);
-    if (options_.bandes.libelleBas)
-        for (int x = 0; x < options_.nbX; ++x) {
-            const QString l = options_.bandes.libelleBas(x);
-            if (!l.isEmpty()) axeX_->append(l, x);
-        }
     axeY_->setRange(options_.axe.min, options_.axe.max);
     axeY_->setTickAnchor(options_.axe.min);
     axeY_->setTickInterval(options_.axe.pas > 0 ? options_.axe.pas : 1);
-    axeY_->setLabelsVisible(options_.bandes.gauche > 0);
-    axeX_->setLabelsVisible(options_.bandes.bas > 0);
     // One Qt series per line, made again only when their number changes.
     while (int(lignes_.size()) > int(series_.size())) {
         graphique_->removeSeries(lignes_.back());
@@ -372,6 +426,16 @@ void GraphiqueLignes::placerSeries() {
         lignes_[s]->replace(points);
     }
     calque_->update();
+}
+
+std::vector<LibelleGraphique> GraphiqueLignes::libelles() const {
+    const QRectF cadre(rect());
+    const QRectF zone = zoneTrace();
+    std::vector<LibelleGraphique> l = libellesGauche(cadre, zone, options_.axe, options_.bandes);
+    std::vector<double> positions;
+    for (int x = 0; x < options_.nbX; ++x) positions.push_back(position(x, 0).x());
+    for (LibelleGraphique& b : libellesBas(cadre, zone, positions, options_.bandes)) l.push_back(std::move(b));
+    return l;
 }
 
 QPointF GraphiqueLignes::positionQt(double x, double y) const {
@@ -444,6 +508,47 @@ void GraphiqueAnneau::definir(std::vector<SectionAnneau> sections) {
     animer();
 }
 
+namespace {
+
+// The titles of sections of these values over a ring in `cadre`: each at the middle of its
+// section, a section of value 0 at its place between its neighbours; with every value at 0, spread
+// evenly over the bare ring.
+std::vector<LibelleGraphique> titresAnneau(const QRectF& cadre, const std::vector<SectionAnneau>& sections,
+                                           std::vector<double> valeurs) {
+    std::vector<LibelleGraphique> l;
+    const GeometrieAnneau g = geometrieAnneau(cadre.size());
+    if (g.rayon <= 0) return l;
+    double total = 0;
+    for (double v : valeurs) total += v;
+    if (!(total > 0)) {
+        std::fill(valeurs.begin(), valeurs.end(), 1.0);
+        total = double(valeurs.size());
+    }
+    const QPointF centre = cadre.center();
+    const double r = (g.rayon + g.rayonTrou) / 2;
+    double angle = 90;
+    for (std::size_t i = 0; i < sections.size(); ++i) {
+        const double etendue = valeurs[i] / total * 360.0;
+        const double milieu = qDegreesToRadians(angle - etendue / 2);
+        angle -= etendue;
+        if (sections[i].titre.isEmpty()) continue;
+        const QFontMetricsF m(police(sections[i].taillePoliceTitre, 600));
+        const double largeur = m.horizontalAdvance(sections[i].titre);
+        const QPointF c = centre + QPointF(std::cos(milieu), -std::sin(milieu)) * r;
+        l.push_back({sections[i].titre, QRectF(c.x() - largeur / 2, c.y() - m.height() / 2, largeur, m.height()), cadre,
+                     sections[i].taillePoliceTitre});
+    }
+    return l;
+}
+
+}  // namespace
+
+std::vector<LibelleGraphique> GraphiqueAnneau::libelles() const {
+    std::vector<double> valeurs;
+    for (const SectionAnneau& s : sections_) valeurs.push_back(std::max(0.0, s.valeur));
+    return titresAnneau(QRectF(rect()), sections_, valeurs);
+}
+
 void GraphiqueAnneau::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -468,57 +573,48 @@ void GraphiqueAnneau::paintEvent(QPaintEvent*) {
         anneau.addEllipse(exterieur);
         anneau.addEllipse(interieur);
         p.fillPath(anneau, avecOpacite(schema().contourVariante, 0.4));
-        return;
-    }
-    // A new set of sections sweeps in from the top.
-    const double balayage = memeForme ? 360.0 : 360.0 * t;
-    int visibles = 0;
-    for (double v : valeurs) visibles += v > 0;
-
-    // Qt's angles run counter-clockwise from 3 o'clock: start at 12 and go clockwise.
-    double angle = 90;
-    struct Titre { QPointF centre; QString texte; int taille; };
-    std::vector<Titre> titres;
-    for (std::size_t i = 0; i < sections_.size(); ++i) {
-        const double etendue = valeurs[i] / total * balayage;
-        if (etendue <= 0) continue;
-        QPainterPath secteur;
-        secteur.arcMoveTo(exterieur, angle);
-        secteur.arcTo(exterieur, angle, -etendue);
-        secteur.arcTo(interieur, angle - etendue, etendue);
-        secteur.closeSubpath();
-        if (visibles > 1) {
-            // A gap of constant width along both edges of the section.
-            for (double bord : {angle, angle - etendue}) {
-                QPainterPath fente;
-                const double rad = qDegreesToRadians(bord);
-                const QPointF dir(std::cos(rad), -std::sin(rad));
-                const QPointF normale(-dir.y(), dir.x());
-                const QPointF a = centre - normale * (kEcartSections / 2);
-                const QPointF b = centre + normale * (kEcartSections / 2);
-                fente.moveTo(a);
-                fente.lineTo(a + dir * (g.rayon + 2));
-                fente.lineTo(b + dir * (g.rayon + 2));
-                fente.lineTo(b);
-                fente.closeSubpath();
-                secteur = secteur.subtracted(fente);
+    } else {
+        // A new set of sections sweeps in from the top.
+        const double balayage = memeForme ? 360.0 : 360.0 * t;
+        int visibles = 0;
+        for (double v : valeurs) visibles += v > 0;
+        // Qt's angles run counter-clockwise from 3 o'clock: start at 12 and go clockwise.
+        double angle = 90;
+        for (std::size_t i = 0; i < sections_.size(); ++i) {
+            const double etendue = valeurs[i] / total * balayage;
+            if (etendue <= 0) continue;
+            QPainterPath secteur;
+            secteur.arcMoveTo(exterieur, angle);
+            secteur.arcTo(exterieur, angle, -etendue);
+            secteur.arcTo(interieur, angle - etendue, etendue);
+            secteur.closeSubpath();
+            if (visibles > 1) {
+                // A gap of constant width along both edges of the section.
+                for (double bord : {angle, angle - etendue}) {
+                    QPainterPath fente;
+                    const double rad = qDegreesToRadians(bord);
+                    const QPointF dir(std::cos(rad), -std::sin(rad));
+                    const QPointF normale(-dir.y(), dir.x());
+                    const QPointF a = centre - normale * (kEcartSections / 2);
+                    const QPointF b = centre + normale * (kEcartSections / 2);
+                    fente.moveTo(a);
+                    fente.lineTo(a + dir * (g.rayon + 2));
+                    fente.lineTo(b + dir * (g.rayon + 2));
+                    fente.lineTo(b);
+                    fente.closeSubpath();
+                    secteur = secteur.subtracted(fente);
+                }
             }
+            p.fillPath(secteur, sections_[i].couleur);
+            angle -= etendue;
         }
-        p.fillPath(secteur, sections_[i].couleur);
-        const double milieu = qDegreesToRadians(angle - etendue / 2);
-        const double r = (g.rayon + g.rayonTrou) / 2;
-        titres.push_back({centre + QPointF(std::cos(milieu), -std::sin(milieu)) * r, sections_[i].titre,
-                          sections_[i].taillePoliceTitre});
-        angle -= etendue;
     }
     if (t < 1 && !memeForme) return;
-    p.setPen(Qt::white);
-    for (const Titre& ti : titres) {
-        if (ti.texte.isEmpty()) continue;
-        p.setFont(police(ti.taille, 600));
-        const QFontMetricsF m(p.font());
-        const double l = m.horizontalAdvance(ti.texte) + 4;
-        p.drawText(QRectF(ti.centre.x() - l / 2, ti.centre.y() - m.height() / 2, l, m.height()), Qt::AlignCenter, ti.texte);
+    // On the bare ring the titles sit on its grey, where white would not read.
+    p.setPen(total > 0 ? QColor(Qt::white) : schema().surSurface);
+    for (const LibelleGraphique& ti : titresAnneau(QRectF(rect()), sections_, valeurs)) {
+        p.setFont(police(ti.taillePolice, 600));
+        p.drawText(ti.rect, Qt::AlignCenter | Qt::TextDontClip, ti.texte);
     }
 }
 

@@ -31,6 +31,15 @@ class QLineSeries;
 class QValueAxis;
 class QVariantAnimation;
 
+// A label as a chart draws it: its box in the chart's coordinates, the band it must stay inside,
+// and the pixel size it is drawn at (smaller than asked when the band is too narrow for it).
+struct LibelleGraphique {
+    QString texte;
+    QRectF rect;
+    QRectF bande;
+    int taillePolice = 10;
+};
+
 // The base of the charts: the 150 ms linear transition from the previous data to the new one.
 class GraphiqueAnime : public QWidget {
     Q_OBJECT
@@ -40,6 +49,8 @@ public:
     bool enAnimation() const;
     // Ends a running transition at once (tests, pictures).
     void terminerAnimation();
+    // The labels drawn at the present size and data.
+    virtual std::vector<LibelleGraphique> libelles() const { return {}; }
 
 signals:
     // At each step of the transition (and once at its end).
@@ -55,7 +66,9 @@ private:
     double avancement_ = 1;
 };
 
-// Options shared by the charts with label bands.
+// Options shared by the charts with label bands. A value label wider than its band is drawn
+// smaller, all of them at the same size; bottom labels wider than the space between positions are
+// drawn at every k-th position, counted from the last.
 struct BandesLibelles {
     int gauche = 0;        // width of the band of the value labels; 0: none
     int bas = 0;           // height of the band of the bottom labels; 0: none
@@ -87,6 +100,7 @@ public:
     // Where things are drawn once the transition has ended.
     QRectF zoneTrace() const;
     QRectF rectBarre(int groupe, int barre) const;
+    std::vector<LibelleGraphique> libelles() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -139,6 +153,7 @@ public:
     double xInfobulle() const { return xInfobulle_; }
     // Shows the tooltip of the pointer at `pos`, as a move or a press there does.
     void toucher(QPointF pos);
+    std::vector<LibelleGraphique> libelles() const override;
 
 protected:
     bool eventFilter(QObject* objet, QEvent* e) override;
@@ -161,13 +176,16 @@ private:
 };
 
 // A ring in the largest square of its space (geometrieAnneau), sections 2 apart in list order,
-// clockwise from the top, each with its title at the middle of the ring.
+// clockwise from the top, each with its title at the middle of the ring. When every value is 0,
+// the bare ring holds the titles spread evenly.
 class GraphiqueAnneau : public GraphiqueAnime {
     Q_OBJECT
 public:
     explicit GraphiqueAnneau(QWidget* parent = nullptr);
     void definir(std::vector<SectionAnneau> sections);
     const std::vector<SectionAnneau>& sections() const { return sections_; }
+    // The sections' titles, a section of value 0 included (at its place between its neighbours).
+    std::vector<LibelleGraphique> libelles() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -143,6 +143,14 @@ QRect DelegueLigneSuivi::rectBouton(const LigneSuivi& l, const QRect& ligne) {
     return QRect(droite - largeur, ligne.center().y() - 18, largeur, 36);
 }
 
+QRect DelegueLigneSuivi::zoneTexte(const LigneSuivi& l, const QRect& r) {
+    const int x = r.left() + kMarge + kPastille + kMarge;
+    int limite = r.right() - kMarge - kIconeFin - kMarge;
+    const QRect bouton = rectBouton(l, r);
+    if (!bouton.isNull()) limite = bouton.left() - 8;
+    return QRect(x, r.top(), qMax(0, limite - x), r.height());
+}
+
 QSize DelegueLigneSuivi::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     return QSize(option.rect.width(), kHauteur);
 }
@@ -172,34 +180,65 @@ void DelegueLigneSuivi::paint(QPainter* p, const QStyleOptionViewItem& option, c
     const QRect rectIcone(zoneIcone.center().x() - cote / 2 + 1, zoneIcone.center().y() - cote / 2 + 1, cote, cote);
     if (!l->icone.isEmpty())
         p->drawPixmap(rectIcone, pixmapIconeMemorisee(l->icone, cote, couleur, p->device()->devicePixelRatioF()));
-    x = zoneIcone.right() + 1 + kMarge;
 
     // Trailing: the edit icon or the chevron, after an optional text button.
     const QRect rectFin(r.right() - kMarge - kIconeFin, r.center().y() - kIconeFin / 2, kIconeFin, kIconeFin);
     p->drawPixmap(rectFin, pixmapIconeMemorisee(l->fin == LigneSuivi::Fin::chevron ? QStringLiteral("chevron_droite")
                                                                                     : QStringLiteral("crayon"),
                                                 kIconeFin, s.surSurfaceVariante, p->device()->devicePixelRatioF()));
-    int limite = rectFin.left() - kMarge;
     const QRect bouton = rectBouton(*l, r);
     if (!bouton.isNull()) {
         p->setFont(policeBouton());
         p->setPen(s.primaire);
         p->drawText(bouton, Qt::AlignCenter, l->texteBouton);
-        limite = bouton.left() - 8;
     }
 
-    dessinerTitreSousTitre(p, QRect(x, r.top(), qMax(0, limite - x), r.height()), l->titre, l->sousTitre);
+    dessinerTitreSousTitre(p, zoneTexte(*l, r), l->titre, l->sousTitre);
     p->restore();
+}
+
+namespace {
+QFont policeSousTitre() { return police(14, 400); }
+}  // namespace
+
+LignesSousTitre disposerSousTitre(const QString& sousTitre, int largeur) {
+    const QFontMetrics m(policeSousTitre());
+    LignesSousTitre r;
+    if (m.horizontalAdvance(sousTitre) <= largeur) {
+        r.lignes << sousTitre;
+        return r;
+    }
+    // The longest head that fits ends after an item, else after a word.
+    const QString point = QStringLiteral(" · ");
+    qsizetype coupure = -1;
+    for (qsizetype i = sousTitre.indexOf(point); i > 0; i = sousTitre.indexOf(point, i + 1))
+        if (m.horizontalAdvance(sousTitre.left(i)) <= largeur) coupure = i;
+    qsizetype reprise = coupure + point.size();
+    if (coupure < 0) {
+        for (qsizetype i = sousTitre.indexOf(u' '); i > 0; i = sousTitre.indexOf(u' ', i + 1))
+            if (m.horizontalAdvance(sousTitre.left(i)) <= largeur) coupure = i;
+        reprise = coupure + 1;
+    }
+    if (coupure < 0) {
+        r.lignes << m.elidedText(sousTitre, Qt::ElideRight, largeur);
+        r.coupe = true;
+        return r;
+    }
+    const QString reste = sousTitre.mid(reprise);
+    r.lignes << sousTitre.left(coupure) << m.elidedText(reste, Qt::ElideRight, largeur);
+    r.coupe = r.lignes.back() != reste;
+    return r;
 }
 
 void dessinerTitreSousTitre(QPainter* p, const QRect& zone, const QString& titre, const QString& sousTitre) {
     const SchemaCouleurs& s = schema();
     const QFont fTitre = police(16, 400);
-    const QFont fSous = police(14, 400);
+    const QFont fSous = policeSousTitre();
     const QFontMetrics mt(fTitre);
     const QFontMetrics ms(fSous);
     const int largeur = zone.width();
-    int y = zone.center().y() - (mt.height() + 2 + ms.height()) / 2;
+    const LignesSousTitre lignes = disposerSousTitre(sousTitre, largeur);
+    int y = zone.center().y() - (mt.height() + 2 + int(lignes.lignes.size()) * ms.height()) / 2;
     p->setFont(fTitre);
     p->setPen(s.surSurface);
     p->drawText(QRect(zone.left(), y, largeur, mt.height()), Qt::AlignLeft | Qt::AlignVCenter,
@@ -207,8 +246,10 @@ void dessinerTitreSousTitre(QPainter* p, const QRect& zone, const QString& titre
     y += mt.height() + 2;
     p->setFont(fSous);
     p->setPen(s.surSurfaceVariante);
-    p->drawText(QRect(zone.left(), y, largeur, ms.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                ms.elidedText(sousTitre, Qt::ElideRight, largeur));
+    for (const QString& ligne : lignes.lignes) {
+        p->drawText(QRect(zone.left(), y, largeur, ms.height()), Qt::AlignLeft | Qt::AlignVCenter, ligne);
+        y += ms.height();
+    }
 }
 
 ListeTapable::ListeTapable(QWidget* parent) : QListView(parent) {
@@ -261,6 +302,12 @@ void VueLignesSuivi::definir(std::vector<LigneSuivi> lignes) {
 QRect VueLignesSuivi::rectBouton(int ligne) const {
     if (ligne < 0 || ligne >= int(modele_->lignes().size())) return {};
     return DelegueLigneSuivi::rectBouton(modele_->lignes()[std::size_t(ligne)], visualRect(modele_->index(ligne)));
+}
+
+bool VueLignesSuivi::sousTitreCoupe(int ligne) const {
+    if (ligne < 0 || ligne >= int(modele_->lignes().size())) return false;
+    const LigneSuivi& l = modele_->lignes()[std::size_t(ligne)];
+    return disposerSousTitre(l.sousTitre, DelegueLigneSuivi::zoneTexte(l, visualRect(modele_->index(ligne))).width()).coupe;
 }
 
 void VueLignesSuivi::surTap(const QModelIndex& index, const QPoint& pos) {

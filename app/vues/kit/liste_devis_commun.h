@@ -91,7 +91,16 @@ private:
 };
 
 // A line's title over its subtitle, centred vertically in `zone`, plain text cut with an ellipsis.
+// A subtitle too long for one line goes on two, broken after one of its " · " items when it has
+// them (the last item is often the one the list is for).
 void dessinerTitreSousTitre(QPainter* p, const QRect& zone, const QString& titre, const QString& sousTitre);
+
+// The lines a subtitle is drawn on at `largeur`; `coupe` when the last one had to end in an ellipsis.
+struct LignesSousTitre {
+    QStringList lignes;
+    bool coupe = false;
+};
+LignesSousTitre disposerSousTitre(const QString& sousTitre, int largeur);
 
 class DelegueLigneSuivi : public QStyledItemDelegate {
     Q_OBJECT
@@ -103,6 +112,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // Where the text button of a line sits in a line drawn in `ligne`; empty when it has none.
     static QRect rectBouton(const LigneSuivi& l, const QRect& ligne);
+    // Where its title and subtitle go.
+    static QRect zoneTexte(const LigneSuivi& l, const QRect& ligne);
 };
 
 // A list whose delegate paints whole rows, scrolling by pixel, in which a tap on a row (press and
@@ -136,6 +147,8 @@ public:
     void definir(std::vector<LigneSuivi> lignes);
     // The text button of a row, in viewport coordinates (tests).
     QRect rectBouton(int ligne) const;
+    // Whether the subtitle of a row had to be cut at the list's width.
+    bool sousTitreCoupe(int ligne) const;
 
 signals:
     void boutonChoisi(int ligne);

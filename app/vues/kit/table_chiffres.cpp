@@ -1,6 +1,7 @@
 #include "vues/kit/table_chiffres.h"
 
 #include "services/format.h"
+#include "vues/kit/cartes.h"
 #include "vues/kit/theme.h"
 
 #include <QApplication>
@@ -18,6 +19,15 @@ constexpr int kHauteurEntete = 44;
 
 QRect dansSection(const ColonneTable& c, const QRect& section) {
     return QRect(section.left() + c.espaceAvant, section.top(), c.largeur, section.height());
+}
+
+// A cell's font: the line's (or the last column's), bold when marked. A figure too wide for its
+// cell is drawn in a smaller size, whole; the first column's labels are cut instead.
+QFont policeCellule(const StyleLigneTable& st, const CelluleTable& cel, int c, int nbColonnes, int largeur) {
+    QFont f = (c + 1 == nbColonnes && st.policeDerniere) ? *st.policeDerniere : st.police;
+    if (couleurDe(cel.marque)) f.setWeight(QFont::Bold);
+    if (c != 0) f = policeAjustee(f, cel.texte, largeur - (estSurligne(cel.marque) ? 12 : 0), 8);
+    return f;
 }
 
 class DelegueChiffres : public QStyledItemDelegate {
@@ -46,15 +56,12 @@ public:
             }
         }
         if (st.filetAvant) p->fillRect(QRect(r.left(), r.top(), r.width(), 1), s.contourVariante);
-        QFont f = (c + 1 == int(colonnes_->size()) && st.policeDerniere) ? *st.policeDerniere : st.police;
         QColor couleur = st.couleurTexte.value_or(s.surSurface);
-        if (const auto m = couleurDe(cel.marque)) {
-            f.setWeight(QFont::Bold);
-            couleur = *m;
-        }
+        if (const auto m = couleurDe(cel.marque)) couleur = *m;
         QRect zone = dansSection(col, r);
         const bool droite = c != 0;
         if (c == 0) zone.adjust(st.retraitLibelle, 0, 0, 0);
+        const QFont f = policeCellule(st, cel, c, int(colonnes_->size()), zone.width());
         const QFontMetrics fm(f);
         const QString texte = fm.elidedText(cel.texte, Qt::ElideRight, zone.width());
         if (estSurligne(cel.marque)) {
@@ -259,6 +266,16 @@ int TableChiffres::largeurContenu() const {
 QRect TableChiffres::rectCellule(int ligne, int colonne) const {
     const QRect section = visualRect(modele_->index(ligne, colonne));
     return dansSection(colonnes_[std::size_t(colonne)], section);
+}
+
+bool TableChiffres::chiffreCoupe(int ligne, int colonne) const {
+    if (colonne <= 0 || colonne >= int(colonnes_.size()) || ligne < 0 || ligne >= int(modele_->lignes().size())) return false;
+    const LigneTable& l = modele_->lignes()[std::size_t(ligne)];
+    if (colonne >= int(l.cellules.size())) return false;
+    const CelluleTable& cel = l.cellules[std::size_t(colonne)];
+    const int largeur = colonnes_[std::size_t(colonne)].largeur;
+    const QFont f = policeCellule(l.style, cel, colonne, int(colonnes_.size()), largeur);
+    return QFontMetrics(f).horizontalAdvance(cel.texte) > largeur - (estSurligne(cel.marque) ? 12 : 0);
 }
 
 QSize TableChiffres::sizeHint() const { return {largeurContenu(), height()}; }

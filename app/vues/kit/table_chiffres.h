@@ -88,6 +88,8 @@ public:
     QTableView* colonneFigee() const { return figee_; }
     // Where the cell of `colonne` is drawn inside its section (tests).
     QRect rectCellule(int ligne, int colonne) const;
+    // Whether a figure (any column but the first) does not fit its cell even at the smallest size.
+    bool chiffreCoupe(int ligne, int colonne) const;
 
     int largeurContenu() const;
     QSize sizeHint() const override;

@@ -26,8 +26,8 @@ constexpr int kLignesTitre = 3;
 constexpr int kLignesAideMin = 5;
 
 QFont policeTitreCarte() { return styles::corpsPetit(); }
-// The small headline of the card's value.
-QFont policeValeurCarte() { return police(22, 400); }
+// The small headline of the card's value, smaller when the figure is too wide for the card.
+QFont policeValeurCarte(const QString& valeur, qreal largeur) { return policeAjustee(police(22, 400), valeur, largeur, 12); }
 QFont policeAideCarte() { return styles::etiquette(); }
 
 // Lays `texte` out `largeur` wide on at most `lignesMax` lines, the last cut with an ellipsis when
@@ -154,12 +154,13 @@ bool CarteIndicateur::titreCoupe() const {
     return disposerTexte(nullptr, 0, 0, width() - 2 * kMargeCarte, carte_.titre, policeTitreCarte(), kLignesTitre).coupe;
 }
 bool CarteIndicateur::valeurCoupee() const {
-    return disposerTexte(nullptr, 0, 0, width() - 2 * kMargeCarte, carte_.valeur, policeValeurCarte(), 1).coupe;
+    const qreal largeur = width() - 2 * kMargeCarte;
+    return disposerTexte(nullptr, 0, 0, largeur, carte_.valeur, policeValeurCarte(carte_.valeur, largeur), 1).coupe;
 }
 int CarteIndicateur::lignesAide() const {
     const qreal largeur = width() - 2 * kMargeCarte;
     const qreal haut = kMargeCarte + disposerTexte(nullptr, 0, 0, largeur, carte_.titre, policeTitreCarte(), kLignesTitre).hauteur + 6 +
-                       disposerTexte(nullptr, 0, 0, largeur, carte_.valeur, policeValeurCarte(), 1).hauteur + 6;
+                       disposerTexte(nullptr, 0, 0, largeur, carte_.valeur, police(22, 400), 1).hauteur + 6;
     const qreal place = kHauteur - kMargeCarte - haut;
     return std::max(kLignesAideMin, int(place / QFontMetricsF(policeAideCarte()).lineSpacing()));
 }
@@ -189,8 +190,12 @@ void CarteIndicateur::paintEvent(QPaintEvent*) {
     p.setFont(policeTitreCarte());
     y += disposerTexte(&p, kMargeCarte, y, largeur, carte_.titre, policeTitreCarte(), kLignesTitre).hauteur + 6;
     p.setPen(couleurValeur());
-    p.setFont(policeValeurCarte());
-    y += disposerTexte(&p, kMargeCarte, y, largeur, carte_.valeur, policeValeurCarte(), 1).hauteur + 6;
+    // A smaller figure sits on the baseline of the full size, so the help text starts at the same height.
+    const QFont valeur = policeValeurCarte(carte_.valeur, largeur);
+    const QFontMetricsF pleine(police(22, 400));
+    p.setFont(valeur);
+    disposerTexte(&p, kMargeCarte, y + pleine.ascent() - QFontMetricsF(valeur).ascent(), largeur, carte_.valeur, valeur, 1);
+    y += (carte_.valeur.isEmpty() ? 0 : pleine.lineSpacing()) + 6;
     p.setPen(s.contour);
     p.setFont(policeAideCarte());
     disposerTexte(&p, kMargeCarte, y, largeur, carte_.aide, policeAideCarte(), lignesAide());

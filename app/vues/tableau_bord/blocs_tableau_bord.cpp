@@ -1,6 +1,7 @@
 #include "vues/tableau_bord/blocs_tableau_bord.h"
 
 #include "l10n/langue.h"
+#include "vues/kit/cartes.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/disposition_flux.h"
 #include "vues/kit/icones.h"
@@ -261,8 +262,8 @@ CartesIndicateurs::CartesIndicateurs(QWidget* parent) : QWidget(parent) {
         libelle->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         colorerTexte(libelle, s.surSurfaceVariante);
         libelle->setFixedHeight(int(std::ceil(2 * QFontMetricsF(libelle->font()).lineSpacing())));
-        auto* valeur = new TexteCoupe(1, carte);
-        valeur->setFont(police(24));
+        // A total of nine digits does not fit the card at full size: it is drawn smaller, whole.
+        auto* valeur = new ValeurAjustee(police(24), carte);
         colonne->addWidget(libelle);
         colonne->addWidget(valeur);
         colonne->addStretch(1);
@@ -275,7 +276,7 @@ CartesIndicateurs::CartesIndicateurs(QWidget* parent) : QWidget(parent) {
 void CartesIndicateurs::definir(const std::vector<Indicateur>& indicateurs) {
     for (std::size_t i = 0; i < indicateurs.size() && i < libelles_.size(); ++i) {
         libelles_[i]->setText(indicateurs[i].libelle);
-        valeurs_[i]->setText(indicateurs[i].valeur);
+        valeurs_[i]->definirTexte(indicateurs[i].valeur);
     }
 }
 

@@ -3,6 +3,7 @@
 // tableau_bord_calculs computed and shows it, or "No data" when it has nothing to draw.
 #pragma once
 
+#include "vues/kit/cartes.h"
 #include "vues/kit/graphiques.h"
 #include "vues/tableau_bord/tableau_bord_calculs.h"
 
@@ -93,11 +94,11 @@ public:
     explicit CartesIndicateurs(QWidget* parent = nullptr);
     void definir(const std::vector<Indicateur>& indicateurs);
     QLabel* libelle(int i) const { return libelles_[std::size_t(i)]; }
-    QLabel* valeur(int i) const { return valeurs_[std::size_t(i)]; }
+    ValeurAjustee* valeur(int i) const { return valeurs_[std::size_t(i)]; }
 
 private:
     std::vector<QLabel*> libelles_;
-    std::vector<QLabel*> valeurs_;
+    std::vector<ValeurAjustee*> valeurs_;
 };
 
 // Amounts by month: the fixed value axis, the bars in a horizontally scrolling area, the legend.

@@ -78,7 +78,7 @@ void TableauBord::construireTableau(QWidget* corps) {
 
     filtre_ = new FiltrePeriode(corps);
     filtre_->definirHorloge([this] { return horloge_(); });
-    connect(filtre_, &FiltrePeriode::change, this, [this] { reconstruirePeriode(horloge_(), false); });
+    connect(filtre_, &FiltrePeriode::change, this, [this] { reconstruirePeriode(horloge_()); });
     liste->addWidget(filtre_);
     liste->addSpacing(16);
     synthese_ = new BlocSynthese;
@@ -120,7 +120,7 @@ void TableauBord::livrerDevis(const QList<LigneDevis>& lignes) {
     statsFixes_.clear();
     livre_ = true;
     ++livraisons_;
-    reconstruirePeriode(horloge_(), true);
+    reconstruirePeriode(horloge_());
 }
 
 QString TableauBord::titre() const { return titre_->text(); }
@@ -128,11 +128,11 @@ QString TableauBord::titre() const { return titre_->text(); }
 bool TableauBord::enAttente() const { return pile_ && pile_->currentIndex() == 0; }
 
 void TableauBord::reconstruire() {
-    if (!provenanceSeule_) reconstruirePeriode(horloge_(), true);
+    if (!provenanceSeule_) reconstruirePeriode(horloge_());
     reconstruireProvenance();
 }
 
-void TableauBord::reconstruirePeriode(const QDateTime& maintenant, bool synthese) {
+void TableauBord::reconstruirePeriode(const QDateTime& maintenant) {
     if (!livre_) {
         pile_->setCurrentIndex(0);
         return;
@@ -151,7 +151,7 @@ void TableauBord::reconstruirePeriode(const QDateTime& maintenant, bool synthese
     } else {
         stats_ = calculerStats(devisDansIntervalle(lignes_, intervalle));
     }
-    if (synthese) synthese_->definir(donneesSynthese(lignes_, maintenant), l);
+    synthese_->definir(donneesSynthese(lignes_, maintenant), l);
     indicateurs_->definir(indicateursTableau(stats_, l));
     parMois_->definir(donneesParMois(stats_), l);
     parStatut_->definir(sectionsStatuts(stats_), legendeStatuts(l));

@@ -61,9 +61,9 @@ public:
 
 private:
     void construireTableau(QWidget* corps);
-    // The period's cards and charts; with `synthese`, the multi-year chart too (which no period
-    // changes: a change of period leaves it as the last delivery drew it).
-    void reconstruirePeriode(const QDateTime& maintenant, bool synthese);
+    // The period's cards and charts, and the multi-year chart: no period changes it, but its
+    // current year and projection follow the clock at each build.
+    void reconstruirePeriode(const QDateTime& maintenant);
     void reconstruireProvenance();
     void retraduire();
 

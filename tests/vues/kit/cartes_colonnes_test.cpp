@@ -1,17 +1,25 @@
 // The dialog frame draws its card whatever the content calls itself or styles itself with; the
-// column widths of the lists leave every header whole and give the rest to the free text.
+// column widths of the lists leave every header whole and give the rest to the free text; figures
+// and subtitles too long for their place stay whole.
 #include "vues/mise_en_page.h"
 #include "vues/outils_ecrans.h"
 #include "vues/outils_vues.h"
 
+#include "vues/kit/cartes.h"
 #include "vues/kit/colonnes.h"
 #include "vues/kit/champs.h"
 #include "vues/kit/dialogue.h"
+#include "vues/kit/disposition_flux.h"
+#include "vues/kit/liste_devis_commun.h"
+#include "vues/kit/theme.h"
 
 #include "l10n/langue.h"
 #include <QLabel>
 
+#include <QFrame>
 #include <QHeaderView>
+#include <QLayout>
+#include <QSet>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -106,6 +114,84 @@ TEST(ColonnesTable, EntetesEntiersEtCommentairesAuReste) {
     QHeaderView* h = table->horizontalHeader();
     EXPECT_EQ(h->sectionSize(0) + h->sectionSize(1) + h->sectionSize(2), h->width());
     EXPECT_GE(h->sectionSize(1), largeurEnteteNecessaire(h, 1));
+}
+
+}  // namespace
+
+namespace {
+
+// A figure too wide for its place is drawn in a smaller size of its font, whole; one that fits
+// keeps its size; both keep their height.
+TEST(ValeurAjustee, PlusPetiteJamaisCoupee) {
+    struct Cas {
+        QString texte;
+        int largeur;
+        bool reduite;
+    };
+    test_ecrans::Fenetre f(QSize(400, 200));
+    auto* v = new ValeurAjustee(police(24), &f.fenetre);
+    v->show();
+    const int hauteur = v->sizeHint().height();
+    for (const Cas& c : {Cas{u"302 448 461 €"_qs, 148, true}, Cas{u"40 000"_qs, 148, false}, Cas{u"62 %"_qs, 40, true}}) {
+        v->definirTexte(c.texte);
+        v->setGeometry(0, 0, c.largeur, hauteur);
+        EXPECT_EQ(v->font().pixelSize() < 24, c.reduite) << c.texte.toStdString();
+        EXPECT_LE(QFontMetrics(v->font()).horizontalAdvance(c.texte), c.largeur) << c.texte.toStdString();
+        EXPECT_EQ(v->sizeHint().height(), hauteur);
+        EXPECT_EQ(mise_en_page::problemes(&f.fenetre), QStringList()) << c.texte.toStdString();
+    }
+}
+
+// Six cards too wide for their row stay on it, narrowed in proportion; wide enough, they keep
+// their natural widths.
+TEST(GarderSurUneRangee, CartesRetrecies) {
+    for (int largeur : {1100, 700}) {
+        test_ecrans::Fenetre f(QSize(largeur, 200));
+        auto* rangee = new QWidget(&f.fenetre);
+        auto* flux = new DispositionFlux(rangee, 10);
+        flux->setContentsMargins(24, 0, 24, 0);
+        QList<QWidget*> cartes;
+        for (const QString& t : {u"302 448 461,04 €"_qs, u"187 001 372,55 €"_qs, u"40 000"_qs, u"62 %"_qs, u"58 %"_qs, u"12"_qs}) {
+            QFrame* c = carteSurface(u"carteStat"_qs, 16, rangee);
+            auto* v = new ValeurAjustee(police(16, 600), c);
+            v->definirTexte(t);
+            c->layout()->addWidget(v);
+            flux->addWidget(c);
+            cartes << c;
+        }
+        garderSurUneRangee(rangee, cartes, 10);
+        rangee->setGeometry(0, 0, largeur, 100);
+        rangee->show();
+        test::attendre([] { return false; }, 30);
+        QSet<int> y;
+        for (QWidget* c : cartes) y.insert(c->y());
+        EXPECT_EQ(y.size(), 1) << largeur;
+        EXPECT_EQ(mise_en_page::problemes(&f.fenetre), QStringList()) << largeur;
+        EXPECT_EQ(cartes[0]->width() == cartes[0]->sizeHint().width(), largeur == 1100);
+    }
+}
+
+// A subtitle too long for its line goes on two, broken after an item; only a second line still
+// too long ends in an ellipsis.
+TEST(SousTitre, DeuxLignesApresUnPoint) {
+    const QString t = u"Correspondant : Dr Anne-Sophie Lefèvre · RDV correspondant : 12/11/2024 · Prochain RDV au cabinet : 03/02/2025"_qs;
+    const QFontMetrics m(police(14, 400));
+    struct Cas {
+        int largeur;
+        int lignes;
+        bool coupe;
+    };
+    for (const Cas& c : {Cas{m.horizontalAdvance(t) + 1, 1, false}, Cas{m.horizontalAdvance(t) * 2 / 3, 2, false},
+                         Cas{m.horizontalAdvance(t) / 3, 2, true}}) {
+        const LignesSousTitre l = disposerSousTitre(t, c.largeur);
+        EXPECT_EQ(l.lignes.size(), c.lignes) << c.largeur;
+        EXPECT_EQ(l.coupe, c.coupe) << c.largeur;
+        for (const QString& ligne : l.lignes) EXPECT_LE(m.horizontalAdvance(ligne), c.largeur);
+        if (c.lignes == 2 && !c.coupe) {
+            EXPECT_TRUE(l.lignes[1].startsWith(u"Prochain"_qs) || l.lignes[1].startsWith(u"RDV"_qs)) << l.lignes[1].toStdString();
+            EXPECT_EQ(l.lignes.join(u" · "_qs), t);
+        }
+    }
 }
 
 }  // namespace

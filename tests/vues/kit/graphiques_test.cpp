@@ -6,6 +6,7 @@
 
 #include "vues/kit/graphiques.h"
 
+#include <QDate>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QScrollBar>
@@ -73,6 +74,102 @@ TEST_F(Graphiques, BarresDeLargeurFixeEtBandesReservees) {
     EXPECT_DOUBLE_EQ(b->rectBarre(0, 1).top(), zone.top());                      // 100 of 100
     EXPECT_DOUBLE_EQ(b->rectBarre(0, 0).height(), zone.height() / 2);             // 50 of 100
     EXPECT_DOUBLE_EQ(b->rectBarre(1, 0).height(), 0);
+}
+
+// Every label inside its band and the chart, none over another.
+void libellesEntiers(const GraphiqueAnime* g, const std::string& cas) {
+    const std::vector<LibelleGraphique> l = g->libelles();
+    for (std::size_t i = 0; i < l.size(); ++i) {
+        EXPECT_TRUE(l[i].bande.adjusted(-0.5, -0.5, 0.5, 0.5).contains(l[i].rect)) << cas << " " << l[i].texte.toStdString();
+        EXPECT_TRUE(QRectF(g->rect()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(l[i].rect)) << cas << " " << l[i].texte.toStdString();
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(l[i].rect.intersects(l[j].rect)) << cas << " " << l[j].texte.toStdString() << " / " << l[i].texte.toStdString();
+    }
+}
+
+struct CasAxe {
+    const char* nom;
+    int bande;
+    AxeGraphique axe;
+    std::function<QString(double)> libelle;
+    QStringList attendus;
+    bool reduit;  // drawn below the asked size
+};
+class AxeGauche : public ::testing::TestWithParam<CasAxe> {};
+TEST_P(AxeGauche, ChaqueLibelleEntierDansSaBande) {
+    const CasAxe& c = GetParam();
+    Fenetre f(QSize(400, 300));
+    auto* b = new GraphiqueBarres(&f.fenetre);
+    b->setGeometry(0, 0, c.bande + 4, 240);
+    b->show();
+    OptionsBarres o;
+    o.axe = c.axe;
+    o.bandes.gauche = c.bande;
+    o.bandes.bas = 22;
+    o.bandes.libelleGauche = c.libelle;
+    b->definir(o, {});
+    QStringList textes;
+    for (const LibelleGraphique& l : b->libelles()) {
+        textes << l.texte;
+        EXPECT_EQ(l.taillePolice < 10, c.reduit) << l.texte.toStdString();
+        EXPECT_GE(l.taillePolice, 6);
+    }
+    EXPECT_EQ(textes, c.attendus);
+    libellesEntiers(b, c.nom);
+}
+QString compact(double v) { return std::abs(v) >= 1000 ? QString::number(v / 1000, 'f', 1).replace(u'.', u',') + u'k' : QString::number(v, 'f', 0); }
+INSTANTIATE_TEST_SUITE_P(
+    Cas, AxeGauche,
+    ::testing::Values(CasAxe{"mois petits montants", 44, {0, 15000, 5000}, compact, {u"0"_qs, u"5,0k"_qs, u"10,0k"_qs, u"15,0k"_qs}, false},
+                      CasAxe{"mois millions", 44, {0, 4000000, 1000000}, compact,
+                             {u"0"_qs, u"1000,0k"_qs, u"2000,0k"_qs, u"3000,0k"_qs, u"4000,0k"_qs}, true},
+                      CasAxe{"synthese indices", 30, {-5000, 15000, 5000}, [](double v) { return QString::number(qint64(v)); },
+                             {u"-5000"_qs, u"0"_qs, u"5000"_qs, u"10000"_qs, u"15000"_qs}, true},
+                      CasAxe{"synthese courte", 30, {90, 140, 10}, [](double v) { return QString::number(qint64(v)); },
+                             {u"90"_qs, u"100"_qs, u"110"_qs, u"120"_qs, u"130"_qs, u"140"_qs}, false}),
+    test_vues::ParNom{});
+
+TEST_F(Graphiques, CentVingtMoisEtiquetesDeKEnKDepuisLeDernier) {
+    struct Cas {
+        int mois, largeur, pas;  // pas: 1 = every month labelled
+    };
+    for (const Cas& c : {Cas{12, 864, 1}, Cas{50, 3600, 1}, Cas{120, 3600, 2}}) {
+        auto* b = placer(new GraphiqueBarres, QRect(0, 0, c.largeur, 230));
+        OptionsBarres o;
+        o.axe = {0, 100, 50};
+        o.bandes.bas = 22;
+        std::vector<GroupeBarres> groupes(std::size_t(c.mois), GroupeBarres{{{50, Qt::blue}, {20, Qt::green}}});
+        o.bandes.libelleBas = [](int x) { return QDate(2015, 1, 1).addMonths(x).toString(u"MM/yy"_qs); };
+        b->definir(o, groupes);
+        b->terminerAnimation();
+        const std::vector<LibelleGraphique> l = b->libelles();
+        ASSERT_FALSE(l.empty());
+        EXPECT_EQ(l.back().texte, QDate(2015, 1, 1).addMonths(c.mois - 1).toString(u"MM/yy"_qs)) << c.mois;
+        EXPECT_EQ(int(l.size()), (c.mois + c.pas - 1) / c.pas) << c.mois;
+        libellesEntiers(b, std::to_string(c.mois) + " mois");
+        delete b;
+    }
+}
+
+TEST_F(Graphiques, LAnneauTitreAussiLesSectionsNulles) {
+    auto* a = placer(new GraphiqueAnneau, QRect(0, 0, 240, 240));
+    struct Cas {
+        std::vector<double> valeurs;
+    };
+    for (const Cas& c : {Cas{{0.75, 0, 0.5, 0.33}}, Cas{{0, 0, 0}}, Cas{{1}}}) {
+        std::vector<SectionAnneau> sections;
+        QStringList titres;
+        for (double v : c.valeurs) {
+            titres << QStringLiteral("%1 %").arg(qRound(v * 100));
+            sections.push_back({v, Qt::red, titres.back(), 12});
+        }
+        a->definir(sections);
+        a->terminerAnimation();
+        QStringList dessines;
+        for (const LibelleGraphique& l : a->libelles()) dessines << l.texte;
+        EXPECT_EQ(dessines, titres);
+        libellesEntiers(a, titres.join(u' ').toStdString());
+    }
 }
 
 TEST_F(Graphiques, UnChangementDeDonneesSAnimeEn150ms) {

@@ -3,6 +3,7 @@
 // 20 June 2024; written under captures/ to be looked at. Each picture also checks that no card
 // runs past the right edge of its page.
 #include "vues/analyses_outils_test.h"
+#include "vues/mise_en_page/langues_tailles.h"
 
 #include "vues/cadre/application.h"
 #include "vues/cadre/racine.h"
@@ -18,25 +19,8 @@ namespace {
 
 using namespace test_analyses;
 
-struct CasCapture {
-    const char* langue;
-    QSize taille;
-};
-
-class CapturesAnalyses : public test_vues::EnvironnementVues, public ::testing::WithParamInterface<CasCapture> {
+class CapturesAnalyses : public mise_en_page::VueEnLangue {
 protected:
-    void SetUp() override {
-        EnvironnementVues::SetUp();
-        appliquerTheme(*qApp);
-        chargerReglages();
-        langue = QString::fromLatin1(GetParam().langue);
-        reglages().definirLanguePourCetteSession(langue);
-        catalogueActif().appliquer(langue);
-    }
-    void TearDown() override {
-        catalogueActif().appliquer(QStringLiteral("en"));
-        EnvironnementVues::TearDown();
-    }
     void enregistrer(QWidget& w, QWidget* ecran, const QString& nom) {
         test::attendre([] { return false; }, 200);
         // Nothing of a page's cards or tables lies beyond its right edge.
@@ -56,7 +40,6 @@ protected:
                                    .arg(GetParam().taille.height());
         EXPECT_TRUE(w.grab().save(chemin)) << chemin.toStdString();
     }
-    QString langue;
 };
 
 TEST_P(CapturesAnalyses, RecapRentabiliteConseils) {
@@ -93,14 +76,6 @@ TEST_P(CapturesAnalyses, RecapRentabiliteConseils) {
     enregistrer(application, conseils, QStringLiteral("conseils"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Langues, CapturesAnalyses,
-                         ::testing::Values(CasCapture{"fr", {1440, 900}}, CasCapture{"en", {1440, 900}},
-                                           CasCapture{"es", {1440, 900}}, CasCapture{"it", {1440, 900}},
-                                           CasCapture{"pt", {1440, 900}}, CasCapture{"fr", {1280, 720}},
-                                           CasCapture{"en", {1280, 720}}, CasCapture{"es", {1280, 720}},
-                                           CasCapture{"it", {1280, 720}}, CasCapture{"pt", {1280, 720}}),
-                         [](const auto& info) {
-                             return std::string(info.param.langue) + "_" + std::to_string(info.param.taille.width());
-                         });
+INSTANTIATE_TEST_SUITE_P(Langues, CapturesAnalyses, ::testing::ValuesIn(mise_en_page::languesEtTailles()), mise_en_page::NomCas{});
 
 }  // namespace

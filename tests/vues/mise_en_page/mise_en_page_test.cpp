@@ -2,6 +2,7 @@
 // size, over a practice whose names are long and accented and whose comments run over several
 // lines. Each view must show no cut text, no missing card and no overlap; its picture is kept.
 #include "vues/mise_en_page.h"
+#include "vues/mise_en_page/langues_tailles.h"
 #include "vues/outils_vues.h"
 
 #include "donnees/outils_base.h"
@@ -56,23 +57,15 @@ using test::attendre;
 using test::attendreFutur;
 using test::dateLocale;
 
-struct Cas {
-    const char* langue;
-    QSize taille;
-};
+using mise_en_page::Cas;
 
 // Views whose problems are known and being mended: reported, not failed.
 const QSet<QString> kConnus{};
 
-class MiseEnPage : public test_vues::EnvironnementVues, public ::testing::WithParamInterface<Cas> {
+class MiseEnPage : public mise_en_page::VueEnLangue {
 protected:
     void SetUp() override {
-        EnvironnementVues::SetUp();
-        appliquerTheme(*qApp);
-        chargerReglages();
-        langue = QString::fromLatin1(GetParam().langue);
-        reglages().definirLanguePourCetteSession(langue);
-        catalogueActif().appliquer(langue);
+        VueEnLangue::SetUp();
         base = std::make_unique<BaseDeDonnees>(cheminBase());
         attendreFutur(base->semerActesSiVide(langue));
         semer();
@@ -80,9 +73,8 @@ protected:
     void TearDown() override {
         application.reset();
         base.reset();
-        catalogueActif().appliquer(QStringLiteral("en"));
         modeV2().definir(false);
-        EnvironnementVues::TearDown();
+        VueEnLangue::TearDown();
     }
 
     // A practice as a dentist has it: long and accented names, every status, comments on several
@@ -218,7 +210,6 @@ protected:
         return {};
     }
 
-    QString langue;
     std::unique_ptr<BaseDeDonnees> base;
     std::unique_ptr<ApplicationSuiviPatients> application;
     QList<qint64> ids;
@@ -347,16 +338,6 @@ TEST_P(MiseEnPage, PageErreur) {
     EXPECT_TRUE(trouves.isEmpty()) << trouves.join(QLatin1String("\n  ")).toStdString();
 }
 
-std::vector<Cas> cas() {
-    std::vector<Cas> liste;
-    for (const char* langue : {"fr", "en", "es", "it", "pt"})
-        for (QSize taille : {QSize(1440, 900), QSize(1280, 720)}) liste.push_back({langue, taille});
-    return liste;
-}
-
-INSTANTIATE_TEST_SUITE_P(Langues, MiseEnPage, ::testing::ValuesIn(cas()), [](const auto& info) {
-    return std::string(info.param.langue) + "_" + std::to_string(info.param.taille.width()) + "x" +
-           std::to_string(info.param.taille.height());
-});
+INSTANTIATE_TEST_SUITE_P(Langues, MiseEnPage, ::testing::ValuesIn(mise_en_page::languesEtTailles()), mise_en_page::NomCas{});
 
 }  // namespace

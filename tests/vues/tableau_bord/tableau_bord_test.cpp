@@ -140,6 +140,36 @@ TEST_F(TableauBordTest, LaPeriodeChangeLesIndicateursJamaisLaSyntheseNiLesProven
     EXPECT_FALSE(t->provenance()->estVide());
 }
 
+TEST_F(TableauBordTest, LaSyntheseSuitLHorlogeAChaqueConstruction) {
+    const qint64 a = patient(*base, u"Horloge"_qs, u"Mobile"_qs);
+    devis(*base, a, {.rdv = dateLocale(2023, 5, 5), .montant = 200000, .accepte = 200000, .temps = 90,
+                     .accord = dateLocale(2023, 5, 8)});
+    devis(*base, a, {.rdv = dateLocale(2024, 3, 2), .montant = 300000, .accepte = 300000, .temps = 60,
+                     .accord = dateLocale(2024, 3, 4)});
+    QDateTime maintenant = kMaintenant;
+    auto* t = mettre(new TableauBord(*base, false));
+    t->definirHorloge([&maintenant] { return maintenant; });
+    attendreLivraison(t);
+    ASSERT_TRUE(t->synthese()->donnees().courante);
+    const qint64 projection = t->synthese()->donnees().suite.back().ca;
+    // Later in the year the projection of 2024 is another; in the next year, 2024 is no longer current.
+    struct Cas {
+        QDateTime maintenant;
+        bool courante;
+    };
+    for (const Cas& c : {Cas{dateLocale(2024, 12, 20, 10), true}, Cas{dateLocale(2025, 1, 20, 10), false}}) {
+        maintenant = c.maintenant;
+        QTest::mouseClick(t->filtre()->puce(Periode::anneeEnCours), Qt::LeftButton);
+        const DonneesSynthese& d = t->synthese()->donnees();
+        EXPECT_EQ(d.courante, c.courante) << c.maintenant.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(d.series.size(), c.courante ? 6u : 3u);
+        if (c.courante) {
+            EXPECT_NE(d.suite.back().ca, projection);
+        }
+        QTest::mouseClick(t->filtre()->puce(Periode::tout), Qt::LeftButton);
+    }
+}
+
 TEST_F(TableauBordTest, UneEcritureLivreEtReconstruitMemeCache) {
     const qint64 a = patient(*base, u"Dupont"_qs, u"Marie"_qs);
     devis(*base, a, {.rdv = dateLocale(2024, 3, 1), .montant = 100000});

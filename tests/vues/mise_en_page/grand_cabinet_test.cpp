@@ -1,0 +1,178 @@
+// The layout check over a large practice, as the benchmarks generate it: ten years, 10,000 patients
+// and 40,000 quotes whose totals run to nine digits, some surnames 40 characters long and accented.
+// The screens where figures and charts grow are looked at in the five languages at a desktop's and
+// a laptop's size: no figure cut, no chart label cut by its band or laid over another, the quote
+// list's statistics and filters on one row each. The practice is generated once per process.
+#include "vues/mise_en_page.h"
+#include "vues/mise_en_page/langues_tailles.h"
+#include "vues/outils_vues.h"
+
+#include "commun/cabinet.h"
+#include "donnees/outils_base.h"
+#include "l10n/langue.h"
+#include "vues/cadre/application.h"
+#include "vues/cadre/racine.h"
+#include "vues/devis/liste_devis.h"
+#include "vues/kit/graphiques.h"
+#include "vues/kit/progression.h"
+#include "vues/kit/sections.h"
+#include "vues/kit/theme.h"
+#include "vues/pilotage/pilotage_elements.h"
+#include "vues/pilotage/vue_pilotage.h"
+#include "vues/rentabilite/vue_rentabilite.h"
+#include "vues/suivi/relance_adresses.h"
+#include "vues/suivi/suivi_patients.h"
+#include "vues/tableau_bord/blocs_tableau_bord.h"
+#include "vues/tableau_bord/tableau_bord.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QSet>
+
+namespace {
+
+using test::attendre;
+using test::attendreFutur;
+using test::dateLocale;
+
+using mise_en_page::Cas;
+
+// The rows that the visible children of `parent` named `nom` sit on (centred on their row).
+int rangees(QWidget* fenetre, QWidget* parent, const QString& nom) {
+    QSet<int> y;
+    for (QWidget* w : parent->findChildren<QWidget*>(nom, Qt::FindDirectChildrenOnly))
+        if (w->isVisible()) y.insert((w->mapTo(fenetre, QPoint()).y() * 2 + w->height()) / 4);
+    return int(y.size());
+}
+
+class GrandCabinet : public mise_en_page::VueEnLangue {
+protected:
+    static void SetUpTestSuite() {
+        bench::ParametresCabinet p;
+        p.nomLongTous = 40;
+        cabinet_ = new bench::CabinetTemporaire(p);
+    }
+    static void TearDownTestSuite() {
+        delete cabinet_;
+        cabinet_ = nullptr;
+    }
+
+    void SetUp() override {
+        VueEnLangue::SetUp();
+        attendreFutur(cabinet_->base.semerActesSiVide(langue));
+        modeV2().definir(true);
+        application = std::make_unique<ApplicationSuiviPatients>(cabinet_->base, std::nullopt);
+        application->resize(GetParam().taille);
+        application->show();
+        const auto horloge = [] { return dateLocale(2024, 12, 16, 10); };
+        for (Section s : kSections) {
+            QWidget* e = application->racine()->ecran(s);
+            if (auto* v = qobject_cast<ListeDevis*>(e)) v->definirHorloge(horloge);
+            if (auto* v = qobject_cast<TableauBord*>(e)) v->definirHorloge(horloge);
+            if (auto* v = qobject_cast<VuePilotage*>(e)) v->definirHorloge(horloge);
+            if (auto* v = qobject_cast<VueRentabilite*>(e)) v->definirHorloge(horloge);
+            if (auto* v = qobject_cast<VueSuiviPatients*>(e)) v->definirHorloge(horloge);
+        }
+    }
+    void TearDown() override {
+        application.reset();
+        modeV2().definir(false);
+        VueEnLangue::TearDown();
+    }
+
+    // Shows a section once its data has come and its charts have settled.
+    QWidget* montrer(Section s) {
+        application->racine()->choisirSection(s);
+        QWidget* ecran = application->racine()->ecran(s);
+        const bool pret = attendre(
+            [&] {
+                for (auto* p : ecran->findChildren<IndicateurProgression*>())
+                    if (p->isVisible()) return false;
+                for (auto* g : ecran->findChildren<GraphiqueAnime*>())
+                    if (g->enAnimation()) return false;
+                return true;
+            },
+            20000);
+        EXPECT_TRUE(pret) << nomSection(s).toStdString();
+        attendre([] { return false; }, 150);
+        return ecran;
+    }
+
+    void verifier(const QString& vue, QStringList trouves = {}) {
+        QWidget* fenetre = application.get();
+        trouves += mise_en_page::problemes(fenetre);
+        const QString image = mise_en_page::capturer(fenetre, QStringLiteral("grand_") + vue, langue);
+        EXPECT_TRUE(trouves.isEmpty()) << vue.toStdString() << " (" << image.toStdString() << "):\n  "
+                                       << trouves.join(QLatin1String("\n  ")).toStdString();
+    }
+
+    static bench::CabinetTemporaire* cabinet_;
+    std::unique_ptr<ApplicationSuiviPatients> application;
+};
+
+bench::CabinetTemporaire* GrandCabinet::cabinet_ = nullptr;
+
+TEST_P(GrandCabinet, FiguresEtGraphiques) {
+    ASSERT_GE(cabinet_->taille.devis, 40000);
+    // The dashboard from its top to its rings: the month chart holds 120 months.
+    auto* tableau = qobject_cast<TableauBord*>(montrer(Section::tableauBord));
+    ASSERT_NE(tableau, nullptr);
+    verifier(nomSection(Section::tableauBord));
+    ASSERT_EQ(tableau->parMois()->barres()->groupes().size(), 120u);
+    tableau->defilement()->ensureWidgetVisible(tableau->tauxTranche(), 0, 0);
+    verifier(nomSection(Section::tableauBord) + QStringLiteral("_mois"));
+    for (Section s : {Section::rentabilite, Section::recap}) {
+        montrer(s);
+        verifier(nomSection(s));
+    }
+
+    // The steering cards draw their texts themselves; with an objective, the gap card shows too.
+    auto* pilotage = qobject_cast<VuePilotage*>(montrer(Section::pilotage));
+    ASSERT_NE(pilotage, nullptr);
+    pilotage->champObjectif()->setText(QStringLiteral("20 000 000"));
+    QTest::mouseClick(pilotage->boutonEnregistrer(), Qt::LeftButton);
+    attendre([] { return false; }, 300);
+    QStringList coupes;
+    for (CarteIndicateur* c : pilotage->findChildren<CarteIndicateur*>()) {
+        if (!c->isVisible()) continue;
+        if (c->valeurCoupee()) coupes << QStringLiteral("steering card value cut: %1 \"%2\"").arg(c->objectName(), c->carte().valeur);
+        if (c->titreCoupe()) coupes << QStringLiteral("steering card title cut: %1").arg(c->objectName());
+    }
+    EXPECT_FALSE(pilotage->findChildren<CarteIndicateur*>().isEmpty());
+    verifier(nomSection(Section::pilotage), coupes);
+
+    // The quote list: statistics and filters on one row each, also with a bound set.
+    auto* devis = qobject_cast<ListeDevis*>(montrer(Section::tousDevis));
+    ASSERT_NE(devis, nullptr);
+    QWidget* stats = devis->findChild<QWidget*>(QStringLiteral("barreStats"));
+    QWidget* filtres = devis->findChild<QWidget*>(QStringLiteral("barreFiltres"));
+    ASSERT_TRUE(stats && filtres);
+    EXPECT_EQ(rangees(application.get(), stats, QStringLiteral("carteStat")), 1) << "statistics";
+    EXPECT_EQ(rangees(application.get(), filtres, QString()), 1) << "filters";
+    verifier(nomSection(Section::tousDevis));
+    devis->definirBorneDebut(QDate(2021, 3, 15));
+    devis->definirBorneFin(QDate(2024, 11, 30));
+    attendre([] { return false; }, 200);
+    if (GetParam().taille.width() >= 1440) {
+        EXPECT_EQ(rangees(application.get(), filtres, QString()), 1) << "filters with bounds set";
+    }
+    EXPECT_EQ(rangees(application.get(), stats, QStringLiteral("carteStat")), 1) << "statistics with bounds set";
+    verifier(nomSection(Section::tousDevis) + QStringLiteral("_bornes"));
+
+    // The referred patients: every subtitle whole, scrolled to or not, the next appointment last.
+    auto* relances = qobject_cast<VueRelanceAdresses*>(montrer(Section::relanceAdresses));
+    ASSERT_NE(relances, nullptr);
+    QStringList sousTitres;
+    ASSERT_GT(relances->liste()->modele()->lignes().size(), 0u);
+    for (int i = 0; i < int(relances->liste()->modele()->lignes().size()); ++i)
+        if (relances->liste()->sousTitreCoupe(i))
+            sousTitres << QStringLiteral("subtitle cut: ") + relances->liste()->modele()->lignes()[std::size_t(i)].sousTitre;
+    verifier(nomSection(Section::relanceAdresses), sousTitres);
+}
+
+INSTANTIATE_TEST_SUITE_P(Langues, GrandCabinet, ::testing::ValuesIn(mise_en_page::languesEtTailles()), mise_en_page::NomCas{});
+
+}  // namespace
