@@ -458,6 +458,10 @@ void importerPatients(QWidget* ecran, BaseDeDonnees& base, std::function<void()>
                       TableImport table;
                       try {
                           table = futur.result();
+                      } catch (const ErreurImport& e) {
+                          afficherNotification(garde, e.ligneGuillemet() > 0 ? l.importGuillemetNonFerme(e.ligneGuillemet())
+                                                                             : l.importEchec());
+                          return fin();
                       } catch (...) {
                           afficherNotification(garde, l.importEchec());
                           return fin();

@@ -246,6 +246,16 @@ TEST_F(ImportExportTest, FichierSansDonneesEtChoixAnnule) {
     EXPECT_EQ(mt.selecteur.appels.back().arguments.value("extensions").toStringList(), (QStringList{"csv", "xlsx", "xls"}));
 }
 
+// A quote opened in the last field and never closed: the line is named, no dialog, nothing stored.
+TEST_F(ImportExportTest, GuillemetJamaisFermeNommeLaLigneRienNEstStocke) {
+    QByteArray contenu = kEntete + "Dupont;Jean;;;\"ouvert\n";
+    for (int i = 0; i < 999; ++i) contenu += "Nom" + QByteArray::number(i) + ";P;;;ok\n";
+    EXPECT_EQ(importer(fichier("p.csv", contenu)), nullptr);
+    EXPECT_TRUE(attendreNotification(l.importGuillemetNonFerme(2))) << notification().toStdString();
+    EXPECT_TRUE(fini);
+    EXPECT_EQ(nombrePatients(), 0);
+}
+
 // The patient list's entry, as the program builds it: explanation, chooser, mapping, storing.
 TEST_F(ImportExportTest, DepuisLaListeDesPatientsCommeLeProgramme) {
     auto* liste = mettre(static_cast<ListePatients*>(creerEcranSection(Section::patients, *base)));
