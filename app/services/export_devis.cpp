@@ -4,17 +4,13 @@
 #include "modeles/actes.h"
 #include "services/format.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <xlsxwriter.h>
 
 #include <QStringEncoder>
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -223,44 +219,56 @@ QByteArray construireCsvDevis(const QList<LigneDevis>& lignes, const LibellesExp
     return s.finir();
 }
 
+namespace {
+
+// The file as QSaveFile writes it: the data goes to a temporary file beside the target (unnamed
+// where the system allows, so that a killed program leaves nothing behind), is flushed to disk,
+// then replaces the target in one step; a symbolic link is written through and the permissions
+// are those of the file replaced, or of a new file. `ecrire` fills the open file.
+template <typename Ecrire>
+void enregistrer(const QString& chemin, Ecrire ecrire) {
+    QSaveFile fichier(chemin);
+    if (!fichier.open(QIODevice::WriteOnly)) throw ErreurExport(QStringLiteral("ouverture en écriture"));
+    try {
+        ecrire(fichier);
+    } catch (...) {
+        fichier.cancelWriting();
+        throw;
+    }
+    if (!fichier.commit()) throw ErreurExport(QStringLiteral("enregistrement"));
+}
+
+}  // namespace
+
 QFuture<void> ecrireFichierOctets(const QString& chemin, QByteArray octets) {
     return QtConcurrent::run([chemin, octets = std::move(octets)] {
-        QSaveFile fichier(chemin);
-        if (!fichier.open(QIODevice::WriteOnly)) throw ErreurExport(QStringLiteral("ouverture en écriture"));
-        if (fichier.write(octets) != octets.size()) {
-            fichier.cancelWriting();
-            throw ErreurExport(QStringLiteral("écriture"));
-        }
-        if (!fichier.commit()) throw ErreurExport(QStringLiteral("enregistrement"));
+        enregistrer(chemin, [&](QSaveFile& fichier) {
+            if (fichier.write(octets) != octets.size()) throw ErreurExport(QStringLiteral("écriture"));
+        });
     });
 }
 
 void ecrireXlsxDevis(const QString& chemin, const QList<QStringList>& lignes, const QStringList& entetes) {
-    const QFileInfo cible(chemin);
-    QTemporaryFile temporaire(cible.absolutePath() + QStringLiteral("/.") + cible.fileName() + QStringLiteral(".XXXXXX"));
-    if (!temporaire.open()) throw ErreurExport(QStringLiteral("fichier temporaire impossible"));
-    temporaire.close();
-    const QByteArray nomTemporaire = QFile::encodeName(temporaire.fileName());
-
-    lxw_workbook* classeur = workbook_new(nomTemporaire.constData());
-    if (!classeur) throw ErreurExport(QStringLiteral("classeur impossible"));
-    lxw_worksheet* feuille = workbook_add_worksheet(classeur, "Sheet1");
-    bool ok = feuille != nullptr;
-    auto ecrireRangee = [&](lxw_row_t rangee, const QStringList& cellules) {
-        for (qsizetype c = 0; ok && c < cellules.size(); ++c) {
-            if (cellules.at(c).isEmpty()) continue;
-            const QByteArray texte = cellules.at(c).toUtf8();
-            ok = worksheet_write_string(feuille, rangee, lxw_col_t(c), texte.constData(), nullptr) == LXW_NO_ERROR;
-        }
-    };
-    if (ok) ecrireRangee(0, entetes);
-    for (qsizetype r = 0; ok && r < lignes.size(); ++r) ecrireRangee(lxw_row_t(r + 1), lignes.at(r));
-    // Closing writes the file; it frees the workbook in every case.
-    const lxw_error fermeture = workbook_close(classeur);
-    if (!ok || fermeture != LXW_NO_ERROR) throw ErreurExport(QStringLiteral("écriture du classeur"));
-    if (std::rename(nomTemporaire.constData(), QFile::encodeName(cible.absoluteFilePath()).constData()) != 0)
-        throw ErreurExport(QStringLiteral("remplacement du fichier"));
-    temporaire.setAutoRemove(false);
+    enregistrer(chemin, [&](QSaveFile& fichier) {
+        // The workbook writer takes a file name: it reopens the save file's own temporary file.
+        const QByteArray nom = "/proc/self/fd/" + QByteArray::number(fichier.handle());
+        lxw_workbook* classeur = workbook_new(nom.constData());
+        if (!classeur) throw ErreurExport(QStringLiteral("classeur impossible"));
+        lxw_worksheet* feuille = workbook_add_worksheet(classeur, "Sheet1");
+        bool ok = feuille != nullptr;
+        auto ecrireRangee = [&](lxw_row_t rangee, const QStringList& cellules) {
+            for (qsizetype c = 0; ok && c < cellules.size(); ++c) {
+                if (cellules.at(c).isEmpty()) continue;
+                const QByteArray texte = cellules.at(c).toUtf8();
+                ok = worksheet_write_string(feuille, rangee, lxw_col_t(c), texte.constData(), nullptr) == LXW_NO_ERROR;
+            }
+        };
+        if (ok) ecrireRangee(0, entetes);
+        for (qsizetype r = 0; ok && r < lignes.size(); ++r) ecrireRangee(lxw_row_t(r + 1), lignes.at(r));
+        // Closing writes the file; it frees the workbook in every case.
+        const lxw_error fermeture = workbook_close(classeur);
+        if (!ok || fermeture != LXW_NO_ERROR) throw ErreurExport(QStringLiteral("écriture du classeur"));
+    });
 }
 
 QFuture<void> ecrireXlsxDevisEnArrierePlan(const QString& chemin, QList<QStringList> lignes, QStringList entetes) {
