@@ -17,9 +17,7 @@ namespace {
 
 // A cell of the user's text that a spreadsheet would read as a formula is written as text.
 QString sansFormule(const QString& texte) {
-    if (texte.isEmpty()) return texte;
-    const QChar c = texte.front();
-    if (c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r') return u'\'' + texte;
+    if (!texte.isEmpty() && estDebutDeFormule(texte.front())) return u'\'' + texte;
     return texte;
 }
 
@@ -44,6 +42,10 @@ void ajouterChampCsv(QString& sortie, const QString& champ) {
 }
 
 }  // namespace
+
+bool estDebutDeFormule(QChar c) {
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+}
 
 LibellesExport libellesExport(const AppLocalizations& l) {
     return {{l.colNom(), l.colPrenom(), l.colDateRdv(), l.colMontantDevis(), l.colCoutElements(), l.colTempsEstime(),
@@ -145,12 +147,9 @@ void champ(Sortie& s, QStringView texte) {
 }
 
 void champUtilisateur(Sortie& s, const QString& texte) {
-    if (!texte.isEmpty()) {
-        const QChar c = texte.front();
-        if (c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r') {
-            champ(s, sansFormule(texte));
-            return;
-        }
+    if (!texte.isEmpty() && estDebutDeFormule(texte.front())) {
+        champ(s, sansFormule(texte));
+        return;
     }
     champ(s, texte);
 }
@@ -221,6 +220,22 @@ QByteArray construireCsvDevis(const QList<LigneDevis>& lignes, const LibellesExp
 
 namespace {
 
+// A text as the workbook holds it: the writer escapes control characters as "_xHHHH_" but not a
+// literal "_xHHHH_" of the user's, whose "_" the file format writes as "_x005F_".
+QString echapperXlsx(const QString& texte) {
+    if (!texte.contains(u"_x")) return texte;
+    auto hexa = [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); };
+    QString resultat;
+    resultat.reserve(texte.size() + 12);
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        if (texte.at(i) == u'_' && i + 6 < texte.size() && texte.at(i + 1) == u'x' && texte.at(i + 6) == u'_' &&
+            hexa(texte.at(i + 2)) && hexa(texte.at(i + 3)) && hexa(texte.at(i + 4)) && hexa(texte.at(i + 5)))
+            resultat += QStringLiteral("_x005F");
+        resultat += texte.at(i);
+    }
+    return resultat;
+}
+
 // The file as QSaveFile writes it: the data goes to a temporary file beside the target (unnamed
 // where the system allows, so that a killed program leaves nothing behind), is flushed to disk,
 // then replaces the target in one step; a symbolic link is written through and the permissions
@@ -259,7 +274,7 @@ void ecrireXlsxDevis(const QString& chemin, const QList<QStringList>& lignes, co
         auto ecrireRangee = [&](lxw_row_t rangee, const QStringList& cellules) {
             for (qsizetype c = 0; ok && c < cellules.size(); ++c) {
                 if (cellules.at(c).isEmpty()) continue;
-                const QByteArray texte = cellules.at(c).toUtf8();
+                const QByteArray texte = echapperXlsx(cellules.at(c)).toUtf8();
                 ok = worksheet_write_string(feuille, rangee, lxw_col_t(c), texte.constData(), nullptr) == LXW_NO_ERROR;
             }
         };

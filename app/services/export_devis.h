@@ -35,6 +35,10 @@ private:
     QByteArray texte_;
 };
 
+// The first characters that make a spreadsheet read a text as a formula: = + - @ tab CR. The
+// export writes such a text of the user's with a leading "'", which the import takes off.
+bool estDebutDeFormule(QChar c);
+
 LibellesExport libellesExport(const AppLocalizations& l);
 // "1500,00", "0,05", "-1,50": two decimals, a comma, no grouping, no currency sign.
 QString eurosExport(qint64 centimes);

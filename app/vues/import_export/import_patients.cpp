@@ -249,7 +249,7 @@ void lancerExecution(DialogueMappage* dialogue) {
                     afficherNotification(ex->dialogue, AppLocalizations::actif().importEchec());
                     return;
                 }
-                ex->tri = std::make_unique<TriLignesImport>(std::move(*lignesPartagees), clesStockees(r.valeur()));
+                ex->tri = std::make_unique<TriLignesImport>(std::move(*lignesPartagees), clesStockees(r.valeur(), ex->dialogue->mappage()));
                 poursuivre(ex);
             });
     });
