@@ -246,6 +246,50 @@ TEST_F(ImportExportTest, FichierSansDonneesEtChoixAnnule) {
     EXPECT_EQ(mt.selecteur.appels.back().arguments.value("extensions").toStringList(), (QStringList{"csv", "xlsx", "xls"}));
 }
 
+// The run itself on its edge cases: rows without any name are neither asked about nor counted
+// (even as each other's twins), a file of such rows stores nothing, and two rows of one person
+// with different quotes are two lines, only the one already stored being asked about.
+struct CasExecution {
+    const char* nom;
+    QByteArray lignes;   // under "Nom;Prenom;Montant devis"
+    bool dupontStocke;   // Dupont Jean with a quote of 100,00 already stored
+    int questions;       // each answered "don't add"
+    qint64 patients, devis, ignores;
+};
+
+class ExecutionImport : public ImportExportTest, public ::testing::WithParamInterface<CasExecution> {};
+
+TEST_P(ExecutionImport, QuestionsEtComptes) {
+    const CasExecution& c = GetParam();
+    if (c.dupontStocke) devis(*base, patient(*base, "Dupont", "Jean"), {.montant = 10000});
+    const qsizetype avant = nombrePatients();
+    DialogueMappage* m = importer(fichier("p.csv", "Nom;Prenom;Montant devis\n" + c.lignes));
+    ASSERT_NE(m, nullptr);
+    valider(m);
+    int questions = 0;
+    const QString resume = l.importResume(c.patients, c.devis);
+    ASSERT_TRUE(test::attendre([&] { return dialogueNomme("dialogueDoublon") || notification() == resume; }));
+    while (DialogueActions* q = dialogueNomme("dialogueDoublon")) {
+        ++questions;
+        q->bouton(0)->click();
+        ASSERT_TRUE(test::attendre([&] { return dialogueNomme("dialogueDoublon") != q || notification() == resume; }));
+    }
+    EXPECT_EQ(questions, c.questions);
+    ASSERT_TRUE(attendreNotification(resume)) << notification().toStdString();
+    EXPECT_EQ(nombrePatients(), avant + c.patients);
+    retirerNotificationCourante(&fenetre->fenetre);
+    if (c.ignores > 0) EXPECT_TRUE(attendreNotification(l.importDoublonsIgnores(c.ignores)));
+    else EXPECT_EQ(notification(), QString()) << notification().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, ExecutionImport,
+    ::testing::Values(CasExecution{"lignes_sans_nom", "A;B;100\n;;100\n ; ;100\nA;B;100\n", false, 1, 1, 1, 1},
+                      CasExecution{"fichier_sans_aucun_nom", ";;100\n;;100\n\xC2\xA0;;200\n", false, 0, 0, 0, 0},
+                      CasExecution{"une_personne_deux_devis", "Dupont;Jean;100\nDupont;Jean;200\n", true, 1, 1, 1, 1},
+                      CasExecution{"une_personne_deux_devis_nouveaux", "Dupont;Jean;100\nDupont;Jean;200\n", false, 0, 2, 2, 0}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
 // A quote opened in the last field and never closed: the line is named, no dialog, nothing stored.
 TEST_F(ImportExportTest, GuillemetJamaisFermeNommeLaLigneRienNEstStocke) {
     QByteArray contenu = kEntete + "Dupont;Jean;;;\"ouvert\n";
