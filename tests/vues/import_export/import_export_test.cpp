@@ -327,6 +327,47 @@ TEST_F(ImportExportTest, DepuisLaListeDesPatientsCommeLeProgramme) {
     EXPECT_EQ(*patients[1].dateNaissance, QDateTime(QDate(1980, 3, 15), QTime(0, 0))) << "the day the workbook shows";
 }
 
+// The quote list's export read back over the practice it came from, in both formats: every line
+// is a duplicate (names with a formula guard, acts joined by ", ", patients with a birth date and
+// a provenance the file does not hold), and nothing new is stored.
+TEST_F(ImportExportTest, LExportReimporteSurSonCabinetNeDonneQueDesDoublons) {
+    const qint64 a = patient(*base, "=Dupont", "-Jean", QDateTime(QDate(1980, 3, 15), QTime(0, 0)));
+    const qint64 b = patient(*base, "Martin", "@Paul");
+    devis(*base, a, {.rdv = QDateTime(QDate(2024, 3, 5), QTime(0, 0)), .montant = 123456, .accepte = 100000, .temps = 90,
+                     .accord = QDateTime(QDate(2024, 3, 20), QTime(0, 0)), .commentaires = "dit \"oui\";\npuis\rnon"});
+    TableDevisCompanion c;
+    c.patientId = b;
+    c.montantDevis = 5000;
+    c.actes = QStringLiteral("Couronne;Occlusal release splint (thermoformed, against bruxism)");
+    c.commentaires = QStringLiteral("+33 6");
+    attendreFutur(base->creerDevis(c));
+    auto* liste = mettre(static_cast<ListeDevis*>(creerEcranSection(Section::tousDevis, *base)));
+    ecran->hide();
+    ASSERT_TRUE(test::attendre([&] { return liste->livre() && liste->lignesAffichees().size() == 2; }));
+    const QList<LigneDevis> lignes = liste->lignesAffichees();
+    const LibellesExport libelles = libellesExport(l);
+    const QString csv = fichier("devis.csv", construireCsvDevis(lignes, libelles));
+    const QString xlsx = dossier.filePath("devis.xlsx");
+    ecrireXlsxDevis(xlsx, lignesExportDevis(lignes, libelles), libelles.colonnes);
+    liste->hide();
+    for (const QString& chemin : {csv, xlsx}) {
+        SCOPED_TRACE(chemin.toStdString());
+        ecran->show();
+        DialogueMappage* m = importer(chemin);
+        ASSERT_NE(m, nullptr);
+        valider(m);
+        DialogueActions* q = attendreDialogue("dialogueDoublon");
+        ASSERT_NE(q, nullptr) << "the first line is a duplicate";
+        q->findChild<QCheckBox*>()->setChecked(true);
+        q->bouton(0)->click();
+        ASSERT_TRUE(attendreNotification(l.importResume(0, 0))) << notification().toStdString();
+        retirerNotificationCourante(&fenetre->fenetre);
+        EXPECT_TRUE(attendreNotification(l.importDoublonsIgnores(2)));
+        retirerNotificationCourante(&fenetre->fenetre);
+    }
+    EXPECT_EQ(nombrePatients(), 2);
+}
+
 // --- Export ---------------------------------------------------------------------------------------
 
 TEST_F(ImportExportTest, ExportDeLaListeDesDevisCommeALEcran) {
