@@ -1033,3 +1033,6 @@ QString AppLocalizations::annulationDeplacementImpossible(const QString& nom) co
     return composer(l10n::Cle::annulationDeplacementImpossible, {nom});
 }
 QString AppLocalizations::montantNegatif() const { return composer(l10n::Cle::montantNegatif); }
+QString AppLocalizations::importGuillemetNonFerme(qint64 ligne) const {
+    return composer(l10n::Cle::importGuillemetNonFerme, {QString::number(ligne)});
+}

@@ -687,6 +687,7 @@ public:
     QString actePointVirgule() const;
     QString annulationDeplacementImpossible(const QString& nom) const;
     QString montantNegatif() const;
+    QString importGuillemetNonFerme(qint64 ligne) const;
 
 private:
     QString composer(l10n::Cle cle, std::initializer_list<QString> valeurs = {}, qint64 compte = 0) const;

@@ -630,6 +630,7 @@ const DescriptionCle kCles[kNombreCles] = {
     {"actePointVirgule", 0, {}, false},
     {"annulationDeplacementImpossible", 1, {{G::texte, "nom"}}, false},
     {"montantNegatif", 0, {}, false},
+    {"importGuillemetNonFerme", 1, {{G::entier, "ligne"}}, false},
 };
 
 const AliasCle kAlias[kNombreAlias] = {

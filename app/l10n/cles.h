@@ -656,9 +656,10 @@ enum class Cle : int {
     actePointVirgule,
     annulationDeplacementImpossible,
     montantNegatif,
+    importGuillemetNonFerme,
 };
 
-inline constexpr int kNombreCles = 625;
+inline constexpr int kNombreCles = 626;
 inline constexpr int kNombreAlias = 19;
 
 // Indexed by Cle.

@@ -11,13 +11,18 @@ bool estEspaceRognable(QChar c) {
            u == 0x3000 || u == 0xFEFF;
 }
 
-QString rogner(const QString& texte) {
+QStringView rognerVue(QStringView texte) {
     qsizetype debut = 0;
     qsizetype fin = texte.size();
     while (debut < fin && estEspaceRognable(texte.at(debut))) ++debut;
     while (fin > debut && estEspaceRognable(texte.at(fin - 1))) --fin;
-    if (debut == 0 && fin == texte.size()) return texte;
-    return texte.mid(debut, fin - debut);
+    return texte.sliced(debut, fin - debut);
+}
+
+QString rogner(const QString& texte) {
+    const QStringView vue = rognerVue(texte);
+    if (vue.size() == texte.size()) return texte;  // shared, not copied
+    return vue.toString();
 }
 
 QString depuisUtf8(QByteArrayView octets) {

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 // True for the white-space characters that trimming removes (QString::trimmed misses U+FEFF and
@@ -14,6 +15,8 @@ bool estEspaceRognable(QChar c);
 
 // Removes leading and trailing white space of the set above; nothing inside is touched.
 QString rogner(const QString& texte);
+// Same, as a view into `texte`: nothing is copied, whatever the text's length.
+QStringView rognerVue(QStringView texte);
 
 // UTF-8 decoded as written: QString::fromUtf8 would drop a leading U+FEFF, which is part of the text.
 QString depuisUtf8(QByteArrayView octets);

@@ -4,26 +4,20 @@
 #include "modeles/actes.h"
 #include "services/format.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <xlsxwriter.h>
 
 #include <QStringEncoder>
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
 
 // A cell of the user's text that a spreadsheet would read as a formula is written as text.
 QString sansFormule(const QString& texte) {
-    if (texte.isEmpty()) return texte;
-    const QChar c = texte.front();
-    if (c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r') return u'\'' + texte;
+    if (!texte.isEmpty() && estDebutDeFormule(texte.front())) return u'\'' + texte;
     return texte;
 }
 
@@ -48,6 +42,10 @@ void ajouterChampCsv(QString& sortie, const QString& champ) {
 }
 
 }  // namespace
+
+bool estDebutDeFormule(QChar c) {
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+}
 
 LibellesExport libellesExport(const AppLocalizations& l) {
     return {{l.colNom(), l.colPrenom(), l.colDateRdv(), l.colMontantDevis(), l.colCoutElements(), l.colTempsEstime(),
@@ -149,12 +147,9 @@ void champ(Sortie& s, QStringView texte) {
 }
 
 void champUtilisateur(Sortie& s, const QString& texte) {
-    if (!texte.isEmpty()) {
-        const QChar c = texte.front();
-        if (c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r') {
-            champ(s, sansFormule(texte));
-            return;
-        }
+    if (!texte.isEmpty() && estDebutDeFormule(texte.front())) {
+        champ(s, sansFormule(texte));
+        return;
     }
     champ(s, texte);
 }
@@ -223,44 +218,72 @@ QByteArray construireCsvDevis(const QList<LigneDevis>& lignes, const LibellesExp
     return s.finir();
 }
 
+namespace {
+
+// A text as the workbook holds it: the writer escapes control characters as "_xHHHH_" but not a
+// literal "_xHHHH_" of the user's, whose "_" the file format writes as "_x005F_".
+QString echapperXlsx(const QString& texte) {
+    if (!texte.contains(u"_x")) return texte;
+    auto hexa = [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); };
+    QString resultat;
+    resultat.reserve(texte.size() + 12);
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        if (texte.at(i) == u'_' && i + 6 < texte.size() && texte.at(i + 1) == u'x' && texte.at(i + 6) == u'_' &&
+            hexa(texte.at(i + 2)) && hexa(texte.at(i + 3)) && hexa(texte.at(i + 4)) && hexa(texte.at(i + 5)))
+            resultat += QStringLiteral("_x005F");
+        resultat += texte.at(i);
+    }
+    return resultat;
+}
+
+// The file as QSaveFile writes it: the data goes to a temporary file beside the target (unnamed
+// where the system allows, so that a killed program leaves nothing behind), is flushed to disk,
+// then replaces the target in one step; a symbolic link is written through and the permissions
+// are those of the file replaced, or of a new file. `ecrire` fills the open file.
+template <typename Ecrire>
+void enregistrer(const QString& chemin, Ecrire ecrire) {
+    QSaveFile fichier(chemin);
+    if (!fichier.open(QIODevice::WriteOnly)) throw ErreurExport(QStringLiteral("ouverture en écriture"));
+    try {
+        ecrire(fichier);
+    } catch (...) {
+        fichier.cancelWriting();
+        throw;
+    }
+    if (!fichier.commit()) throw ErreurExport(QStringLiteral("enregistrement"));
+}
+
+}  // namespace
+
 QFuture<void> ecrireFichierOctets(const QString& chemin, QByteArray octets) {
     return QtConcurrent::run([chemin, octets = std::move(octets)] {
-        QSaveFile fichier(chemin);
-        if (!fichier.open(QIODevice::WriteOnly)) throw ErreurExport(QStringLiteral("ouverture en écriture"));
-        if (fichier.write(octets) != octets.size()) {
-            fichier.cancelWriting();
-            throw ErreurExport(QStringLiteral("écriture"));
-        }
-        if (!fichier.commit()) throw ErreurExport(QStringLiteral("enregistrement"));
+        enregistrer(chemin, [&](QSaveFile& fichier) {
+            if (fichier.write(octets) != octets.size()) throw ErreurExport(QStringLiteral("écriture"));
+        });
     });
 }
 
 void ecrireXlsxDevis(const QString& chemin, const QList<QStringList>& lignes, const QStringList& entetes) {
-    const QFileInfo cible(chemin);
-    QTemporaryFile temporaire(cible.absolutePath() + QStringLiteral("/.") + cible.fileName() + QStringLiteral(".XXXXXX"));
-    if (!temporaire.open()) throw ErreurExport(QStringLiteral("fichier temporaire impossible"));
-    temporaire.close();
-    const QByteArray nomTemporaire = QFile::encodeName(temporaire.fileName());
-
-    lxw_workbook* classeur = workbook_new(nomTemporaire.constData());
-    if (!classeur) throw ErreurExport(QStringLiteral("classeur impossible"));
-    lxw_worksheet* feuille = workbook_add_worksheet(classeur, "Sheet1");
-    bool ok = feuille != nullptr;
-    auto ecrireRangee = [&](lxw_row_t rangee, const QStringList& cellules) {
-        for (qsizetype c = 0; ok && c < cellules.size(); ++c) {
-            if (cellules.at(c).isEmpty()) continue;
-            const QByteArray texte = cellules.at(c).toUtf8();
-            ok = worksheet_write_string(feuille, rangee, lxw_col_t(c), texte.constData(), nullptr) == LXW_NO_ERROR;
-        }
-    };
-    if (ok) ecrireRangee(0, entetes);
-    for (qsizetype r = 0; ok && r < lignes.size(); ++r) ecrireRangee(lxw_row_t(r + 1), lignes.at(r));
-    // Closing writes the file; it frees the workbook in every case.
-    const lxw_error fermeture = workbook_close(classeur);
-    if (!ok || fermeture != LXW_NO_ERROR) throw ErreurExport(QStringLiteral("écriture du classeur"));
-    if (std::rename(nomTemporaire.constData(), QFile::encodeName(cible.absoluteFilePath()).constData()) != 0)
-        throw ErreurExport(QStringLiteral("remplacement du fichier"));
-    temporaire.setAutoRemove(false);
+    enregistrer(chemin, [&](QSaveFile& fichier) {
+        // The workbook writer takes a file name: it reopens the save file's own temporary file.
+        const QByteArray nom = "/proc/self/fd/" + QByteArray::number(fichier.handle());
+        lxw_workbook* classeur = workbook_new(nom.constData());
+        if (!classeur) throw ErreurExport(QStringLiteral("classeur impossible"));
+        lxw_worksheet* feuille = workbook_add_worksheet(classeur, "Sheet1");
+        bool ok = feuille != nullptr;
+        auto ecrireRangee = [&](lxw_row_t rangee, const QStringList& cellules) {
+            for (qsizetype c = 0; ok && c < cellules.size(); ++c) {
+                if (cellules.at(c).isEmpty()) continue;
+                const QByteArray texte = echapperXlsx(cellules.at(c)).toUtf8();
+                ok = worksheet_write_string(feuille, rangee, lxw_col_t(c), texte.constData(), nullptr) == LXW_NO_ERROR;
+            }
+        };
+        if (ok) ecrireRangee(0, entetes);
+        for (qsizetype r = 0; ok && r < lignes.size(); ++r) ecrireRangee(lxw_row_t(r + 1), lignes.at(r));
+        // Closing writes the file; it frees the workbook in every case.
+        const lxw_error fermeture = workbook_close(classeur);
+        if (!ok || fermeture != LXW_NO_ERROR) throw ErreurExport(QStringLiteral("écriture du classeur"));
+    });
 }
 
 QFuture<void> ecrireXlsxDevisEnArrierePlan(const QString& chemin, QList<QStringList> lignes, QStringList entetes) {

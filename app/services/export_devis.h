@@ -35,6 +35,10 @@ private:
     QByteArray texte_;
 };
 
+// The first characters that make a spreadsheet read a text as a formula: = + - @ tab CR. The
+// export writes such a text of the user's with a leading "'", which the import takes off.
+bool estDebutDeFormule(QChar c);
+
 LibellesExport libellesExport(const AppLocalizations& l);
 // "1500,00", "0,05", "-1,50": two decimals, a comma, no grouping, no currency sign.
 QString eurosExport(qint64 centimes);
@@ -44,10 +48,12 @@ QList<QStringList> lignesExportDevis(const QList<LigneDevis>& lignes, const Libe
 // Text typed by the user that a spreadsheet would run as a formula gets a leading "'".
 QByteArray construireCsvDevis(const QList<LigneDevis>& lignes, const LibellesExport& libelles);
 
-// Writes bytes to `chemin` off the interface thread (replaced once complete). Fails with ErreurExport.
+// Writes bytes to `chemin` off the interface thread: into a temporary file beside it that a killed
+// program does not leave behind, flushed to disk, then put in place in one step; a symbolic link
+// is written through, and the file keeps the permissions of the one it replaces. Fails with
+// ErreurExport.
 QFuture<void> ecrireFichierOctets(const QString& chemin, QByteArray octets);
-// Writes the workbook (sheet "Sheet1", the headers on row 1, one text cell per value) to a
-// temporary file beside `chemin`, then moves it into place. Fails with ErreurExport, also when a
-// text is longer than a cell can hold.
+// Writes the workbook (sheet "Sheet1", the headers on row 1, one text cell per value) to `chemin`
+// in the same way. Fails with ErreurExport, also when a text is longer than a cell can hold.
 void ecrireXlsxDevis(const QString& chemin, const QList<QStringList>& lignes, const QStringList& entetes);
 QFuture<void> ecrireXlsxDevisEnArrierePlan(const QString& chemin, QList<QStringList> lignes, QStringList entetes);

@@ -2,6 +2,7 @@
 
 #include "modeles/outils.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QIODevice>
@@ -13,15 +14,31 @@
 #include <csv.h>
 #include <zip.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
-#include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace {
 
-[[noreturn]] void echec(const char* message) { throw ErreurImport(QString::fromLatin1(message)); }
+[[noreturn]] void echec(const char* message) { throw ErreurImport(QString::fromUtf8(message)); }
+
+// Set once the application starts shutting down: a read under way must not hold the exit.
+std::atomic<bool> arretApplication{false};
+
+bool arretDemande() { return arretApplication.load(std::memory_order_relaxed); }
+void verifierArret() {
+    if (arretDemande()) echec("lecture interrompue");
+}
+
+// A cell's text within the bound; `octets` UTF-8 bytes hold at least octets / 3 UTF-16 units.
+bool celluleTropLongue(qsizetype octets, const LimitesImport& limites) { return octets / 3 > limites.texteCellule; }
 
 // --- CSV -------------------------------------------------------------------------------------
 
@@ -31,6 +48,7 @@ struct EtatCsv {
     QStringList courante;
     qint64 cellules = 0;
     bool depasse = false;
+    bool tropLong = false;
 };
 
 void surChamp(void* champ, size_t taille, void* donnees) {
@@ -40,7 +58,16 @@ void surChamp(void* champ, size_t taille, void* donnees) {
         etat->depasse = true;
         return;
     }
-    etat->courante.append(depuisUtf8(QByteArrayView(static_cast<const char*>(champ), qsizetype(taille))));
+    if (celluleTropLongue(qsizetype(taille), etat->limites)) {
+        etat->depasse = etat->tropLong = true;
+        return;
+    }
+    QString texte = depuisUtf8(QByteArrayView(static_cast<const char*>(champ), qsizetype(taille)));
+    if (texte.size() > etat->limites.texteCellule) {
+        etat->depasse = etat->tropLong = true;
+        return;
+    }
+    etat->courante.append(std::move(texte));
 }
 
 void surFinLigne(int, void* donnees) {
@@ -77,10 +104,15 @@ public:
     bool isSequential() const override { return true; }
     bool depasse() const { return depasse_; }
     bool enErreur() const { return erreur_; }
+    bool interrompu() const { return interrompu_; }
 
 protected:
     qint64 readData(char* donnees, qint64 max) override {
-        if (depasse_ || erreur_) return -1;
+        if (depasse_ || erreur_ || interrompu_) return -1;
+        if (arretDemande()) {
+            interrompu_ = true;
+            return -1;
+        }
         const zip_int64_t n = zip_fread(fichier_, donnees, zip_uint64_t(max));
         if (n < 0) {
             erreur_ = true;
@@ -102,6 +134,7 @@ private:
     qint64 lu_ = 0;
     bool depasse_ = false;
     bool erreur_ = false;
+    bool interrompu_ = false;
 };
 
 // Opens a part by name; none when the archive has no such part.
@@ -127,13 +160,54 @@ void parcourir(FluxPartie& flux, F surElement) {
         if (jeton == QXmlStreamReader::DTD) echec("déclaration de type de document");
         if (jeton == QXmlStreamReader::StartElement) surElement(xml);
     }
+    if (flux.interrompu()) echec("lecture interrompue");
     if (flux.depasse()) echec("partie trop grande une fois décompressée");
     if (flux.enErreur()) echec("archive endommagée");
     if (xml.hasError()) echec("XML invalide");
 }
 
-// The text of an element holding text runs (<si>, <is>): every <t> except phonetic runs.
-QString texteRiche(QXmlStreamReader& xml) {
+// A text as the file format escapes it: "_xHHHH_" stands for the UTF-16 unit HHHH (a carriage
+// return is "_x000D_"), and "_x005F_" for the "_" that starts a literal "_xHHHH_".
+QString decoderEchappements(QString texte) {
+    if (!texte.contains(u"_x")) return texte;
+    auto hexa = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= '0' && u <= '9' ? int(u - '0') : u >= 'a' && u <= 'f' ? int(u - 'a' + 10) : u >= 'A' && u <= 'F' ? int(u - 'A' + 10) : -1;
+    };
+    QString resultat;
+    resultat.reserve(texte.size());
+    qsizetype i = 0;
+    while (i < texte.size()) {
+        if (texte.at(i) == u'_' && i + 6 < texte.size() && texte.at(i + 1) == u'x' && texte.at(i + 6) == u'_') {
+            int code = 0;
+            bool ok = true;
+            for (qsizetype k = i + 2; ok && k < i + 6; ++k) {
+                const int h = hexa(texte.at(k));
+                ok = h >= 0;
+                code = code * 16 + h;
+            }
+            if (ok) {
+                resultat += QChar(char16_t(code));
+                i += 7;
+                continue;
+            }
+        }
+        resultat += texte.at(i++);
+    }
+    return resultat;
+}
+
+// The bound on a cell holds for the decoded text; its escaped form, each unit as "_xHHHH_" at
+// worst, is bounded while it is read.
+constexpr qint64 kEchappementMax = 7;
+QString texteBorne(QString texte, const LimitesImport& limites) {
+    if (texte.size() > limites.texteCellule) echec("cellule trop longue");
+    return texte;
+}
+
+// The text of an element holding text runs (<si>, <is>): every <t> except phonetic runs, its
+// escapes decoded. A text longer than a cell may hold fails the read.
+QString texteRiche(QXmlStreamReader& xml, const LimitesImport& limites) {
     QString texte;
     const bool si = xml.name() == u"si";  // else <is>
     int phonetique = 0;
@@ -142,13 +216,16 @@ QString texteRiche(QXmlStreamReader& xml) {
         if (jeton == QXmlStreamReader::DTD) echec("déclaration de type de document");
         if (jeton == QXmlStreamReader::StartElement) {
             if (xml.name() == u"rPh") ++phonetique;
-            else if (xml.name() == u"t" && !phonetique) texte += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            else if (xml.name() == u"t" && !phonetique) {
+                texte += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                if (texte.size() > kEchappementMax * limites.texteCellule) echec("cellule trop longue");
+            }
         } else if (jeton == QXmlStreamReader::EndElement) {
             if (xml.name() == u"rPh") --phonetique;
             else if (xml.name() == (si ? u"si" : u"is")) break;
         }
     }
-    return texte;
+    return texteBorne(decoderEchappements(std::move(texte)), limites);
 }
 
 QString attribut(const QXmlStreamReader& xml, const char* nom) {
@@ -264,17 +341,30 @@ QList<QStringList> lireCsvBrut(const QByteArray& octets, const LimitesImport& li
     csv_set_quote(&p, CSV_QUOTE);
     csv_set_space_func(&p, aucunEspace);
     csv_set_term_func(&p, finDeLigne);
-    EtatCsv etat{limites, {}, {}, 0, false};
+    EtatCsv etat{limites, {}, {}, 0, false, false};
     constexpr qsizetype kBloc = 64 * 1024;
     for (qsizetype debut = 0; debut < texte.size() && !etat.depasse; debut += kBloc) {
         const size_t n = size_t(qMin(kBloc, texte.size() - debut));
-        if (csv_parse(&p, texte.constData() + debut, n, surChamp, surFinLigne, &etat) != n) {
+        if (arretDemande() || csv_parse(&p, texte.constData() + debut, n, surChamp, surFinLigne, &etat) != n) {
             csv_free(&p);
+            verifierArret();
             echec("lecture CSV impossible");
         }
     }
+    // Still inside a quoted field at the end: the last field opened a quote and either no quote
+    // follows it, or the lenient reading swallowed the lines after it into that field. Its line is
+    // the file's count of line ends less those inside the field. ("x;y",z at the end, a quote
+    // closed before stray text on the same line, stays a lenient field.)
+    constexpr int kChampCommence = 2;  // libcsv's FIELD_BEGUN
+    const QByteArrayView champ(reinterpret_cast<const char*>(p.entry_buf), qsizetype(p.entry_pos));
+    if (!etat.depasse && p.quoted && p.pstate == kChampCommence && (!champ.contains('"') || champ.contains('\n'))) {
+        const qint64 ligne = texte.count('\n') - champ.count('\n') + 1;
+        csv_free(&p);
+        throw ErreurImport(QStringLiteral("guillemet jamais fermé"), ligne);
+    }
     csv_fini(&p, surChamp, surFinLigne, &etat);
     csv_free(&p);
+    if (etat.tropLong) echec("cellule trop longue");
     if (etat.depasse) echec("trop de lignes ou de cellules");
     return std::move(etat.lignes);
 }
@@ -352,7 +442,7 @@ QList<QStringList> lireXlsxBrut(const QByteArray& octets, const LimitesImport& l
         parcourir(*partie, [&](QXmlStreamReader& xml) {
             if (xml.name() != u"si") return;
             if (chaines.size() >= limites.chainesPartagees) echec("trop de chaînes partagées");
-            chaines.append(texteRiche(xml));
+            chaines.append(texteRiche(xml, limites));
         });
     }
 
@@ -364,7 +454,7 @@ QList<QStringList> lireXlsxBrut(const QByteArray& octets, const LimitesImport& l
         QString texte;
     };
     std::vector<Cellule> lues;
-    qint64 ligneCourante = 0, colonneSuivante = 0, largeur = 0, lignesLues = 0, derniereLigne = -1;
+    qint64 ligneCourante = 0, colonneSuivante = 0, largeur = 0, lignesLues = 0, derniereLigne = -1, texteTotal = 0;
     bool enOrdre = true;
     enum class Type { nombre, partagee, enLigne, booleen, autre };
     parcourir(*feuille, [&](QXmlStreamReader& xml) {
@@ -389,6 +479,7 @@ QList<QStringList> lireXlsxBrut(const QByteArray& octets, const LimitesImport& l
                           : t == u"inlineStr"      ? Type::enLigne
                           : t == u"b"              ? Type::booleen
                                                    : Type::autre;
+        const bool texteDeFormule = t == u"str";  // `t` is only valid until the reader moves on
         const int style = vue(xml, "s").toInt();
         QString valeur, texte;
         bool aValeur = false, enLigne = false;
@@ -397,9 +488,10 @@ QList<QStringList> lireXlsxBrut(const QByteArray& octets, const LimitesImport& l
             if (jeton == QXmlStreamReader::StartElement) {
                 if (xml.name() == u"v") {
                     valeur = xml.readElementText(QXmlStreamReader::SkipChildElements);
+                    if (valeur.size() > kEchappementMax * limites.texteCellule) echec("cellule trop longue");
                     aValeur = true;
                 } else if (xml.name() == u"is") {
-                    texte = texteRiche(xml);
+                    texte = texteRiche(xml, limites);
                     enLigne = true;
                 } else {
                     xml.skipCurrentElement();
@@ -428,8 +520,12 @@ QList<QStringList> lireXlsxBrut(const QByteArray& octets, const LimitesImport& l
                              : texteNombre(v);
             }
         }
-        // str (a formula's text), e (an error value), d (an ISO date): their text as written.
+        // str (a formula's text, escaped as any text), e (an error value), d (an ISO date): as written.
+        valeur = texteBorne(texteDeFormule ? decoderEchappements(std::move(valeur)) : std::move(valeur), limites);
         if (valeur.isEmpty()) return;
+        // A shared string counts once per cell that uses it.
+        texteTotal += valeur.size();
+        if (texteTotal > limites.texteTotal) echec("textes trop longs une fois les chaînes partagées développées");
         if (ligne != derniereLigne) {
             if (++lignesLues > limites.lignes) echec("trop de lignes");
             if (ligne < derniereLigne) enOrdre = false;
@@ -462,7 +558,7 @@ TableImport construireTableImport(const QList<QStringList>& lignesBrutes) {
     for (const QStringList& ligne : lignesBrutes) {
         bool vide = true;
         for (const QString& cellule : ligne) {
-            if (!rogner(cellule).isEmpty()) {
+            if (!rognerVue(cellule).isEmpty()) {
                 vide = false;
                 break;
             }
@@ -478,18 +574,49 @@ TableImport construireTableImport(const QList<QStringList>& lignesBrutes) {
     return table;
 }
 
+void arreterLecturesImport() { arretApplication.store(true); }
+
 TableImport lireTableDepuisFichierMaintenant(const QString& chemin, const LimitesImport& limites) {
-    QFile fichier(chemin);
-    if (!fichier.open(QIODevice::ReadOnly)) echec("fichier illisible");
+    verifierArret();
+    // Opened without waiting (a FIFO would block until a writer comes), then kept only when it is
+    // a regular file: a FIFO, a device or a folder is refused before anything is read.
+    const int fd = ::open(QFile::encodeName(chemin).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) echec("fichier illisible");
+    struct stat etat;
+    if (::fstat(fd, &etat) != 0 || !S_ISREG(etat.st_mode)) {
+        ::close(fd);
+        echec("pas un fichier ordinaire");
+    }
+    QFile fichier;
+    if (!fichier.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        echec("fichier illisible");
+    }
     if (fichier.size() > limites.tailleFichier) echec("fichier trop grand");
-    // At most one byte over the bound: a file that grows, or a device, is still refused.
-    const QByteArray octets = fichier.read(limites.tailleFichier + 1);
-    if (fichier.error() != QFileDevice::NoError) echec("lecture impossible");
+    // In pieces, so that a shutdown is seen between them; at most one byte over the bound: a file
+    // that grows is still refused.
+    QByteArray octets;
+    constexpr qint64 kMorceau = 8 * 1024 * 1024;
+    while (octets.size() <= limites.tailleFichier) {
+        verifierArret();
+        const QByteArray lu = fichier.read(qMin(kMorceau, limites.tailleFichier + 1 - octets.size()));
+        if (fichier.error() != QFileDevice::NoError) echec("lecture impossible");
+        if (lu.isEmpty()) break;
+        if (octets.isEmpty()) octets.reserve(qMin(fichier.size(), limites.tailleFichier) + 1);
+        octets += lu;
+    }
+    fichier.close();
     const bool classeur = chemin.toLower().endsWith(QStringLiteral(".xlsx"));
     return construireTableImport(classeur ? lireXlsxBrut(octets, limites) : lireCsvBrut(octets, limites));
 }
 
 QFuture<TableImport> lireTableDepuisFichier(const QString& chemin, LimitesImport limites) {
+    // Runs before the application waits for its pool threads to finish.
+    static const bool inscrit = [] {
+        qAddPostRoutine(&arreterLecturesImport);
+        return true;
+    }();
+    Q_UNUSED(inscrit);
     return QtConcurrent::run([chemin, limites] {
         try {
             return lireTableDepuisFichierMaintenant(chemin, limites);

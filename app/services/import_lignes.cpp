@@ -1,6 +1,7 @@
 #include "services/import_lignes.h"
 
 #include "modeles/outils.h"
+#include "services/export_devis.h"
 #include "services/format.h"
 
 #include <QRegularExpression>
@@ -90,10 +91,10 @@ const std::array<Synonymes, kNombreChampsImport>& synonymes() {
         {ChampImport::provenance, {"provenance", "source", "procedencia", "provenienza", "origine", "origem"}},
         {ChampImport::dateRdv, {"rdv", "rendez", "appointment", "cita", "appuntamento", "consulta", "visita"}},
         {ChampImport::montantDevis, {"devis", "propose", "presupuesto", "preventivo", "orcamento", "quote", "estimate"}},
-        {ChampImport::coutElements, {"cout", "coste", "costo", "custo", "labo", "prothes", "element"}},
+        {ChampImport::coutElements, {"cout", "cost", "custo", "labo", "prothes", "element"}},
         {ChampImport::tempsEstime, {"temps", "time", "tiempo", "tempo", "duree", "minute", "min"}},
         {ChampImport::actes,
-         {"acte", "procedure", "prestazione", "procedimiento", "procedimento", "treatment", "soin", "tratam"}},
+         {"acte", "acto", "procedure", "prestazion", "procedimiento", "procedimento", "treatment", "soin", "tratam"}},
         {ChampImport::dateAccord, {"accord", "acceptation", "acceptance", "aceptacion", "accettazione", "aceitac"}},
         {ChampImport::montantAccepte, {"accepte", "accepted", "aceptado", "accettato", "aceite"}},
         {ChampImport::commentaires, {"comment", "note", "observ", "commento", "comentario", "osservaz"}},
@@ -115,7 +116,29 @@ RechercheProvenance construireRechercheProvenance(const std::function<QString(Pr
 QString celluleImport(const QStringList& ligne, const MappageImport& mappage, ChampImport champ) {
     const int colonne = mappage[champ];
     if (colonne < 0 || colonne >= ligne.size()) return {};
-    return rogner(ligne.at(colonne));
+    const QString& brute = ligne.at(colonne);
+    QStringView texte = rognerVue(brute);
+    if (texte.size() >= 2 && texte.front() == u'\'' && estDebutDeFormule(texte.at(1))) texte = rognerVue(texte.sliced(1));
+    return texte.size() == brute.size() ? brute : texte.toString();
+}
+
+QString actesImport(const QString& cellule) {
+    if (!cellule.contains(u", ")) return cellule;
+    QString resultat;
+    resultat.reserve(cellule.size());
+    int parentheses = 0;
+    for (qsizetype i = 0; i < cellule.size(); ++i) {
+        const QChar c = cellule.at(i);
+        if (c == u'(') ++parentheses;
+        else if (c == u')' && parentheses > 0) --parentheses;
+        if (c == u',' && parentheses == 0 && i + 1 < cellule.size() && cellule.at(i + 1) == u' ') {
+            resultat += u';';
+            ++i;
+        } else {
+            resultat += c;
+        }
+    }
+    return resultat;
 }
 
 std::optional<QDateTime> analyserDateImport(const QString& texteBrut, const QDate& aujourdhui) {
@@ -161,7 +184,7 @@ QList<LigneImport> construireLignesImport(const QList<QStringList>& lignes, cons
         bool ok = false;
         const qint64 minutes = chiffres.toLongLong(&ok);
         l.tempsEstime = ok ? minutes : 0;
-        l.actes = cellule(ChampImport::actes);
+        l.actes = actesImport(cellule(ChampImport::actes));
         l.commentaires = cellule(ChampImport::commentaires);
         const QString provenance = cellule(ChampImport::provenance);
         if (const auto it = provenances.constFind(sansAccents(provenance)); !provenance.isEmpty() && it != provenances.cend())
@@ -207,15 +230,29 @@ QString signatureLigne(const LigneImport& l) {
     return cle;
 }
 
-QSet<QString> clesStockees(const QList<GroupePatient>& groupes) {
+QSet<QString> clesStockees(const QList<GroupePatient>& groupes, const MappageImport& mappage) {
+    const auto lu = [&](ChampImport c) { return mappage[c] >= 0; };
+    const auto date = [&](ChampImport c, const std::optional<DateHeure>& d) {
+        return lu(c) && d ? std::optional<QDateTime>(*d) : std::nullopt;
+    };
+    const auto texte = [&](ChampImport c, const QString& t) { return lu(c) ? t : QString(); };
+    const auto montant = [&](ChampImport c, qint64 m) { return lu(c) ? m : 0; };
     QSet<QString> cles;
     for (const GroupePatient& g : groupes) {
         const Patient& p = g.patient;
-        const QString clePatient = signaturePatient(p.nom, p.prenom, p.dateNaissance, p.provenance) + u'#';
+        const QString clePatient = signaturePatient(texte(ChampImport::nom, p.nom), texte(ChampImport::prenom, p.prenom),
+                                                    date(ChampImport::dateNaissance, p.dateNaissance),
+                                                    lu(ChampImport::provenance) ? p.provenance : std::nullopt) +
+                                   u'#';
         if (g.devis.isEmpty()) cles.insert(clePatient);
         for (const Devis& d : g.devis)
-            cles.insert(clePatient + signatureDevis(d.dateRdv, d.montantDevis, d.coutElements, d.tempsEstimeMin, d.actes,
-                                                    d.dateAccord, d.montantAccepte, d.commentaires));
+            cles.insert(clePatient +
+                        signatureDevis(date(ChampImport::dateRdv, d.dateRdv), montant(ChampImport::montantDevis, d.montantDevis),
+                                       montant(ChampImport::coutElements, d.coutElements),
+                                       montant(ChampImport::tempsEstime, d.tempsEstimeMin), texte(ChampImport::actes, d.actes),
+                                       date(ChampImport::dateAccord, d.dateAccord),
+                                       lu(ChampImport::montantAccepte) ? d.montantAccepte : std::nullopt,
+                                       texte(ChampImport::commentaires, d.commentaires)));
     }
     return cles;
 }

@@ -21,7 +21,21 @@ TEST(Rogner, EnleveLeJeuDEspacesAuxDeuxBouts) {
         {QStringLiteral("   "), QString()},
         {QString(), QString()},
     };
-    for (const auto& c : cas) EXPECT_EQ(rogner(c.entree), c.attendu) << c.entree.toStdString();
+    for (const auto& c : cas) {
+        EXPECT_EQ(rogner(c.entree), c.attendu) << c.entree.toStdString();
+        EXPECT_EQ(rognerVue(c.entree), c.attendu) << c.entree.toStdString();
+    }
+}
+
+// Import cells can be millions of characters long and are tested cell after cell: the view points
+// into the text, whatever its length, and a text with nothing to trim is shared, not copied.
+TEST(Rogner, VueSansCopieEtTexteIntactPartage) {
+    const QString long_ = u' ' + QString(2'000'000, u'x') + u'\t';
+    const QStringView vue = rognerVue(long_);
+    EXPECT_EQ(vue.data(), long_.constData() + 1);
+    EXPECT_EQ(vue.size(), 2'000'000);
+    const QString intact(1000, u'y');
+    EXPECT_EQ(rogner(intact).constData(), intact.constData());
 }
 
 TEST(SansAccents, MinusculesEtVingtSixLettres) {

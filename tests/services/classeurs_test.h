@@ -72,7 +72,7 @@ inline QByteArray stylesXml() {
 inline QByteArray chainesXml() {
     return "<?xml version=\"1.0\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
            "<si><t>Nom</t></si><si><r><t>Cou</t></r><r><rPr><b/></rPr><t>ronne</t></r><rPh><t>ignored</t></rPh></si>"
-           "<si><t xml:space=\"preserve\"> à l'écart </t></si></sst>";
+           "<si><t xml:space=\"preserve\"> à l'écart </t></si><si><t>l1_x000D_l2</t></si></sst>";
 }
 
 // A workbook whose first sheet holds `lignes` (the second sheet holds one cell).

@@ -9,8 +9,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
 #include <limits>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -128,6 +134,80 @@ TEST(XlsxDevis, EchecLaisseLAncienFichierIntact) {
     EXPECT_EQ(f.readAll(), "ancien");
     EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"devis.xlsx"}) << "no temporary file left";
     EXPECT_THROW(ecrireXlsxDevis(dossier.path() + "/absent/devis.xlsx", {}, l.colonnes), ErreurExport);
+}
+
+// The workbook's file is written as the CSV's: the same permissions for a new file, those of the
+// file replaced otherwise, and a symbolic link at the target written through.
+TEST(FichiersExport, ClasseurCommeLeCsvPermissionsEtLienSymbolique) {
+    QTemporaryDir dossier;
+    const LibellesExport l = libellesExport(AppLocalizations("fr"));
+    const QList<QStringList> lignes = lignesExportDevis(deuxDevis(), l);
+    const auto ecrireCsv = [&](const QString& chemin) { ecrireFichierOctets(chemin, construireCsvDevis(deuxDevis(), l)).waitForFinished(); };
+    const auto ecrireXlsx = [&](const QString& chemin) { ecrireXlsxDevis(chemin, lignes, l.colonnes); };
+    const auto mode = [](const QString& chemin) {
+        struct stat st;
+        return ::lstat(QFile::encodeName(chemin).constData(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    const mode_t masque = ::umask(022);
+    ecrireCsv(dossier.path() + "/n.csv");
+    ecrireXlsx(dossier.path() + "/n.xlsx");
+    EXPECT_EQ(mode(dossier.path() + "/n.csv"), 0644u);
+    EXPECT_EQ(mode(dossier.path() + "/n.xlsx"), mode(dossier.path() + "/n.csv")) << "a new file";
+    for (const QString nom : {"e.csv", "e.xlsx"}) {
+        QFile f(dossier.path() + "/" + nom);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(f.fileName()).constData(), 0640), 0);
+    }
+    ecrireCsv(dossier.path() + "/e.csv");
+    ecrireXlsx(dossier.path() + "/e.xlsx");
+    EXPECT_EQ(mode(dossier.path() + "/e.csv"), 0640u);
+    EXPECT_EQ(mode(dossier.path() + "/e.xlsx"), 0640u) << "the file replaced keeps its permissions";
+    ::umask(masque);
+
+    QDir(dossier.path()).mkdir("reel");
+    for (const QString nom : {"devis.csv", "devis.xlsx"}) {
+        const QString cible = dossier.path() + "/reel/" + nom;
+        QFile f(cible);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ancien");
+        f.close();
+        ASSERT_TRUE(QFile::link(cible, dossier.path() + "/" + nom));
+    }
+    ecrireCsv(dossier.path() + "/devis.csv");
+    ecrireXlsx(dossier.path() + "/devis.xlsx");
+    for (const QString nom : {"devis.csv", "devis.xlsx"}) {
+        EXPECT_TRUE(QFileInfo(dossier.path() + "/" + nom).isSymLink()) << nom.toStdString();
+        const TableImport t = lireTableDepuisFichierMaintenant(dossier.path() + "/reel/" + nom);
+        EXPECT_EQ(t.lignes.size(), 2) << nom.toStdString() << ": the link's target holds the export";
+    }
+    EXPECT_EQ(QDir(dossier.path() + "/reel").entryList(QDir::Files | QDir::Hidden), (QStringList{"devis.csv", "devis.xlsx"}));
+}
+
+// In a process of its own, killed while it writes a large workbook: nothing is left beside the
+// target, neither the workbook nor a temporary file. The child runs the test again from the top,
+// so the folder has a fixed name that both processes know.
+TEST(FichiersExportDeathTest, TueePendantLEcritureNeLaisseRien) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QDir dossier(QDir::tempPath() + "/sorelvin-export-tue-" + qEnvironmentVariable("USER"));
+    if (!::testing::internal::InDeathTestChild()) dossier.removeRecursively();
+    ASSERT_TRUE(dossier.mkpath("."));
+    const QString chemin = dossier.filePath("devis.xlsx");
+    EXPECT_EXIT(
+        {
+            const LibellesExport l = libellesExport(AppLocalizations("fr"));
+            QList<QStringList> lignes;
+            for (int i = 0; i < 200000; ++i) lignes.append(lignesExportDevis(deuxDevis(), l).at(i % 2));
+            std::thread tueur([] {
+                QThread::msleep(300);
+                std::raise(SIGKILL);
+            });
+            ecrireXlsxDevis(chemin, lignes, l.colonnes);
+            tueur.join();  // the export ended first: the kill still comes
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(dossier.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+    dossier.removeRecursively();
 }
 
 }  // namespace

@@ -10,8 +10,15 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <xlsxwriter.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -51,8 +58,54 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(LectureCsvIndulgente, GuillemetsMalFormesNeFontPasEchouer) {
-    EXPECT_NO_THROW(lireCsvBrut("\"jamais ferm\xC3\xA9;x\ny;z"));
-    EXPECT_NO_THROW(lireCsvBrut("a\"b;c\"d\"\n\"e\"f;g"));
+    EXPECT_EQ(lireCsvBrut("a\"b;c\"d\"\n\"e\"f\";g"), (Lignes{{"a\"b", "c\"d\""}, {"e\"f", "g"}}));
+    EXPECT_NO_THROW(lireCsvBrut("a;\"b\""));
+}
+
+// A last field that opens a quote never closed swallows every later line: the read fails and
+// names the line where the quote opens, whatever came before it (quoted line breaks, blank lines).
+struct CasGuillemet {
+    const char* nom;
+    QByteArray octets;
+    qint64 ligne;
+};
+
+class GuillemetJamaisFerme : public ::testing::TestWithParam<CasGuillemet> {};
+
+TEST_P(GuillemetJamaisFerme, EchoueEnNommantLaLigne) {
+    try {
+        lireCsvBrut(GetParam().octets);
+        ADD_FAILURE() << "read as rows";
+    } catch (const ErreurImport& e) {
+        EXPECT_EQ(e.ligneGuillemet(), GetParam().ligne);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, GuillemetJamaisFerme,
+    ::testing::Values(CasGuillemet{"premier_champ", "\"jamais ferm\xC3\xA9;x\ny;z", 1},
+                      CasGuillemet{"derniere_ligne_sans_autre_guillemet", "Nom;Prenom\na;\"b", 2},
+                      CasGuillemet{"ligne_deux", "Nom;Prenom\n\"Dupont;Jean\nMartin;Paul\n", 2},
+                      CasGuillemet{"crlf", "Nom;Prenom\r\nA;B\r\nC;\"D\r\nE;F\r\n", 3},
+                      CasGuillemet{"apres_un_champ_cite_sur_deux_lignes", "a;b\n\"x\ny\";z\nc;\"ouvert\nd;e", 4},
+                      CasGuillemet{"apres_des_lignes_vides", "\n\nNom\n\n\"x", 5},
+                      CasGuillemet{"guillemet_suivi_de_texte", "Nom\n\"e\"f;g\nh", 2}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(GuillemetJamaisFerme, FichierDeMilleLignes) {
+    QTemporaryDir dossier;
+    QByteArray contenu = "Nom;Prenom;Commentaires\nDupont;Jean;\"ouvert\n";
+    for (int i = 0; i < 999; ++i) contenu += "Nom" + QByteArray::number(i) + ";P;ok\n";
+    QFile f(dossier.path() + "/p.csv");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(contenu);
+    f.close();
+    try {
+        lireTableDepuisFichierMaintenant(f.fileName());
+        ADD_FAILURE() << "read as rows";
+    } catch (const ErreurImport& e) {
+        EXPECT_EQ(e.ligneGuillemet(), 2);
+    }
 }
 
 TEST(LectureCsvRefusee, TexteNonUtf8EtXlsBinaire) {
@@ -61,6 +114,21 @@ TEST(LectureCsvRefusee, TexteNonUtf8EtXlsBinaire) {
                  ErreurImport)
         << "an OLE2 .xls header";
     EXPECT_THROW(lireCsvBrut("a;\xC3"), ErreurImport) << "truncated sequence at the end";
+}
+
+// Failure details are UTF-8 text, for developers.
+TEST(LectureRefusee, MessagesEnUtf8) {
+    const auto message = [](const QByteArray& octets) {
+        try {
+            lireXlsxBrut(octets);
+        } catch (const ErreurImport& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(message(test::archiveZip({{"xl/workbook.xml", test::classeurXml("<sheet name=\"A\" sheetId=\"1\" r:id=\"rId1\"/>")}}, true)),
+              QString::fromUtf8("partie chiffrée"));
+    EXPECT_EQ(message("PK\x03\x04 pas vraiment"), QString::fromUtf8("archive endommagée"));
 }
 
 TEST(LectureCsvBornee, TropDeLignesOuDeCellules) {
@@ -74,6 +142,88 @@ TEST(LectureCsvBornee, TropDeLignesOuDeCellules) {
     limites = {};
     limites.tailleFichier = 8;
     EXPECT_THROW(lireCsvBrut("123456789", limites), ErreurImport);
+}
+
+// Cells are bounded once shared strings are expanded: one cell's length, and all cells' together
+// (a short string used by many cells counts once per cell).
+struct CasBorne {
+    const char* nom;
+    std::function<QList<QStringList>(const LimitesImport&)> lire;
+    std::function<void(LimitesImport&)> borne;
+    bool refuse;
+};
+
+class TexteBorne : public ::testing::TestWithParam<CasBorne> {};
+
+TEST_P(TexteBorne, CelluleOuTotalAuDelaDeLaBorneRefuse) {
+    LimitesImport limites;
+    GetParam().borne(limites);
+    if (GetParam().refuse) EXPECT_THROW(GetParam().lire(limites), ErreurImport);
+    else EXPECT_NO_THROW(GetParam().lire(limites));
+}
+
+QList<QStringList> lireClasseur(const QByteArray& feuille, const LimitesImport& limites) {
+    return lireXlsxBrut(test::classeur(feuille), limites);
+}
+const QByteArray kCinqFoisNom = "<row r=\"1\"><c t=\"s\"><v>0</v></c><c t=\"s\"><v>0</v></c><c t=\"s\"><v>0</v></c>"
+                                "<c t=\"s\"><v>0</v></c><c t=\"s\"><v>0</v></c></row>";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, TexteBorne,
+    ::testing::Values(
+        CasBorne{"csv_a_la_borne", [](const LimitesImport& l) { return lireCsvBrut("a;0123456789", l); },
+                 [](LimitesImport& l) { l.texteCellule = 10; }, false},
+        CasBorne{"csv_au_dela", [](const LimitesImport& l) { return lireCsvBrut("a;0123456789x", l); },
+                 [](LimitesImport& l) { l.texteCellule = 10; }, true},
+        CasBorne{"csv_multioctets_au_dela", [](const LimitesImport& l) { return lireCsvBrut("\xC3\xA9\xC3\xA9\xC3\xA9", l); },
+                 [](LimitesImport& l) { l.texteCellule = 2; }, true},
+        CasBorne{"chaine_partagee_au_dela",
+                 [](const LimitesImport& l) { return lireClasseur("<row r=\"1\"><c t=\"s\"><v>1</v></c></row>", l); },
+                 [](LimitesImport& l) { l.texteCellule = 7; }, true},
+        CasBorne{"chaine_en_ligne_au_dela",
+                 [](const LimitesImport& l) { return lireClasseur("<row r=\"1\"><c t=\"inlineStr\"><is><t>123456</t></is></c></row>", l); },
+                 [](LimitesImport& l) { l.texteCellule = 5; }, true},
+        CasBorne{"echappements_comptes_une_fois_decodes",
+                 [](const LimitesImport& l) {
+                     return lireClasseur("<row r=\"1\"><c t=\"inlineStr\"><is><t>" + QByteArray("_x000D_").repeated(10) +
+                                             "ab</t></is></c></row>", l);
+                 },
+                 [](LimitesImport& l) { l.texteCellule = 12; }, false},
+        CasBorne{"valeur_au_dela",
+                 [](const LimitesImport& l) { return lireClasseur("<row r=\"1\"><c t=\"str\"><v>123456</v></c></row>", l); },
+                 [](LimitesImport& l) { l.texteCellule = 5; }, true},
+        CasBorne{"total_developpe_a_la_borne", [](const LimitesImport& l) { return lireClasseur(kCinqFoisNom, l); },
+                 [](LimitesImport& l) { l.texteTotal = 15; }, false},
+        CasBorne{"total_developpe_au_dela", [](const LimitesImport& l) { return lireClasseur(kCinqFoisNom, l); },
+                 [](LimitesImport& l) { l.texteTotal = 14; }, true}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+// A small workbook whose one shared string, 20 million characters with spaces at both ends, fills
+// two columns of 2,000 rows: refused as a cell too long, with the program's own bounds.
+TEST(TexteBorne, ChainePartageeEnormeReutiliseeRefusee) {
+    QByteArray lignes;
+    for (int r = 1; r <= 2000; ++r) {
+        const QByteArray n = QByteArray::number(r);
+        lignes += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"s\"><v>0</v></c><c r=\"B" + n + "\" t=\"s\"><v>0</v></c></row>";
+    }
+    const QByteArray chaines = "<?xml version=\"1.0\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                               "<si><t xml:space=\"preserve\"> " + QByteArray(20'000'000, 'x') + " </t></si></sst>";
+    const QByteArray octets = test::archiveZip({{"xl/workbook.xml", test::classeurXml("<sheet name=\"A\" sheetId=\"1\" r:id=\"rId1\"/>")},
+                                                {"xl/_rels/workbook.xml.rels", test::relationsXml()},
+                                                {"xl/worksheets/sheet1.xml", test::feuilleXml(lignes)},
+                                                {"xl/sharedStrings.xml", chaines}});
+    EXPECT_LT(octets.size(), 100 * 1024);
+    QTemporaryDir dossier;
+    QFile f(dossier.path() + "/bombe.xlsx");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(octets);
+    f.close();
+    try {
+        lireTableDepuisFichierMaintenant(f.fileName());
+        ADD_FAILURE() << "read";
+    } catch (const ErreurImport& e) {
+        EXPECT_EQ(e.message(), "cellule trop longue");
+    }
 }
 
 TEST(TableImport, LignesBlanchesRetireesEntetesRognees) {
@@ -142,7 +292,16 @@ INSTANTIATE_TEST_SUITE_P(
         CasCellule{"date_systeme_1904", "<c r=\"B1\" s=\"1\"><v>42370</v></c>", "2020-01-02T00:00:00.000", true},
         CasCellule{"texte_de_formule", "<c r=\"B1\" t=\"str\"><f>A1&amp;\"y\"</f><v>xy</v></c>", "xy"},
         CasCellule{"erreur", "<c r=\"B1\" t=\"e\"><f>1/0</f><v>#DIV/0!</v></c>", "#DIV/0!"},
-        CasCellule{"cellule_sans_valeur", "<c r=\"B1\" s=\"1\"/>", ""}),
+        CasCellule{"cellule_sans_valeur", "<c r=\"B1\" s=\"1\"/>", ""},
+        // Escapes of the file format: "_xHHHH_" is one UTF-16 unit, "_x005F_" a literal "_".
+        CasCellule{"echappement_partage", "<c r=\"B1\" t=\"s\"><v>3</v></c>", "l1\rl2"},
+        CasCellule{"echappement_en_ligne_minuscules",
+                   "<c r=\"B1\" t=\"inlineStr\"><is><t>a_x000d__x000A_b_x00e9_</t></is></c>", QString::fromUtf8("a\r\nbé")},
+        CasCellule{"echappement_litteral", "<c r=\"B1\" t=\"inlineStr\"><is><t>_x005F_x000D_ et _x005F_</t></is></c>",
+                   "_x000D_ et _"},
+        CasCellule{"pas_un_echappement", "<c r=\"B1\" t=\"inlineStr\"><is><t>_x00G1_ _x12_ _x0041</t></is></c>",
+                   "_x00G1_ _x12_ _x0041"},
+        CasCellule{"echappement_texte_de_formule", "<c r=\"B1\" t=\"str\"><f>A1</f><v>x_x000D_y</v></c>", "x\ry"}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(LectureXlsx, LignesCreusesCompleteesJusquALaDerniereColonne) {
@@ -318,5 +477,86 @@ INSTANTIATE_TEST_SUITE_P(
                  avec([](LimitesImport& l) { l.cellules = 1500; })},
         CasRefus{"fichier_trop_grand", [] { return test::classeur(""); }, avec([](LimitesImport& l) { l.tailleFichier = 100; })}),
     [](const auto& info) { return std::string(info.param.nom); });
+
+// --- What is opened, and for how long --------------------------------------------------------
+
+// Only a regular file is read: a FIFO (whose opening would wait for a writer forever), a folder or
+// a device fails at once; a symbolic link to a regular file is read.
+TEST(FichierOrdinaire, FifoDossierEtPeripheriqueRefusesLienSuivi) {
+    QTemporaryDir dossier;
+    const QString fifo = dossier.path() + "/tube.csv";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QFuture<TableImport> lecture = lireTableDepuisFichier(fifo);
+    for (int i = 0; i < 500 && !lecture.isFinished(); ++i) QThread::msleep(10);
+    const bool fini = lecture.isFinished();
+    if (!fini) {
+        // Let the blocked read go before failing: a reader and writer end make its opening return.
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDWR);
+        ::close(fd);
+        lecture.waitForFinished();
+    }
+    EXPECT_TRUE(fini) << "the read of a FIFO waited for a writer";
+    EXPECT_THROW(lecture.waitForFinished(), ErreurImport);
+
+    QDir(dossier.path()).mkdir("dossier.csv");
+    EXPECT_THROW(lireTableDepuisFichierMaintenant(dossier.path() + "/dossier.csv"), ErreurImport);
+    EXPECT_THROW(lireTableDepuisFichierMaintenant("/dev/zero"), ErreurImport);
+
+    QFile f(dossier.path() + "/vrai.csv");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Nom\nDupont\n");
+    f.close();
+    ASSERT_TRUE(QFile::link(f.fileName(), dossier.path() + "/lien.csv"));
+    EXPECT_EQ(lireTableDepuisFichierMaintenant(dossier.path() + "/lien.csv").lignes, (Lignes{{"Dupont"}}));
+}
+
+QString echecDe(QFuture<TableImport> lecture) {
+    try {
+        lecture.waitForFinished();
+    } catch (const ErreurImport& e) {
+        return e.message();
+    }
+    return QString();
+}
+
+// In a process of its own: the stop is for good. A large CSV text, then a workbook whose sheet
+// inflates to 250 MB of empty cells: either read lets go as soon as the application shuts down.
+TEST(LectureImportDeathTest, ArretDeLApplicationInterromptLaLectureEnCours) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto lireEtArreter = [](const QString& nom, const QByteArray& octets) {
+        QTemporaryDir dossier;
+        QFile f(dossier.path() + "/" + nom);
+        if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size()) std::_Exit(2);
+        f.close();
+        auto lecture = lireTableDepuisFichier(f.fileName());
+        QThread::msleep(50);
+        arreterLecturesImport();
+        // Stopped in the middle, or refused before it began: either way the read let go.
+        std::_Exit(echecDe(lecture) == QStringLiteral("lecture interrompue") ? 0 : 1);
+    };
+    EXPECT_EXIT(
+        {
+            QByteArray csv;
+            csv.reserve(60 * 1024 * 1024);
+            const QByteArray ligne = "Dupont;Jean;\"un commentaire; assez long\";1234,50\n";
+            while (csv.size() + ligne.size() < 60 * 1024 * 1024) csv += ligne;
+            lireEtArreter("grand.csv", csv);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            QByteArray lignes;
+            // Cells without a value: no bound on rows, cells or texts is reached before the end.
+            QByteArray rangee = "<row>";
+            for (int i = 0; i < 1000; ++i) rangee += "<c/>";
+            rangee += "</row>";
+            while (lignes.size() < 250 * 1024 * 1024) lignes += rangee;
+            lireEtArreter("bombe.xlsx",
+                          test::archiveZip({{"xl/workbook.xml", test::classeurXml("<sheet name=\"A\" sheetId=\"1\" r:id=\"rId1\"/>")},
+                                            {"xl/_rels/workbook.xml.rels", test::relationsXml()},
+                                            {"xl/worksheets/sheet1.xml", test::feuilleXml(lignes)}}));
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 }  // namespace

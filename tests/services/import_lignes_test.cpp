@@ -183,7 +183,7 @@ TEST(ClesImport, MemeCleAuxCasseAccentsEtEspacesPres) {
     EXPECT_EQ(cle("Gérard", "x"), cle("GERARD", "X"));
     EXPECT_NE(cle("Jean-Paul", "x"), cle("Jean Paul", "x"));
     EXPECT_NE(cle("A", "B", "Couronne;Implant"), cle("A", "B", "Implant;Couronne"));
-    EXPECT_NE(cle("A", "B", "Couronne;Implant"), cle("A", "B", "Couronne, Implant"));
+    EXPECT_EQ(cle("A", "B", "Couronne;Implant"), cle("A", "B", "Couronne, Implant")) << "the export's form of the acts";
     EXPECT_EQ(sigDate(std::nullopt), "");
     EXPECT_EQ(sigDate(QDateTime(QDate(1969, 12, 31), QTime(23, 59, 59, 500), Qt::UTC)), "0") << "truncated toward zero";
     EXPECT_EQ(sigDate(QDateTime(QDate(1969, 12, 31), QTime(23, 0), Qt::UTC)), "-3600");
@@ -261,7 +261,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasDetection{"first_name_puis_last_name", {"First name", "Last name"}, {{ChampImport::nom, 0}}},
         CasDetection{"montant_accepte_et_naissance", {QString::fromUtf8("Montant accepté"), "Date de naissance"},
                      {{ChampImport::dateNaissance, 1}, {ChampImport::montantAccepte, 0}}},
-        CasDetection{"cost_anglais_ignore", {"Cost"}, {}},
+        // The export's own headers, in English, Spanish and Italian.
+        CasDetection{"cost_anglais", {"Cost"}, {{ChampImport::coutElements, 0}}},
+        CasDetection{"actos_espagnol", {"Actos"}, {{ChampImport::actes, 0}}},
+        CasDetection{"prestazioni_italien", {"Prestazioni"}, {{ChampImport::actes, 0}}},
         CasDetection{"entetes_vides", {"", "", ""}, {}},
         CasDetection{"espagnol", {"Apellido", "Nombre", "Procedencia", "Presupuesto"},
                      {{ChampImport::nom, 0}, {ChampImport::prenom, 1}, {ChampImport::provenance, 2}, {ChampImport::montantDevis, 3}}}),

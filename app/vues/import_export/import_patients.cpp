@@ -249,7 +249,7 @@ void lancerExecution(DialogueMappage* dialogue) {
                     afficherNotification(ex->dialogue, AppLocalizations::actif().importEchec());
                     return;
                 }
-                ex->tri = std::make_unique<TriLignesImport>(std::move(*lignesPartagees), clesStockees(r.valeur()));
+                ex->tri = std::make_unique<TriLignesImport>(std::move(*lignesPartagees), clesStockees(r.valeur(), ex->dialogue->mappage()));
                 poursuivre(ex);
             });
     });
@@ -458,6 +458,10 @@ void importerPatients(QWidget* ecran, BaseDeDonnees& base, std::function<void()>
                       TableImport table;
                       try {
                           table = futur.result();
+                      } catch (const ErreurImport& e) {
+                          afficherNotification(garde, e.ligneGuillemet() > 0 ? l.importGuillemetNonFerme(e.ligneGuillemet())
+                                                                             : l.importEchec());
+                          return fin();
                       } catch (...) {
                           afficherNotification(garde, l.importEchec());
                           return fin();

@@ -246,6 +246,60 @@ TEST_F(ImportExportTest, FichierSansDonneesEtChoixAnnule) {
     EXPECT_EQ(mt.selecteur.appels.back().arguments.value("extensions").toStringList(), (QStringList{"csv", "xlsx", "xls"}));
 }
 
+// The run itself on its edge cases: rows without any name are neither asked about nor counted
+// (even as each other's twins), a file of such rows stores nothing, and two rows of one person
+// with different quotes are two lines, only the one already stored being asked about.
+struct CasExecution {
+    const char* nom;
+    QByteArray lignes;   // under "Nom;Prenom;Montant devis"
+    bool dupontStocke;   // Dupont Jean with a quote of 100,00 already stored
+    int questions;       // each answered "don't add"
+    qint64 patients, devis, ignores;
+};
+
+class ExecutionImport : public ImportExportTest, public ::testing::WithParamInterface<CasExecution> {};
+
+TEST_P(ExecutionImport, QuestionsEtComptes) {
+    const CasExecution& c = GetParam();
+    if (c.dupontStocke) devis(*base, patient(*base, "Dupont", "Jean"), {.montant = 10000});
+    const qsizetype avant = nombrePatients();
+    DialogueMappage* m = importer(fichier("p.csv", "Nom;Prenom;Montant devis\n" + c.lignes));
+    ASSERT_NE(m, nullptr);
+    valider(m);
+    int questions = 0;
+    const QString resume = l.importResume(c.patients, c.devis);
+    ASSERT_TRUE(test::attendre([&] { return dialogueNomme("dialogueDoublon") || notification() == resume; }));
+    while (DialogueActions* q = dialogueNomme("dialogueDoublon")) {
+        ++questions;
+        q->bouton(0)->click();
+        ASSERT_TRUE(test::attendre([&] { return dialogueNomme("dialogueDoublon") != q || notification() == resume; }));
+    }
+    EXPECT_EQ(questions, c.questions);
+    ASSERT_TRUE(attendreNotification(resume)) << notification().toStdString();
+    EXPECT_EQ(nombrePatients(), avant + c.patients);
+    retirerNotificationCourante(&fenetre->fenetre);
+    if (c.ignores > 0) EXPECT_TRUE(attendreNotification(l.importDoublonsIgnores(c.ignores)));
+    else EXPECT_EQ(notification(), QString()) << notification().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, ExecutionImport,
+    ::testing::Values(CasExecution{"lignes_sans_nom", "A;B;100\n;;100\n ; ;100\nA;B;100\n", false, 1, 1, 1, 1},
+                      CasExecution{"fichier_sans_aucun_nom", ";;100\n;;100\n\xC2\xA0;;200\n", false, 0, 0, 0, 0},
+                      CasExecution{"une_personne_deux_devis", "Dupont;Jean;100\nDupont;Jean;200\n", true, 1, 1, 1, 1},
+                      CasExecution{"une_personne_deux_devis_nouveaux", "Dupont;Jean;100\nDupont;Jean;200\n", false, 0, 2, 2, 0}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+// A quote opened in the last field and never closed: the line is named, no dialog, nothing stored.
+TEST_F(ImportExportTest, GuillemetJamaisFermeNommeLaLigneRienNEstStocke) {
+    QByteArray contenu = kEntete + "Dupont;Jean;;;\"ouvert\n";
+    for (int i = 0; i < 999; ++i) contenu += "Nom" + QByteArray::number(i) + ";P;;;ok\n";
+    EXPECT_EQ(importer(fichier("p.csv", contenu)), nullptr);
+    EXPECT_TRUE(attendreNotification(l.importGuillemetNonFerme(2))) << notification().toStdString();
+    EXPECT_TRUE(fini);
+    EXPECT_EQ(nombrePatients(), 0);
+}
+
 // The patient list's entry, as the program builds it: explanation, chooser, mapping, storing.
 TEST_F(ImportExportTest, DepuisLaListeDesPatientsCommeLeProgramme) {
     auto* liste = mettre(static_cast<ListePatients*>(creerEcranSection(Section::patients, *base)));
@@ -271,6 +325,47 @@ TEST_F(ImportExportTest, DepuisLaListeDesPatientsCommeLeProgramme) {
     EXPECT_EQ(patients[1].nom, "Dupont");
     ASSERT_TRUE(patients[1].dateNaissance.has_value());
     EXPECT_EQ(*patients[1].dateNaissance, QDateTime(QDate(1980, 3, 15), QTime(0, 0))) << "the day the workbook shows";
+}
+
+// The quote list's export read back over the practice it came from, in both formats: every line
+// is a duplicate (names with a formula guard, acts joined by ", ", patients with a birth date and
+// a provenance the file does not hold), and nothing new is stored.
+TEST_F(ImportExportTest, LExportReimporteSurSonCabinetNeDonneQueDesDoublons) {
+    const qint64 a = patient(*base, "=Dupont", "-Jean", QDateTime(QDate(1980, 3, 15), QTime(0, 0)));
+    const qint64 b = patient(*base, "Martin", "@Paul");
+    devis(*base, a, {.rdv = QDateTime(QDate(2024, 3, 5), QTime(0, 0)), .montant = 123456, .accepte = 100000, .temps = 90,
+                     .accord = QDateTime(QDate(2024, 3, 20), QTime(0, 0)), .commentaires = "dit \"oui\";\npuis\rnon"});
+    TableDevisCompanion c;
+    c.patientId = b;
+    c.montantDevis = 5000;
+    c.actes = QStringLiteral("Couronne;Occlusal release splint (thermoformed, against bruxism)");
+    c.commentaires = QStringLiteral("+33 6");
+    attendreFutur(base->creerDevis(c));
+    auto* liste = mettre(static_cast<ListeDevis*>(creerEcranSection(Section::tousDevis, *base)));
+    ecran->hide();
+    ASSERT_TRUE(test::attendre([&] { return liste->livre() && liste->lignesAffichees().size() == 2; }));
+    const QList<LigneDevis> lignes = liste->lignesAffichees();
+    const LibellesExport libelles = libellesExport(l);
+    const QString csv = fichier("devis.csv", construireCsvDevis(lignes, libelles));
+    const QString xlsx = dossier.filePath("devis.xlsx");
+    ecrireXlsxDevis(xlsx, lignesExportDevis(lignes, libelles), libelles.colonnes);
+    liste->hide();
+    for (const QString& chemin : {csv, xlsx}) {
+        SCOPED_TRACE(chemin.toStdString());
+        ecran->show();
+        DialogueMappage* m = importer(chemin);
+        ASSERT_NE(m, nullptr);
+        valider(m);
+        DialogueActions* q = attendreDialogue("dialogueDoublon");
+        ASSERT_NE(q, nullptr) << "the first line is a duplicate";
+        q->findChild<QCheckBox*>()->setChecked(true);
+        q->bouton(0)->click();
+        ASSERT_TRUE(attendreNotification(l.importResume(0, 0))) << notification().toStdString();
+        retirerNotificationCourante(&fenetre->fenetre);
+        EXPECT_TRUE(attendreNotification(l.importDoublonsIgnores(2)));
+        retirerNotificationCourante(&fenetre->fenetre);
+    }
+    EXPECT_EQ(nombrePatients(), 2);
 }
 
 // --- Export ---------------------------------------------------------------------------------------
