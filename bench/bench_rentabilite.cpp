@@ -114,7 +114,11 @@ volatile qint64 puits = 0;
 void mesurerUneFois(Banc& b, Mesures& m) {
     m.requete.ajouter(b.requete());
     m.recap.ajouter(chrono([&] { b.recap->reconstruire(); }));
-    m.renta.ajouter(chrono([&] { b.renta->reconstruire(); }));
+    // Its tables are computed off the interface thread: until they are shown.
+    m.renta.ajouter(chrono([&] {
+        b.renta->reconstruire();
+        attendre([&] { return !b.renta->calculEnCours(); });
+    }));
     m.conseils.ajouter(chrono([&] { b.conseils->reconstruire(); }));
     m.rentables.ajouter(chrono([&] { puits = puits + devisRentables(b.lignes).size(); }));
     m.bilan.ajouter(chrono([&] {
