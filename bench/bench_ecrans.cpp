@@ -4,9 +4,10 @@
 //   the deliveries that carry the write (and handed over its background computations), on every
 //   screen in turn; the longest outermost event of the interface thread meanwhile (a stall).
 // - Switch: from a tap on a section whose screen missed deliveries to its paint with them.
+// - Floor of a save: from the commit to the screen's last delivery on the interface thread.
 // - Memory: peak resident memory after the edits with every screen visited.
 // The payment follow-up is measured when the payment switch is on (SORELVIN_MODE_V2=1).
-// Each at the default size and at twice it, with the growth.
+// Each at the default size and at twice it, runs of the two sizes interleaved, with the growth.
 // Goals: save <= 50 ms, switch <= 100 ms, stall <= 16 ms, start-up <= 400 ms, peak memory
 // < 200 MB; growth <= 2.1x.
 //
@@ -172,7 +173,7 @@ int ecrans(const QString& chemin, int editions) {
     }
 
     std::atomic<qint64> commit{0};
-    std::map<std::string, std::vector<double>> sauvegardes, bascules, arrets;
+    std::map<std::string, std::vector<double>> sauvegardes, planchers, bascules, arrets;
     int sansPeinture = 0;
     qint64 quoteId = 1;
     for (int i = 0; i < editions; ++i) {
@@ -194,9 +195,11 @@ int ecrans(const QString& chemin, int editions) {
         // The save: probes on the screen's own live queries (their deliveries come in the same
         // events as the screen's), then a write committed, then the screen painted after it rebuilt.
         int attendues = 0, recues = 0;
+        qint64 derniereLivraison = 0;
         std::vector<Abonnement> sondes;
         auto sonde = [&](const auto&) {
             ++recues;
+            derniereLivraison = application.maintenant();
             application.marquerReconstruction();
         };
         if (m.requetes & patients) {
@@ -227,6 +230,8 @@ int ecrans(const QString& chemin, int editions) {
         const auto [fin, peint] = peintAJour(application, [&] { return recues >= attendues; });
         if (!peint) ++sansPeinture;
         sauvegardes[m.nom].push_back(double(fin - commit.load()) / 1e6);
+        // The floor: the screen's last delivery reaching the interface thread.
+        planchers[m.nom].push_back(double(derniereLivraison - commit.load()) / 1e6);
         calme();
         application.mesurer = false;
         arrets[m.nom].push_back(application.pire);
@@ -238,6 +243,7 @@ int ecrans(const QString& chemin, int editions) {
             std::printf("\n");
         };
         imprimer("sauvegarde", sauvegardes[m.nom]);
+        imprimer("plancher", planchers[m.nom]);
         imprimer("bascule", bascules[m.nom]);
         imprimer("arret", arrets[m.nom]);
     }
@@ -268,44 +274,46 @@ struct Figures {
     }
 };
 
-Figures mesurer(const ParametresCabinet& parametres, int fois, int editions) {
-    QTemporaryDir dossier;
-    const QString chemin = dossier.filePath(QStringLiteral("suivi_patients.sqlite"));
-    {
-        BaseDeDonnees base(chemin);
-        const TailleCabinet t = genererCabinet(base, parametres);
-        std::printf("  cabinet : %lld patients, %lld devis (charge %s)\n", t.patients, t.devis, qPrintable(charge()));
+// A practice file of that size in `dossier`.
+QString generer(const QTemporaryDir& dossier, const ParametresCabinet& parametres, const char* nom) {
+    const QString chemin = dossier.filePath(QString::fromLatin1(nom));
+    BaseDeDonnees base(chemin);
+    const TailleCabinet t = genererCabinet(base, parametres);
+    std::printf("  cabinet : %lld patients, %lld devis (charge %s)\n", t.patients, t.devis, qPrintable(charge()));
+    return chemin;
+}
+
+// One start-up, then one screen run, each in a process of its own.
+void mesurerUneFois(const QString& chemin, int editions, Figures& f) {
+    f.demarrage.push_back(lancer({QStringLiteral("--demarrage"), chemin}).value(0).toDouble());
+    for (const QString& ligne : lancer({QStringLiteral("--ecrans"), chemin, QString::number(editions)})) {
+        const QStringList champs = ligne.split(u'|');
+        if (champs.size() < 2) continue;
+        if (champs[0] == QLatin1String("memoire")) f.memoire.push_back(champs[1].toDouble());
+        else if (champs[0] == QLatin1String("sans peinture")) f.sansPeinture += champs[1].toInt();
+        else
+            for (qsizetype c = 2; c < champs.size(); ++c) f.valeurs[champs[0]][champs[1]].push_back(champs[c].toDouble());
     }
-    Figures f;
-    // Interleaved: a start-up, then a screen run, each in a process of its own.
-    for (int i = 0; i < fois; ++i) {
-        f.demarrage.push_back(lancer({QStringLiteral("--demarrage"), chemin}).value(0).toDouble());
-        for (const QString& ligne : lancer({QStringLiteral("--ecrans"), chemin, QString::number(editions)})) {
-            const QStringList champs = ligne.split(u'|');
-            if (champs.size() < 2) continue;
-            if (champs[0] == QLatin1String("memoire")) f.memoire.push_back(champs[1].toDouble());
-            else if (champs[0] == QLatin1String("sans peinture")) f.sansPeinture += champs[1].toInt();
-            else
-                for (qsizetype c = 2; c < champs.size(); ++c) f.valeurs[champs[0]][champs[1]].push_back(champs[c].toDouble());
-        }
-    }
-    return f;
 }
 
 void afficher(const Figures& f) {
     auto but = [](double v, double limite) { return v <= limite ? "ok" : "> but !"; };
     std::printf("  démarrage -> liste complète   min %7.1f méd %7.1f ms  (<= 400) %s\n", meilleur(f.demarrage),
                 mediane(f.demarrage), but(mediane(f.demarrage), 400));
-    std::printf("  %-20s %21s %21s %21s\n", "écran", "validation -> peint", "bascule -> peint", "plus long événement");
-    std::printf("  %-20s %21s %21s %21s\n", "", "min / méd (<= 50)", "min / méd (<= 100)", "méd / pire (<= 16)");
+    std::printf("  %-20s %21s %21s %21s %21s\n", "écran", "validation -> peint", "plancher: livraison", "bascule -> peint",
+                "plus long événement");
+    std::printf("  %-20s %21s %21s %21s %21s\n", "", "min / méd (<= 50)", "min / méd", "min / méd (<= 100)",
+                "méd / pire (<= 16)");
     for (const auto& [ecran, v] : f.valeurs.count(QStringLiteral("sauvegarde")) ? f.valeurs.at(QStringLiteral("sauvegarde"))
                                                                                    : std::map<QString, std::vector<double>>{}) {
         const auto b = f.de(QStringLiteral("bascule"), ecran);
+        const auto p = f.de(QStringLiteral("plancher"), ecran);
         const auto a = f.de(QStringLiteral("arret"), ecran);
         const double pireArret = a.empty() ? 0 : *std::max_element(a.begin(), a.end());
-        std::printf("  %-20s %7.1f / %7.1f %-4s %7.1f / %7.1f %-4s %7.1f / %7.1f %-4s\n", qPrintable(ecran), meilleur(v),
-                    mediane(v), mediane(v) <= 50 ? "ok" : "!", meilleur(b), mediane(b), mediane(b) <= 100 ? "ok" : "!",
-                    mediane(a), pireArret, mediane(a) <= 16 ? "ok" : "!");
+        std::printf("  %-20s %7.1f / %7.1f %-4s %7.1f / %7.1f      %7.1f / %7.1f %-4s %7.1f / %7.1f %-4s\n",
+                    qPrintable(ecran), meilleur(v), mediane(v), mediane(v) <= 50 ? "ok" : "!", meilleur(p), mediane(p),
+                    meilleur(b), mediane(b), mediane(b) <= 100 ? "ok" : "!", mediane(a), pireArret,
+                    mediane(a) <= 16 ? "ok" : "!");
     }
     std::printf("  repeint sans changement visible : %d fois\n", f.sansPeinture);
     std::printf("  pic mémoire                    méd %7.1f Mo  (< 200) %s\n", mediane(f.memoire),
@@ -337,13 +345,19 @@ int main(int argc, char** argv) {
     int editions = 104;
     const qsizetype e = application.arguments().indexOf(QStringLiteral("--editions"));
     if (e > 0 && e + 1 < application.arguments().size()) editions = application.arguments().at(e + 1).toInt();
-    std::printf("Écrans du programme, %d exécutions de chaque, %d éditions de devis (charge %s)\n\nTaille par défaut\n",
+    std::printf("Écrans du programme, %d exécutions de chaque taille entrelacées, %d éditions de devis (charge %s)\n",
                 fois, editions, qPrintable(charge()));
-    const Figures un = mesurer(parametres, fois, editions);
+    QTemporaryDir dossier;
+    const QString petit = generer(dossier, parametres, "petit.sqlite");
+    const QString grand = generer(dossier, parametres.doublee(), "grand.sqlite");
+    Figures un, deux;
+    for (int i = 0; i < fois; ++i) {
+        mesurerUneFois(petit, editions, un);
+        mesurerUneFois(grand, editions, deux);
+    }
+    std::printf("\nTaille par défaut\n");
     afficher(un);
-    const ParametresCabinet double_ = parametres.doublee();
     std::printf("\nDeux fois la taille\n");
-    const Figures deux = mesurer(double_, fois, editions);
     afficher(deux);
     std::printf("\nCroissance à deux fois la taille (médianes)\n");
     const auto croissance = [](const char* nom, double a, double b) {
