@@ -1,25 +1,29 @@
 // The program's own screens over a generated practice, started by the real start-up path.
 // - Start-up: from the process start (a child process) to the first complete patient list.
-// - Commit to screen: from a quote write's commit to the visible screen repainted with it, for
-//   the patient list and the quote list in turn; the longest single event of the interface
-//   thread meanwhile (a stall).
-// - Hidden screens: from showing a list section that missed deliveries to its repaint.
-// - Memory: peak resident memory after 100 quote edits with every list screen visited.
-// Each at the default size and at twice it, with the growth.
-// Goals: commit to screen <= 50 ms, hidden screen <= 100 ms, stall <= 16 ms, start-up <= 400 ms,
-// peak memory < 200 MB (and < 2.1x that at twice the size); growth <= 2.1x.
+// - Save: from a quote write's commit to the visible screen's own paint after it has rebuilt from
+//   the deliveries that carry the write (and handed over its background computations), on every
+//   screen in turn; the longest outermost event of the interface thread meanwhile (a stall).
+// - Switch: from a tap on a section whose screen missed deliveries to its paint with them.
+// - Floor of a save: from the commit to the screen's last delivery on the interface thread.
+// - Memory: peak resident memory after the edits with every screen visited.
+// The payment follow-up is measured when the payment switch is on (SORELVIN_MODE_V2=1).
+// Each at the default size and at twice it, runs of the two sizes interleaved, with the growth.
+// Goals: save <= 50 ms, switch <= 100 ms, stall <= 16 ms, start-up <= 400 ms, peak memory
+// < 200 MB; growth <= 2.1x.
 //
-//   bench_ecrans [--patients N] [--devis N] [--fois N]
+//   bench_ecrans [--patients N] [--devis N] [--fois N] [--editions N]
 //   bench_ecrans --generer FICHIER [--patients N] [--devis N], then --ecrans FICHIER N or
 //   --demarrage FICHIER (one child run, for a profiler)
 #include "commun/cabinet.h"
 #include "commun/ecran.h"
 #include "commun/mesure.h"
 #include "commun/moteur_test.h"
+#include "config.h"
 #include "donnees/base_de_donnees.h"
 #include "vues/cadre/application.h"
 #include "vues/cadre/demarrage.h"
 #include "vues/cadre/racine.h"
+#include "vues/kit/calcul_arriere_plan.h"
 #include "vues/patients/liste_patients.h"
 #include "vues/patients/liste_patients_vue.h"
 
@@ -33,6 +37,8 @@
 #include <atomic>
 #include <cstdio>
 #include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace bench;
@@ -44,30 +50,6 @@ QString charge() {
     if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
     return QString::fromLatin1(f.readAll()).trimmed();
 }
-
-// Times every outermost event of the interface thread: the longest is the worst stall.
-class ApplicationChronometree : public ApplicationEcran {
-public:
-    using ApplicationEcran::ApplicationEcran;
-    bool notify(QObject* o, QEvent* e) override {
-        if (profondeur_++ > 0) {
-            const bool r = ApplicationEcran::notify(o, e);
-            --profondeur_;
-            return r;
-        }
-        QElapsedTimer t;
-        t.start();
-        const bool r = ApplicationEcran::notify(o, e);
-        --profondeur_;
-        if (mesurer) pire = std::max(pire, t.nsecsElapsed() / 1e6);
-        return r;
-    }
-    bool mesurer = false;
-    double pire = 0;
-
-private:
-    int profondeur_ = 0;
-};
 
 // The process's age in milliseconds, from the kernel's start time of this process.
 double ageProcessusMs() {
@@ -120,91 +102,152 @@ int demarrage(const QString& chemin) {
     return 0;
 }
 
-const std::vector<Section> kListes = {Section::patients,         Section::tousDevis,     Section::devisRelancer,
-                                      Section::nouveauxPatients, Section::anniversaires, Section::fichesIncompletes,
-                                      Section::relanceAdresses};
+// The screens measured, with the live queries of each that a quote write wakes.
+enum Requete { patients = 1, tousDevis = 2, suiviPaiements = 4 };
+struct EcranMesure {
+    Section section;
+    const char* nom;
+    int requetes;
+};
+const std::vector<EcranMesure> kEcrans = {
+    {Section::patients, "patients", patients},
+    {Section::tousDevis, "tous les devis", tousDevis},
+    {Section::devisRelancer, "devis à relancer", tousDevis},
+    {Section::nouveauxPatients, "nouveaux patients", patients},
+    {Section::anniversaires, "anniversaires", patients},
+    {Section::fichesIncompletes, "fiches incomplètes", patients},
+    {Section::relanceAdresses, "relance adresses", patients},
+    {Section::tableauBord, "tableau de bord", patients | tousDevis},
+    {Section::pilotage, "pilotage", tousDevis},
+    {Section::rentabilite, "rentabilité", tousDevis},
+    {Section::recap, "récap", tousDevis},
+    {Section::analyse, "conseils", tousDevis},
+    {Section::suiviPaiements, "paiements", suiviPaiements},
+};
 
-// Child: the screens, the edits and the memory.
+// The screens of this run: the payments only with the payment switch on.
+std::vector<EcranMesure> ecransMesures() {
+    std::vector<EcranMesure> e;
+    for (const EcranMesure& m : kEcrans)
+        if (m.section != Section::suiviPaiements || modeV2().valeur()) e.push_back(m);
+    return e;
+}
+
+// Runs the event loop until `condition` holds or `delaiMs` has passed; answers whether it holds.
+bool attendrePendant(const std::function<bool()>& condition, int delaiMs) {
+    QElapsedTimer t;
+    t.start();
+    attendre([&] { return condition() || t.elapsed() > delaiMs; });
+    return condition();
+}
+
+// Once the screen's new data is all in (its deliveries, its background computations), the end of
+// its first paint after that; a rebuild that changed nothing on screen paints nothing, and its
+// end counts then. Answers the instant on the probe's clock and whether the screen was painted.
+std::pair<qint64, bool> peintAJour(ApplicationSondee& application, const std::function<bool()>& livre) {
+    attendre([&] { return livre() && CalculArrierePlan::enAttente() == 0; });
+    const bool peint = attendrePendant([&] { return application.peintureApresReconstruction() != 0; }, 500);
+    return {peint ? application.peintureApresReconstruction() : application.derniereReconstruction(), peint};
+}
+
+// Child: every screen in turn, shown (the switch) then edited under it (the save); the memory.
 int ecrans(const QString& chemin, int editions) {
     int argc = 1;
     char nom[] = "bench_ecrans";
     char* argv[] = {nom, nullptr};
-    ApplicationChronometree application(argc, argv);
+    ApplicationSondee application(argc, argv);
     test::MoteurTest mt;
-    QWidget* vue = demarrerSur(mt, chemin);
+    demarrerSur(mt, chemin);
     Racine* racine = racineDe(mt);
     BaseDeDonnees& base = racine->base();
-    // Every list screen visited once, with its first delivery.
-    for (Section s : kListes) {
-        racine->choisirSection(s);
+    const std::vector<EcranMesure> liste = ecransMesures();
+    const auto calme = [&] {
         calmer(base);
-        vue->repaint();
+        attendre([] { return CalculArrierePlan::enAttente() == 0; });
+        QCoreApplication::processEvents();
+    };
+    // Every screen visited once, with its first delivery.
+    for (const EcranMesure& m : liste) {
+        racine->choisirSection(m.section);
+        calme();
     }
 
-    // The spies subscribe after the screens: their callbacks run once the screen has rebuilt.
-    QElapsedTimer horloge;
-    horloge.start();
     std::atomic<qint64> commit{0};
-    int livraisons = 0;
-    double arrivee = 0;
-    auto espion = [&](const auto&) {
-        vue->repaint();
-        arrivee = (horloge.nsecsElapsed() - commit.load()) / 1e6;
-        ++livraisons;
-    };
-    std::map<Section, std::vector<double>> ecranVisible;
-    std::vector<double> caches;
-    std::vector<double> arrets;
+    std::map<std::string, std::vector<double>> sauvegardes, planchers, bascules, arrets;
+    int sansPeinture = 0;
     qint64 quoteId = 1;
     for (int i = 0; i < editions; ++i) {
-        const Section visible = i % 2 ? Section::tousDevis : Section::patients;
-        if (racine->section() != visible) {
-            racine->choisirSection(visible);
+        const EcranMesure& m = liste[size_t(i) % liste.size()];
+        QWidget* ecran = racine->ecran(m.section);
+        // The switch: from the tap to the screen painted with what it missed meanwhile.
+        if (racine->section() != m.section) {
+            application.surveiller(ecran);
+            application.reconstructionsPar(&base);
+            const qint64 debut = application.maintenant();
+            racine->choisirSection(m.section);
+            application.marquerReconstruction();
             calmer(base);
-            vue->repaint();
+            const auto [fin, peint] = peintAJour(application, [] { return true; });
+            bascules[m.nom].push_back(double(fin - debut) / 1e6);
+            application.reconstructionsPar(nullptr);
+            calme();
         }
-        Abonnement a = visible == Section::patients
-                           ? base.observerPatientsAvecDevis(nullptr, [&](const Resultat<QList<GroupePatient>>& r) { espion(r); })
-                           : base.observerTousLesDevis(nullptr, [&](const Resultat<QList<LigneDevis>>& r) { espion(r); });
-        calmer(base);
-        const int avant = livraisons;
+        // The save: probes on the screen's own live queries (their deliveries come in the same
+        // events as the screen's), then a write committed, then the screen painted after it rebuilt.
+        int attendues = 0, recues = 0;
+        qint64 derniereLivraison = 0;
+        std::vector<Abonnement> sondes;
+        auto sonde = [&](const auto&) {
+            ++recues;
+            derniereLivraison = application.maintenant();
+            application.marquerReconstruction();
+        };
+        if (m.requetes & patients) {
+            ++attendues;
+            sondes.push_back(base.observerPatientsAvecDevis(nullptr, sonde));
+        }
+        if (m.requetes & tousDevis) {
+            ++attendues;
+            sondes.push_back(base.observerTousLesDevis(nullptr, sonde));
+        }
+        if (m.requetes & suiviPaiements) {
+            ++attendues;
+            sondes.push_back(base.observerSuiviPaiements(nullptr, sonde));
+        }
+        calme();
+        recues = 0;
+        application.surveiller(ecran);
         application.pire = 0;
         application.mesurer = true;
         const qint64 id = quoteId;
         quoteId += 37;
         base.executer([&, id, i](Connexion& cx) {
             cx.requete("UPDATE table_devis SET commentaires = ?, montant_accepte = ?, modifie_le = ? WHERE id = ?")
-                .lier({QStringLiteral("édité %1").arg(i), qint64(40000 + i), qint64(1700000000 + i), id})
+                .lier({QStringLiteral("édité %1").arg(i), qint64(400000 + 100 * i), qint64(1700000000 + i), id})
                 .executer();
-            commit.store(horloge.nsecsElapsed());
+            commit.store(application.maintenant());
         });
-        attendre([&] { return livraisons > avant; });
-        ecranVisible[visible].push_back(arrivee);
-        calmer(base);
+        const auto [fin, peint] = peintAJour(application, [&] { return recues >= attendues; });
+        if (!peint) ++sansPeinture;
+        sauvegardes[m.nom].push_back(double(fin - commit.load()) / 1e6);
+        // The floor: the screen's last delivery reaching the interface thread.
+        planchers[m.nom].push_back(double(derniereLivraison - commit.load()) / 1e6);
+        calme();
         application.mesurer = false;
-        arrets.push_back(application.pire);
-        a.annuler();
-        // Now and then, a hidden list shown again after missing deliveries.
-        if (i % 10 == 9) {
-            const Section cachee = kListes[size_t((i / 10) % kListes.size())];
-            if (cachee == Section::patients || cachee == Section::tousDevis) continue;
-            QElapsedTimer t;
-            t.start();
-            racine->choisirSection(cachee);
-            vue->repaint();
-            caches.push_back(ms(t));
-            calmer(base);
-        }
+        arrets[m.nom].push_back(application.pire);
     }
-    for (Section s : kListes) {
-        racine->choisirSection(s);
-        calmer(base);
-        vue->repaint();
+    for (const EcranMesure& m : liste) {
+        auto imprimer = [&](const char* genre, const std::vector<double>& v) {
+            std::printf("%s|%s", genre, m.nom);
+            for (double x : v) std::printf("|%.2f", x);
+            std::printf("\n");
+        };
+        imprimer("sauvegarde", sauvegardes[m.nom]);
+        imprimer("plancher", planchers[m.nom]);
+        imprimer("bascule", bascules[m.nom]);
+        imprimer("arret", arrets[m.nom]);
     }
-    std::printf("%.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.1f\n", meilleur(ecranVisible[Section::patients]),
-                mediane(ecranVisible[Section::patients]), meilleur(ecranVisible[Section::tousDevis]),
-                mediane(ecranVisible[Section::tousDevis]), meilleur(caches), mediane(caches), mediane(arrets),
-                *std::max_element(arrets.begin(), arrets.end()), picMemoireMo());
+    std::printf("sans peinture|%d\nmemoire|%.1f\n", sansPeinture, picMemoireMo());
     std::fflush(stdout);
     return 0;
 }
@@ -213,53 +256,68 @@ QStringList lancer(const QStringList& arguments) {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QCoreApplication::applicationFilePath(), arguments);
-    p.waitForFinished(600000);
-    return QString::fromLatin1(p.readAllStandardOutput()).trimmed().split(u' ');
+    p.waitForFinished(900000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(u'\n');
 }
 
+// Every run's samples, by figure and screen.
 struct Figures {
     std::vector<double> demarrage;
-    std::vector<std::vector<double>> ecrans;
-    double col(int i, bool med) const {
-        std::vector<double> v;
-        for (const auto& e : ecrans) v.push_back(e[size_t(i)]);
-        return med ? mediane(v) : meilleur(v);
+    std::map<QString, std::map<QString, std::vector<double>>> valeurs;
+    std::vector<double> memoire;
+    int sansPeinture = 0;
+    std::vector<double> de(const QString& genre, const QString& ecran) const {
+        const auto g = valeurs.find(genre);
+        if (g == valeurs.end()) return {};
+        const auto e = g->second.find(ecran);
+        return e == g->second.end() ? std::vector<double>{} : e->second;
     }
 };
 
-Figures mesurer(const ParametresCabinet& parametres, int fois, int editions) {
-    QTemporaryDir dossier;
-    const QString chemin = dossier.filePath(QStringLiteral("suivi_patients.sqlite"));
-    {
-        BaseDeDonnees base(chemin);
-        const TailleCabinet t = genererCabinet(base, parametres);
-        std::printf("  cabinet : %lld patients, %lld devis (charge %s)\n", t.patients, t.devis, qPrintable(charge()));
+// A practice file of that size in `dossier`.
+QString generer(const QTemporaryDir& dossier, const ParametresCabinet& parametres, const char* nom) {
+    const QString chemin = dossier.filePath(QString::fromLatin1(nom));
+    BaseDeDonnees base(chemin);
+    const TailleCabinet t = genererCabinet(base, parametres);
+    std::printf("  cabinet : %lld patients, %lld devis (charge %s)\n", t.patients, t.devis, qPrintable(charge()));
+    return chemin;
+}
+
+// One start-up, then one screen run, each in a process of its own.
+void mesurerUneFois(const QString& chemin, int editions, Figures& f) {
+    f.demarrage.push_back(lancer({QStringLiteral("--demarrage"), chemin}).value(0).toDouble());
+    for (const QString& ligne : lancer({QStringLiteral("--ecrans"), chemin, QString::number(editions)})) {
+        const QStringList champs = ligne.split(u'|');
+        if (champs.size() < 2) continue;
+        if (champs[0] == QLatin1String("memoire")) f.memoire.push_back(champs[1].toDouble());
+        else if (champs[0] == QLatin1String("sans peinture")) f.sansPeinture += champs[1].toInt();
+        else
+            for (qsizetype c = 2; c < champs.size(); ++c) f.valeurs[champs[0]][champs[1]].push_back(champs[c].toDouble());
     }
-    Figures f;
-    // Interleaved: a start-up, then a screen run, each in a process of its own.
-    for (int i = 0; i < fois; ++i) {
-        f.demarrage.push_back(lancer({QStringLiteral("--demarrage"), chemin}).value(0).toDouble());
-        std::vector<double> e;
-        for (const QString& v : lancer({QStringLiteral("--ecrans"), chemin, QString::number(editions)})) e.push_back(v.toDouble());
-        if (e.size() == 9) f.ecrans.push_back(e);
-    }
-    return f;
 }
 
 void afficher(const Figures& f) {
     auto but = [](double v, double limite) { return v <= limite ? "ok" : "> but !"; };
     std::printf("  démarrage -> liste complète   min %7.1f méd %7.1f ms  (<= 400) %s\n", meilleur(f.demarrage),
                 mediane(f.demarrage), but(mediane(f.demarrage), 400));
-    if (f.ecrans.empty()) return;
-    std::printf("  validation -> patients peints  min %7.1f méd %7.1f ms  (<= 50) %s\n", f.col(0, false), f.col(1, true),
-                but(f.col(1, true), 50));
-    std::printf("  validation -> devis peints     min %7.1f méd %7.1f ms  (<= 50) %s\n", f.col(2, false), f.col(3, true),
-                but(f.col(3, true), 50));
-    std::printf("  écran caché montré et peint    min %7.1f méd %7.1f ms  (<= 100) %s\n", f.col(4, false),
-                f.col(5, true), but(f.col(5, true), 100));
-    std::printf("  plus long événement / relivr.  méd %7.1f pire %7.1f ms  (<= 16) %s\n", f.col(6, true), f.col(7, true),
-                but(f.col(7, true), 16));
-    std::printf("  pic mémoire                    méd %7.1f Mo  (< 200) %s\n", f.col(8, true), but(f.col(8, true), 200));
+    std::printf("  %-20s %21s %21s %21s %21s\n", "écran", "validation -> peint", "plancher: livraison", "bascule -> peint",
+                "plus long événement");
+    std::printf("  %-20s %21s %21s %21s %21s\n", "", "min / méd (<= 50)", "min / méd", "min / méd (<= 100)",
+                "méd / pire (<= 16)");
+    for (const auto& [ecran, v] : f.valeurs.count(QStringLiteral("sauvegarde")) ? f.valeurs.at(QStringLiteral("sauvegarde"))
+                                                                                   : std::map<QString, std::vector<double>>{}) {
+        const auto b = f.de(QStringLiteral("bascule"), ecran);
+        const auto p = f.de(QStringLiteral("plancher"), ecran);
+        const auto a = f.de(QStringLiteral("arret"), ecran);
+        const double pireArret = a.empty() ? 0 : *std::max_element(a.begin(), a.end());
+        std::printf("  %-20s %7.1f / %7.1f %-4s %7.1f / %7.1f      %7.1f / %7.1f %-4s %7.1f / %7.1f %-4s\n",
+                    qPrintable(ecran), meilleur(v), mediane(v), mediane(v) <= 50 ? "ok" : "!", meilleur(p), mediane(p),
+                    meilleur(b), mediane(b), mediane(b) <= 100 ? "ok" : "!", mediane(a), pireArret,
+                    mediane(a) <= 16 ? "ok" : "!");
+    }
+    std::printf("  repeint sans changement visible : %d fois\n", f.sansPeinture);
+    std::printf("  pic mémoire                    méd %7.1f Mo  (< 200) %s\n", mediane(f.memoire),
+                but(mediane(f.memoire), 200));
 }
 
 }  // namespace
@@ -284,26 +342,34 @@ int main(int argc, char** argv) {
     ParametresCabinet parametres;
     int fois = 3;
     lireParametres(application.arguments(), parametres, fois);
-    const int editions = 100;
-    std::printf("Écrans du programme, %d exécutions de chaque, %d éditions de devis (charge %s)\n\nTaille par défaut\n",
+    int editions = 104;
+    const qsizetype e = application.arguments().indexOf(QStringLiteral("--editions"));
+    if (e > 0 && e + 1 < application.arguments().size()) editions = application.arguments().at(e + 1).toInt();
+    std::printf("Écrans du programme, %d exécutions de chaque taille entrelacées, %d éditions de devis (charge %s)\n",
                 fois, editions, qPrintable(charge()));
-    const Figures un = mesurer(parametres, fois, editions);
+    QTemporaryDir dossier;
+    const QString petit = generer(dossier, parametres, "petit.sqlite");
+    const QString grand = generer(dossier, parametres.doublee(), "grand.sqlite");
+    Figures un, deux;
+    for (int i = 0; i < fois; ++i) {
+        mesurerUneFois(petit, editions, un);
+        mesurerUneFois(grand, editions, deux);
+    }
+    std::printf("\nTaille par défaut\n");
     afficher(un);
-    const ParametresCabinet double_ = parametres.doublee();
     std::printf("\nDeux fois la taille\n");
-    const Figures deux = mesurer(double_, fois, editions);
     afficher(deux);
     std::printf("\nCroissance à deux fois la taille (médianes)\n");
     const auto croissance = [](const char* nom, double a, double b) {
         std::printf("  %-32s x%.2f %s\n", nom, b / a, b / a <= 2.1 ? "ok" : "> 2.1 !");
     };
     croissance("démarrage", mediane(un.demarrage), mediane(deux.demarrage));
-    if (!un.ecrans.empty() && !deux.ecrans.empty()) {
-        croissance("validation -> patients peints", un.col(1, true), deux.col(1, true));
-        croissance("validation -> devis peints", un.col(3, true), deux.col(3, true));
-        croissance("écran caché montré", un.col(5, true), deux.col(5, true));
-        croissance("pic mémoire", un.col(8, true), deux.col(8, true));
+    for (const QString& genre : {QStringLiteral("sauvegarde"), QStringLiteral("bascule")}) {
+        if (!un.valeurs.count(genre)) continue;
+        for (const auto& [ecran, v] : un.valeurs.at(genre))
+            croissance(qPrintable(genre + QStringLiteral(" ") + ecran), mediane(v), mediane(deux.de(genre, ecran)));
     }
+    croissance("pic mémoire", mediane(un.memoire), mediane(deux.memoire));
     std::printf("  charge à la fin : %s\n", qPrintable(charge()));
     return 0;
 }

@@ -42,7 +42,7 @@ Mesures mesurer(const ParametresCabinet& parametres, int fois) {
     ecran->definirHorloge([maintenant] { return maintenant; });
     colonne->addWidget(ecran);
     fenetre.show();
-    attendre([&] { return ecran->livre() && !ecran->enAttente(); });
+    attendre([&] { return ecran->livre() && !ecran->enAttente() && !ecran->calculEnCours(); });
     fenetre.repaint();
 
     // The live query on its own: the screen, hidden meanwhile, only keeps the list it is given.
@@ -79,7 +79,9 @@ Mesures mesurer(const ParametresCabinet& parametres, int fois) {
                                                  true, maintenant);
         m.calculs.push_back(ms(t));
         t.restart();
+        // The figures are computed off the interface thread: until they are shown.
         ecran->surLivraison(*derniere);
+        attendre([&] { return !ecran->calculEnCours(); });
         m.reconstruction.push_back(ms(t));
         t.restart();
         fenetre.repaint();

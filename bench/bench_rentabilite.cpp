@@ -5,13 +5,15 @@
 // two sizes are interleaved; min and median of each.
 //
 //   bench_rentabilite [--patients N] [--devis N] [--fois N]
-//   bench_rentabilite --seul NOM [--devis N]    one analysis in a loop for 20 s (for perf record)
+//   bench_rentabilite --seul NOM [--devis N]    one analysis in a loop for 20 s (for perf record):
+//   devisRentables, agregerRecap, bilanPaiement or tablesRenta (every profitability table)
 #include "commun/cabinet.h"
 #include "commun/ecran.h"
 #include "commun/mesure.h"
 #include "donnees/base_de_donnees.h"
 #include "services/bilan_paiement.h"
 #include "services/recap.h"
+#include "modeles/periodes.h"
 #include "services/rentabilite.h"
 #include "vues/conseils/vue_conseils.h"
 #include "vues/recap/vue_recap.h"
@@ -114,7 +116,11 @@ volatile qint64 puits = 0;
 void mesurerUneFois(Banc& b, Mesures& m) {
     m.requete.ajouter(b.requete());
     m.recap.ajouter(chrono([&] { b.recap->reconstruire(); }));
-    m.renta.ajouter(chrono([&] { b.renta->reconstruire(); }));
+    // Its tables are computed off the interface thread: until they are shown.
+    m.renta.ajouter(chrono([&] {
+        b.renta->reconstruire();
+        attendre([&] { return !b.renta->calculEnCours(); });
+    }));
     m.conseils.ajouter(chrono([&] { b.conseils->reconstruire(); }));
     m.rentables.ajouter(chrono([&] { puits = puits + devisRentables(b.lignes).size(); }));
     m.bilan.ajouter(chrono([&] {
@@ -144,6 +150,8 @@ int seul(const QString& nom, const ParametresCabinet& p) {
     while (t.elapsed() < 20000) {
         if (nom == QLatin1String("devisRentables")) puits = puits + devisRentables(b.lignes).size();
         else if (nom == QLatin1String("agregerRecap")) puits = puits + agregerRecap(b.lignes).total.nbDevis;
+        else if (nom == QLatin1String("tablesRenta"))
+            puits = puits + tablesRenta(b.lignes, {}, b.maintenant, {"a", "b", "c", "d"}, "e", "fr").rentables.size();
         else if (nom == QLatin1String("bilanPaiement"))
             for (const DevisAvecPaiements& s : b.suivi) puits = puits + bilanPaiement(s.devis.montantAccepte.value_or(0), s.paiements, b.maintenant).reste;
         else return 1;

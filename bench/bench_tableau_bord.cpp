@@ -40,7 +40,7 @@ struct Banc {
         ecran->definirHorloge([] { return maintenant(); });
         ecran->setGeometry(fenetre.rect());
         fenetre.show();
-        attendre([this] { return ecran->livraisons() > 0; });
+        attendre([this] { return ecran->livraisons() > 0 && !ecran->calculEnCours(); });
         fenetre.repaint();
     }
     // One write, its delivery to the spy, then the dashboard's rebuild and paint from that list.
@@ -53,7 +53,9 @@ struct Banc {
         calmer(cabinet.base);
         QElapsedTimer c;
         c.start();
+        // The figures are computed off the interface thread: until they are shown.
         ecran->livrerDevis(derniere->valeur());
+        attendre([this] { return !ecran->calculEnCours(); });
         reconstructions.push_back(ms(c));
         c.restart();
         fenetre.repaint();
@@ -99,6 +101,7 @@ int main(int argc, char** argv) {
         QElapsedTimer c;
         c.start();
         puce->click();
+        attendre([&] { return !a->ecran->calculEnCours(); });
         periode.push_back(ms(c));
         a->fenetre.repaint();
         periodeDessin.push_back(ms(c));

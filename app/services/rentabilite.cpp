@@ -2,6 +2,7 @@
 
 #include "modeles/actes.h"
 #include "modeles/outils.h"
+#include "modeles/periodes.h"
 #include "services/analyse.h"
 #include "services/calcul.h"
 
@@ -20,23 +21,27 @@ void ajouterDevis(LigneRenta& ligne, const Devis& d) {
     calcul::ajouter(ligne.cout, d.coutElements);
 }
 
-// Rows keyed by label, in the order their labels are first met. `cle(ligne, ajouter)` calls
-// `ajouter(libelle)` once per label of the line (none, one, or several, repeats included).
-template <typename Cle>
-std::vector<LigneRenta> agreger(const QList<LigneDevis>& lignes, Cle&& cle) {
+// Rows keyed by label, in the order their labels are first met.
+struct Rangs {
     std::vector<LigneRenta> rangs;
     QHash<QString, size_t> index;
-    for (const LigneDevis& l : lignes) {
-        cle(l, [&](const QString& libelle) {
-            auto it = index.constFind(libelle);
-            if (it == index.constEnd()) {
-                it = index.insert(libelle, rangs.size());
-                rangs.push_back(LigneRenta{libelle, 0, 0, 0, 0});
-            }
-            ajouterDevis(rangs[*it], l.devis);
-        });
+    void ajouter(const QString& libelle, const Devis& d) {
+        auto it = index.constFind(libelle);
+        if (it == index.constEnd()) {
+            it = index.insert(libelle, rangs.size());
+            rangs.push_back(LigneRenta{libelle, 0, 0, 0, 0});
+        }
+        ajouterDevis(rangs[*it], d);
     }
-    return rangs;
+};
+
+// `cle(ligne, ajouter)` calls `ajouter(libelle)` once per label of the line (none, one, or
+// several, repeats included).
+template <typename Cle>
+std::vector<LigneRenta> agreger(const QList<LigneDevis>& lignes, Cle&& cle) {
+    Rangs r;
+    for (const LigneDevis& l : lignes) cle(l, [&](const QString& libelle) { r.ajouter(libelle, l.devis); });
+    return std::move(r.rangs);
 }
 
 template <typename Ajouter>
@@ -100,8 +105,9 @@ QList<LigneDevis> devisRentables(const QList<LigneDevis>& lignes) {
     return gardees;
 }
 
-std::vector<LigneRenta> rentaParActe(const QList<LigneDevis>& lignes, std::optional<qsizetype> limite) {
-    std::vector<LigneRenta> rangs = agreger(lignes, [](const LigneDevis& l, auto&& ajouter) { parActe(l, ajouter); });
+namespace {
+
+std::vector<LigneRenta> parHeureDecroissante(std::vector<LigneRenta> rangs, std::optional<qsizetype> limite) {
     std::stable_sort(rangs.begin(), rangs.end(), [](const LigneRenta& a, const LigneRenta& b) {
         return a.parHeure().value_or(-1.0) > b.parHeure().value_or(-1.0);
     });
@@ -109,25 +115,38 @@ std::vector<LigneRenta> rentaParActe(const QList<LigneDevis>& lignes, std::optio
     return rangs;
 }
 
-std::vector<LigneRenta> actesChronophages(const QList<LigneDevis>& lignes) {
-    std::vector<LigneRenta> rangs = agreger(lignes, [](const LigneDevis& l, auto&& ajouter) { parActe(l, ajouter); });
+std::vector<LigneRenta> plusDeMinutes(std::vector<LigneRenta> rangs) {
     std::stable_sort(rangs.begin(), rangs.end(),
                      [](const LigneRenta& a, const LigneRenta& b) { return a.minutes > b.minutes; });
     couper(rangs, 12);
     return rangs;
 }
 
-std::vector<LigneRenta> rentaParTranche(const QList<LigneDevis>& lignes) {
+// Every band, in band order, an empty row for a band not met.
+std::vector<LigneRenta> enTranches(std::vector<LigneRenta> rangs) {
     const QStringList& libelles = libellesTranchesMontant();
-    std::vector<LigneRenta> rangs = agreger(lignes, [&](const LigneDevis& l, auto&& ajouter) {
-        ajouter(libelles.at(trancheMontant(l.devis.montantDevis)));
-    });
     for (const QString& libelle : libelles) {
         const bool present = std::any_of(rangs.begin(), rangs.end(), [&](const LigneRenta& r) { return r.libelle == libelle; });
         if (!present) rangs.push_back(LigneRenta{libelle, 0, 0, 0, 0});
     }
     trierSelon(rangs, libelles);
     return rangs;
+}
+
+const QString& libelleTranche(const Devis& d) { return libellesTranchesMontant().at(trancheMontant(d.montantDevis)); }
+
+}  // namespace
+
+std::vector<LigneRenta> rentaParActe(const QList<LigneDevis>& lignes, std::optional<qsizetype> limite) {
+    return parHeureDecroissante(agreger(lignes, [](const LigneDevis& l, auto&& ajouter) { parActe(l, ajouter); }), limite);
+}
+
+std::vector<LigneRenta> actesChronophages(const QList<LigneDevis>& lignes) {
+    return plusDeMinutes(agreger(lignes, [](const LigneDevis& l, auto&& ajouter) { parActe(l, ajouter); }));
+}
+
+std::vector<LigneRenta> rentaParTranche(const QList<LigneDevis>& lignes) {
+    return enTranches(agreger(lignes, [&](const LigneDevis& l, auto&& ajouter) { ajouter(libelleTranche(l.devis)); }));
 }
 
 namespace {
@@ -152,17 +171,29 @@ std::optional<int> ageDe(const std::optional<DateHeure>& naissance, const QDateT
     return ageAu(naissance->date(), reference);
 }
 
-std::vector<LigneRenta> rentaParAge(const QList<LigneDevis>& lignes, const QDateTime& reference,
-                                    const QStringList& libellesTranches, const QString& libelleInconnu) {
+namespace {
+
+// The four band labels, then the unknown one: the order of the age rows.
+QStringList ordreAges(const QStringList& libellesTranches, const QString& libelleInconnu) {
     QStringList ordre;
     for (int i = 0; i < 4; ++i) ordre.append(libellesTranches.value(i));
     ordre.append(libelleInconnu);
-    std::vector<LigneRenta> rangs = agreger(lignes, [&](const LigneDevis& l, auto&& ajouter) {
-        const std::optional<int> age = ageDe(l.patient.dateNaissance, reference);
-        if (!age) return ajouter(ordre.at(4));
-        const int tranche = *age <= 29 ? 0 : *age <= 49 ? 1 : *age <= 69 ? 2 : 3;
-        ajouter(ordre.at(tranche));
-    });
+    return ordre;
+}
+
+const QString& libelleAge(const LigneDevis& l, const QDateTime& reference, const QStringList& ordre) {
+    const std::optional<int> age = ageDe(l.patient.dateNaissance, reference);
+    if (!age) return ordre.at(4);
+    return ordre.at(*age <= 29 ? 0 : *age <= 49 ? 1 : *age <= 69 ? 2 : 3);
+}
+
+}  // namespace
+
+std::vector<LigneRenta> rentaParAge(const QList<LigneDevis>& lignes, const QDateTime& reference,
+                                    const QStringList& libellesTranches, const QString& libelleInconnu) {
+    const QStringList ordre = ordreAges(libellesTranches, libelleInconnu);
+    std::vector<LigneRenta> rangs =
+        agreger(lignes, [&](const LigneDevis& l, auto&& ajouter) { ajouter(libelleAge(l, reference, ordre)); });
     trierSelon(rangs, ordre);
     return rangs;
 }
@@ -173,42 +204,80 @@ QString nomMois(int mois, const QString& locale) {
     return nom;
 }
 
-std::vector<AnneeRenta> rentaParMoisGroupe(const QList<LigneDevis>& lignes, const QString& locale) {
+namespace {
+
+// The month rows by (year, month), labelled with the month's name; each also keeps the net margin
+// of its quotes and, apart, that of its last day after 00:00, which a complete-years window ending
+// on that day leaves out.
+struct MoisRenta {
+    LigneRenta ligne;
+    qint64 marge = 0;
+    qint64 margeFinApresMinuit = 0;
+};
+struct ParMois {
     std::array<QString, 12> noms;
-    for (int m = 1; m <= 12; ++m) noms[m - 1] = nomMois(m, locale);
+    std::map<std::pair<int, int>, MoisRenta> mois;
 
-    std::map<std::pair<int, int>, LigneRenta> rangs;  // (year, month)
-    for (const LigneDevis& l : lignes) {
-        if (!l.devis.dateRdv || !l.devis.dateRdv->isValid()) continue;
-        const QDate jour = l.devis.dateRdv->date();
-        auto [it, nouveau] = rangs.try_emplace({jour.year(), jour.month()});
-        if (nouveau) it->second.libelle = noms[jour.month() - 1];
-        ajouterDevis(it->second, l.devis);
+    explicit ParMois(const QString& locale) {
+        for (int m = 1; m <= 12; ++m) noms[m - 1] = nomMois(m, locale);
     }
+    void ajouter(const Devis& d) {
+        if (!d.dateRdv || !d.dateRdv->isValid()) return;
+        const QDate jour = d.dateRdv->date();
+        auto [it, nouveau] = mois.try_emplace({jour.year(), jour.month()});
+        if (nouveau) it->second.ligne.libelle = noms[jour.month() - 1];
+        ajouterDevis(it->second.ligne, d);
+        const qint64 marge = calcul::moins(d.montantAccepte.value_or(0), d.coutElements);
+        calcul::ajouter(it->second.marge, marge);
+        if (jour.day() == jour.daysInMonth() && d.dateRdv->secondeDuJour() > 0)
+            calcul::ajouter(it->second.margeFinApresMinuit, marge);
+    }
+    std::vector<AnneeRenta> annees() const {
+        std::vector<AnneeRenta> a;
+        for (auto it = mois.rbegin(); it != mois.rend(); ++it) {
+            if (a.empty() || a.back().annee != it->first.first) a.push_back(AnneeRenta{it->first.first, {}});
+            a.back().mois.push_back(it->second.ligne);
+        }
+        return a;
+    }
+};
 
-    std::vector<AnneeRenta> annees;
-    for (auto it = rangs.rbegin(); it != rangs.rend(); ++it) {
-        if (annees.empty() || annees.back().annee != it->first.first) annees.push_back(AnneeRenta{it->first.first, {}});
-        annees.back().mois.push_back(it->second);
-    }
-    return annees;
+}  // namespace
+
+std::vector<AnneeRenta> rentaParMoisGroupe(const QList<LigneDevis>& lignes, const QString& locale) {
+    ParMois p(locale);
+    for (const LigneDevis& l : lignes) p.ajouter(l.devis);
+    return p.annees();
 }
 
-std::optional<PeriodeDevis> periodeDevis(const QList<LigneDevis>& lignes) {
-    std::optional<PeriodeDevis> periode;
+
+namespace {
+
+struct Etendue {
     std::optional<DateHeure> debut, fin;
-    for (const LigneDevis& l : lignes) {
-        if (!l.devis.dateRdv || !l.devis.dateRdv->isValid()) continue;
-        const DateHeure& d = *l.devis.dateRdv;
-        if (!debut || d < *debut) debut = d;
-        if (!fin || d > *fin) fin = d;
+    void ajouter(const Devis& d) {
+        if (!d.dateRdv || !d.dateRdv->isValid()) return;
+        const DateHeure& x = *d.dateRdv;
+        if (!debut || x < *debut) debut = x;
+        if (!fin || x > *fin) fin = x;
     }
-    if (debut) periode = PeriodeDevis{debut->versQDateTime(), fin->versQDateTime()};
-    return periode;
-}
+    std::optional<PeriodeDevis> periode() const {
+        if (!debut) return std::nullopt;
+        return PeriodeDevis{debut->versQDateTime(), fin->versQDateTime()};
+    }
+};
+
+std::optional<FenetreAnnees> fenetreDe(const std::optional<PeriodeDevis>& periode);
+
+}  // namespace
 
 std::optional<FenetreAnnees> fenetreAnneesCompletes(const QList<LigneDevis>& lignes) {
-    const std::optional<PeriodeDevis> periode = periodeDevis(lignes);
+    return fenetreDe(periodeDevis(lignes));
+}
+
+namespace {
+
+std::optional<FenetreAnnees> fenetreDe(const std::optional<PeriodeDevis>& periode) {
     if (!periode) return std::nullopt;
     const QDate premier = periode->debut.date();
     const QDate premierDuMois(premier.year(), premier.month(), 1);
@@ -226,6 +295,14 @@ std::optional<FenetreAnnees> fenetreAnneesCompletes(const QList<LigneDevis>& lig
     return FenetreAnnees{aMinuit(debut), finAnnee(nbAnnees - 1), nbAnnees};
 }
 
+}  // namespace
+
+std::optional<PeriodeDevis> periodeDevis(const QList<LigneDevis>& lignes) {
+    Etendue e;
+    for (const LigneDevis& l : lignes) e.ajouter(l.devis);
+    return e.periode();
+}
+
 std::vector<StatMoisCalendaire> moisLesPlusRentables(const QList<LigneDevis>& lignes) {
     const std::optional<FenetreAnnees> fenetre = fenetreAnneesCompletes(lignes);
     if (!fenetre) return {};
@@ -240,4 +317,51 @@ std::vector<StatMoisCalendaire> moisLesPlusRentables(const QList<LigneDevis>& li
                         calcul::moins(l.devis.montantAccepte.value_or(0), l.devis.coutElements));
     }
     return mois;
+}
+
+TablesRenta tablesRenta(const QList<LigneDevis>& lignes, const Intervalle& intervalle, const QDateTime& reference,
+                        const QStringList& libellesTranches, const QString& libelleInconnu, const QString& locale) {
+    TablesRenta t;
+    const QStringList ages = ordreAges(libellesTranches, libelleInconnu);
+    Rangs actes, tranches, parAge;
+    ParMois parMois(locale);
+    Etendue etendue;
+    // The bounds as instants of the records: no zone lookup per line.
+    const std::optional<DateHeure> depuis = intervalle.debut ? std::optional<DateHeure>(*intervalle.debut) : std::nullopt;
+    const std::optional<DateHeure> jusqua = intervalle.fin ? std::optional<DateHeure>(*intervalle.fin) : std::nullopt;
+    const auto dans = [&](const std::optional<DateHeure>& d) {
+        if (!depuis && !jusqua) return true;
+        return d && !(depuis && *d < *depuis) && !(jusqua && *d > *jusqua);
+    };
+    t.rentables.reserve(lignes.size());
+    for (const LigneDevis& l : lignes) {
+        if (!dans(l.devis.dateRdv) || !estRentable(l.devis)) continue;
+        t.rentables.append(l);
+        for (const QString& libelle : decoderActes(l.devis.actes)) actes.ajouter(libelle, l.devis);
+        tranches.ajouter(libelleTranche(l.devis), l.devis);
+        parAge.ajouter(libelleAge(l, reference, ages), l.devis);
+        parMois.ajouter(l.devis);
+        etendue.ajouter(l.devis);
+    }
+    t.tranches = enTranches(std::move(tranches.rangs));
+    t.chronophages = plusDeMinutes(actes.rangs);
+    t.actes = parHeureDecroissante(std::move(actes.rangs), 12);
+    t.ages = std::move(parAge.rangs);
+    trierSelon(t.ages, ages);
+    t.mois = parMois.annees();
+    t.fenetre = fenetreDe(etendue.periode());
+    if (!t.fenetre) return t;
+    // The window runs from a 1st at 00:00 to the last day of a month at 00:00: whole months, less
+    // what its last day holds after 00:00.
+    t.moisRentables.resize(12);
+    for (int m = 0; m < 12; ++m) t.moisRentables[m] = StatMoisCalendaire{m + 1, 0, t.fenetre->nbAnnees};
+    const QDate debut = t.fenetre->debut.date(), fin = t.fenetre->fin.date();
+    for (const auto& [cle, mois] : parMois.mois) {
+        const QDate premier(cle.first, cle.second, 1);
+        if (premier < debut || premier > fin) continue;
+        qint64 marge = mois.marge;
+        if (premier.year() == fin.year() && premier.month() == fin.month()) marge = calcul::moins(marge, mois.margeFinApresMinuit);
+        calcul::ajouter(t.moisRentables[cle.second - 1].total, marge);
+    }
+    return t;
 }

@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+struct Intervalle;
+
 // One profitability row.
 struct LigneRenta {
     QString libelle;
@@ -98,3 +100,19 @@ std::optional<FenetreAnnees> fenetreAnneesCompletes(const QList<LigneDevis>& lig
 // The twelve calendar months, January first, with the net margin of the window's quotes; empty
 // without a complete-years window.
 std::vector<StatMoisCalendaire> moisLesPlusRentables(const QList<LigneDevis>& lignes);
+
+// Every table above over the lines of `lignes` in `intervalle` that devisRentables keeps, in one
+// pass over them: the acts (12 rows), the time per act, the amount and age bands, the month rows,
+// the complete-years window and the best months.
+struct TablesRenta {
+    QList<LigneDevis> rentables;
+    std::vector<LigneRenta> tranches;
+    std::vector<LigneRenta> actes;
+    std::vector<LigneRenta> chronophages;
+    std::vector<LigneRenta> ages;
+    std::vector<AnneeRenta> mois;
+    std::optional<FenetreAnnees> fenetre;
+    std::vector<StatMoisCalendaire> moisRentables;  // empty without a window
+};
+TablesRenta tablesRenta(const QList<LigneDevis>& lignes, const Intervalle& intervalle, const QDateTime& reference,
+                        const QStringList& libellesTranches, const QString& libelleInconnu, const QString& locale);

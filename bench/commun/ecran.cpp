@@ -1,7 +1,11 @@
 #include "commun/ecran.h"
 
 #include "l10n/langue.h"
+#include "vues/kit/calcul_arriere_plan.h"
 #include "vues/kit/theme.h"
+
+#include <QThread>
+#include <algorithm>
 
 namespace bench {
 
@@ -18,6 +22,53 @@ int& horsEcranParDefaut(int& argc) {
 ApplicationEcran::ApplicationEcran(int& argc, char** argv) : QApplication(horsEcranParDefaut(argc), argv) {
     appliquerTheme(*this);
     catalogueActif().appliquer(QStringLiteral("fr"), {});
+}
+
+ApplicationSondee::ApplicationSondee(int& argc, char** argv) : ApplicationEcran(argc, argv) { horloge_.start(); }
+
+void ApplicationSondee::surveiller(QWidget* ecran) {
+    ecran_ = ecran;
+    reconstruction_ = maintenant();
+    peinture_ = 0;
+}
+
+void ApplicationSondee::marquerReconstruction() {
+    if (profondeur_ > 0) reconstruitIci_ = true;
+    else reconstruction_ = maintenant();
+}
+
+bool ApplicationSondee::dansEcran(QObject* o) const {
+    if (!ecran_ || !o->isWidgetType()) return false;
+    auto* w = static_cast<QWidget*>(o);
+    return w == ecran_ || ecran_->isAncestorOf(w);
+}
+
+bool ApplicationSondee::notify(QObject* o, QEvent* e) {
+    // notify runs on every thread that has events: only the interface thread's are timed.
+    if (QThread::currentThread() != thread()) return ApplicationEcran::notify(o, e);
+    const bool peinture = e->type() == QEvent::Paint && dansEcran(o);
+    const bool livraison = livreur_ && o == livreur_ && e->type() == QEvent::MetaCall;
+    if (profondeur_ > 0) {
+        peintIci_ = peintIci_ || peinture;
+        reconstruitIci_ = reconstruitIci_ || livraison;
+        ++profondeur_;
+        const bool r = ApplicationEcran::notify(o, e);
+        --profondeur_;
+        return r;
+    }
+    peintIci_ = peinture;
+    reconstruitIci_ = livraison;
+    const int calculsAvant = CalculArrierePlan::enAttente();
+    const qint64 debut = maintenant();
+    ++profondeur_;
+    const bool r = ApplicationEcran::notify(o, e);
+    --profondeur_;
+    const qint64 fin = maintenant();
+    if (mesurer) pire = std::max(pire, double(fin - debut) / 1e6);
+    if (CalculArrierePlan::enAttente() < calculsAvant) reconstruitIci_ = true;
+    if (reconstruitIci_) reconstruction_ = fin;
+    else if (peintIci_ && debut >= reconstruction_) peinture_ = fin;
+    return r;
 }
 
 }  // namespace bench

@@ -3,12 +3,57 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QWidget>
 
 namespace bench {
 
 class ApplicationEcran : public QApplication {
 public:
     ApplicationEcran(int& argc, char** argv);
+};
+
+// Watches the interface thread alone (the database worker's events are not its own): the longest
+// outermost event while `mesurer` is set and, for the screen watched, when it last took in new
+// data and when it was painted after that. A rebuild step is an event in which a probe called
+// marquerReconstruction (a delivery seen by a probe on the screen's own query) or in which a
+// screen's background computation was handed over.
+class ApplicationSondee : public ApplicationEcran {
+public:
+    ApplicationSondee(int& argc, char** argv);
+    bool notify(QObject* o, QEvent* e) override;
+
+    // Nanoseconds on the probe's clock (any thread may read it).
+    qint64 maintenant() const { return horloge_.nsecsElapsed(); }
+
+    // Every paint of `ecran` or of a widget inside it is the screen's.
+    void surveiller(QWidget* ecran);
+    // Inside an event: that event is a rebuild step. Outside: a rebuild step now.
+    void marquerReconstruction();
+    // Every queued call to `objet` is a rebuild step as well (a screen shown takes its held
+    // deliveries), or none.
+    void reconstructionsPar(QObject* objet) { livreur_ = objet; }
+
+    // The end of the latest rebuild step, and of the latest event in which the screen was painted
+    // that began after it (0: none yet).
+    qint64 derniereReconstruction() const { return reconstruction_; }
+    qint64 peintureApresReconstruction() const { return peinture_ > reconstruction_ ? peinture_ : 0; }
+
+    bool mesurer = false;
+    double pire = 0;  // ms
+
+private:
+    bool dansEcran(QObject* o) const;
+
+    QElapsedTimer horloge_;
+    QPointer<QWidget> ecran_;
+    QObject* livreur_ = nullptr;
+    int profondeur_ = 0;
+    bool peintIci_ = false;
+    bool reconstruitIci_ = false;
+    qint64 reconstruction_ = 0;
+    qint64 peinture_ = 0;
 };
 
 }  // namespace bench

@@ -1,8 +1,13 @@
 #include "services/rentabilite.h"
 
+#include "modeles/periodes.h"
+
 #include "lignes_test.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -265,3 +270,112 @@ TEST(MoisLesPlusRentables, MargeParMoisDansLaFenetre) {
 }
 
 }  // namespace
+
+namespace {
+
+// A row as one comparable value.
+using RangRenta = std::tuple<QString, qint64, qint64, qint64, qint64>;
+std::vector<RangRenta> rangs(const std::vector<LigneRenta>& r) {
+    std::vector<RangRenta> v;
+    for (const LigneRenta& l : r) v.emplace_back(l.libelle, l.nbDevis, l.minutes, l.caAccepte, l.cout);
+    return v;
+}
+
+// Three and a half years of quotes of every kind: every status, with and without time, acts
+// listed once, twice or not at all, patients of every age band or without a birth date, undated
+// ones, and appointments on the last day of a month at 00:00 and later that day (the edge of a
+// complete-years window).
+QList<LigneDevis> cabinetVarie() {
+    QList<LigneDevis> lignes;
+    quint32 graine = 12345;
+    const auto tirer = [&](quint32 n) {
+        graine = graine * 1103515245u + 12345u;
+        return (graine >> 16) % n;
+    };
+    const QStringList actes = {QStringLiteral("Couronne"), QStringLiteral("Implant;Implant"),
+                               QStringLiteral("Détartrage;Couronne"), QString()};
+    for (int i = 0; i < 400; ++i) {
+        Devis d;
+        d.id = i + 1;
+        d.montantDevis = 10000 * qint64(1 + tirer(80));
+        d.coutElements = 1000 * qint64(tirer(30));
+        d.tempsEstimeMin = tirer(5) == 0 ? 0 : 15 * qint64(tirer(9));
+        d.actes = actes.at(tirer(4));
+        switch (tirer(4)) {
+        case 0: d.montantAccepte = d.montantDevis; break;
+        case 1: d.montantAccepte = d.montantDevis / 2; break;
+        case 2: d.montantAccepte = 0; break;
+        default: break;
+        }
+        const QDate jour = QDate(2021, 1, 1).addDays(tirer(1300));
+        if (i % 37 == 0) d.dateRdv = std::nullopt;
+        else if (i % 11 == 0) d.dateRdv = QDateTime(QDate(jour.year(), jour.month(), jour.daysInMonth()), QTime(0, 0));
+        else if (i % 13 == 0) d.dateRdv = QDateTime(QDate(jour.year(), jour.month(), jour.daysInMonth()), QTime(18, 30));
+        else d.dateRdv = QDateTime(jour, QTime(8 + int(tirer(10)), 0));
+        Patient p;
+        if (tirer(6) != 0) p.dateNaissance = QDateTime(QDate(1940 + int(tirer(75)), 1 + int(tirer(12)), 1 + int(tirer(28))), QTime(0, 0));
+        lignes.append(test::ligne(d, p));
+    }
+    // Whatever the window, its last day holds a profitable quote at 00:00 and one later that day.
+    for (QDate fin(2021, 1, 31); fin.year() < 2025; fin = QDate(fin.addDays(1).year(), fin.addDays(1).month(), 1).addMonths(1).addDays(-1))
+        for (const QTime heure : {QTime(0, 0), QTime(18, 30)}) {
+            Devis d{.id = lignes.size() + 1, .montantDevis = 70000, .coutElements = 1000, .tempsEstimeMin = 30,
+                    .montantAccepte = 70000};
+            d.dateRdv = QDateTime(fin, heure);
+            lignes.append(test::ligne(d));
+        }
+    return lignes;
+}
+
+}  // namespace
+
+// The one pass gives, for every period, what each table's own function gives on the period's
+// profitable lines.
+TEST(TablesRenta, UnSeulPassageCommeChaqueTableau) {
+    const QList<LigneDevis> lignes = cabinetVarie();
+    const QDateTime reference = le(2024, 6, 15);
+    const QStringList ages = {QStringLiteral("<30"), QStringLiteral("30-49"), QStringLiteral("50-69"), QStringLiteral("70+")};
+    const QString inconnu = QStringLiteral("?");
+    const std::optional<QDateTime> aucune;
+    const Intervalle intervalles[] = {
+        {aucune, aucune},
+        {le(2022, 3, 1, 0), aucune},
+        {aucune, le(2023, 6, 30, 0)},
+        {le(2021, 7, 1, 0), le(2024, 2, 29, 0)},
+    };
+    for (const Intervalle& intervalle : intervalles) {
+        QList<LigneDevis> periode;
+        for (const LigneDevis& l : lignes)
+            if (intervalle.contient(l.devis.dateRdv ? std::optional<QDateTime>(*l.devis.dateRdv) : std::nullopt))
+                periode.append(l);
+        const QList<LigneDevis> r = devisRentables(periode);
+        const TablesRenta t = tablesRenta(lignes, intervalle, reference, ages, inconnu, QStringLiteral("fr"));
+        const QString cas = intervalle.debut.value_or(QDateTime()).toString() + u'/' + intervalle.fin.value_or(QDateTime()).toString();
+        ASSERT_EQ(t.rentables.size(), r.size()) << qPrintable(cas);
+        for (qsizetype i = 0; i < r.size(); ++i) EXPECT_EQ(t.rentables[i].devis.id, r[i].devis.id);
+        EXPECT_EQ(rangs(t.tranches), rangs(rentaParTranche(r))) << qPrintable(cas);
+        EXPECT_EQ(rangs(t.actes), rangs(rentaParActe(r))) << qPrintable(cas);
+        EXPECT_EQ(rangs(t.chronophages), rangs(actesChronophages(r))) << qPrintable(cas);
+        EXPECT_EQ(rangs(t.ages), rangs(rentaParAge(r, reference, ages, inconnu))) << qPrintable(cas);
+        const std::vector<AnneeRenta> mois = rentaParMoisGroupe(r, QStringLiteral("fr"));
+        ASSERT_EQ(t.mois.size(), mois.size()) << qPrintable(cas);
+        for (size_t a = 0; a < mois.size(); ++a) {
+            EXPECT_EQ(t.mois[a].annee, mois[a].annee);
+            EXPECT_EQ(rangs(t.mois[a].mois), rangs(mois[a].mois));
+        }
+        const std::optional<FenetreAnnees> fenetre = fenetreAnneesCompletes(r);
+        ASSERT_EQ(t.fenetre.has_value(), fenetre.has_value()) << qPrintable(cas);
+        if (fenetre) {
+            EXPECT_EQ(t.fenetre->debut, fenetre->debut);
+            EXPECT_EQ(t.fenetre->fin, fenetre->fin);
+            EXPECT_EQ(t.fenetre->nbAnnees, fenetre->nbAnnees);
+        }
+        const std::vector<StatMoisCalendaire> meilleurs = moisLesPlusRentables(r);
+        ASSERT_EQ(t.moisRentables.size(), meilleurs.size()) << qPrintable(cas);
+        for (size_t m = 0; m < meilleurs.size(); ++m) {
+            EXPECT_EQ(t.moisRentables[m].mois, meilleurs[m].mois);
+            EXPECT_EQ(t.moisRentables[m].total, meilleurs[m].total) << qPrintable(cas) << " mois " << m + 1;
+            EXPECT_EQ(t.moisRentables[m].nbAnnees, meilleurs[m].nbAnnees);
+        }
+    }
+}

@@ -585,12 +585,34 @@ void ListeDevis::definirHorloge(std::function<QDateTime()> horloge) {
 void ListeDevis::surLivraison(const Resultat<QList<LigneDevis>>& resultat) {
     // A failed read keeps what is shown.
     if (!resultat.ok()) return;
-    // The lines that did not change keep their keys.
-    cles_ = livre_ ? indexerLignes(resultat.valeur(), livrees_, cles_) : indexerLignes(resultat.valeur());
-    livrees_ = resultat.valeur();
+    DemandeListeDevis demande;
+    demande.lignes = resultat.valeur();
+    if (livre_) {
+        // The lines that did not change keep their keys.
+        demande.avant = livrees_;
+        demande.clesAvant = cles_;
+    }
+    demande.preset = preset_;
+    demande.filtres = filtres_;
+    demande.tri = tri_;
+    demande.maintenant = horloge_();
+    calcul_->demander([demande] { return calculerListeDevis(demande); },
+                      [this, demande](ListeDevisCalculee c) { surCalcul(demande, std::move(c)); });
+}
+
+void ListeDevis::surCalcul(const DemandeListeDevis& demande, ListeDevisCalculee calcul) {
+    livrees_ = demande.lignes;
+    cles_ = std::move(calcul.cles);
+    gardees_ = std::move(calcul.gardees);
+    stats_ = calcul.stats;
+    statsAJour_ = true;
     livre_ = true;
-    statsAJour_ = false;
-    appliquer();
+    // A filter or the sort changed meanwhile: the new lines are filtered again from their keys.
+    if (demande.filtres != filtres_ || demande.tri != tri_) {
+        appliquer();
+        return;
+    }
+    montrer(std::move(calcul.ordre));
 }
 
 void ListeDevis::appliquer() {
@@ -598,15 +620,19 @@ void ListeDevis::appliquer() {
         cadre_->afficherProgression();
         return;
     }
-    const AppLocalizations& l = catalogueActif().catalogue();
-    std::vector<qsizetype> ordre = filtrerListeDevis(cles_, preset_, filtres_, horloge_());
+    std::vector<qsizetype> ordre = filtrerListeDevis(*cles_, preset_, filtres_, horloge_());
     // The statistics depend only on which lines are kept: a header tap keeps them.
     if (!statsAJour_ || ordre != gardees_) {
         stats_ = calculerStats(livrees_, ordre);
         gardees_ = ordre;
         statsAJour_ = true;
     }
-    trierListeDevis(ordre, cles_, tri_);
+    trierListeDevis(ordre, *cles_, tri_);
+    montrer(std::move(ordre));
+}
+
+void ListeDevis::montrer(std::vector<qsizetype> ordre) {
+    const AppLocalizations& l = catalogueActif().catalogue();
     const qsizetype n = qsizetype(ordre.size());
 
     const int defilementV = table_->verticalScrollBar()->value();

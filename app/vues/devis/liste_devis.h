@@ -3,13 +3,15 @@
 // what is listed. A tap on a line opens the quote in the quote form; its menu edits or deletes.
 //
 // The root builds two instances that live as long as it does, each with its own filters and sort;
-// nothing of them is saved. Each delivery of the live query, and each change of a filter or of
-// the sort, filters and sorts the latest delivered lines again (liste_devis_calculs.h).
+// nothing of them is saved. Each delivery of the live query is indexed, filtered, counted and sorted
+// off the interface thread, the list showing the previous lines until then; each change of a filter
+// or of the sort filters and sorts the latest lines again from their keys (liste_devis_calculs.h).
 #pragma once
 
 #include "donnees/base_de_donnees.h"
 #include "l10n/catalogue.h"
 #include "vues/devis/liste_devis_calculs.h"
+#include "vues/kit/calcul_arriere_plan.h"
 
 #include <QAbstractTableModel>
 #include <QDateTime>
@@ -17,6 +19,7 @@
 #include <QTableView>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -98,7 +101,9 @@ public:
     QString titre() const;
     const FiltresDevis& filtres() const { return filtres_; }
     const TriDevis& tri() const { return tri_; }
+    // The first delivery is shown; calculEnCours: a later one is still being computed.
     bool livre() const { return livre_; }
+    bool calculEnCours() const { return calcul_->enCours(); }
     // The lines shown now, filtered and sorted; empty before the first delivery.
     QList<LigneDevis> lignesAffichees() const;
 
@@ -143,7 +148,9 @@ private:
     void construire();
     void retraduire();
     void surLivraison(const Resultat<QList<LigneDevis>>& resultat);
+    void surCalcul(const DemandeListeDevis& demande, ListeDevisCalculee calcul);
     void appliquer();
+    void montrer(std::vector<qsizetype> ordre);
     void actualiserBornes();
     void afficherMenuLigne(int rang, const QPoint& global);
     void ouvrirDevis(const Devis& devis);
@@ -159,7 +166,8 @@ private:
     FiltresDevis filtres_;
     TriDevis tri_;
     QList<LigneDevis> livrees_;
-    std::vector<ClesLigneDevis> cles_;
+    std::shared_ptr<const std::vector<ClesLigneDevis>> cles_;
+    CalculArrierePlan* calcul_ = new CalculArrierePlan(this);
     bool livre_ = false;
     // The statistics of the lines kept (row numbers ascending) of the latest delivery.
     std::vector<qsizetype> gardees_;

@@ -144,6 +144,17 @@ std::vector<qsizetype> appliquerListeDevis(const std::vector<ClesLigneDevis>& cl
     return ordre;
 }
 
+ListeDevisCalculee calculerListeDevis(const DemandeListeDevis& d) {
+    ListeDevisCalculee r;
+    r.cles = std::make_shared<const std::vector<ClesLigneDevis>>(
+        d.clesAvant ? indexerLignes(d.lignes, d.avant, *d.clesAvant) : indexerLignes(d.lignes));
+    r.gardees = filtrerListeDevis(*r.cles, d.preset, d.filtres, d.maintenant);
+    r.stats = calculerStats(d.lignes, r.gardees);
+    r.ordre = r.gardees;
+    trierListeDevis(r.ordre, *r.cles, d.tri);
+    return r;
+}
+
 QList<LigneDevis> filtrerEtTrierDevis(const QList<LigneDevis>& lignes, PresetDevis preset, const FiltresDevis& filtres,
                                       const TriDevis& tri, const QDateTime& maintenant) {
     const std::vector<qsizetype> ordre = appliquerListeDevis(indexerLignes(lignes), preset, filtres, tri, maintenant);

@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -116,6 +117,26 @@ std::vector<qsizetype> appliquerListeDevis(const std::vector<ClesLigneDevis>& cl
 // Same, on the lines themselves (the export and the tests).
 QList<LigneDevis> filtrerEtTrierDevis(const QList<LigneDevis>& lignes, PresetDevis preset, const FiltresDevis& filtres,
                                       const TriDevis& tri, const QDateTime& maintenant);
+
+// What a delivery gives the list, computed off the interface thread: the keys of the new lines
+// (those of lines equal to the previous delivery's kept), the rows kept and their statistics, and
+// the rows shown in order.
+struct DemandeListeDevis {
+    QList<LigneDevis> lignes;
+    QList<LigneDevis> avant;  // the previous delivery, indexed by `clesAvant` (none: empty)
+    std::shared_ptr<const std::vector<ClesLigneDevis>> clesAvant;
+    PresetDevis preset = PresetDevis::tous;
+    FiltresDevis filtres;
+    TriDevis tri;
+    QDateTime maintenant;
+};
+struct ListeDevisCalculee {
+    std::shared_ptr<const std::vector<ClesLigneDevis>> cles;
+    std::vector<qsizetype> gardees;  // ascending
+    StatsTableau stats;              // of the rows kept
+    std::vector<qsizetype> ordre;    // the rows kept, sorted
+};
+ListeDevisCalculee calculerListeDevis(const DemandeListeDevis& demande);
 
 // A header tap: the current column turns around; another column becomes the sort, ascending for
 // the patient and descending for the others.

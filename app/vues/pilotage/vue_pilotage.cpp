@@ -213,8 +213,16 @@ void VuePilotage::reconstruire() {
     const AppLocalizations l = AppLocalizations::actif();
     libelleObjectif_->setText(l.objectifAnnee(maintenant.date().year()) + QStringLiteral(" :"));
     case_->setChecked(reglages().afficherAnalysesPilotage());
-    ecran_ = composerPilotage(l, *lignes_, reglages().objectifAnnuel(), reglages().afficherAnalysesPilotage(), maintenant);
+    calcul_->demander(
+        [l, lignes = lignes_, objectif = reglages().objectifAnnuel(), analyses = reglages().afficherAnalysesPilotage(),
+         maintenant] { return composerPilotage(l, *lignes, objectif, analyses, maintenant); },
+        [this](EcranPilotage e) { montrer(std::move(e)); });
+}
+
+void VuePilotage::montrer(EcranPilotage ecran) {
+    ecran_ = std::move(ecran);
     const EcranPilotage& e = *ecran_;
+    const AppLocalizations l = AppLocalizations::actif();
 
     auto* blocs = new QWidget(defilement_->widget());
     blocs->setObjectName(QStringLiteral("blocsPilotage"));

@@ -5,10 +5,12 @@
 //
 // It follows every quote (observerTousLesDevis), the objective and the analyses switch; the body
 // is rebuilt from the full list, with the current date and time, at each change and each time
-// the screen is shown (a hidden screen keeps its latest delivery). It writes two settings only.
+// the screen is shown (a hidden screen keeps its latest delivery); its figures are computed off the
+// interface thread, the previous body staying until they come. It writes two settings only.
 #pragma once
 
 #include "donnees/base_de_donnees.h"
+#include "vues/kit/calcul_arriere_plan.h"
 #include "vues/pilotage/pilotage_calculs.h"
 
 #include <QDateTime>
@@ -53,6 +55,8 @@ public:
     QList<CarteIndicateur*> cartes() const;
     int largeurCarte() const { return largeurCarte_; }
     int reconstructions() const { return reconstructions_; }
+    // Figures asked for and not shown yet.
+    bool calculEnCours() const { return calcul_->enCours(); }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -61,6 +65,7 @@ protected:
 private:
     void enregistrerObjectif();
     void reconstruire();
+    void montrer(EcranPilotage ecran);
     void actualiserLigneObjectif();
     void ajusterCartes();
 
@@ -71,6 +76,7 @@ private:
     bool aReconstruire_ = false;
     int largeurCarte_ = 210;
     int reconstructions_ = 0;
+    CalculArrierePlan* calcul_ = new CalculArrierePlan(this);
 
     QLabel* titre_ = nullptr;
     QStackedWidget* pile_ = nullptr;

@@ -231,16 +231,15 @@ VueRentabilite::VueRentabilite(BaseDeDonnees& base, QWidget* parent)
     });
     connect(&reglages(), &Reglages::tableauxRentaMasquesChange, this, [this] {
         actualiserCases();
-        if (livraison_ && isVisible()) construireCartes();
+        // The tables are those already computed: only the cards change.
+        if (isVisible() && cadre_->etat() == CadreEcranListe::Etat::contenu) construireCartes();
         else aJour_ = false;
     });
     abonnement_ = base_.observerTousLesDevis(this, [this](const Resultat<QList<LigneDevis>>& r) {
         if (!r.ok()) return;
         livraison_ = r.valeur();
         aJour_ = false;
-        if (!isVisible()) return;
-        filtrer();
-        construireCartes();
+        if (isVisible()) calculer();
     });
 }
 
@@ -258,10 +257,7 @@ QList<AnneePliante*> VueRentabilite::anneesPliantes() const {
 
 void VueRentabilite::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!aJour_ && livraison_) {
-        filtrer();
-        construireCartes();
-    }
+    if (!aJour_ && livraison_) calculer();
 }
 
 void VueRentabilite::retraduire() {
@@ -286,19 +282,24 @@ void VueRentabilite::actualiserCases() {
 void VueRentabilite::reconstruire() {
     maintenant_ = horloge_();
     aJour_ = false;
-    if (!livraison_ || !isVisible()) return;
-    filtrer();
-    construireCartes();
+    if (livraison_ && isVisible()) calculer();
 }
 
-void VueRentabilite::filtrer() {
+void VueRentabilite::calculer() {
+    aJour_ = true;
+    const AppLocalizations& l = catalogueActif().catalogue();
     const Intervalle intervalle = intervallePeriode(filtre_->etat(), maintenant_);
-    // Without bounds every line counts: no copy of the delivery.
-    rentables_ = devisRentables(!intervalle.debut && !intervalle.fin ? *livraison_ : lignesDansIntervalle(*livraison_, intervalle));
+    const QStringList ages = {l.trancheAgeMoins30(), l.trancheAge3050(), l.trancheAge5070(), l.trancheAgePlus70()};
+    calcul_->demander(
+        [lignes = *livraison_, intervalle, maintenant = maintenant_, ages, inconnu = l.ageInconnu(),
+         locale = catalogueActif().langue()] { return tablesRenta(lignes, intervalle, maintenant, ages, inconnu, locale); },
+        [this](TablesRenta t) {
+            tableaux_ = std::move(t);
+            construireCartes();
+        });
 }
 
 void VueRentabilite::construireCartes() {
-    aJour_ = true;
     const AppLocalizations& l = catalogueActif().catalogue();
     if (cartes_) {
         colonne_->removeWidget(cartes_);
@@ -316,15 +317,10 @@ void VueRentabilite::construireCartes() {
         QWidget* c = nullptr;
         switch (t) {
         case TableauRenta::analyseMois: c = carteMoisRentables(); break;
-        case TableauRenta::montant: c = carteGroupes(l.titreRentaTranche(), rentaParTranche(rentables_)); break;
-        case TableauRenta::acte: c = carteGroupes(l.titreRentaActe(), rentaParActe(rentables_)); break;
-        case TableauRenta::age:
-            c = carteGroupes(l.titreRentaAge(), rentaParAge(rentables_, maintenant_,
-                                                            {l.trancheAgeMoins30(), l.trancheAge3050(), l.trancheAge5070(),
-                                                             l.trancheAgePlus70()},
-                                                            l.ageInconnu()));
-            break;
-        case TableauRenta::tempsActe: c = carteGroupes(l.titreRentaChrono(), actesChronophages(rentables_)); break;
+        case TableauRenta::montant: c = carteGroupes(l.titreRentaTranche(), tableaux_.tranches); break;
+        case TableauRenta::acte: c = carteGroupes(l.titreRentaActe(), tableaux_.actes); break;
+        case TableauRenta::age: c = carteGroupes(l.titreRentaAge(), tableaux_.ages); break;
+        case TableauRenta::tempsActe: c = carteGroupes(l.titreRentaChrono(), tableaux_.chronophages); break;
         case TableauRenta::mois: c = carteRentaMois(); break;
         }
         c->setProperty("tableau", nomDe(t));
@@ -343,8 +339,8 @@ QWidget* VueRentabilite::carteGroupes(const QString& titre, const std::vector<Li
 QWidget* VueRentabilite::carteMoisRentables() {
     const AppLocalizations& l = catalogueActif().catalogue();
     const SchemaCouleurs& s = schema();
-    const std::optional<FenetreAnnees> fenetre = fenetreAnneesCompletes(rentables_);
-    const std::vector<StatMoisCalendaire> stats = fenetre ? moisLesPlusRentables(rentables_) : std::vector<StatMoisCalendaire>{};
+    const std::optional<FenetreAnnees>& fenetre = tableaux_.fenetre;
+    const std::vector<StatMoisCalendaire>& stats = tableaux_.moisRentables;
     if (!fenetre || stats.empty()) {
         QLabel* pas = texte(l.rentaPasAssezAnnees(), styles::corpsPetit(), s.surSurface, nullptr, true);
         pas->setMaximumWidth(largeurTableRenta());
@@ -385,7 +381,7 @@ QWidget* VueRentabilite::carteMoisRentables() {
 QWidget* VueRentabilite::carteRentaMois() {
     const AppLocalizations& l = catalogueActif().catalogue();
     const SchemaCouleurs& s = schema();
-    const std::vector<AnneeRenta> annees = rentaParMoisGroupe(rentables_, catalogueActif().langue());
+    const std::vector<AnneeRenta>& annees = tableaux_.mois;
     if (annees.empty()) {
         ouvertes_.clear();
         return carteTableau(l.titreRentaMois(), pasDeDonnees(nullptr));

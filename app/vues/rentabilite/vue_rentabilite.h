@@ -1,12 +1,14 @@
 // The profitability section: for the chosen period, up to six tables of the net margin and the
 // margin per hour of the accepted quotes that carry an estimated time: best months, amount bands,
 // acts, age bands, time per act, and the monthly recap per year. The user picks the tables shown;
-// the choice is a setting. Every delivery, period change or change of the shown tables rebuilds the
-// cards from the full list (a hidden screen waits until it is shown). "Now" is taken when the
-// screen itself rebuilds, not at a delivery alone.
+// the choice is a setting. Every delivery or period change computes the tables off the interface
+// thread (a hidden screen waits until it is shown), the cards showing the previous ones until then;
+// a change of the shown tables lays the cards out again. "Now" is taken when the screen itself
+// rebuilds, not at a delivery alone.
 #pragma once
 
 #include "donnees/base_de_donnees.h"
+#include "vues/kit/calcul_arriere_plan.h"
 #include "vues/kit/filtre_periode_calculs.h"
 #include "vues/rentabilite/rentabilite_calculs.h"
 
@@ -68,16 +70,18 @@ public:
     // The card of a table, or none while it is hidden.
     QWidget* carte(TableauRenta t) const;
     QList<AnneePliante*> anneesPliantes() const;
-    const QList<LigneDevis>& rentables() const { return rentables_; }
-    // Lays out the last delivery now, with a new "now".
+    const QList<LigneDevis>& rentables() const { return tableaux_.rentables; }
+    // Computes the tables of the last delivery again, with a new "now".
     void reconstruire();
+    // Tables asked for and not shown yet.
+    bool calculEnCours() const { return calcul_->enCours(); }
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
     void retraduire();
-    void filtrer();        // the period's lines of the delivery, then the profitable ones
+    void calculer();  // the tables of the period's lines of the delivery, off the interface thread
     void construireCartes();
     void actualiserCases();
     QWidget* carteMoisRentables();
@@ -89,7 +93,8 @@ private:
     QDateTime maintenant_;
     std::optional<QList<LigneDevis>> livraison_;
     bool aJour_ = false;
-    QList<LigneDevis> rentables_;
+    TablesRenta tableaux_;
+    CalculArrierePlan* calcul_ = new CalculArrierePlan(this);
     QMap<int, bool> ouvertes_;  // the fold-outs in place, by year
     bool moisAffiche_ = false;
 

@@ -59,7 +59,12 @@ TableauBord::TableauBord(BaseDeDonnees& base, bool provenanceSeule, QWidget* par
     abonnementPatients_ = base_.observerPatientsAvecDevis(this, [this](const Resultat<QList<GroupePatient>>& r) {
         if (!r.ok()) return;
         groupes_ = r.valeur();
-        reconstruireProvenance();
+        calculProvenance_->demander([groupes = groupes_] { return calculerStatsProvenance(groupes); },
+                                    [this](StatsProvenance stats) {
+                                        statsProvenance_ = std::move(stats);
+                                        provenanceCalculee_ = true;
+                                        reconstruireProvenance();
+                                    });
     });
     retraduire();
     connect(&catalogueActif(), &CatalogueActif::langueChangee, this, [this] { retraduire(); });
@@ -137,21 +142,39 @@ void TableauBord::reconstruirePeriode(const QDateTime& maintenant) {
         pile_->setCurrentIndex(0);
         return;
     }
-    const AppLocalizations& l = catalogueActif().catalogue();
     const Periode periode = filtre_->etat().periode;
-    const Intervalle intervalle = intervallePeriode(filtre_->etat(), maintenant);
-    if (periode == Periode::tout || periode == Periode::personnalise) {
-        auto it = std::find_if(statsFixes_.begin(), statsFixes_.end(), [&](const auto& e) { return e.first == intervalle; });
-        if (it == statsFixes_.end()) {
-            if (statsFixes_.size() >= 4) statsFixes_.erase(statsFixes_.begin());
-            statsFixes_.emplace_back(intervalle, calculerStats(devisDansIntervalle(lignes_, intervalle)));
-            it = statsFixes_.end() - 1;
-        }
-        stats_ = it->second;
-    } else {
-        stats_ = calculerStats(devisDansIntervalle(lignes_, intervalle));
+    DemandeTableauBord demande;
+    demande.lignes = lignes_;
+    demande.intervalle = intervallePeriode(filtre_->etat(), maintenant);
+    demande.maintenant = maintenant;
+    // The multi-year chart's current year and projection follow the clock at each build.
+    demande.synthese = true;
+    const bool fixe = periode == Periode::tout || periode == Periode::personnalise;
+    if (fixe) {
+        const auto it = std::find_if(statsFixes_.begin(), statsFixes_.end(),
+                                     [&](const auto& e) { return e.first == demande.intervalle; });
+        // Known figures show at once; the computation below brings the chart for today.
+        if (it != statsFixes_.end()) montrerPeriode(FiguresTableauBord{it->second, std::nullopt});
     }
-    synthese_->definir(donneesSynthese(lignes_, maintenant), l);
+    const int livraison = livraisons_;
+    calculDevis_->demander([demande] { return calculerTableauBord(demande); },
+                           [this, fixe, livraison, intervalle = demande.intervalle](FiguresTableauBord f) {
+                               const bool connu = std::any_of(statsFixes_.begin(), statsFixes_.end(),
+                                                              [&](const auto& e) { return e.first == intervalle; });
+                               if (fixe && !connu && livraison == livraisons_) {
+                                   if (statsFixes_.size() >= 4) statsFixes_.erase(statsFixes_.begin());
+                                   statsFixes_.emplace_back(intervalle, f.stats);
+                               }
+                               montrerPeriode(f);
+                           });
+}
+
+void TableauBord::montrerPeriode(const FiguresTableauBord& f) {
+    const AppLocalizations& l = catalogueActif().catalogue();
+    stats_ = f.stats;
+    if (f.synthese) {
+        synthese_->definir(*f.synthese, l);
+    }
     indicateurs_->definir(indicateursTableau(stats_, l));
     parMois_->definir(donneesParMois(stats_), l);
     parStatut_->definir(sectionsStatuts(stats_), legendeStatuts(l));
@@ -163,7 +186,7 @@ void TableauBord::reconstruirePeriode(const QDateTime& maintenant) {
 
 void TableauBord::reconstruireProvenance() {
     const AppLocalizations& l = catalogueActif().catalogue();
-    provenance_->definir(donneesProvenance(calculerStatsProvenance(groupes_), l), l);
+    if (provenanceCalculee_) provenance_->definir(donneesProvenance(statsProvenance_, l), l);
 }
 
 void TableauBord::retraduire() {

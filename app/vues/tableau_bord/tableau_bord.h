@@ -1,7 +1,8 @@
 // The dashboard: the period row, the multi-year synthesis chart, six indicator cards, the five
 // charts of the chosen period and the patient sources. It follows every quote with its patient
 // (and the patients with their quotes for the sources) and recomputes everything from the latest
-// delivery at each delivery and at each change of period, with a fresh "now"; it writes nothing.
+// delivery at each delivery and at each change of period, with a fresh "now", off the interface
+// thread (what is shown stays until the new figures come); it writes nothing.
 // The period and the custom dates live as long as the screen and are never saved.
 //
 // With `provenanceSeule` it shows only the patient sources, filling the screen under their title
@@ -12,6 +13,8 @@
 #include "l10n/catalogue.h"
 #include "modeles/periodes.h"
 #include "services/analyse.h"
+#include "vues/kit/calcul_arriere_plan.h"
+#include "vues/tableau_bord/tableau_bord_calculs.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -58,12 +61,15 @@ public:
     QScrollArea* defilement() const { return defilement_; }
     const StatsTableau& stats() const { return stats_; }
     int livraisons() const { return livraisons_; }
+    // Figures asked for and not shown yet.
+    bool calculEnCours() const { return calculDevis_->enCours() || calculProvenance_->enCours(); }
 
 private:
     void construireTableau(QWidget* corps);
     // The period's cards and charts, and the multi-year chart: no period changes it, but its
     // current year and projection follow the clock at each build.
     void reconstruirePeriode(const QDateTime& maintenant);
+    void montrerPeriode(const FiguresTableauBord& figures);
     void reconstruireProvenance();
     void retraduire();
 
@@ -78,6 +84,10 @@ private:
     // The statistics of the intervals that do not follow the clock (all time, custom), for the
     // latest delivery: going back to one of them is instant. Emptied at each delivery.
     std::vector<std::pair<Intervalle, StatsTableau>> statsFixes_;
+    CalculArrierePlan* calculDevis_ = new CalculArrierePlan(this);
+    CalculArrierePlan* calculProvenance_ = new CalculArrierePlan(this);
+    StatsProvenance statsProvenance_;
+    bool provenanceCalculee_ = false;
 
     QLabel* titre_ = nullptr;
     QStackedWidget* pile_ = nullptr;

@@ -356,3 +356,10 @@ DonneesProvenance donneesProvenance(const StatsProvenance& s, const AppLocalizat
     }
     return d;
 }
+
+FiguresTableauBord calculerTableauBord(const DemandeTableauBord& d) {
+    FiguresTableauBord f;
+    f.stats = calculerStats(devisDansIntervalle(d.lignes, d.intervalle));
+    if (d.synthese) f.synthese = donneesSynthese(d.lignes, d.maintenant);
+    return f;
+}

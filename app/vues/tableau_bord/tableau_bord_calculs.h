@@ -8,6 +8,7 @@
 #include "modeles/provenance.h"
 #include "services/analyse.h"
 #include "services/stats_provenance.h"
+#include "vues/kit/filtre_periode_calculs.h"
 #include "vues/kit/graphiques_donnees.h"
 
 #include <QColor>
@@ -124,3 +125,18 @@ struct DonneesProvenance {
     std::vector<EntreeLegende> legende;  // in the rows' order (most patients first)
 };
 DonneesProvenance donneesProvenance(const StatsProvenance& s, const AppLocalizations& l);
+
+// --- What grows with the practice, off the interface thread ----------------------------------------
+
+// The statistics of the period's quotes and, with `synthese`, the multi-year chart's data.
+struct DemandeTableauBord {
+    QList<LigneDevis> lignes;
+    Intervalle intervalle;
+    QDateTime maintenant;
+    bool synthese = false;
+};
+struct FiguresTableauBord {
+    StatsTableau stats;
+    std::optional<DonneesSynthese> synthese;
+};
+FiguresTableauBord calculerTableauBord(const DemandeTableauBord& demande);

@@ -224,6 +224,37 @@ TEST(TriListeDevis, ClesReprisesDeLaLivraisonPrecedente) {
     EXPECT_EQ(indexerLignes(apres, avant, {}), indexerLignes(apres));  // keys of another list: all anew
 }
 
+// What the list computes off the interface thread for a new delivery, from the previous one's
+// keys, is what filtering and sorting the new lines afresh gives, with the statistics of the kept.
+TEST(TriListeDevis, CalculDUneLivraisonCommeUneLectureNeuve) {
+    const QList<LigneDevis> avant = jeu();
+    QList<LigneDevis> apres = avant;
+    apres[0].devis.montantAccepte = 100000;  // no longer pending
+    apres[5].patient.nom = QStringLiteral("Dupond");
+    const FiltresDevis filtres = recherche("dupon");
+    const TriDevis tri{ColonneDevis::montantDevis, true};
+    for (const PresetDevis preset : {PresetDevis::tous, PresetDevis::aRelancer}) {
+        DemandeListeDevis d;
+        d.lignes = apres;
+        d.avant = avant;
+        d.clesAvant = std::make_shared<const std::vector<ClesLigneDevis>>(indexerLignes(avant));
+        d.preset = preset;
+        d.filtres = filtres;
+        d.tri = tri;
+        d.maintenant = kMaintenant;
+        const ListeDevisCalculee c = calculerListeDevis(d);
+        EXPECT_EQ(*c.cles, indexerLignes(apres));
+        QList<LigneDevis> montrees;
+        for (qsizetype i : c.ordre) montrees.append(apres.at(i));
+        EXPECT_EQ(idsOrdonnes(montrees), idsOrdonnes(filtrerEtTrierDevis(apres, preset, filtres, tri, kMaintenant)));
+        QList<Devis> gardes;
+        for (qsizetype i : c.gardees) gardes.append(apres.at(i).devis);
+        EXPECT_EQ(c.stats.nbDevis, calculerStats(gardes).nbDevis);
+        EXPECT_EQ(c.stats.totalPropose, calculerStats(gardes).totalPropose);
+        EXPECT_EQ(c.stats.totalAccepte, calculerStats(gardes).totalAccepte);
+    }
+}
+
 // Descending is the reversed comparison: equal keys are never "before" each other, which a
 // negated comparison would claim (and which std::sort may not survive).
 TEST(TriListeDevis, OrdreStrictDansLesDeuxSens) {

@@ -60,7 +60,7 @@ TEST_P(CapturesAnalyses, RecapRentabiliteConseils) {
     ASSERT_TRUE(renta);
     renta->definirHorloge([quand] { return quand; });
     application.racine()->choisirSection(Section::rentabilite);
-    ASSERT_TRUE(test::attendre([&] { return renta->cadre()->etat() == CadreEcranListe::Etat::contenu; }));
+    ASSERT_TRUE(test::attendre([&] { return renta->cadre()->etat() == CadreEcranListe::Etat::contenu && !renta->calculEnCours(); }));
     enregistrer(application, renta, QStringLiteral("rentabilite"));
     // The lower cards: the monthly recap with its open year.
     auto* zone = renta->findChild<QScrollArea*>(QStringLiteral("defilementRenta"));

@@ -1,6 +1,7 @@
 // The layout check of every screen and dialog, in the five languages at a desktop's and a laptop's
 // size, over a practice whose names are long and accented and whose comments run over several
 // lines. Each view must show no cut text, no missing card and no overlap; its picture is kept.
+#include "vues/kit/calcul_arriere_plan.h"
 #include "vues/mise_en_page.h"
 #include "vues/mise_en_page/langues_tailles.h"
 #include "vues/outils_vues.h"
@@ -182,6 +183,8 @@ protected:
 
     // Looks at the window as it is now.
     void verifier(const QString& vue) {
+        // What the screens compute off the interface thread is shown first.
+        attendre([] { return CalculArrierePlan::enAttente() == 0; });
         attendre([] { return false; }, 120);
         QWidget* fenetre = application.get();
         const QStringList trouves = mise_en_page::problemes(fenetre);

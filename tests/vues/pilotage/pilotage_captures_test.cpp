@@ -149,7 +149,7 @@ TEST_P(CapturesPilotage, QuatreObjectifs) {
     ecran->definirHorloge([] { return kMaintenant; });
     application.resize(taille);
     application.show();
-    ASSERT_TRUE(attendre([&] { return !ecran->enAttente(); }, 10000));
+    ASSERT_TRUE(attendre([&] { return !ecran->enAttente() && !ecran->calculEnCours(); }, 10000));
     const qint64 projection = ecran->ecran()->stats.projection;
     const qint64 estime = ecran->ecran()->stats.caEstime;
     ASSERT_GT(projection, 0);
@@ -158,6 +158,7 @@ TEST_P(CapturesPilotage, QuatreObjectifs) {
         const qint64 objectif = qint64(std::llround(double(etat.surEstime ? estime : projection) * etat.facteur));
         ecran->champObjectif()->setText(texteObjectifInitial(objectif));
         reglages().definirObjectif(objectif);
+        ASSERT_TRUE(attendre([&] { return !ecran->calculEnCours(); }));
         attendre([] { return false; }, 120);
         const QString cas = QStringLiteral("%1_%2_%3x%4").arg(QString::fromLatin1(etat.nom), langue).arg(taille.width()).arg(taille.height());
         verifier(ecran, cas);
@@ -175,8 +176,10 @@ TEST_P(CapturesPilotage, QuatreObjectifs) {
     }
     // What decides between the four: the remaining work is gone once the objective is reached.
     reglages().definirObjectif(qint64(double(estime) * 0.9));
+    ASSERT_TRUE(attendre([&] { return !ecran->calculEnCours(); }));
     EXPECT_EQ(ecran->corps()->findChild<QWidget*>(QStringLiteral("cartesReste")), nullptr);
     reglages().definirObjectif(qint64(double(projection) * 2.2));
+    ASSERT_TRUE(attendre([&] { return !ecran->calculEnCours(); }));
     EXPECT_NE(ecran->corps()->findChild<QWidget*>(QStringLiteral("cartesReste")), nullptr);
 }
 

@@ -60,9 +60,11 @@ protected:
         auto* ecran = new VuePilotage(*base);
         ecran->definirHorloge([] { return kMaintenant; });
         fenetre->mettre(ecran);
-        EXPECT_TRUE(attendre([&] { return ecran->livre() && !ecran->enAttente(); }));
+        EXPECT_TRUE(attendre([&] { return ecran->livre() && !ecran->enAttente() && !ecran->calculEnCours(); }));
         return ecran;
     }
+    // The figures are computed off the interface thread: until the last ones asked for are shown.
+    static void calcule(VuePilotage* e) { ASSERT_TRUE(attendre([&] { return !e->calculEnCours(); })); }
 
     static CarteIndicateur* carte(VuePilotage* e, const char* nom) {
         return e->corps()->findChild<CarteIndicateur*>(QString::fromLatin1(nom));
@@ -108,6 +110,7 @@ TEST_F(EcranPilotageTest, ObjectifEnregistreDepuisLeChamp) {
     QTest::keyClick(champ, Qt::Key_Return);
     EXPECT_EQ(reglages().objectifAnnuel(), 200000050);
     EXPECT_FALSE(champ->hasFocus());
+    calcule(ecran);
     EXPECT_EQ(valeur(ecran, "carteObjectifAnnuel"), formaterCentimesEntier(200000050)) << "rebuilt before the store answers";
     ASSERT_TRUE(attendre([&] { return mt.preferences.valeurs.value(QStringLiteral("objectif_annuel_centimes")).toLongLong() == 200000050; }));
 
@@ -117,6 +120,7 @@ TEST_F(EcranPilotageTest, ObjectifEnregistreDepuisLeChamp) {
         const QString affiche = champ->text();
         QTest::mouseClick(ecran->boutonEnregistrer(), Qt::LeftButton);
         EXPECT_EQ(reglages().objectifAnnuel(), 0) << saisie.toStdString();
+        calcule(ecran);
         EXPECT_EQ(valeur(ecran, "carteObjectifAnnuel"), QStringLiteral("\u2014"));
         EXPECT_EQ(valeur(ecran, "carteObjectifAtteint"), QStringLiteral("\u2014"));
         EXPECT_EQ(nombre(ecran, "barreProgression"), 0);
@@ -145,6 +149,7 @@ TEST_F(EcranPilotageTest, InterrupteurDesAnalyses) {
     QTest::mouseClick(texte, Qt::LeftButton);
     EXPECT_FALSE(reglages().afficherAnalysesPilotage());
     EXPECT_FALSE(ecran->caseAnalyses()->isChecked());
+    calcule(ecran);
     EXPECT_EQ(nombre(ecran, "analyseObjectif") + nombre(ecran, "analyseSansDonnees") + nombre(ecran, "commentaire"), 0);
     EXPECT_EQ(int(ecran->cartes().size()), cartes) << "the cards stay";
     EXPECT_EQ(nombre(ecran, "barreProgression"), 1);
@@ -153,6 +158,7 @@ TEST_F(EcranPilotageTest, InterrupteurDesAnalyses) {
     // The box itself stores its new value.
     QTest::mouseClick(ecran->caseAnalyses(), Qt::LeftButton);
     EXPECT_TRUE(reglages().afficherAnalysesPilotage());
+    calcule(ecran);
     EXPECT_GE(nombre(ecran, "commentaire"), 3);
 }
 
@@ -179,6 +185,7 @@ TEST_F(EcranPilotageTest, ReconstruitApresUneEcritureEtQuandIlReapparait) {
     attendre([] { return false; }, 300);
     EXPECT_EQ(ecran->reconstructions(), avant);
     ecran->show();
+    calcule(ecran);
     EXPECT_EQ(valeur(ecran, "carteObjectifAnnuel"), formaterCentimesEntier(20000000));
     ASSERT_TRUE(attendre([&] { return valeur(ecran, "carteRealiseAnnee") == formaterCentimesEntier(10000000); }));
 }

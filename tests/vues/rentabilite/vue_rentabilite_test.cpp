@@ -23,9 +23,11 @@ protected:
     VueRentabilite* ouvrir(QDateTime quand = maintenant()) {
         auto* v = mettre(new VueRentabilite(*base));
         v->definirHorloge([quand] { return quand; });
-        EXPECT_TRUE(test::attendre([&] { return v->cadre()->etat() == CadreEcranListe::Etat::contenu; }));
+        EXPECT_TRUE(test::attendre([&] { return v->cadre()->etat() == CadreEcranListe::Etat::contenu && !v->calculEnCours(); }));
         return v;
     }
+    // The tables are computed off the interface thread: until the last ones asked for are shown.
+    static void calcule(VueRentabilite* v) { ASSERT_TRUE(test::attendre([&] { return !v->calculEnCours(); })); }
     static TableChiffres* table(QWidget* carte) { return carte ? carte->findChild<TableChiffres*>() : nullptr; }
     static QStringList colonne(TableChiffres* t, int c) {
         QStringList l;
@@ -145,16 +147,20 @@ TEST_F(VueRentabiliteTest, PeriodeBorneeSansLesDevisNonDatesEtMoisEnCoursSansAnn
     FiltrePeriode* filtre = v->filtrePeriode();
     EXPECT_EQ(nbDevis(), 13);  // accepted or partial with minutes, the undated one included
     QTest::mouseClick(filtre->puce(Periode::anneeEnCours), Qt::LeftButton);
+    calcule(v);
     EXPECT_EQ(nbDevis(), 7);
     QTest::mouseClick(filtre->puce(Periode::moisEnCours), Qt::LeftButton);
+    calcule(v);
     EXPECT_EQ(nbDevis(), 1);
     EXPECT_TRUE(v->carte(TableauRenta::analyseMois)->findChild<QLabel*>(QStringLiteral("rentaPasAssezAnnees")));
     EXPECT_FALSE(v->carte(TableauRenta::mois)->findChild<QLabel*>(QStringLiteral("rentaMoisAstuce")));
     QTest::mouseClick(filtre->puce(Periode::personnalise), Qt::LeftButton);
+    calcule(v);
     EXPECT_EQ(nbDevis(), 13);
     // A custom start: the quotes from that day on, none without an appointment date.
     filtre->definirEtat(definirDebutPeriode(filtre->etat(), QDate(2024, 3, 1)));
     v->reconstruire();
+    calcule(v);
     EXPECT_EQ(nbDevis(), 5);
 }
 

@@ -71,7 +71,10 @@ protected:
     static void attendreLivraison(TableauBord* t, int livraisons = 1) {
         ASSERT_TRUE(test::attendre([&] { return t->livraisons() >= livraisons; }));
         calmer();
+        calcule(t);
     }
+    // The figures are computed off the interface thread: until the last ones asked for are shown.
+    static void calcule(TableauBord* t) { ASSERT_TRUE(test::attendre([&] { return !t->calculEnCours(); })); }
     static void calmer() { test::attendre([] { return false; }, 40); }
     static std::vector<QString> valeurs(TableauBord* t) {
         std::vector<QString> v;
@@ -122,6 +125,7 @@ TEST_F(TableauBordTest, LaPeriodeChangeLesIndicateursJamaisLaSyntheseNiLesProven
                              Attendu{Periode::personnalise, u"5"_qs, u"67 %"_qs, u"4\u202F000\u00A0€"_qs},
                              Attendu{Periode::tout, u"5"_qs, u"67 %"_qs, u"4\u202F000\u00A0€"_qs}}) {
         QTest::mouseClick(t->filtre()->puce(c.periode), Qt::LeftButton);
+        calcule(t);
         EXPECT_EQ(t->indicateurs()->valeur(0)->text(), c.nb) << nomDe(c.periode).toStdString();
         EXPECT_EQ(t->indicateurs()->valeur(1)->text(), c.taux) << nomDe(c.periode).toStdString();
         EXPECT_EQ(t->indicateurs()->valeur(3)->text(), c.accepte) << nomDe(c.periode).toStdString();
@@ -131,9 +135,11 @@ TEST_F(TableauBordTest, LaPeriodeChangeLesIndicateursJamaisLaSyntheseNiLesProven
     // A custom start leaves out the quote without an appointment; an inverted range keeps nothing.
     t->filtre()->definirEtat({Periode::personnalise, QDate(2023, 1, 1), std::nullopt});
     t->reconstruire();
+    calcule(t);
     EXPECT_EQ(t->indicateurs()->valeur(0)->text(), u"4"_qs);
     t->filtre()->definirEtat({Periode::personnalise, QDate(2024, 6, 1), QDate(2024, 1, 1)});
     t->reconstruire();
+    calcule(t);
     EXPECT_EQ(valeurs(t), (std::vector<QString>{u"0"_qs, u"0 %"_qs, u"0\u00A0€"_qs, u"0\u00A0€"_qs, u"0 %"_qs, u"—"_qs}));
     EXPECT_TRUE(t->parMois()->estVide());
     EXPECT_FALSE(t->synthese()->estVide());
@@ -238,6 +244,7 @@ TEST_F(TableauBordTest, ChangerDeLangueRetraduitToutEnGardantLaPeriode) {
     attendreLivraison(t);
     QTest::mouseClick(t->filtre()->puce(Periode::anneeEnCours), Qt::LeftButton);
     langue("en");
+    calcule(t);
     EXPECT_EQ(t->titre(), u"Dashboard"_qs);
     EXPECT_EQ(t->filtre()->puce(Periode::tout)->text(), u"All time"_qs);
     EXPECT_EQ(t->filtre()->etat().periode, Periode::anneeEnCours);
@@ -291,7 +298,7 @@ TEST_P(TableauBordCaptures, CinqLanguesDeuxTailles) {
     fenetre = std::make_unique<Fenetre>(c.taille);
     auto* t = mettre(new TableauBord(*base, false));
     t->definirHorloge([] { return kMaintenant; });
-    ASSERT_TRUE(test::attendre([&] { return t->livraisons() > 0 && !t->provenance()->estVide(); }));
+    ASSERT_TRUE(test::attendre([&] { return t->livraisons() > 0 && !t->provenance()->estVide() && !t->calculEnCours(); }));
     test::attendre([] { return false; }, 250);
     for (GraphiqueAnime* g : t->findChildren<GraphiqueAnime*>()) g->terminerAnimation();
     const std::string ou = c.nom;
@@ -315,6 +322,7 @@ TEST_P(TableauBordCaptures, CinqLanguesDeuxTailles) {
     t->filtre()->definirEtat({Periode::personnalise, QDate(2023, 1, 1), QDate(2024, 6, 30)});
     t->reconstruire();
     test::attendre([] { return false; }, 200);
+    ASSERT_TRUE(test::attendre([&] { return !t->calculEnCours(); }));
     verifierSansCoupe(t->filtre(), ou + " custom");
     mise_en_page::capturer(&fenetre->fenetre, QStringLiteral("tableau_bord_perso"), code);
 

@@ -1,0 +1,53 @@
+// What a screen derives from a delivery, computed off the interface thread: one background thread
+// shared by every screen runs one computation at a time; for each screen the latest request wins
+// (an older one not started yet is skipped, an older result is dropped), and the result is handed
+// to the screen on the interface thread, unless the screen is gone by then. The screen keeps
+// showing what it shows until its result arrives. A computation must only read what it was given.
+//
+//   calcul_.demander([lignes] { return calculerTableaux(lignes); },
+//                    [this](Tableaux t) { montrer(std::move(t)); });
+#pragma once
+
+#include <QObject>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+class CalculArrierePlan : public QObject {
+public:
+    explicit CalculArrierePlan(QObject* parent);
+
+    template <typename Calcul, typename Appliquer>
+    void demander(Calcul calcul, Appliquer appliquer) {
+        using R = std::invoke_result_t<Calcul&>;
+        const quint64 numero = ++demande_;
+        derniere_->store(numero);
+        lancer(numero, [calcul = std::move(calcul), appliquer = std::move(appliquer), numero,
+                        derniere = derniere_]() mutable -> std::function<void()> {
+            // A later request of the same screen replaces this one.
+            if (derniere->load() != numero) return {};
+            auto resultat = std::make_shared<R>(calcul());
+            return [resultat, appliquer = std::move(appliquer)]() mutable { appliquer(std::move(*resultat)); };
+        });
+    }
+
+    // What is on its way is dropped: the screen has shown something newer by itself.
+    void abandonner() {
+        derniere_->store(++demande_);
+        rendu_ = demande_;
+    }
+
+    // A request whose result has not been handed over yet.
+    bool enCours() const { return rendu_ != demande_; }
+    // Requests of every screen not handed over or dropped yet (tests, benchmarks).
+    static int enAttente();
+
+private:
+    void lancer(quint64 numero, std::function<std::function<void()>()> travail);
+
+    quint64 demande_ = 0;
+    quint64 rendu_ = 0;
+    std::shared_ptr<std::atomic<quint64>> derniere_ = std::make_shared<std::atomic<quint64>>(0);
+};
