@@ -1033,3 +1033,7 @@ QString AppLocalizations::annulationDeplacementImpossible(const QString& nom) co
     return composer(l10n::Cle::annulationDeplacementImpossible, {nom});
 }
 QString AppLocalizations::montantNegatif() const { return composer(l10n::Cle::montantNegatif); }
+QString AppLocalizations::erreurBaseNonReconnue() const { return composer(l10n::Cle::erreurBaseNonReconnue); }
+QString AppLocalizations::erreurBaseEndommagee() const { return composer(l10n::Cle::erreurBaseEndommagee); }
+QString AppLocalizations::erreurBaseInaccessible() const { return composer(l10n::Cle::erreurBaseInaccessible); }
+QString AppLocalizations::erreurBaseIllisible() const { return composer(l10n::Cle::erreurBaseIllisible); }

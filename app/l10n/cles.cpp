@@ -630,6 +630,10 @@ const DescriptionCle kCles[kNombreCles] = {
     {"actePointVirgule", 0, {}, false},
     {"annulationDeplacementImpossible", 1, {{G::texte, "nom"}}, false},
     {"montantNegatif", 0, {}, false},
+    {"erreurBaseNonReconnue", 0, {}, false},
+    {"erreurBaseEndommagee", 0, {}, false},
+    {"erreurBaseInaccessible", 0, {}, false},
+    {"erreurBaseIllisible", 0, {}, false},
 };
 
 const AliasCle kAlias[kNombreAlias] = {

@@ -656,9 +656,13 @@ enum class Cle : int {
     actePointVirgule,
     annulationDeplacementImpossible,
     montantNegatif,
+    erreurBaseNonReconnue,
+    erreurBaseEndommagee,
+    erreurBaseInaccessible,
+    erreurBaseIllisible,
 };
 
-inline constexpr int kNombreCles = 625;
+inline constexpr int kNombreCles = 629;
 inline constexpr int kNombreAlias = 19;
 
 // Indexed by Cle.
