@@ -12,13 +12,23 @@
 #include "vues/kit/notifications.h"
 #include "vues/patients/liste_patients.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QSemaphore>
 #include <QTableWidget>
+#include <QTest>
+#include <QThread>
+#include <QVBoxLayout>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -244,6 +254,66 @@ TEST_F(ImportExportTest, FichierSansDonneesEtChoixAnnule) {
     ASSERT_FALSE(mt.selecteur.appels.isEmpty());
     EXPECT_EQ(mt.selecteur.appels.back().methode, "ouvrir");
     EXPECT_EQ(mt.selecteur.appels.back().arguments.value("extensions").toStringList(), (QStringList{"csv", "xlsx", "xls"}));
+}
+
+// While the file is read (here a pipe that gives its bytes only when the test says so) the window
+// keeps handling input: nothing covers it, a field of the screen takes the letters typed, a button
+// answers, and a progress ring shows until the reading ends and the mapping dialog opens.
+TEST_F(ImportExportTest, PendantLaLectureLaFenetreResteUtilisable) {
+    auto* colonne = new QVBoxLayout(ecran);
+    auto* champ = new QLineEdit(ecran);
+    auto* bouton = new QPushButton(QStringLiteral("Nouveau patient"), ecran);
+    int clics = 0;
+    QObject::connect(bouton, &QPushButton::clicked, [&] { ++clics; });
+    colonne->addWidget(champ);
+    colonne->addWidget(bouton);
+    fenetre->fenetre.activateWindow();
+    ASSERT_TRUE(test::attendre([&] { return QApplication::activeWindow() == &fenetre->fenetre; }));
+
+    const QString chemin = dossier.filePath(QStringLiteral("lent.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(chemin).constData(), 0600), 0);
+    // The reader gets its bytes in any case, so that no thread is left waiting on the pipe.
+    struct Ecrivain {
+        QString chemin;
+        bool fait = false;
+        void ecrire() {
+            if (fait) return;
+            fait = true;
+            const QByteArray octets = kEntete + "Dupont;Jean;05/01/2024;100;\n";
+            QElapsedTimer t;
+            t.start();
+            int fd = -1;
+            while ((fd = ::open(QFile::encodeName(chemin).constData(), O_WRONLY | O_NONBLOCK)) < 0 && t.elapsed() < 5000)
+                QThread::msleep(5);
+            if (fd < 0) return;
+            [[maybe_unused]] const auto n = ::write(fd, octets.constData(), size_t(octets.size()));
+            ::close(fd);
+        }
+        ~Ecrivain() { ecrire(); }
+    } ecrivain{chemin};
+
+    mt.selecteur.reponses.push_back(chemin);
+    importerPatients(ecran, *base, [this] { fini = true; });
+    ASSERT_TRUE(test::attendre([&] { return !mt.selecteur.appels.isEmpty(); }));
+    QWidget* anneau = nullptr;
+    EXPECT_TRUE(test::attendre([&] {
+        anneau = fenetre->fenetre.findChild<QWidget*>(QStringLiteral("lectureImport"));
+        return anneau && anneau->isVisible();
+    })) << "no progress shown while the file is read";
+    EXPECT_TRUE(Dialogue::ouverts(&fenetre->fenetre).isEmpty()) << "a card covers the window while the file is read";
+
+    champ->setFocus();
+    for (char c : {'a', 'b'}) QTest::keyClick(fenetre->fenetre.windowHandle(), c);
+    EXPECT_EQ(champ->text(), QStringLiteral("ab"));
+    const QPoint centre = bouton->mapTo(&fenetre->fenetre, bouton->rect().center());
+    QTest::mouseClick(fenetre->fenetre.windowHandle(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(clics, 1);
+    EXPECT_EQ(mappage(), nullptr) << "the file is still being read";
+
+    ecrivain.ecrire();
+    ASSERT_TRUE(test::attendre([&] { return mappage() != nullptr; }));
+    EXPECT_EQ(mappage()->lignes().size(), 1);
+    EXPECT_TRUE(test::attendre([&] { return !fenetre->fenetre.findChild<QWidget*>(QStringLiteral("lectureImport")); }));
 }
 
 // The patient list's entry, as the program builds it: explanation, chooser, mapping, storing.
