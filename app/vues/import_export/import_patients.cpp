@@ -135,7 +135,17 @@ void demanderApercu(DialogueMappage* mappage, std::function<void(bool)> fin) {
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setWordWrap(false);
     table->setTextElideMode(Qt::ElideRight);
-    table->setStyleSheet(feuilleDefilementFin());
+    // The kit's table look: no grid, a flat header over a rule, a rule between the rows.
+    const SchemaCouleurs& s = schema();
+    table->setShowGrid(false);
+    table->setFrameShape(QFrame::NoFrame);
+    table->setStyleSheet(feuilleDefilementFin() +
+                         QStringLiteral("QTableWidget { background: transparent; border: none; color: %1; }"
+                                        "QTableWidget::item { border-bottom: 1px solid %2; }"
+                                        "QHeaderView { background: transparent; border: none; }"
+                                        "QHeaderView::section { background: transparent; color: %3; border: none;"
+                                        " border-bottom: 1px solid %4; padding: 4px 3px; }")
+                             .arg(css(s.surSurface), css(s.contourVariante), css(s.surSurfaceVariante), css(s.contour)));
     const QFontMetrics mesure(styles::corps());
     const QFont gras = policeAvec(styles::corps(), true);
     for (int c = 0; c < champs.size(); ++c) {

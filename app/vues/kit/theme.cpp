@@ -1,6 +1,7 @@
 #include "vues/kit/theme.h"
 
 #include <QEvent>
+#include <QMenu>
 #include <QScrollBar>
 
 #include <QApplication>
@@ -145,17 +146,20 @@ QFont etiquette() { return police(11, 600); }
 }  // namespace styles
 
 namespace {
-// Gives every scroll bar of the program the thin themed look when it is first shown, whichever
-// list, page or form it belongs to.
-class FiltreDefilement : public QObject {
+// Gives every scroll bar and every menu of the program the themed look when it is first shown,
+// whichever list, page, form or button it belongs to.
+class FiltreApparence : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* objet, QEvent* e) override {
-        if (e->type() == QEvent::Polish)
+        if (e->type() == QEvent::Polish) {
             if (auto* barre = qobject_cast<QScrollBar*>(objet); barre && barre->styleSheet().isEmpty())
                 barre->setStyleSheet(feuilleDefilementFin());
+            else if (auto* menu = qobject_cast<QMenu*>(objet); menu && menu->styleSheet().isEmpty())
+                menu->setStyleSheet(feuilleMenu());
+        }
         return false;
     }
 };
@@ -163,9 +167,9 @@ protected:
 
 void appliquerTheme(QApplication& application) {
     application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    static FiltreDefilement* filtre = nullptr;
+    static FiltreApparence* filtre = nullptr;
     if (!filtre) {
-        filtre = new FiltreDefilement(&application);
+        filtre = new FiltreApparence(&application);
         application.installEventFilter(filtre);
     }
     const SchemaCouleurs& s = schema();
@@ -212,6 +216,18 @@ QString feuilleDefilementFin() {
                "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }"
                "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
         .arg(css(avecOpacite(s.surSurfaceVariante, 0.35)), css(avecOpacite(s.surSurfaceVariante, 0.6)));
+}
+
+QString feuilleMenu() {
+    const SchemaCouleurs& s = schema();
+    return QStringLiteral(
+               "QMenu { background: %1; border: 1px solid %2; padding: 6px 0; }"
+               "QMenu::item { color: %3; background: transparent; padding: 11px 28px 11px 16px; }"
+               "QMenu::item:selected { background: %4; }"
+               "QMenu::item:disabled { color: %5; }"
+               "QMenu::separator { height: 1px; background: %2; margin: 6px 0; }")
+        .arg(css(s.conteneurSurface), css(s.contourVariante), css(s.surSurface), css(avecOpacite(s.surSurface, 0.08)),
+             css(avecOpacite(s.surSurface, 0.38)));
 }
 
 QString infobulleTexteBrut(const QString& texte) {
