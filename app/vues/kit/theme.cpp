@@ -1,6 +1,7 @@
 #include "vues/kit/theme.h"
 
 #include <QEvent>
+#include <QFileDialog>
 #include <QMenu>
 #include <QScrollBar>
 
@@ -146,6 +147,12 @@ QFont etiquette() { return police(11, 600); }
 }  // namespace styles
 
 namespace {
+bool dansSelecteurFichier(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (qobject_cast<const QFileDialog*>(w)) return true;
+    return false;
+}
+
 // Gives every scroll bar and every menu of the program the themed look when it is first shown,
 // whichever list, page, form or button it belongs to.
 class FiltreApparence : public QObject {
@@ -154,7 +161,13 @@ public:
 
 protected:
     bool eventFilter(QObject* objet, QEvent* e) override {
-        if (e->type() == QEvent::Polish) {
+        // The host's file chooser keeps Qt's own look: none of these style sheets inside it. Some
+        // of its parts are polished before they are placed in it; those lose theirs when it shows.
+        if (e->type() == QEvent::Show)
+            if (auto* selecteur = qobject_cast<QFileDialog*>(objet))
+                for (QWidget* w : selecteur->findChildren<QWidget*>())
+                    if (w->styleSheet() == feuilleDefilementFin() || w->styleSheet() == feuilleMenu()) w->setStyleSheet(QString());
+        if (e->type() == QEvent::Polish && objet->isWidgetType() && !dansSelecteurFichier(static_cast<QWidget*>(objet))) {
             if (auto* barre = qobject_cast<QScrollBar*>(objet); barre && barre->styleSheet().isEmpty())
                 barre->setStyleSheet(feuilleDefilementFin());
             else if (auto* menu = qobject_cast<QMenu*>(objet); menu && menu->styleSheet().isEmpty())
