@@ -1,6 +1,7 @@
 #include "services_natifs.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QPointer>
 #include <QSettings>
@@ -16,6 +17,9 @@ moteur::Service serviceSelecteurFichier(QWidget* parent) {
         const QVariantMap args = arguments.toMap();
         auto* dialogue = new QFileDialog(fenetre);
         dialogue->setAttribute(Qt::WA_DeleteOnClose);
+        // Where the user keeps files, not the folder the program was started from.
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        dialogue->setDirectory(QDir(documents).exists() ? documents : QDir::homePath());
         QStringList motifs;
         for (const QString& ext : args.value(QStringLiteral("extensions")).toStringList())
             motifs << QStringLiteral("*.") + ext;

@@ -8,7 +8,7 @@ class QWidget;
 namespace hote {
 
 // File chooser: "ouvrir" {extensions: [text]} and "enregistrer" {titre, nomPropose, extensions}; answers a path
-// or nothing when cancelled. Dialogs are opened without a nested event loop.
+// or nothing when cancelled. Dialogs open in the Documents folder, without a nested event loop.
 moteur::Service serviceSelecteurFichier(QWidget* parent);
 // Preferences store over a QSettings file: "lireTout" answers a map; "definirEntier",
 // "definirBooleen", "definirTexte", "definirListe" {cle, valeur} and "supprimer" {cle} answer true

@@ -1036,3 +1036,7 @@ QString AppLocalizations::montantNegatif() const { return composer(l10n::Cle::mo
 QString AppLocalizations::importGuillemetNonFerme(qint64 ligne) const {
     return composer(l10n::Cle::importGuillemetNonFerme, {QString::number(ligne)});
 }
+QString AppLocalizations::erreurBaseNonReconnue() const { return composer(l10n::Cle::erreurBaseNonReconnue); }
+QString AppLocalizations::erreurBaseEndommagee() const { return composer(l10n::Cle::erreurBaseEndommagee); }
+QString AppLocalizations::erreurBaseInaccessible() const { return composer(l10n::Cle::erreurBaseInaccessible); }
+QString AppLocalizations::erreurBaseIllisible() const { return composer(l10n::Cle::erreurBaseIllisible); }

@@ -688,6 +688,11 @@ public:
     QString annulationDeplacementImpossible(const QString& nom) const;
     QString montantNegatif() const;
     QString importGuillemetNonFerme(qint64 ligne) const;
+    // The cause of a practice file that start-up cannot open.
+    QString erreurBaseNonReconnue() const;
+    QString erreurBaseEndommagee() const;
+    QString erreurBaseInaccessible() const;
+    QString erreurBaseIllisible() const;
 
 private:
     QString composer(l10n::Cle cle, std::initializer_list<QString> valeurs = {}, qint64 compte = 0) const;

@@ -631,6 +631,10 @@ const DescriptionCle kCles[kNombreCles] = {
     {"annulationDeplacementImpossible", 1, {{G::texte, "nom"}}, false},
     {"montantNegatif", 0, {}, false},
     {"importGuillemetNonFerme", 1, {{G::entier, "ligne"}}, false},
+    {"erreurBaseNonReconnue", 0, {}, false},
+    {"erreurBaseEndommagee", 0, {}, false},
+    {"erreurBaseInaccessible", 0, {}, false},
+    {"erreurBaseIllisible", 0, {}, false},
 };
 
 const AliasCle kAlias[kNombreAlias] = {

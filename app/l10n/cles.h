@@ -657,9 +657,13 @@ enum class Cle : int {
     annulationDeplacementImpossible,
     montantNegatif,
     importGuillemetNonFerme,
+    erreurBaseNonReconnue,
+    erreurBaseEndommagee,
+    erreurBaseInaccessible,
+    erreurBaseIllisible,
 };
 
-inline constexpr int kNombreCles = 626;
+inline constexpr int kNombreCles = 630;
 inline constexpr int kNombreAlias = 19;
 
 // Indexed by Cle.

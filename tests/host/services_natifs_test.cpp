@@ -1,11 +1,22 @@
 #include "services_natifs.h"
 
+#include "commun/couleurs_test.h"
 #include "commun/moteur_test.h"
+#include "vues/kit/theme.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -78,5 +89,92 @@ TEST(ServiceSelecteurFichier, FiltreEtReponses) {
     ASSERT_TRUE(test::attendre([&] { return fini; }));
     EXPECT_FALSE(resultat.isValid()) << "a cancelled chooser answers nothing";
 }
+
+}  // namespace
+
+namespace {
+
+// How readable a button's text is as drawn: its fill (the commonest colour inside its border)
+// against the pixel of its text that stands out most from it.
+double contrasteTexte(QPushButton* bouton) {
+    const QImage image = bouton->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect interieur = image.rect().adjusted(4, 4, -4, -4);
+    std::map<QRgb, int> nombres;
+    for (int y = interieur.top(); y <= interieur.bottom(); ++y)
+        for (int x = interieur.left(); x <= interieur.right(); ++x) ++nombres[image.pixel(x, y)];
+    const QColor fond = std::max_element(nombres.begin(), nombres.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    double meilleur = 1;
+    for (const auto& [couleur, n] : nombres) meilleur = std::max(meilleur, test::contraste(fond, QColor(couleur)));
+    return meilleur;
+}
+
+struct CasSelecteurTheme {
+    const char* nom;
+    const char* methode;
+    QVariantMap arguments;
+};
+
+class SelecteurDansLeTheme : public ::testing::TestWithParam<CasSelecteurTheme> {};
+
+// The chooser is a window of its own: the look the application gives itself (Fusion, its palette,
+// its style sheets) must not leave its buttons unreadable, and it opens in the Documents folder,
+// not in whatever folder the program was started from.
+TEST_P(SelecteurDansLeTheme, BoutonsLisiblesEtDossierDocuments) {
+    const CasSelecteurTheme& c = GetParam();
+    appliquerTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(QDir().mkpath(documents));
+    QFile present(documents + QStringLiteral("/patients.csv"));
+    ASSERT_TRUE(present.open(QIODevice::WriteOnly));
+    present.close();
+    // Enough files for the list to scroll: its scroll bar shows, and with it any style the
+    // application gives scroll bars.
+    for (int i = 0; i < 60; ++i) {
+        QFile f(documents + QStringLiteral("/devis-%1.xlsx").arg(i, 2, 10, QLatin1Char('0')));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_NE(QDir::currentPath(), documents);
+
+    QWidget fenetre;
+    fenetre.resize(1000, 700);
+    fenetre.show();
+    moteur::Moteur m;
+    m.enregistrerService(moteur::kCanalSelecteurFichier, hote::serviceSelecteurFichier(&fenetre));
+    bool fini = false;
+    m.canal(moteur::kCanalSelecteurFichier).invoquer(QString::fromLatin1(c.methode), c.arguments, [&](const QVariant&) { fini = true; });
+    QFileDialog* dialogue = nullptr;
+    ASSERT_TRUE(test::attendre([&] { return (dialogue = fenetre.findChild<QFileDialog*>()) && dialogue->isVisible(); }));
+    EXPECT_EQ(QDir(dialogue->directory()).canonicalPath(), QDir(documents).canonicalPath());
+
+    // A file typed in the open mode, so that its accept button is enabled as well.
+    if (dialogue->acceptMode() == QFileDialog::AcceptOpen)
+        if (auto* nom = dialogue->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) QTest::keyClicks(nom, QStringLiteral("patients.csv"));
+    auto* boutons = dialogue->findChild<QDialogButtonBox*>();
+    ASSERT_NE(boutons, nullptr);
+    auto accepter = [&]() -> QAbstractButton* {
+        for (QAbstractButton* b : boutons->buttons())
+            if (boutons->buttonRole(b) == QDialogButtonBox::AcceptRole && b->isEnabled()) return b;
+        return nullptr;
+    };
+    ASSERT_TRUE(test::attendre([&] { return accepter() != nullptr; })) << "no button to accept with";
+    test::attendre([] { return false; }, 50);
+    for (QAbstractButton* b : boutons->buttons()) {
+        auto* bouton = qobject_cast<QPushButton*>(b);
+        if (!bouton || !bouton->isVisible() || !bouton->isEnabled()) continue;
+        EXPECT_GE(contrasteTexte(bouton), 4.5) << bouton->text().toStdString() << (bouton->isDefault() ? " (default)" : "");
+    }
+    // Nothing of the application's own style sheets (its scroll bars, its menus) inside it.
+    for (QWidget* w : dialogue->findChildren<QWidget*>())
+        EXPECT_TRUE(w->styleSheet().isEmpty()) << w->metaObject()->className() << " has " << w->styleSheet().left(60).toStdString();
+    dialogue->reject();
+    ASSERT_TRUE(test::attendre([&] { return fini; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, SelecteurDansLeTheme,
+    ::testing::Values(CasSelecteurTheme{"ouvrir", "ouvrir", {{"extensions", QStringList{"csv", "xlsx", "xls"}}}},
+                      CasSelecteurTheme{"enregistrer", "enregistrer",
+                                        {{"titre", "Exporter"}, {"nomPropose", "devis.xlsx"}, {"extensions", QStringList{"xlsx"}}}}),
+    [](const auto& info) { return std::string(info.param.nom); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QEvent>
+#include <QMetaObject>
 #include <QPainter>
 #include <QScrollArea>
 #include <QTextLayout>
@@ -179,6 +180,7 @@ BarreLaterale::BarreLaterale(QWidget* parent) : QWidget(parent) {
     defilement_->setWidget(contenu);
     defilement_->viewport()->setAutoFillBackground(false);
     contenu->installEventFilter(this);
+    defilement_->viewport()->installEventFilter(this);
     colonne->addWidget(defilement_, 1);
 
     auto* version = new QLabel(QStringLiteral("Version 1.1"), this);
@@ -191,11 +193,24 @@ BarreLaterale::BarreLaterale(QWidget* parent) : QWidget(parent) {
 
 bool BarreLaterale::eventFilter(QObject* objet, QEvent* evenement) {
     if (evenement->type() == QEvent::Resize || evenement->type() == QEvent::LayoutRequest) {
-        auto* contenu = static_cast<QWidget*>(objet);
-        const int besoin = liste_->totalHeightForWidth(contenu->width());
-        if (besoin > 0 && contenu->minimumHeight() != besoin) contenu->setMinimumHeight(besoin);
+        if (objet != defilement_->viewport()) {
+            auto* contenu = static_cast<QWidget*>(objet);
+            const int besoin = liste_->totalHeightForWidth(contenu->width());
+            if (besoin > 0 && contenu->minimumHeight() != besoin) contenu->setMinimumHeight(besoin);
+        }
+        montrerSelection();
     }
     return QWidget::eventFilter(objet, evenement);
+}
+
+void BarreLaterale::montrerSelection() {
+    // Queued: the items have their places only once the pending layout has run.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (ElementBarre* e = selection_ ? element(*selection_) : nullptr) defilement_->ensureWidgetVisible(e, 0, 4);
+        },
+        Qt::QueuedConnection);
 }
 
 void BarreLaterale::construire(bool modeV2) {
@@ -229,6 +244,7 @@ void BarreLaterale::selectionner(Section section) {
     selection_ = section;
     for (QWidget* w : lignes_)
         if (auto* e = qobject_cast<ElementBarre*>(w)) e->definirSelectionne(e->section() == section);
+    montrerSelection();
 }
 
 ElementBarre* BarreLaterale::element(Section section) const {

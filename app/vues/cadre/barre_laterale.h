@@ -63,8 +63,11 @@ signals:
 private:
     QVBoxLayout* liste_;
     // Gives the list the height its items need at the width they really have (the scroll area
-    // measures it before its scroll bar takes its share of the width).
+    // measures it before its scroll bar takes its share of the width), and keeps the selected
+    // item in view when the list or its view changes size.
     bool eventFilter(QObject* objet, QEvent* evenement) override;
+    // Scrolls the selected item into view once the layout has placed it.
+    void montrerSelection();
     QScrollArea* defilement_;
     QList<QWidget*> lignes_;
     std::optional<Section> selection_;

@@ -75,7 +75,7 @@ public:
         reglages().charger([moi](bool lu) {
             if (!moi) return;
             if (!lu) {
-                moi->echec(PageErreurDemarrage::Cause::reglages, {}, {});
+                moi->echec(PageErreurDemarrage::Cause::reglages, {}, {}, 0);
                 return;
             }
             moi->appliquerCapture();
@@ -97,10 +97,11 @@ private:
         QPointer<Sequence> moi = this;
         std::forward<Futur>(futur)
             .onFailed(this, [moi](const ErreurBase& e) {
-                if (moi) moi->echec(PageErreurDemarrage::Cause::base, e.chemin().isEmpty() ? moi->base_->chemin() : e.chemin(), e.message());
+                if (moi) moi->echec(PageErreurDemarrage::Cause::base, e.chemin().isEmpty() ? moi->base_->chemin() : e.chemin(), e.message(),
+                                   e.codeSqlite());
             })
             .onFailed(this, [moi] {
-                if (moi) moi->echec(PageErreurDemarrage::Cause::base, moi->base_->chemin(), {});
+                if (moi) moi->echec(PageErreurDemarrage::Cause::base, moi->base_->chemin(), {}, 0);
             });
     }
 
@@ -121,9 +122,9 @@ private:
         deleteLater();
     }
 
-    void echec(PageErreurDemarrage::Cause cause, const QString& chemin, const QString& message) {
+    void echec(PageErreurDemarrage::Cause cause, const QString& chemin, const QString& message, int codeSqlite) {
         catalogueActif().appliquer(reglages().langue());
-        auto* page = new PageErreurDemarrage(cause, chemin, message, options_.quitter);
+        auto* page = new PageErreurDemarrage(cause, chemin, message, codeSqlite, options_.quitter);
         moteur_.definirRacine(page);
         deleteLater();
     }

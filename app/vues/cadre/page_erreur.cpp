@@ -10,14 +10,31 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
+#include <sqlite3.h>
 
 namespace {
 // The catalogue has no text for these failures: Qt's own translated texts say it in the language
 // of its loaded translation (English without one).
 QString texteQt(const char* contexte, const char* source) { return QCoreApplication::translate(contexte, source); }
+
+// What the user can understand of a file that cannot be opened, from SQLite's primary code; none
+// when the code tells nothing precise.
+std::optional<QString> causeBase(const AppLocalizations& l, int codeSqlite) {
+    switch (codeSqlite & 0xFF) {
+    case SQLITE_NOTADB: return l.erreurBaseNonReconnue();
+    case SQLITE_CORRUPT: return l.erreurBaseEndommagee();
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return l.erreurBaseInaccessible();
+    default: return std::nullopt;
+    }
+}
 }  // namespace
 
-PageErreurDemarrage::PageErreurDemarrage(Cause cause, const QString& chemin, const QString& message,
+PageErreurDemarrage::PageErreurDemarrage(Cause cause, const QString& chemin, const QString& message, int codeSqlite,
                                          std::function<void(QWidget* page)> quitter, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("pageErreurDemarrage"));
@@ -59,9 +76,12 @@ PageErreurDemarrage::PageErreurDemarrage(Cause cause, const QString& chemin, con
     ligneTitre->addWidget(symbole, 0, Qt::AlignTop);
     QString texteTitre;
     QString texteDetail;
+    QString texteTechnique;  // the error's own words, when the cause is not known more precisely
     if (cause == Cause::base) {
         texteTitre = texteQt("QSQLiteDriver", "Error opening database");
-        texteDetail = message.isEmpty() ? texteQt("QIODevice", "Unknown error") : message;
+        const std::optional<QString> connue = causeBase(l, codeSqlite);
+        texteDetail = connue.value_or(l.erreurBaseIllisible());
+        if (!connue) texteTechnique = message;
     } else {
         texteTitre = texteQt("QNetworkAccessFileBackend", "Error opening %1: %2")
                          .arg(l.sectionReglages(), texteQt("QIODevice", "Unknown error"));
@@ -85,6 +105,14 @@ PageErreurDemarrage::PageErreurDemarrage(Cause cause, const QString& chemin, con
         detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
         colorerTexte(detail, s.surSurfaceVariante);
         colonne->addWidget(detail);
+    }
+    if (!texteTechnique.isEmpty()) {
+        auto* technique = etiquetteTexte(texteTechnique, carte);
+        technique->setObjectName(QStringLiteral("messageErreur"));
+        technique->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        technique->setFont(styles::corpsPetit());
+        colorerTexte(technique, s.surSurfaceVariante);
+        colonne->addWidget(technique);
     }
 
     auto* actions = new QHBoxLayout;
@@ -114,7 +142,7 @@ QString PageErreurDemarrage::titre() const {
 
 QString PageErreurDemarrage::detail() const {
     QStringList parties;
-    for (const char* nom : {"cheminErreur", "detailErreur"})
+    for (const char* nom : {"cheminErreur", "detailErreur", "messageErreur"})
         if (auto* l = findChild<QLabel*>(QString::fromLatin1(nom))) parties << l->text();
     return parties.join(u'\n');
 }

@@ -12,10 +12,13 @@ class PageErreurDemarrage : public QWidget {
 public:
     enum class Cause { base, reglages };
 
-    // `chemin` and `message`: the database file and SQLite's message (empty for the settings).
-    // `quitter` receives the page; without it the button closes the window, which asks to quit.
-    PageErreurDemarrage(Cause cause, const QString& chemin, const QString& message, std::function<void(QWidget* page)> quitter,
-                        QWidget* parent = nullptr);
+    // `chemin`, `message` and `codeSqlite`: the database file, the error's message and SQLite's
+    // extended result code (0 when not from SQLite); all empty for the settings. The page names
+    // the cause in the active language; the message itself is shown only when the code says
+    // nothing more precise. `quitter` receives the page; without it the button closes the
+    // window, which asks to quit.
+    PageErreurDemarrage(Cause cause, const QString& chemin, const QString& message, int codeSqlite,
+                        std::function<void(QWidget* page)> quitter, QWidget* parent = nullptr);
 
     QString titre() const;
     QString detail() const;

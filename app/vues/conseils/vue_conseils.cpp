@@ -10,6 +10,7 @@
 #include "vues/kit/puces.h"
 #include "vues/kit/theme.h"
 
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -34,6 +35,22 @@ QLabel* texte(const QString& t, const QFont& f, const QColor& couleur, QWidget* 
     return etiquetteColoree(t, f, couleur, parent, retour);
 }
 
+// A generated sentence whose lines are `interligne` times its type size apart. QLabel sets plain
+// text as its font does: the sentence goes escaped into a block of that line height, and stays
+// whole in the accessible name.
+QLabel* phrase(const QString& t, const QFont& f, double interligne, QWidget* parent) {
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::RichText);
+    l->setText(QStringLiteral("<div style=\"line-height:%1px\">").arg(qRound(interligne * QFontInfo(f).pixelSize())) +
+               t.toHtmlEscaped() + QStringLiteral("</div>"));
+    l->setAccessibleName(t);
+    l->setWordWrap(true);
+    l->setTextInteractionFlags(Qt::NoTextInteraction);
+    l->setFont(f);
+    colorerTexte(l, schema().surSurface);
+    return l;
+}
+
 QFrame* carte(QWidget* parent) { return carteSurface(QStringLiteral("carteConseil"), 14, parent); }
 
 QWidget* ligneConseil(const Conseil& c, QWidget* parent) {
@@ -48,7 +65,7 @@ QWidget* ligneConseil(const Conseil& c, QWidget* parent) {
     case TonConseil::attention: h->addWidget(icone(QStringLiteral("avertissement"), 18, QColor::fromRgba(kOrange), ligne), 0, Qt::AlignTop); break;
     case TonConseil::info: h->addWidget(icone(QStringLiteral("info"), 18, schema().primaire, ligne), 0, Qt::AlignTop); break;
     }
-    QLabel* t = texte(c.texte, styles::corps(), schema().surSurface, ligne);
+    QLabel* t = phrase(c.texte, styles::corps(), 1.35, ligne);
     t->setObjectName(QStringLiteral("texteConseil"));
     h->addWidget(t, 1);
     return ligne;
@@ -231,7 +248,7 @@ QWidget* VueConseils::creerCorps() {
                                   css(avecOpacite(QColor::fromRgba(0xFF12A642), 0.25))));
         auto* cv = new QVBoxLayout(c);
         cv->setContentsMargins(14, 14, 14, 14);
-        QLabel* t = texte(*contenu_.synthese, police(16), s.surSurface, c);
+        QLabel* t = phrase(*contenu_.synthese, police(16), 1.4, c);
         t->setObjectName(QStringLiteral("texteSynthese"));
         cv->addWidget(t);
         v->addWidget(c);

@@ -341,6 +341,8 @@ void FormulaireDevis::chargerListes() {
             moi->choixPatient_->actualiser();
             moi->actualiser();
             moi->definirEnCours(false);
+            // The card opened on its progress indicator, with no field to take the keyboard.
+            moi->focaliserPremierChamp();
         });
     });
 }

@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -72,16 +73,43 @@ public:
     }
 };
 
-// A small card over the window while the file is read: nothing to press, nothing closes it.
-class DialogueLecture : public Dialogue {
+// A small ring in a corner of the window while the file is read. It takes no click and no key:
+// the window goes on handling input meanwhile. It goes with the screen that started the import.
+class IndicateurLecture : public QWidget {
 public:
-    DialogueLecture() : Dialogue(OptionsDialogue{false, 120, 200}) {
-        setObjectName(QStringLiteral("dialogueLectureImport"));
-        auto* anneau = new IndicateurProgression(this, 36);
-        contenu()->addWidget(anneau, 0, Qt::AlignCenter);
+    IndicateurLecture(QWidget* fenetre, QObject* ecran) : QWidget(fenetre) {
+        setObjectName(QStringLiteral("lectureImport"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        auto* marges = new QVBoxLayout(this);
+        marges->setContentsMargins(10, 10, 10, 10);
+        marges->addWidget(new IndicateurProgression(this, 28));
+        fenetre->installEventFilter(this);
+        connect(ecran, &QObject::destroyed, this, &QObject::deleteLater);
+        placer();
+        show();
+        raise();
     }
-    void surEchap() override {}
-    void terminer() { fermer(); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize) placer();
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(schema().conteneurSurfaceHaut);
+        p.drawRoundedRect(QRectF(rect()), 12, 12);
+    }
+
+private:
+    void placer() {
+        adjustSize();
+        const QWidget* fenetre = parentWidget();
+        move(fenetre->width() - width() - 16, fenetre->height() - height() - 16);
+    }
 };
 
 // --- The preview ------------------------------------------------------------------------------
@@ -107,7 +135,17 @@ void demanderApercu(DialogueMappage* mappage, std::function<void(bool)> fin) {
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setWordWrap(false);
     table->setTextElideMode(Qt::ElideRight);
-    table->setStyleSheet(feuilleDefilementFin());
+    // The kit's table look: no grid, a flat header over a rule, a rule between the rows.
+    const SchemaCouleurs& s = schema();
+    table->setShowGrid(false);
+    table->setFrameShape(QFrame::NoFrame);
+    table->setStyleSheet(feuilleDefilementFin() +
+                         QStringLiteral("QTableWidget { background: transparent; border: none; color: %1; }"
+                                        "QTableWidget::item { border-bottom: 1px solid %2; }"
+                                        "QHeaderView { background: transparent; border: none; }"
+                                        "QHeaderView::section { background: transparent; color: %3; border: none;"
+                                        " border-bottom: 1px solid %4; padding: 4px 3px; }")
+                             .arg(css(s.surSurface), css(s.contourVariante), css(s.surSurfaceVariante), css(s.contour)));
     const QFontMetrics mesure(styles::corps());
     const QFont gras = policeAvec(styles::corps(), true);
     for (int c = 0; c < champs.size(); ++c) {
@@ -447,12 +485,10 @@ void importerPatients(QWidget* ecran, BaseDeDonnees& base, std::function<void()>
                 afficherNotification(garde, l.importEchec());
                 return fin();
             }
-            auto* lecture = new DialogueLecture;
-            lecture->afficher(garde);
-            QPointer<DialogueLecture> gardeLecture = lecture;
+            QPointer<QWidget> lecture = new IndicateurLecture(garde->window(), garde);
             apres(lireTableDepuisFichier(chemin), garde.data(),
-                  [garde, gardeLecture, b, fin](QFuture<TableImport> futur) {
-                      if (gardeLecture) gardeLecture->terminer();
+                  [garde, lecture, b, fin](QFuture<TableImport> futur) {
+                      if (lecture) lecture->deleteLater();
                       if (!garde) return;
                       const AppLocalizations l = AppLocalizations::actif();
                       TableImport table;

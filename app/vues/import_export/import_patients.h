@@ -1,7 +1,8 @@
 // The spreadsheet import from the patient list: the file chooser, the read off the interface
-// thread (a progress card meanwhile), the column mapping dialog, and the run started from its
-// import button: preview, import lines, one snapshot of the stored records, a question per
-// duplicate, then every kept line stored by one command in one transaction, and the summary.
+// thread (a ring in a corner meanwhile: the window keeps handling input), the column mapping
+// dialog, and the run started from its import button: preview, import lines, one snapshot of the
+// stored records, a question per duplicate, then every kept line stored by one command in one
+// transaction, and the summary.
 // At every wait the run checks that the mapping dialog is still open and otherwise ends silently.
 //
 //   importerPatients(ecran, base, [] { /* the import has ended */ });

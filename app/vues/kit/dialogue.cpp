@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -175,22 +176,16 @@ protected:
         e->accept();
     }
 
-private:
-    bool estAuDessus() const {
-        for (auto it = couches().crbegin(); it != couches().crend(); ++it)
-            if ((*it)->fenetre_ == fenetre_) return *it == this;
-        return false;
-    }
-
+public:
     void donnerFocus() {
         if (!carte_) return;
         // The first field that takes the keyboard, else the barrier (it still hears Escape, and
-        // Tab reaches the buttons from there).
+        // Tab reaches the buttons from there). A scrolling area around fields is no field.
         QWidget* w = carte_;
         do {
             w = w->nextInFocusChain();
             if (w && carte_->isAncestorOf(w) && w->isVisibleTo(carte_) && w->isEnabled() &&
-                (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QAbstractButton*>(w)) {
+                (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QScrollArea*>(w)) {
                 w->setFocus(Qt::PopupFocusReason);
                 return;
             }
@@ -198,16 +193,27 @@ private:
         setFocus(Qt::PopupFocusReason);
     }
 
+private:
+    // The topmost barrier of its window whose dialog is still open (a closed one goes later).
+    bool estAuDessus() const {
+        for (auto it = couches().crbegin(); it != couches().crend(); ++it)
+            if ((*it)->fenetre_ == fenetre_ && (*it)->carte_ && !(*it)->carte_->ferme_) return *it == this;
+        return false;
+    }
+
+    bool tientLeFocus(const QWidget* focus) const { return focus && (focus == this || isAncestorOf(focus)); }
+
     void surFocus(QWidget*, QWidget* maintenant) {
-        if (!maintenant || !estAuDessus() || maintenant->window() != fenetre_->window()) return;
-        if (maintenant == this || isAncestorOf(maintenant)) return;
-        // Focus wandered beneath the barrier (Tab, a hidden control): bring it back, unless the
-        // dialog has placed it itself meanwhile.
+        if (!fenetre_ || !estAuDessus() || tientLeFocus(maintenant)) return;
+        if (maintenant && maintenant->window() != fenetre_->window()) return;
+        // Focus wandered beneath the barrier (Tab, a hidden control) or went nowhere (the dialog
+        // above closed with it): bring it back, unless the dialog has placed it itself meanwhile.
+        // The window's own focus widget is asked, so that a window that merely lost activation
+        // keeps its field.
         QMetaObject::invokeMethod(
             this,
             [this] {
-                QWidget* focus = QApplication::focusWidget();
-                if (!estAuDessus() || (focus && (focus == this || isAncestorOf(focus)))) return;
+                if (!fenetre_ || !estAuDessus() || tientLeFocus(fenetre_->window()->focusWidget())) return;
                 donnerFocus();
             },
             Qt::QueuedConnection);
@@ -246,6 +252,10 @@ void Dialogue::afficher(QWidget* contexte) {
         return;
     }
     couche_ = new CoucheModale(fenetre, this);
+}
+
+void Dialogue::focaliserPremierChamp() {
+    if (couche_) couche_->donnerFocus();
 }
 
 void Dialogue::surClicExterieur() {

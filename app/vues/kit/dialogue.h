@@ -57,6 +57,8 @@ protected:
     QVBoxLayout* contenu() const { return contenu_; }
     // Closes the card; the answer (if any) is the subclass's to deliver, before or after.
     void fermer();
+    // The keyboard to the first field, as when the card opened: for fields shown later.
+    void focaliserPremierChamp();
     // Closed without an answer: by default just closes. Subclasses that answer "nothing" or
     // "false" on dismissal override it.
     virtual void abandonner() { fermer(); }

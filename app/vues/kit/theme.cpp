@@ -1,6 +1,8 @@
 #include "vues/kit/theme.h"
 
 #include <QEvent>
+#include <QFileDialog>
+#include <QMenu>
 #include <QScrollBar>
 
 #include <QApplication>
@@ -145,17 +147,32 @@ QFont etiquette() { return police(11, 600); }
 }  // namespace styles
 
 namespace {
-// Gives every scroll bar of the program the thin themed look when it is first shown, whichever
-// list, page or form it belongs to.
-class FiltreDefilement : public QObject {
+bool dansSelecteurFichier(const QWidget* w) {
+    for (; w; w = w->parentWidget())
+        if (qobject_cast<const QFileDialog*>(w)) return true;
+    return false;
+}
+
+// Gives every scroll bar and every menu of the program the themed look when it is first shown,
+// whichever list, page, form or button it belongs to.
+class FiltreApparence : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* objet, QEvent* e) override {
-        if (e->type() == QEvent::Polish)
+        // The host's file chooser keeps Qt's own look: none of these style sheets inside it. Some
+        // of its parts are polished before they are placed in it; those lose theirs when it shows.
+        if (e->type() == QEvent::Show)
+            if (auto* selecteur = qobject_cast<QFileDialog*>(objet))
+                for (QWidget* w : selecteur->findChildren<QWidget*>())
+                    if (w->styleSheet() == feuilleDefilementFin() || w->styleSheet() == feuilleMenu()) w->setStyleSheet(QString());
+        if (e->type() == QEvent::Polish && objet->isWidgetType() && !dansSelecteurFichier(static_cast<QWidget*>(objet))) {
             if (auto* barre = qobject_cast<QScrollBar*>(objet); barre && barre->styleSheet().isEmpty())
                 barre->setStyleSheet(feuilleDefilementFin());
+            else if (auto* menu = qobject_cast<QMenu*>(objet); menu && menu->styleSheet().isEmpty())
+                menu->setStyleSheet(feuilleMenu());
+        }
         return false;
     }
 };
@@ -163,9 +180,9 @@ protected:
 
 void appliquerTheme(QApplication& application) {
     application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    static FiltreDefilement* filtre = nullptr;
+    static FiltreApparence* filtre = nullptr;
     if (!filtre) {
-        filtre = new FiltreDefilement(&application);
+        filtre = new FiltreApparence(&application);
         application.installEventFilter(filtre);
     }
     const SchemaCouleurs& s = schema();
@@ -212,6 +229,18 @@ QString feuilleDefilementFin() {
                "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }"
                "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
         .arg(css(avecOpacite(s.surSurfaceVariante, 0.35)), css(avecOpacite(s.surSurfaceVariante, 0.6)));
+}
+
+QString feuilleMenu() {
+    const SchemaCouleurs& s = schema();
+    return QStringLiteral(
+               "QMenu { background: %1; border: 1px solid %2; padding: 6px 0; }"
+               "QMenu::item { color: %3; background: transparent; padding: 11px 28px 11px 16px; }"
+               "QMenu::item:selected { background: %4; }"
+               "QMenu::item:disabled { color: %5; }"
+               "QMenu::separator { height: 1px; background: %2; margin: 6px 0; }")
+        .arg(css(s.conteneurSurface), css(s.contourVariante), css(s.surSurface), css(avecOpacite(s.surSurface, 0.08)),
+             css(avecOpacite(s.surSurface, 0.38)));
 }
 
 QString infobulleTexteBrut(const QString& texte) {

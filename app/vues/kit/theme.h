@@ -50,6 +50,9 @@ QFont etiquette();    // small labels and captions
 
 // A style sheet for thin scroll bars without arrows, for the scrolling areas of the screens.
 QString feuilleDefilementFin();
+// The menus' look: a flat card, items as tall as the other controls, a light tint under the
+// pointer. Every menu gets it when first shown.
+QString feuilleMenu();
 
 // Texts that come from users, files or the network must never be read as rich text: a tooltip
 // holding such a text goes through this (escaped, line breaks kept).

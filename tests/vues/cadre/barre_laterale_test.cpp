@@ -6,7 +6,10 @@
 #include "vues/cadre/barre_laterale.h"
 #include "vues/kit/sections.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <memory>
 
 namespace {
 
@@ -35,5 +38,61 @@ TEST_P(HauteurElements, LibelleEnGrasEnEntier) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Langues, HauteurElements, ::testing::Values("fr", "en", "es", "it", "pt"));
+
+// The selected item stays in view wherever it lies in the list: chosen before the window shows
+// (a start section), chosen by the keyboard or a caller once shown, or kept when the window
+// shrinks to a laptop's height.
+enum class Moment { avantAffichage, apresAffichage, apresReduction };
+
+struct CasSelection {
+    const char* nom;
+    Section section;
+    Moment moment;
+    std::optional<Section> avant = std::nullopt;  // selected first, once shown
+};
+
+class SelectionVisible : public ::testing::TestWithParam<CasSelection> {};
+
+TEST_P(SelectionVisible, ElementChoisiDansLaVue) {
+    const CasSelection& c = GetParam();
+    test_ecrans::langue("fr");
+    const QSize petite(1280, 720);
+    auto f = std::make_unique<test_ecrans::Fenetre>(c.moment == Moment::apresReduction ? QSize(1440, 900) : petite);
+    auto* barre = new BarreLaterale;
+    barre->construire(true);
+    if (c.moment == Moment::avantAffichage) barre->selectionner(c.section);
+    f->mettre(barre);
+    test::attendre([] { return false; }, 50);
+    if (c.avant) {
+        barre->selectionner(*c.avant);
+        test::attendre([] { return false; }, 50);
+    }
+    if (c.moment == Moment::apresAffichage) barre->selectionner(c.section);
+    if (c.moment == Moment::apresReduction) {
+        barre->selectionner(c.section);
+        test::attendre([] { return false; }, 50);
+        f->fenetre.resize(petite);
+    }
+    auto* defilement = barre->findChild<QScrollArea*>(QStringLiteral("listeSections"));
+    ASSERT_NE(defilement, nullptr);
+    ElementBarre* e = barre->element(c.section);
+    ASSERT_NE(e, nullptr);
+    const QRect vue = defilement->viewport()->rect();
+    auto dansLaVue = [&] {
+        const QRect r(e->mapTo(defilement->viewport(), QPoint(0, 0)), e->size());
+        return vue.contains(r);
+    };
+    ASSERT_GT(defilement->verticalScrollBar()->maximum(), 0) << "the list does not scroll at this height";
+    EXPECT_TRUE(test::attendre(dansLaVue, 1000))
+        << "item at " << e->mapTo(defilement->viewport(), QPoint(0, 0)).y() << ", view " << vue.height() << " high";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, SelectionVisible,
+    ::testing::Values(CasSelection{"aide au demarrage", Section::aide, Moment::avantAffichage},
+                      CasSelection{"reglages une fois affichee", Section::reglages, Moment::apresAffichage},
+                      CasSelection{"aide apres reduction", Section::aide, Moment::apresReduction},
+                      CasSelection{"retour en haut", Section::patients, Moment::apresAffichage, Section::aide}),
+    test_vues::ParNom());
 
 }  // namespace

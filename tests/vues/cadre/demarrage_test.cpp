@@ -254,6 +254,7 @@ struct CasFichierIllisible {
     const char* nom;
     // Builds the unusable file; answers the path the page must name.
     std::function<void(const QString& chemin)> preparer;
+    const char* cause;  // what the page says of it, in English
 };
 
 class FichierIllisible : public Demarrage, public ::testing::WithParamInterface<CasFichierIllisible> {};
@@ -272,7 +273,7 @@ TEST_P(FichierIllisible, PageErreurEtFichierIntact) {
     ASSERT_NE(pageErreur(), nullptr) << c.nom;
     EXPECT_EQ(application(), nullptr);
     EXPECT_TRUE(pageErreur()->detail().contains(cheminBase())) << pageErreur()->detail().toStdString();
-    EXPECT_GT(pageErreur()->detail().size(), cheminBase().size() + 1) << "SQLite's message is shown";
+    EXPECT_TRUE(pageErreur()->detail().contains(QString::fromUtf8(c.cause))) << pageErreur()->detail().toStdString();
     if (QFileInfo(cheminBase()).isFile()) {
         QFile f(cheminBase());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -290,10 +291,46 @@ INSTANTIATE_TEST_SUITE_P(
                                               QFile f(chemin);
                                               ASSERT_TRUE(f.open(QIODevice::WriteOnly));
                                               f.write(QByteArray(4096, 'x'));
-                                          }},
-                      CasFichierIllisible{"a folder in its place", [](const QString& chemin) {
-                                              ASSERT_TRUE(QDir().mkpath(chemin));
-                                          }}),
+                                          },
+                                          "This file is not a Sorelvin database. It has not been modified."},
+                      CasFichierIllisible{"a folder in its place",
+                                          [](const QString& chemin) { ASSERT_TRUE(QDir().mkpath(chemin)); },
+                                          "This file cannot be opened for writing. Check that no other program is "
+                                          "using it and that you are allowed to modify it."}),
+    test_vues::ParNom());
+
+// Causes the files above cannot give: the page names each in the active language, and shows the
+// error's own words only when SQLite's code says nothing more precise.
+struct CasCauseErreur {
+    const char* nom;
+    int code;
+    const char* attendu;
+    bool messageMontre;
+};
+
+class CauseErreur : public ::testing::TestWithParam<CasCauseErreur> {
+protected:
+    void TearDown() override { catalogueActif().appliquer(QStringLiteral("en")); }
+};
+
+TEST_P(CauseErreur, DansLaLangueActive) {
+    catalogueActif().appliquer(QStringLiteral("fr"));
+    const QString message = QStringLiteral("database disk image is malformed");
+    PageErreurDemarrage page(PageErreurDemarrage::Cause::base, QStringLiteral("/x/suivi_patients.sqlite"), message,
+                             GetParam().code, {});
+    EXPECT_TRUE(page.detail().contains(QString::fromUtf8(GetParam().attendu))) << page.detail().toStdString();
+    EXPECT_EQ(page.detail().contains(message), GetParam().messageMontre) << page.detail().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, CauseErreur,
+    ::testing::Values(CasCauseErreur{"endommage", 11, "Ce fichier est endommagé. Il n'a pas été modifié.", false},
+                      CasCauseErreur{"occupe", 5, "Vérifiez qu'aucun autre programme ne l'utilise", false},
+                      CasCauseErreur{"lecture seule", 8, "ne peut pas être ouvert en écriture", false},
+                      // SQLITE_CANTOPEN_ISDIR and SQLITE_IOERR_SHORT_READ: the primary code counts.
+                      CasCauseErreur{"code etendu", 14 | (2 << 8), "ne peut pas être ouvert en écriture", false},
+                      CasCauseErreur{"autre", 10 | (2 << 8), "Ce fichier n'a pas pu être ouvert. Il n'a pas été modifié.", true},
+                      CasCauseErreur{"sans code", 0, "Ce fichier n'a pas pu être ouvert.", true}),
     test_vues::ParNom());
 
 TEST_F(Demarrage, PageErreurDansLaLangueActive) {
@@ -309,6 +346,11 @@ TEST_F(Demarrage, PageErreurDansLaLangueActive) {
     auto* bouton = pageErreur()->findChild<QPushButton*>(QStringLiteral("quitterErreur"));
     ASSERT_NE(bouton, nullptr);
     EXPECT_EQ(bouton->text(), QStringLiteral("Fermer"));
+    // The cause in French, not SQLite's own English words.
+    EXPECT_TRUE(pageErreur()->detail().contains(
+        QStringLiteral("Ce fichier n'est pas une base de données Sorelvin. Il n'a pas été modifié.")))
+        << pageErreur()->detail().toStdString();
+    EXPECT_FALSE(pageErreur()->detail().contains(QStringLiteral("not a database")));
 }
 
 // Only SORELVIN_MODE_V2=1 in the environment turns the switch on at start-up; the side bar then

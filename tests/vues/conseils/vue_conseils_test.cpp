@@ -6,6 +6,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTextLayout>
+#include <algorithm>
 
 namespace {
 
@@ -19,9 +21,11 @@ protected:
         EXPECT_TRUE(test::attendre([&] { return v->cadre()->etat() == CadreEcranListe::Etat::contenu; }));
         return v;
     }
+    // A label's text as the user reads it (a sentence set with its line height is rich text).
+    static QString lu(const QLabel* l) { return l->textFormat() == Qt::RichText ? l->accessibleName() : l->text(); }
     static QString texte(QWidget* racine, const char* nom) {
         auto* l = racine->findChild<QLabel*>(QString::fromLatin1(nom));
-        return l ? l->text() : QStringLiteral("<absent>");
+        return l ? lu(l) : QStringLiteral("<absent>");
     }
     // What the body shows, top to bottom: the synthesis, each card's title and lines (with the
     // tone's icon as a letter), each series with the marks of its values.
@@ -189,6 +193,53 @@ const char* const kTextesFr =
 INSTANTIATE_TEST_SUITE_P(Cas, TextesConseils,
                          ::testing::Values(CasTextes{"en", FenetreAnalyse::troisMois, kTextesEn},
                                            CasTextes{"fr", FenetreAnalyse::troisMois, kTextesFr}));
+
+// The advice lines are set 1.35 times their type size apart and the synthesis 1.4 times: each
+// label is as high as its lines at that spacing, whatever it wraps to.
+struct CasInterligne {
+    const char* nom;
+    const char* objet;
+    double interligne;
+};
+
+class Interlignes : public VueConseilsTest, public ::testing::WithParamInterface<CasInterligne> {};
+
+TEST_P(Interlignes, HauteurDesLignesSelonLaTaille) {
+    test_ecrans::langue("fr");
+    remplirCabinet(*base);
+    VueConseils* v = ouvrir();
+    v->choisirFenetre(FenetreAnalyse::troisMois);
+    const QList<QLabel*> etiquettes = v->corps()->findChildren<QLabel*>(QString::fromLatin1(GetParam().objet));
+    ASSERT_FALSE(etiquettes.isEmpty());
+    // The new body is laid out once the scrolling page has taken its height.
+    EXPECT_TRUE(test::attendre([&] {
+        return std::all_of(etiquettes.begin(), etiquettes.end(), [](QLabel* l) { return l->height() >= l->heightForWidth(l->width()); });
+    }, 3000));
+    int plusieursLignes = 0;
+    for (QLabel* l : etiquettes) {
+        // The lines the text breaks into at the label's width.
+        QTextLayout mise(lu(l), l->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        mise.setTextOption(option);
+        mise.beginLayout();
+        int lignes = 0;
+        for (QTextLine ligne = mise.createLine(); ligne.isValid(); ligne = mise.createLine()) {
+            ligne.setLineWidth(l->contentsRect().width());
+            ++lignes;
+        }
+        mise.endLayout();
+        plusieursLignes += lignes > 1;
+        const double attendu = lignes * qRound(GetParam().interligne * QFontInfo(l->font()).pixelSize());
+        EXPECT_NEAR(l->height(), attendu, 1 + 0.5 * lignes) << lignes << " lines: " << lu(l).toStdString();
+    }
+    EXPECT_GT(plusieursLignes, 0) << "no label wraps: the spacing between lines is not seen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, Interlignes,
+                         ::testing::Values(CasInterligne{"conseils", "texteConseil", 1.35},
+                                           CasInterligne{"synthese", "texteSynthese", 1.4}),
+                         test_vues::ParNom());
 
 TEST_F(VueConseilsTest, ChangerDeFenetreChangeTousLesTextesEtRevenirLesRetablit) {
     remplirCabinet(*base);

@@ -10,6 +10,7 @@
 #include "vues/devis/formulaire_devis_champs.h"
 #include "vues/actes/selecteur_actes.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QSemaphore>
 #include <QPlainTextEdit>
@@ -286,6 +287,52 @@ TEST_F(FormulaireDevisTest, AnnulerFermerEtClicExterieur) {
     EXPECT_FALSE(resultats[0].has_value());
     EXPECT_EQ(compterDevis(), 0);
 }
+
+// Once its lists are in, the form holds the keyboard: letters typed land in its first field, and
+// Tab walks its fields instead of reaching the close icon first.
+struct CasFocus {
+    const char* nom;
+    bool patientImpose;
+    bool edition;
+};
+
+class FocusOuverture : public FormulaireDevisTest, public ::testing::WithParamInterface<CasFocus> {};
+
+TEST_P(FocusOuverture, LePremierChampPrendLeClavier) {
+    const qint64 id = creerPatient(QStringLiteral("Dupont"), QStringLiteral("Jean"));
+    ParametresFormulaireDevis p;
+    if (GetParam().patientImpose) p.patientImpose = id;
+    if (GetParam().edition) {
+        Devis d;
+        d.id = 5;
+        d.patientId = id;
+        d.montantDevis = 1000;
+        p.devis = d;
+    }
+    fenetre->activateWindow();
+    ASSERT_TRUE(attendre([&] { return QApplication::activeWindow() == fenetre.get(); }));
+    FormulaireDevis* f = ouvrir(p);
+    ASSERT_TRUE(f);
+    auto dansLesChamps = [f](QWidget* w) {
+        return w && f->findChild<QWidget*>(QStringLiteral("listeChamps"))->isAncestorOf(w);
+    };
+    EXPECT_TRUE(attendre([&] { return dansLesChamps(QApplication::focusWidget()); }, 1000))
+        << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    if (!GetParam().patientImpose && !GetParam().edition) {
+        QLineEdit* recherche = f->choixPatient()->champRecherche()->edition();
+        EXPECT_EQ(QApplication::focusWidget(), recherche);
+        for (char c : {'D', 'u', 'p'}) QTest::keyClick(fenetre->windowHandle(), c);
+        EXPECT_EQ(recherche->text(), QStringLiteral("Dup"));
+    }
+    QTest::keyClick(fenetre->windowHandle(), Qt::Key_Tab);
+    QWidget* apres = QApplication::focusWidget();
+    EXPECT_TRUE(dansLesChamps(apres)) << "Tab went to " << (apres ? apres->objectName().toStdString() : "nothing");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, FocusOuverture,
+                         ::testing::Values(CasFocus{"patient libre", false, false}, CasFocus{"patient impose", true, false},
+                                           CasFocus{"edition", false, true}),
+                         test_vues::ParNom());
 
 struct CasPaiements {
     const char* nom;

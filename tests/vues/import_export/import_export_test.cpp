@@ -3,6 +3,7 @@
 // transaction, refused files, and the quote export from the quote list.
 #include "vues/listes_outils_test.h"
 
+#include "commun/couleurs_test.h"
 #include "services/export_devis.h"
 #include "vues/cadre/ecrans_sections.h"
 #include "vues/devis/liste_devis.h"
@@ -12,13 +13,25 @@
 #include "vues/kit/notifications.h"
 #include "vues/patients/liste_patients.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QSemaphore>
 #include <QTableWidget>
+#include <QTest>
+#include <QThread>
+#include <QVBoxLayout>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <functional>
 
 namespace {
 
@@ -298,6 +311,64 @@ TEST_F(ImportExportTest, GuillemetJamaisFermeNommeLaLigneRienNEstStocke) {
     EXPECT_TRUE(attendreNotification(l.importGuillemetNonFerme(2))) << notification().toStdString();
     EXPECT_TRUE(fini);
     EXPECT_EQ(nombrePatients(), 0);
+// While the file is read (here a pipe that gives its bytes only when the test says so) the window
+// keeps handling input: nothing covers it, a field of the screen takes the letters typed, a button
+// answers, and a progress ring shows until the reading ends and the mapping dialog opens.
+TEST_F(ImportExportTest, PendantLaLectureLaFenetreResteUtilisable) {
+    auto* colonne = new QVBoxLayout(ecran);
+    auto* champ = new QLineEdit(ecran);
+    auto* bouton = new QPushButton(QStringLiteral("Nouveau patient"), ecran);
+    int clics = 0;
+    QObject::connect(bouton, &QPushButton::clicked, [&] { ++clics; });
+    colonne->addWidget(champ);
+    colonne->addWidget(bouton);
+    fenetre->fenetre.activateWindow();
+    ASSERT_TRUE(test::attendre([&] { return QApplication::activeWindow() == &fenetre->fenetre; }));
+
+    const QString chemin = dossier.filePath(QStringLiteral("lent.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(chemin).constData(), 0600), 0);
+    // The reader gets its bytes in any case, so that no thread is left waiting on the pipe.
+    struct Ecrivain {
+        QString chemin;
+        bool fait = false;
+        void ecrire() {
+            if (fait) return;
+            fait = true;
+            const QByteArray octets = kEntete + "Dupont;Jean;05/01/2024;100;\n";
+            QElapsedTimer t;
+            t.start();
+            int fd = -1;
+            while ((fd = ::open(QFile::encodeName(chemin).constData(), O_WRONLY | O_NONBLOCK)) < 0 && t.elapsed() < 5000)
+                QThread::msleep(5);
+            if (fd < 0) return;
+            [[maybe_unused]] const auto n = ::write(fd, octets.constData(), size_t(octets.size()));
+            ::close(fd);
+        }
+        ~Ecrivain() { ecrire(); }
+    } ecrivain{chemin};
+
+    mt.selecteur.reponses.push_back(chemin);
+    importerPatients(ecran, *base, [this] { fini = true; });
+    ASSERT_TRUE(test::attendre([&] { return !mt.selecteur.appels.isEmpty(); }));
+    QWidget* anneau = nullptr;
+    EXPECT_TRUE(test::attendre([&] {
+        anneau = fenetre->fenetre.findChild<QWidget*>(QStringLiteral("lectureImport"));
+        return anneau && anneau->isVisible();
+    })) << "no progress shown while the file is read";
+    EXPECT_TRUE(Dialogue::ouverts(&fenetre->fenetre).isEmpty()) << "a card covers the window while the file is read";
+
+    champ->setFocus();
+    for (char c : {'a', 'b'}) QTest::keyClick(fenetre->fenetre.windowHandle(), c);
+    EXPECT_EQ(champ->text(), QStringLiteral("ab"));
+    const QPoint centre = bouton->mapTo(&fenetre->fenetre, bouton->rect().center());
+    QTest::mouseClick(fenetre->fenetre.windowHandle(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(clics, 1);
+    EXPECT_EQ(mappage(), nullptr) << "the file is still being read";
+
+    ecrivain.ecrire();
+    ASSERT_TRUE(test::attendre([&] { return mappage() != nullptr; }));
+    EXPECT_EQ(mappage()->lignes().size(), 1);
+    EXPECT_TRUE(test::attendre([&] { return !fenetre->fenetre.findChild<QWidget*>(QStringLiteral("lectureImport")); }));
 }
 
 // The patient list's entry, as the program builds it: explanation, chooser, mapping, storing.
@@ -366,6 +437,85 @@ TEST_F(ImportExportTest, LExportReimporteSurSonCabinetNeDonneQueDesDoublons) {
         retirerNotificationCourante(&fenetre->fenetre);
     }
     EXPECT_EQ(nombrePatients(), 2);
+// --- The look of the menus and the preview ------------------------------------------------------
+
+// The kit's menus: items as tall as its other controls, and the item under the pointer on a light
+// tint of the menu's own fill (the stock look: short items, the chosen one on a saturated band).
+struct CasMenu {
+    const char* nom;
+    std::function<QMenu*(ImportExportTest&)> ouvrir;
+};
+
+class MenusDuKit : public ImportExportTest, public ::testing::WithParamInterface<CasMenu> {
+public:
+    template <typename T>
+    T* ecranSection(Section s) {
+        auto* e = mettre(static_cast<T*>(creerEcranSection(s, *base)));
+        ecran->hide();
+        EXPECT_TRUE(test::attendre([&] { return e->isVisible(); }));
+        return e;
+    }
+};
+
+TEST_P(MenusDuKit, ElementsHautsEtSurvolTeinte) {
+    QMenu* menu = GetParam().ouvrir(*this);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(test::attendre([&] { return menu->isVisible(); }));
+    QAction* premiere = menu->actions().value(0);
+    ASSERT_NE(premiere, nullptr);
+    menu->setActiveAction(premiere);
+    test::attendre([] { return false; }, 50);
+    const QRect element = menu->actionGeometry(premiere);
+    EXPECT_GE(element.height(), 36) << "items of the stock height";
+    const QImage image = menu->grab().toImage();
+    // The fill of the item under the pointer, left of its text, against the menu's own fill.
+    const QColor survol = image.pixelColor(element.left() + 3, element.center().y());
+    const QColor fond = image.pixelColor(image.width() / 2, image.height() - 3);
+    EXPECT_LT(test::contraste(survol, fond), 1.3) << "the item under the pointer is on a saturated band: "
+                                            << survol.name().toStdString() << " on " << fond.name().toStdString();
+    menu->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, MenusDuKit,
+    ::testing::Values(CasMenu{"donnees de la liste des patients",
+                              [](ImportExportTest& t) -> QMenu* {
+                                  auto* liste = static_cast<MenusDuKit&>(t).ecranSection<ListePatients>(Section::patients);
+                                  liste->boutonDonnees()->click();
+                                  QMenu* m = nullptr;
+                                  test::attendre([&] { return (m = liste->findChild<QMenu*>(QStringLiteral("menuDonneesPatients"))); });
+                                  return m;
+                              }},
+                      CasMenu{"export de la liste des devis",
+                              [](ImportExportTest& t) -> QMenu* {
+                                  auto* liste = static_cast<MenusDuKit&>(t).ecranSection<ListeDevis>(Section::tousDevis);
+                                  liste->menuExport()->popup(liste->mapToGlobal(QPoint(100, 100)));
+                                  return liste->menuExport();
+                              }}),
+    test_vues::ParNom());
+
+// The preview table in the kit's look: a flat header (no bevel of the stock one) and no grid
+// between the cells.
+TEST_F(ImportExportTest, ApercuSansGrilleNiEnteteEnRelief) {
+    DialogueMappage* m = importer(fichier("court.csv", kEntete + "Dupont;x;5/1/2024;10;ok\nMartin;y;6/1/2024;20;ok\n"));
+    ASSERT_NE(m, nullptr);
+    m->boutonImporter()->click();
+    DialogueActions* apercu = attendreDialogue("dialogueApercuImport");
+    auto* table = apercu->findChild<QTableWidget*>("tableApercu");
+    ASSERT_NE(table, nullptr);
+    test::attendre([] { return false; }, 50);
+    const QImage image = table->grab().toImage();
+    const QPoint vue = table->viewport()->mapTo(table, QPoint(0, 0));
+    // Column 1 holds one letter at its start: its right end is blank, up to the next column.
+    const int fin = vue.x() + table->columnViewportPosition(2) - 1;
+    const int y = vue.y() + table->rowViewportPosition(0) + table->rowHeight(0) / 2;
+    EXPECT_EQ(image.pixelColor(fin, y).name(), image.pixelColor(fin - 6, y).name()) << "a grid line between the cells";
+    QHeaderView* entete = table->horizontalHeader();
+    const QPoint e = entete->mapTo(table, QPoint(0, 0));
+    const int x = e.x() + entete->sectionViewportPosition(1) + entete->sectionSize(1) - 4;
+    EXPECT_EQ(image.pixelColor(x, e.y() + 3).name(), image.pixelColor(x, e.y() + entete->height() / 2).name())
+        << "the header is shaded as a raised button";
+    apercu->bouton(0)->click();
 }
 
 // --- Export ---------------------------------------------------------------------------------------

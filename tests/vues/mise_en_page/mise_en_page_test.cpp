@@ -332,7 +332,8 @@ TEST_P(MiseEnPage, Suivi) {
 TEST_P(MiseEnPage, PageErreur) {
     auto page = std::make_unique<PageErreurDemarrage>(PageErreurDemarrage::Cause::base,
                                                       QStringLiteral("/Users/cabinet/Documents/suivi_patients.sqlite"),
-                                                      QStringLiteral("file is not a database"), std::function<void(QWidget*)>{});
+                                                      QStringLiteral("file is not a database"), 26 /* SQLITE_NOTADB */,
+                                                      std::function<void(QWidget*)>{});
     page->resize(GetParam().taille);
     page->show();
     attendre([] { return false; }, 100);
