@@ -334,6 +334,7 @@ struct CasFichierIntouchable {
     const char* nom;
     std::function<void(const QString&)> preparer;
     Attendu attendu;
+    const char* message = nullptr;  // part of the refusal's message, when it matters
 };
 
 void PrintTo(const CasFichierIntouchable& cas, std::ostream* sortie) { *sortie << cas.nom; }
@@ -354,6 +355,9 @@ TEST_P(FichierIntouchable, OuvertureNEcritRien) {
             EXPECT_EQ(e.genre(), ErreurBase::Genre::ouverture);
             EXPECT_EQ(e.chemin(), chemin);
             EXPECT_FALSE(e.message().isEmpty());
+            if (GetParam().message) {
+                EXPECT_TRUE(e.message().contains(QString::fromUtf8(GetParam().message))) << e.message().toStdString();
+            }
             EXPECT_EQ(erreurDe(base.listerPatients()).genre(), ErreurBase::Genre::ouverture);
             break;
         }
@@ -439,7 +443,34 @@ INSTANTIATE_TEST_SUITE_P(
                                   b.exec("CREATE TABLE notes (id INTEGER PRIMARY KEY, texte TEXT)");
                                   b.exec("INSERT INTO notes (texte) VALUES ('à garder')");
                               },
-                              Attendu::echec},
+                              Attendu::echec, "autre programme"},
+        // Version 0 and only our table names, but their own columns and rows.
+        CasFichierIntouchable{"NosNomsAutresColonnes",
+                              [](const QString& chemin) {
+                                  Brut b(chemin);
+                                  b.exec("CREATE TABLE table_patients (id INTEGER PRIMARY KEY, titre TEXT, auteur TEXT)");
+                                  b.exec("INSERT INTO table_patients (titre, auteur) VALUES ('Nana', 'Zola')");
+                                  b.exec("CREATE TABLE table_devis (id INTEGER PRIMARY KEY, montant REAL)");
+                                  b.exec("INSERT INTO table_devis (montant) VALUES (12.5)");
+                              },
+                              Attendu::echec, "autre programme"},
+        // Five tables as we make them; the sixth lacks a column.
+        CasFichierIntouchable{"UneTableSansUneColonne",
+                              [](const QString& chemin) {
+                                  Brut b(chemin);
+                                  for (const QByteArray& c : schema::instructionsCreation().mid(0, 5)) b.exec(c.toStdString());
+                                  b.exec("CREATE TABLE table_frais (id INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+                                         "annee INTEGER NOT NULL, mois INTEGER NOT NULL, categorie TEXT NOT NULL, "
+                                         "montant INTEGER NOT NULL DEFAULT 0, cree_le INTEGER NOT NULL DEFAULT 0)");
+                              },
+                              Attendu::echec, "autre programme"},
+        // A creation cut short before the version was written: our tables, whole, and nothing else.
+        CasFichierIntouchable{"CreationInterrompue",
+                              [](const QString& chemin) {
+                                  Brut b(chemin);
+                                  for (const QByteArray& c : schema::instructionsCreation().mid(0, 3)) b.exec(c.toStdString());
+                              },
+                              Attendu::nouveauCabinet},
         CasFichierIntouchable{"FichierVide", [](const QString& chemin) { ecrireOctets(chemin, {}); },
                               Attendu::nouveauCabinet}),
     [](const auto& info) { return std::string(info.param.nom); });
