@@ -274,25 +274,32 @@ json texteOuNul(const std::optional<QString>& t) {
 
 json tableauVide() { return json::array(); }
 
+// The records of a statement grouped by the id that `cle` gives, each group in the order read.
+template <typename T, typename Fabrique, typename Cle>
+QHash<qint64, QList<T>> parId(Connexion& cx, const QByteArray& sql, Fabrique&& fabrique, Cle&& cle) {
+    QHash<qint64, QList<T>> groupes;
+    auto q = cx.requete(sql);
+    while (q.suivante()) {
+        T ligne = fabrique(q, 0);
+        groupes[cle(ligne)].append(std::move(ligne));
+    }
+    return groupes;
+}
+
 }  // namespace
 
 QFuture<DocumentSauvegarde> exporterSauvegarde(BaseDeDonnees& base) {
     return base.executer([](Connexion& cx) {
         using namespace lecture;
-        // Four reads, one after the other, without a transaction around them.
+        // Six reads, one after the other, without a transaction around them.
         QList<Patient> patients;
         {
             auto q = cx.requete("SELECT " + colonnesPatient("p") + " FROM table_patients p ORDER BY p.id ASC");
             patients = tout<Patient>(q, patient);
         }
-        QHash<qint64, QList<Devis>> devisParPatient;
-        {
-            auto q = cx.requete("SELECT " + colonnesDevis("d") + " FROM table_devis d ORDER BY d.id ASC");
-            while (q.suivante()) {
-                Devis d = devis(q, 0);
-                devisParPatient[d.patientId].append(std::move(d));
-            }
-        }
+        const QHash<qint64, QList<Devis>> devisParPatient = parId<Devis>(
+            cx, "SELECT " + colonnesDevis("d") + " FROM table_devis d ORDER BY d.id ASC", devis,
+            [](const Devis& d) { return d.patientId; });
         QList<Acte> actes;
         {
             auto q = cx.requete("SELECT " + colonnesActe("a") + " FROM table_actes a ORDER BY a.id ASC");
@@ -306,14 +313,9 @@ QFuture<DocumentSauvegarde> exporterSauvegarde(BaseDeDonnees& base) {
                 nomsCorrespondants.insert(c.id, c.nom);
             }
         }
-        QHash<qint64, QList<Paiement>> paiementsParDevis;
-        {
-            auto q = cx.requete("SELECT " + colonnesPaiement("pa") + " FROM table_paiements pa ORDER BY pa.id ASC");
-            while (q.suivante()) {
-                Paiement p = paiement(q, 0);
-                paiementsParDevis[p.devisId].append(std::move(p));
-            }
-        }
+        const QHash<qint64, QList<Paiement>> paiementsParDevis = parId<Paiement>(
+            cx, "SELECT " + colonnesPaiement("pa") + " FROM table_paiements pa ORDER BY pa.id ASC", paiement,
+            [](const Paiement& p) { return p.devisId; });
         QList<Frais> frais;
         {
             auto q = cx.requete("SELECT " + colonnesFrais("f") + " FROM table_frais f ORDER BY f.id ASC");
