@@ -276,6 +276,9 @@ std::unique_ptr<Connexion> Connexion::ouvrir(const QString& chemin) {
         throw ErreurBase(ErreurBase::Genre::ouverture, QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)),
                          SQLITE_READONLY, chemin);
     }
+    // Another process (a copy, a backup tool, a second instance) may hold the file's lock for a
+    // moment: wait for it rather than fail the opening or the write.
+    sqlite3_busy_timeout(base, delaiVerrouMs);
     return std::unique_ptr<Connexion>(new Connexion(base, chemin));
 }
 
@@ -345,8 +348,6 @@ void Connexion::annulerTransaction(Tables avant, bool exterieure) noexcept {
     // Some errors (disk full, I/O) make SQLite roll the whole transaction back by itself.
     if (dansUneTransaction()) {
         if (exterieure) {
-            // A real rollback: releasing the outer savepoint would commit, and rewrite the file's
-            // header even with nothing left to change.
             sqlite3_exec(base_, "ROLLBACK", nullptr, nullptr, nullptr);
         } else {
             sqlite3_exec(base_, "ROLLBACK TO sorelvin", nullptr, nullptr, nullptr);

@@ -119,6 +119,9 @@ private:
 
 class Connexion {
 public:
+    // How long a statement waits for another process's lock on the file before it fails.
+    static constexpr int delaiVerrouMs = 2000;
+
     // Opens the file read-write, creating it when missing. Throws ErreurBase (ouverture).
     static std::unique_ptr<Connexion> ouvrir(const QString& chemin);
     ~Connexion();
@@ -134,19 +137,21 @@ public:
     bool dansUneTransaction() const;
 
     // Runs the function inside one transaction (a savepoint when one is already open): commits
-    // when it returns, rolls back and rethrows when it throws.
+    // when it returns, rolls back and rethrows when it throws. The outer one takes the write lock
+    // at once: a read first and a write later would meet another process's lock without waiting.
     template <typename F>
     auto transaction(F&& fonction) -> decltype(fonction()) {
         const Tables avant = tablesModifiees_;
         const bool exterieure = !dansUneTransaction();
-        executer("SAVEPOINT sorelvin");
+        const char* fin = exterieure ? "COMMIT" : "RELEASE sorelvin";
+        executer(exterieure ? "BEGIN IMMEDIATE" : "SAVEPOINT sorelvin");
         try {
             if constexpr (std::is_void_v<decltype(fonction())>) {
                 fonction();
-                executer("RELEASE sorelvin");
+                executer(fin);
             } else {
                 auto resultat = fonction();
-                executer("RELEASE sorelvin");
+                executer(fin);
                 return resultat;
             }
         } catch (...) {

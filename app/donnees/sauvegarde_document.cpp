@@ -137,7 +137,7 @@ const json* tableau(const json* valeur, const QString& lieu) {
     return valeur;
 }
 
-DevisSauvegarde devisDe(const json& objet, const QString& lieu) {
+DevisSauvegarde devisDe(const json& objet, const QString& lieu, qint64& nombrePaiements) {
     if (!objet.is_object()) refuser(lieu, "un objet");
     auto ici = [&](const char* cle) { return lieu + u'.' + QLatin1String(cle); };
     DevisSauvegarde d;
@@ -158,7 +158,47 @@ DevisSauvegarde devisDe(const json& objet, const QString& lieu) {
         if (!valide->is_boolean()) refuser(ici("dateRdvValidee"), "true ou false");
         d.dateRdvValidee = valide->get<bool>();
     }
+    if (const json* paiements = tableau(membre(objet, "paiements"), ici("paiements"))) {
+        nombrePaiements += qint64(paiements->size());
+        if (nombrePaiements > kMaxPaiementsSauvegarde) refuser(QStringLiteral("paiements"), "une liste plus courte");
+        d.paiements.reserve(qsizetype(paiements->size()));
+        qsizetype i = 0;
+        for (const json& p : *paiements) {
+            const QString lieuPaiement = ici("paiements") + QStringLiteral("[%1]").arg(i++);
+            if (!p.is_object()) refuser(lieuPaiement, "un objet");
+            auto la = [&](const char* cle) { return lieuPaiement + u'.' + QLatin1String(cle); };
+            PaiementSauvegarde paiement;
+            paiement.montant = entier(membre(p, "montant"), la("montant")).value_or(0);
+            paiement.datePrevue = date(membre(p, "datePrevue"), la("datePrevue"));
+            paiement.datePaiement = date(membre(p, "datePaiement"), la("datePaiement"));
+            paiement.commentaire = texteLibre(membre(p, "commentaire"));
+            d.paiements.append(std::move(paiement));
+        }
+    }
     return d;
+}
+
+// A whole number that the expense table reads back into an int; required.
+int entierCourt(const json* valeur, const QString& lieu) {
+    const std::optional<qint64> n = entier(valeur, lieu);
+    if (!n) refuser(lieu, "un nombre");
+    if (*n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max())
+        refuser(lieu, "un nombre entier sur 32 bits");
+    return int(*n);
+}
+
+FraisSauvegarde fraisDe(const json& objet, const QString& lieu) {
+    if (!objet.is_object()) refuser(lieu, "un objet");
+    auto ici = [&](const char* cle) { return lieu + u'.' + QLatin1String(cle); };
+    FraisSauvegarde f;
+    f.annee = entierCourt(membre(objet, "annee"), ici("annee"));
+    f.mois = entierCourt(membre(objet, "mois"), ici("mois"));
+    const std::optional<QString> categorie = texteOptionnel(membre(objet, "categorie"), ici("categorie"));
+    if (!categorie) refuser(ici("categorie"), "un texte");
+    f.categorie = *categorie;
+    f.libelle = texteLibre(membre(objet, "libelle"));
+    f.montant = entier(membre(objet, "montant"), ici("montant")).value_or(0);
+    return f;
 }
 
 }  // namespace
@@ -184,7 +224,7 @@ ContenuSauvegarde lireContenuSauvegarde(const json& document) {
         if (qint64(patients->size()) > kMaxPatientsSauvegarde)
             refuser(QStringLiteral("patients"), "une liste plus courte");
         contenu.patients.reserve(qsizetype(patients->size()));
-        qint64 nombreDevis = 0;
+        qint64 nombreDevis = 0, nombrePaiements = 0;
         qsizetype i = 0;
         for (const json& objet : *patients) {
             const QString lieu = QStringLiteral("patients[%1]").arg(i++);
@@ -200,10 +240,19 @@ ContenuSauvegarde lireContenuSauvegarde(const json& document) {
                 if (nombreDevis > kMaxDevisSauvegarde) refuser(QStringLiteral("devis"), "une liste plus courte");
                 p.devis.reserve(qsizetype(devis->size()));
                 qsizetype j = 0;
-                for (const json& d : *devis) p.devis.append(devisDe(d, ici("devis") + QStringLiteral("[%1]").arg(j++)));
+                for (const json& d : *devis)
+                    p.devis.append(devisDe(d, ici("devis") + QStringLiteral("[%1]").arg(j++), nombrePaiements));
             }
             contenu.patients.append(std::move(p));
         }
+    }
+    if (const json* frais = tableau(membre(document, "frais"), QStringLiteral("frais"))) {
+        if (qint64(frais->size()) > kMaxFraisSauvegarde) refuser(QStringLiteral("frais"), "une liste plus courte");
+        QList<FraisSauvegarde> lignes;
+        lignes.reserve(qsizetype(frais->size()));
+        qsizetype i = 0;
+        for (const json& f : *frais) lignes.append(fraisDe(f, QStringLiteral("frais[%1]").arg(i++)));
+        contenu.frais = std::move(lignes);
     }
     // "app" and any other key are not read.
     return contenu;
@@ -225,25 +274,32 @@ json texteOuNul(const std::optional<QString>& t) {
 
 json tableauVide() { return json::array(); }
 
+// The records of a statement grouped by the id that `cle` gives, each group in the order read.
+template <typename T, typename Fabrique, typename Cle>
+QHash<qint64, QList<T>> parId(Connexion& cx, const QByteArray& sql, Fabrique&& fabrique, Cle&& cle) {
+    QHash<qint64, QList<T>> groupes;
+    auto q = cx.requete(sql);
+    while (q.suivante()) {
+        T ligne = fabrique(q, 0);
+        groupes[cle(ligne)].append(std::move(ligne));
+    }
+    return groupes;
+}
+
 }  // namespace
 
 QFuture<DocumentSauvegarde> exporterSauvegarde(BaseDeDonnees& base) {
     return base.executer([](Connexion& cx) {
         using namespace lecture;
-        // Four reads, one after the other, without a transaction around them.
+        // Six reads, one after the other, without a transaction around them.
         QList<Patient> patients;
         {
             auto q = cx.requete("SELECT " + colonnesPatient("p") + " FROM table_patients p ORDER BY p.id ASC");
             patients = tout<Patient>(q, patient);
         }
-        QHash<qint64, QList<Devis>> devisParPatient;
-        {
-            auto q = cx.requete("SELECT " + colonnesDevis("d") + " FROM table_devis d ORDER BY d.id ASC");
-            while (q.suivante()) {
-                Devis d = devis(q, 0);
-                devisParPatient[d.patientId].append(std::move(d));
-            }
-        }
+        const QHash<qint64, QList<Devis>> devisParPatient = parId<Devis>(
+            cx, "SELECT " + colonnesDevis("d") + " FROM table_devis d ORDER BY d.id ASC", devis,
+            [](const Devis& d) { return d.patientId; });
         QList<Acte> actes;
         {
             auto q = cx.requete("SELECT " + colonnesActe("a") + " FROM table_actes a ORDER BY a.id ASC");
@@ -256,6 +312,14 @@ QFuture<DocumentSauvegarde> exporterSauvegarde(BaseDeDonnees& base) {
                 const Correspondant c = correspondant(q, 0);
                 nomsCorrespondants.insert(c.id, c.nom);
             }
+        }
+        const QHash<qint64, QList<Paiement>> paiementsParDevis = parId<Paiement>(
+            cx, "SELECT " + colonnesPaiement("pa") + " FROM table_paiements pa ORDER BY pa.id ASC", paiement,
+            [](const Paiement& p) { return p.devisId; });
+        QList<Frais> frais;
+        {
+            auto q = cx.requete("SELECT " + colonnesFrais("f") + " FROM table_frais f ORDER BY f.id ASC");
+            frais = tout<Frais>(q, lecture::frais);
         }
 
         json document = json::object();
@@ -289,12 +353,34 @@ QFuture<DocumentSauvegarde> exporterSauvegarde(BaseDeDonnees& base) {
                 q["correspondant"] = nom != nomsCorrespondants.constEnd() ? json(nom->toStdString()) : json(nullptr);
                 q["dateRdvCorrespondant"] = dateOuNul(d.dateRdvCorrespondant);
                 q["dateRdvValidee"] = d.dateRdvValidee;
+                // Nested in its quote: the restore gives it the quote's new id.
+                json listePaiements = tableauVide();
+                for (const Paiement& pa : paiementsParDevis.value(d.id)) {
+                    json objetPaiement = json::object();
+                    objetPaiement["montant"] = pa.montant;
+                    objetPaiement["datePrevue"] = dateOuNul(pa.datePrevue);
+                    objetPaiement["datePaiement"] = dateOuNul(pa.datePaiement);
+                    objetPaiement["commentaire"] = pa.commentaire.toStdString();
+                    listePaiements.push_back(std::move(objetPaiement));
+                }
+                q["paiements"] = std::move(listePaiements);
                 listeDevis.push_back(std::move(q));
             }
             objet["devis"] = std::move(listeDevis);
             listePatients.push_back(std::move(objet));
         }
         document["patients"] = std::move(listePatients);
+        json listeFrais = tableauVide();
+        for (const Frais& f : frais) {
+            json objet = json::object();
+            objet["annee"] = f.annee;
+            objet["mois"] = f.mois;
+            objet["categorie"] = f.categorie.toStdString();
+            objet["libelle"] = f.libelle.toStdString();
+            objet["montant"] = f.montant;
+            listeFrais.push_back(std::move(objet));
+        }
+        document["frais"] = std::move(listeFrais);
         return document;
     });
 }
@@ -308,6 +394,8 @@ QFuture<void> restaurerSauvegarde(BaseDeDonnees& base, DocumentSauvegarde docume
         const ContenuSauvegarde contenu = lireContenuSauvegarde(*partage);
         partage.reset();  // the tree is no longer needed: not both at once in memory
         cx.transaction([&] {
+            // Every quote is replaced: an instalment kept from the old ones would point at no quote.
+            cx.requete("DELETE FROM table_paiements").executer();
             cx.requete("DELETE FROM table_devis").executer();
             cx.requete("DELETE FROM table_patients").executer();
             cx.requete("DELETE FROM table_actes").executer();
@@ -344,7 +432,22 @@ QFuture<void> restaurerSauvegarde(BaseDeDonnees& base, DocumentSauvegarde docume
                                valeurDrapeau(d.dateRdvValidee), valeurDate(d.dateAccord),
                                valeurEntier(d.montantAccepte), d.commentaires})
                         .executer();
+                    const qint64 devisId = cx.dernierIdInsere();
+                    for (const PaiementSauvegarde& pa : d.paiements)
+                        cx.requete("INSERT INTO table_paiements (devis_id, montant, date_prevue, date_paiement,"
+                                   " commentaire) VALUES (?, ?, ?, ?, ?)")
+                            .lier({devisId, pa.montant, valeurDate(pa.datePrevue), valeurDate(pa.datePaiement),
+                                   pa.commentaire})
+                            .executer();
                 }
+            }
+
+            if (contenu.frais) {
+                cx.requete("DELETE FROM table_frais").executer();
+                for (const FraisSauvegarde& f : *contenu.frais)
+                    cx.requete("INSERT INTO table_frais (annee, mois, categorie, libelle, montant) VALUES (?, ?, ?, ?, ?)")
+                        .lier({qint64(f.annee), qint64(f.mois), f.categorie, f.libelle, f.montant})
+                        .executer();
             }
         });
     });

@@ -1,8 +1,13 @@
 // The JSON backup document, format version 1: what it holds and how it is read back.
 //
-// The document holds the act list and every patient with its quotes, each quote naming its
-// specialist by name. Payments, expenses, ids, time stamps and settings are not part of it.
-// Every key is always written, in a fixed order, so an ordered JSON object is used throughout.
+// The document holds the act list, every patient with its quotes, each quote naming its
+// specialist by name and holding its instalments ("paiements"), and the monthly expenses
+// ("frais"). Ids, time stamps and settings are not part of it. Every key is always written, in a
+// fixed order, so an ordered JSON object is used throughout.
+//
+// The two later members are optional when read, so files written before them still restore, and
+// a program that does not know them still restores the rest: a quote without "paiements" has no
+// instalment; a document without "frais" leaves the expenses as they are.
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -26,6 +31,8 @@ inline constexpr int kVersionSauvegarde = 1;
 inline constexpr qint64 kMaxActesSauvegarde = 100'000;
 inline constexpr qint64 kMaxPatientsSauvegarde = 1'000'000;
 inline constexpr qint64 kMaxDevisSauvegarde = 2'000'000;
+inline constexpr qint64 kMaxPaiementsSauvegarde = 4'000'000;
+inline constexpr qint64 kMaxFraisSauvegarde = 1'000'000;
 
 // Local date-time as "2024-03-15T00:00:00.000": no zone designator, milliseconds always written.
 // Years outside 0..9999 take a sign and six digits, which lireDateSauvegarde reads back.
@@ -39,6 +46,13 @@ QString texteDateSauvegarde(const DateHeure& dateHeure);
 std::optional<QDateTime> lireDateSauvegarde(const QString& texte);
 
 // What a document holds once checked: values already converted, nothing left to fail but SQL.
+struct PaiementSauvegarde {
+    qint64 montant = 0;
+    std::optional<QDateTime> datePrevue;
+    std::optional<QDateTime> datePaiement;
+    QString commentaire;
+};
+
 struct DevisSauvegarde {
     std::optional<QDateTime> dateRdv;
     qint64 montantDevis = 0;
@@ -51,6 +65,7 @@ struct DevisSauvegarde {
     std::optional<QString> correspondant;  // trimmed, never empty
     std::optional<QDateTime> dateRdvCorrespondant;
     bool dateRdvValidee = false;
+    QList<PaiementSauvegarde> paiements;
 };
 
 struct PatientSauvegarde {
@@ -61,9 +76,18 @@ struct PatientSauvegarde {
     QList<DevisSauvegarde> devis;
 };
 
+struct FraisSauvegarde {
+    int annee = 0;
+    int mois = 1;  // as stored: the table does not check it
+    QString categorie;
+    QString libelle;
+    qint64 montant = 0;
+};
+
 struct ContenuSauvegarde {
     QStringList actes;
     QList<PatientSauvegarde> patients;
+    std::optional<QList<FraisSauvegarde>> frais;  // none: the document has no "frais"
 };
 
 // Checks and converts a decoded document. A document without a "patients" array (any other
@@ -73,11 +97,14 @@ struct ContenuSauvegarde {
 // of genre donneesInvalides whose message names the place, never the value.
 ContenuSauvegarde lireContenuSauvegarde(const DocumentSauvegarde& document);
 
-// The backup of the database: four reads one after the other (patients and quotes in row id
-// order, acts in row id order, specialists), then the document. Fails with the read's error.
+// The backup of the database: six reads one after the other (patients, quotes, acts, instalments
+// and expenses in row id order, specialists), then the document. Fails with the read's error.
+// Instalments whose quote is gone are not written.
 QFuture<DocumentSauvegarde> exporterSauvegarde(BaseDeDonnees& base);
 
-// Replaces every patient, quote, act and specialist by the document's content in one transaction;
-// payments and expenses are left alone. The document is checked before anything is written; on
-// any failure nothing has changed and the future fails with an ErreurBase.
+// Replaces every patient, quote, act, specialist and instalment by the document's content in one
+// transaction, each instalment under the quote that holds it: since every quote is replaced, no
+// instalment of the old ones is kept (none would have its quote). The expenses are replaced when
+// the document has "frais", and left alone otherwise. The document is checked before anything is
+// written; on any failure nothing has changed and the future fails with an ErreurBase.
 QFuture<void> restaurerSauvegarde(BaseDeDonnees& base, DocumentSauvegarde document);

@@ -190,12 +190,42 @@ void mettreANiveau(Connexion& cx, int v) {
     if (v < 10) ajouterColonne(cx, "table_devis", "date_rdv_validee");
 }
 
+namespace {
+
+// Whether the table has our columns, in our order, with our types, NULL rules and key: a version-0
+// file of ours holds only tables that the creation step made whole.
+bool colonnesConformes(Connexion& cx, const QByteArray& nomTable) {
+    const Table& attendue = table(nomTable);
+    auto q = cx.requete("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?) ORDER BY cid");
+    q.lier({QString::fromUtf8(nomTable)});
+    std::size_t i = 0;
+    while (q.suivante()) {
+        if (i >= attendue.colonnes.size()) return false;
+        const Colonne& c = attendue.colonnes[i++];
+        const bool cle = c.autre && qstrncmp(c.autre, "PRIMARY KEY", 11) == 0;
+        if (q.texte(0) != QLatin1String(c.nom) || q.texte(1).compare(QLatin1String(c.type), Qt::CaseInsensitive) != 0 ||
+            (q.entier(2) != 0) == c.nulle || (q.entier(3) != 0) != cle)
+            return false;
+    }
+    return i == attendue.colonnes.size();
+}
+
+}  // namespace
+
 bool fichierVierge(Connexion& cx) {
     // SQLite's own objects (sqlite_sequence, automatic indexes) come with our tables.
-    auto q = cx.requete("SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
-    while (q.suivante()) {
-        if (q.texte(0) != QLatin1String("table") || !nomsTables().contains(q.texte(1).toUtf8())) return false;
+    QList<QByteArray> tables;
+    {
+        auto q = cx.requete("SELECT type, name FROM sqlite_schema WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+        while (q.suivante()) {
+            const QByteArray nom = q.texte(1).toUtf8();
+            if (q.texte(0) != QLatin1String("table") || !nomsTables().contains(nom)) return false;
+            tables.append(nom);
+        }
     }
+    // Our names alone are not enough: another program may use them for other columns.
+    for (const QByteArray& nom : tables)
+        if (!colonnesConformes(cx, nom)) return false;
     return true;
 }
 
@@ -247,8 +277,8 @@ EtatOuverture preparer(Connexion& cx) {
         }
         if (stockee == 0 && !fichierVierge(cx))
             throw ErreurBase(ErreurBase::Genre::ouverture,
-                             QStringLiteral("Ce fichier appartient à un autre programme (il contient d'autres tables) ; "
-                                            "il n'a pas été modifié."));
+                             QStringLiteral("Ce fichier appartient à un autre programme (ses tables ne sont pas "
+                                            "celles de Sorelvin) ; il n'a pas été modifié."));
         // Rows are about to be deleted or rewritten: the indexes must agree with their tables too.
         const bool suppressions =
             stockee != version || devisOrphelinsPresents(cx) || correspondantsDoublonsPresents(cx);

@@ -56,7 +56,8 @@ qint64 nettoyerLibellesActes(Connexion& connexion);
 
 int versionStockee(Connexion& connexion);
 
-// True when a version-0 file holds nothing but (some of) the six tables: empty, or ours.
+// True when a version-0 file holds nothing but (some of) the six tables, each with exactly our
+// columns: empty, or ours.
 bool fichierVierge(Connexion& connexion);
 
 // Whether the clean-ups would change rows (read only).

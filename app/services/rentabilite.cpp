@@ -308,11 +308,13 @@ std::vector<StatMoisCalendaire> moisLesPlusRentables(const QList<LigneDevis>& li
     if (!fenetre) return {};
     std::vector<StatMoisCalendaire> mois(12);
     for (int m = 0; m < 12; ++m) mois[m] = StatMoisCalendaire{m + 1, 0, fenetre->nbAnnees};
-    const DateHeure debut(fenetre->debut), fin(fenetre->fin);
+    const DateHeure debut(fenetre->debut);
+    // `fin` is the window's last day at 00:00: the whole of that day is in.
+    const QDate dernierJour = fenetre->fin.date();
     for (const LigneDevis& l : lignes) {
         if (!l.devis.dateRdv || !l.devis.dateRdv->isValid()) continue;
         const DateHeure& d = *l.devis.dateRdv;
-        if (d < debut || d > fin) continue;
+        if (d < debut || d.date() > dernierJour) continue;
         calcul::ajouter(mois[d.date().month() - 1].total,
                         calcul::moins(l.devis.montantAccepte.value_or(0), l.devis.coutElements));
     }

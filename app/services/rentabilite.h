@@ -97,8 +97,8 @@ std::optional<PeriodeDevis> periodeDevis(const QList<LigneDevis>& lignes);
 // The complete-years window of the appointments; none when not even one window year is complete.
 std::optional<FenetreAnnees> fenetreAnneesCompletes(const QList<LigneDevis>& lignes);
 
-// The twelve calendar months, January first, with the net margin of the window's quotes; empty
-// without a complete-years window.
+// The twelve calendar months, January first, with the net margin of the window's quotes (from
+// `debut` to the end of `fin`'s day); empty without a complete-years window.
 std::vector<StatMoisCalendaire> moisLesPlusRentables(const QList<LigneDevis>& lignes);
 
 // Every table above over the lines of `lignes` in `intervalle` that devisRentables keeps, in one

@@ -30,9 +30,9 @@ private:
 // several times its size. Within them, reading and decoding stay well under 1 GB of memory.
 // A restore refuses larger files before reading them.
 inline constexpr qint64 kTailleMaxFichierSauvegarde = 256LL * 1024 * 1024;
-// Nesting deeper than this is no backup (the format needs 4 levels).
+// Nesting deeper than this is no backup (the format needs 7 levels, down to an instalment).
 inline constexpr int kProfondeurMaxSauvegarde = 64;
-// Members of one object: the format's largest has 11. Keeps the key look-ups short.
+// Members of one object: the format's largest (a quote) has 12. Keeps the key look-ups short.
 inline constexpr int kMembresMaxSauvegarde = 64;
 // Bytes of one text (a key or a value), in UTF-8.
 inline constexpr qint64 kTailleMaxTexteSauvegarde = 1024 * 1024;

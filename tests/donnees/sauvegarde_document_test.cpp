@@ -37,7 +37,7 @@ std::vector<std::string> instantane(Brut& brut) {
 }
 
 // A small practice: two acts, a specialist named by a quote and one named by none, a patient with
-// two quotes, one without, a payment and an expense.
+// two quotes, one without, instalments on both quotes and an expense.
 void remplir(BaseDeDonnees& base) {
     attendreFutur(base.ajouterActe(QStringLiteral("Détartrage")));
     attendreFutur(base.ajouterActe(QStringLiteral("Couronne")));
@@ -49,8 +49,13 @@ void remplir(BaseDeDonnees& base) {
     const qint64 devis1 = attendreFutur(base.creerDevis(devisComplet(p1, martin)));
     TableDevisCompanion vide;
     vide.patientId = p1;
-    attendreFutur(base.creerDevis(vide));
+    const qint64 devis2 = attendreFutur(base.creerDevis(vide));
     attendreFutur(base.ajouterPaiement(devis1, 50000, dateLocale(2024, 4, 1), std::nullopt));
+    const qint64 paye = attendreFutur(base.ajouterPaiement(devis1, 25000, std::nullopt, dateLocale(2024, 5, 2, 9, 30)));
+    TablePaiementsCompanion commentaire;
+    commentaire.commentaire = QStringLiteral("chèque \"n°2\"");
+    attendreFutur(base.modifierPaiement(paye, commentaire));
+    attendreFutur(base.ajouterPaiement(devis2, 700, std::nullopt, std::nullopt));
     attendreFutur(base.ajouterFrais(2024, 3, QStringLiteral("fixe"), QStringLiteral("Loyer"), 150000));
 }
 
@@ -140,7 +145,7 @@ TEST(ExportSauvegarde, ContenuClesEtOrdre) {
     const json doc = attendreFutur(exporterSauvegarde(*b));
     std::vector<std::string> cles;
     for (auto& [cle, v] : doc.items()) cles.push_back(cle);
-    EXPECT_EQ(cles, (std::vector<std::string>{"app", "version", "actes", "patients"}));
+    EXPECT_EQ(cles, (std::vector<std::string>{"app", "version", "actes", "patients", "frais"}));
     EXPECT_EQ(doc["app"], "Sorelvin");
     EXPECT_EQ(doc["version"], 1);
     EXPECT_EQ(doc["actes"], json::parse(R"(["Détartrage", "Couronne"])"));  // row id order
@@ -156,12 +161,23 @@ TEST(ExportSauvegarde, ContenuClesEtOrdre) {
     for (auto& [cle, v] : dupont["devis"][0].items()) clesDevis.push_back(cle);
     EXPECT_EQ(clesDevis, (std::vector<std::string>{"dateRdv", "montantDevis", "coutElements", "tempsEstimeMin",
                                                    "actes", "dateAccord", "montantAccepte", "commentaires",
-                                                   "correspondant", "dateRdvCorrespondant", "dateRdvValidee"}));
+                                                   "correspondant", "dateRdvCorrespondant", "dateRdvValidee",
+                                                   "paiements"}));
     EXPECT_EQ(dupont["devis"][0]["correspondant"], "Dr Martin");
     EXPECT_EQ(dupont["devis"][0]["dateRdvCorrespondant"], "2024-07-01T14:30:00.000");
     EXPECT_TRUE(dupont["devis"][1]["montantAccepte"].is_null());
     EXPECT_TRUE(dupont["devis"][1]["correspondant"].is_null());
     EXPECT_TRUE(dupont["devis"][2]["correspondant"].is_null());  // id 999 names no specialist
+    // Each quote holds its own instalments, in row id order.
+    EXPECT_EQ(dupont["devis"][0]["paiements"], json::parse(R"([
+        {"montant": 50000, "datePrevue": "2024-04-01T00:00:00.000", "datePaiement": null, "commentaire": ""},
+        {"montant": 25000, "datePrevue": null, "datePaiement": "2024-05-02T09:30:00.000", "commentaire": "chèque \"n°2\""}
+    ])"));
+    EXPECT_EQ(dupont["devis"][1]["paiements"],
+              json::parse(R"([{"montant": 700, "datePrevue": null, "datePaiement": null, "commentaire": ""}])"));
+    EXPECT_TRUE(dupont["devis"][2]["paiements"].empty());
+    EXPECT_EQ(doc["frais"],
+              json::parse(R"([{"annee": 2024, "mois": 3, "categorie": "fixe", "libelle": "Loyer", "montant": 150000}])"));
 
     const json& zoe = doc["patients"][1];
     EXPECT_TRUE(zoe["dateNaissance"].is_null());
@@ -190,8 +206,10 @@ TEST(RestaurationSauvegarde, AllerRetourDonneLeMemeDocument) {
     EXPECT_EQ(brut.colonne("SELECT id FROM table_patients ORDER BY id"),
               (std::vector<std::string>{std::to_string(dernierPatient + 1), std::to_string(dernierPatient + 2)}));
     EXPECT_EQ(brut.colonne("SELECT nom FROM table_correspondants"), std::vector<std::string>{"Dr Martin"});
-    // Payments and expenses are left as they were.
-    EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_paiements"), 1);
+    // Every instalment is back under its own quote, and the expense once.
+    EXPECT_EQ(brut.colonne("SELECT d.montant_devis || '|' || p.montant FROM table_paiements p"
+                           " JOIN table_devis d ON d.id = p.devis_id ORDER BY p.id"),
+              (std::vector<std::string>{"123456|50000", "123456|25000", "0|700"}));
     EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_frais"), 1);
 }
 
@@ -224,16 +242,82 @@ TEST(RestaurationSauvegarde, CorrespondantsEgauxUneFoisRognesRedeviennentUn) {
                                               "\xE2\x80\x8B" "Dr Roy", "Dr Roy"}));
 }
 
-TEST(RestaurationSauvegarde, PatientsVideVideLesQuatreTables) {
+TEST(RestaurationSauvegarde, PatientsVideVideLesCinqTables) {
     BaseTemporaire b;
     Brut brut(b.chemin);
     remplir(*b);
     attendreFutur(restaurerSauvegarde(*b, json::parse(R"({"patients": []})")));
-    for (const char* table : {"table_patients", "table_devis", "table_actes", "table_correspondants"})
+    for (const char* table : {"table_patients", "table_devis", "table_actes", "table_correspondants", "table_paiements"})
         EXPECT_EQ(brut.entier(std::string("SELECT COUNT(*) FROM ") + table), 0) << table;
-    EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_paiements"), 1);
-    EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_frais"), 1);
+    EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_frais"), 1);  // the file has no "frais"
 }
+
+struct CasPaiementsRestaures {
+    const char* nom;
+    const char* document;
+    // Each instalment as "its quote's comment|amount|planned|paid|comment" (local times, "-" for
+    // none), in row id order.
+    std::vector<std::string> paiements;
+    std::vector<std::string> frais;  // "year|month|category|label|amount"
+};
+
+void PrintTo(const CasPaiementsRestaures& cas, std::ostream* sortie) { *sortie << cas.nom; }
+
+class PaiementsRestaures : public ::testing::TestWithParam<CasPaiementsRestaures> {};
+
+// Over a practice with instalments and an expense, a restore leaves each instalment under the quote
+// the file gives it and no other: none is left pointing at a quote that is gone, and none comes to
+// point at a quote made later.
+TEST_P(PaiementsRestaures, ChacunSousSonDevis) {
+    const CasPaiementsRestaures& cas = GetParam();
+    BaseTemporaire b;
+    Brut brut(b.chemin);
+    remplir(*b);
+    attendreFutur(restaurerSauvegarde(*b, json::parse(cas.document)));
+    const std::string lignePaiement =
+        "SELECT d.commentaires || '|' || p.montant || '|' || IFNULL(datetime(p.date_prevue, 'unixepoch', 'localtime'), '-')"
+        " || '|' || IFNULL(datetime(p.date_paiement, 'unixepoch', 'localtime'), '-') || '|' || p.commentaire"
+        " FROM table_paiements p LEFT JOIN table_devis d ON d.id = p.devis_id ORDER BY p.id";
+    EXPECT_EQ(brut.colonne(lignePaiement), cas.paiements);
+    EXPECT_EQ(brut.colonne("SELECT annee || '|' || mois || '|' || categorie || '|' || libelle || '|' || montant"
+                           " FROM table_frais ORDER BY id"),
+              cas.frais);
+    // A quote made afterwards starts with no instalment.
+    const qint64 patient = attendreFutur(b->creerPatient(QStringLiteral("N"), QStringLiteral("N"), std::nullopt, std::nullopt));
+    TableDevisCompanion neuf;
+    neuf.patientId = patient;
+    neuf.commentaires = QStringLiteral("neuf");
+    attendreFutur(b->creerDevis(neuf));
+    EXPECT_EQ(brut.colonne(lignePaiement), cas.paiements);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, PaiementsRestaures,
+    ::testing::Values(
+        // Written before instalments and expenses were saved: the old instalments go with their
+        // quotes, the expenses stay.
+        CasPaiementsRestaures{"FichierAncien",
+                              R"({"app": "Sorelvin", "version": 1, "actes": [],
+                                  "patients": [{"nom": "A", "devis": [{"commentaires": "a"}]}]})",
+                              {},
+                              {"2024|3|fixe|Loyer|150000"}},
+        CasPaiementsRestaures{"PaiementsEtFrais",
+                              R"({"patients": [
+                                   {"nom": "A", "devis": [
+                                     {"commentaires": "a", "paiements": [
+                                       {"montant": 50000, "datePrevue": "2024-04-01T00:00:00.000"},
+                                       {"montant": 12.9, "datePaiement": "2024-05-02T09:30:00.000", "commentaire": "x"}]},
+                                     {"commentaires": "b", "paiements": null},
+                                     {"commentaires": "c", "paiements": [{}]}]},
+                                   {"nom": "B", "devis": [{"commentaires": "d", "paiements": [{"montant": 3}]}]}],
+                                  "frais": [{"annee": 2023, "mois": 12, "categorie": "variable", "montant": 9.5},
+                                            {"annee": 2024, "mois": 1, "categorie": "fixe", "libelle": "Loyer",
+                                             "montant": 1000, "inconnue": true}]})",
+                              {"a|50000|2024-04-01 00:00:00|-|", "a|12|-|2024-05-02 09:30:00|x", "c|0|-|-|",
+                               "d|3|-|-|"},
+                              {"2023|12|variable||9", "2024|1|fixe|Loyer|1000"}},
+        CasPaiementsRestaures{"FraisVide", R"({"patients": [], "frais": []})", {}, {}}),
+    [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(RestaurationSauvegarde, ValeursLuesCommeLeFormatLeDit) {
     BaseTemporaire b;
@@ -343,7 +427,21 @@ INSTANTIATE_TEST_SUITE_P(
         CasRefus{"EntierTropGrand", R"({"patients": [{"devis": [{"tempsEstimeMin": 18446744073709551615}]}]})"},
         CasRefus{"ValideeEnNombre", R"({"patients": [{"devis": [{"dateRdvValidee": 1}]}]})"},
         CasRefus{"ProvenanceEnNombre", R"({"patients": [{"provenance": 3}]})"},
-        CasRefus{"CorrespondantEnObjet", R"({"patients": [{"devis": [{"correspondant": {"nom": "Secret"}}]}]})"}),
+        CasRefus{"CorrespondantEnObjet", R"({"patients": [{"devis": [{"correspondant": {"nom": "Secret"}}]}]})"},
+        CasRefus{"PaiementsPasTableau", R"({"patients": [{"devis": [{"paiements": {"montant": 1}}]}]})"},
+        CasRefus{"PaiementPasObjet", R"({"patients": [{"devis": [{"paiements": [{}, "Secret"]}]}]})"},
+        CasRefus{"PaiementMontantEnTexte", R"({"patients": [{"devis": [{"paiements": [{"montant": "Secret"}]}]}]})"},
+        CasRefus{"PaiementDateEnNombre", R"({"patients": [{"devis": [{"paiements": [{"datePaiement": 20240315}]}]}]})"},
+        CasRefus{"DeuxiemeDevisPaiementDateBooleenne",
+                 R"({"patients": [{"devis": [{"paiements": [{"montant": 1}]}, {"paiements": [{"datePrevue": true}]}]}]})"},
+        CasRefus{"FraisPasTableau", R"({"patients": [], "frais": {"annee": 2024}})"},
+        CasRefus{"FraisPasObjet", R"({"patients": [], "frais": ["Secret"]})"},
+        CasRefus{"FraisSansMois", R"({"patients": [], "frais": [{"annee": 2024, "categorie": "fixe"}]})"},
+        CasRefus{"FraisAnneeHorsLimites",
+                 R"({"patients": [], "frais": [{"annee": 4294967296, "mois": 1, "categorie": "fixe"}]})"},
+        CasRefus{"FraisSansCategorie", R"({"patients": [], "frais": [{"annee": 2024, "mois": 1, "libelle": "Secret"}]})"},
+        CasRefus{"FraisMontantEnTexte",
+                 R"({"patients": [], "frais": [{"annee": 2024, "mois": 1, "categorie": "fixe", "montant": "Secret"}]})"}),
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(RestaurationSauvegarde, EchecSqlEnCoursAnnuleTout) {

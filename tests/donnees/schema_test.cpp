@@ -6,7 +6,11 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <chrono>
 #include <functional>
+#include <future>
+#include <optional>
+#include <thread>
 
 using namespace test;
 
@@ -334,6 +338,7 @@ struct CasFichierIntouchable {
     const char* nom;
     std::function<void(const QString&)> preparer;
     Attendu attendu;
+    const char* message = nullptr;  // part of the refusal's message, when it matters
 };
 
 void PrintTo(const CasFichierIntouchable& cas, std::ostream* sortie) { *sortie << cas.nom; }
@@ -354,6 +359,9 @@ TEST_P(FichierIntouchable, OuvertureNEcritRien) {
             EXPECT_EQ(e.genre(), ErreurBase::Genre::ouverture);
             EXPECT_EQ(e.chemin(), chemin);
             EXPECT_FALSE(e.message().isEmpty());
+            if (GetParam().message) {
+                EXPECT_TRUE(e.message().contains(QString::fromUtf8(GetParam().message))) << e.message().toStdString();
+            }
             EXPECT_EQ(erreurDe(base.listerPatients()).genre(), ErreurBase::Genre::ouverture);
             break;
         }
@@ -439,7 +447,34 @@ INSTANTIATE_TEST_SUITE_P(
                                   b.exec("CREATE TABLE notes (id INTEGER PRIMARY KEY, texte TEXT)");
                                   b.exec("INSERT INTO notes (texte) VALUES ('à garder')");
                               },
-                              Attendu::echec},
+                              Attendu::echec, "autre programme"},
+        // Version 0 and only our table names, but their own columns and rows.
+        CasFichierIntouchable{"NosNomsAutresColonnes",
+                              [](const QString& chemin) {
+                                  Brut b(chemin);
+                                  b.exec("CREATE TABLE table_patients (id INTEGER PRIMARY KEY, titre TEXT, auteur TEXT)");
+                                  b.exec("INSERT INTO table_patients (titre, auteur) VALUES ('Nana', 'Zola')");
+                                  b.exec("CREATE TABLE table_devis (id INTEGER PRIMARY KEY, montant REAL)");
+                                  b.exec("INSERT INTO table_devis (montant) VALUES (12.5)");
+                              },
+                              Attendu::echec, "autre programme"},
+        // Five tables as we make them; the sixth lacks a column.
+        CasFichierIntouchable{"UneTableSansUneColonne",
+                              [](const QString& chemin) {
+                                  Brut b(chemin);
+                                  for (const QByteArray& c : schema::instructionsCreation().mid(0, 5)) b.exec(c.toStdString());
+                                  b.exec("CREATE TABLE table_frais (id INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+                                         "annee INTEGER NOT NULL, mois INTEGER NOT NULL, categorie TEXT NOT NULL, "
+                                         "montant INTEGER NOT NULL DEFAULT 0, cree_le INTEGER NOT NULL DEFAULT 0)");
+                              },
+                              Attendu::echec, "autre programme"},
+        // A creation cut short before the version was written: our tables, whole, and nothing else.
+        CasFichierIntouchable{"CreationInterrompue",
+                              [](const QString& chemin) {
+                                  Brut b(chemin);
+                                  for (const QByteArray& c : schema::instructionsCreation().mid(0, 3)) b.exec(c.toStdString());
+                              },
+                              Attendu::nouveauCabinet},
         CasFichierIntouchable{"FichierVide", [](const QString& chemin) { ecrireOctets(chemin, {}); },
                               Attendu::nouveauCabinet}),
     [](const auto& info) { return std::string(info.param.nom); });
@@ -480,6 +515,89 @@ TEST(Ouverture, FichierSainAvecDesLignesANettoyerEstNettoye) {
     EXPECT_EQ(b.entier("SELECT COUNT(*) FROM table_devis"), 598);
     EXPECT_EQ(b.valeur("PRAGMA integrity_check"), "ok");
 }
+
+// Another process's lock on the file, taken with `prise` and held for a moment from a thread and a
+// connection of its own.
+class VerrouBref {
+public:
+    VerrouBref(const QString& chemin, std::string prise, int dureeMs) {
+        std::promise<void> pris;
+        std::future<void> fait = pris.get_future();
+        fil_ = std::thread([this, chemin = chemin.toStdString(), prise = std::move(prise), dureeMs, &pris] {
+            sqlite3* db = nullptr;
+            sqlite3_open(chemin.c_str(), &db);
+            sqlite3_busy_timeout(db, 5000);  // its commit may wait for our reader
+            if (sqlite3_exec(db, prise.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) erreur_ = sqlite3_errmsg(db);
+            pris.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(dureeMs));
+            if (erreur_.empty() && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+                erreur_ = sqlite3_errmsg(db);
+            sqlite3_close(db);
+        });
+        fait.wait();
+    }
+    ~VerrouBref() { liberer(); }
+    // Waits for the lock to be let go; answers the holder's error, if any.
+    std::string liberer() {
+        if (fil_.joinable()) fil_.join();
+        return erreur_;
+    }
+
+private:
+    std::thread fil_;
+    std::string erreur_;
+};
+
+struct CasVerrou {
+    const char* nom;
+    const char* prise;
+    bool ouverteAvant;  // the practice is open before the lock is taken
+    std::function<QFuture<void>(BaseDeDonnees&)> ecriture;
+};
+
+void PrintTo(const CasVerrou& cas, std::ostream* sortie) { *sortie << cas.nom; }
+
+class VerrouPasse : public ::testing::TestWithParam<CasVerrou> {};
+
+// A lock held for a moment by another process delays an opening or a write; it does not fail it.
+TEST_P(VerrouPasse, OuvertureEtEcritureAttendent) {
+    const CasVerrou& cas = GetParam();
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("suivi_patients.sqlite"));
+    { BaseDeDonnees base(chemin); calmer(base); }
+    std::optional<BaseDeDonnees> base;
+    if (cas.ouverteAvant) {
+        base.emplace(chemin);
+        calmer(*base);
+    }
+    VerrouBref verrou(chemin, cas.prise, 300);
+    if (!base) base.emplace(chemin);
+    EXPECT_NO_THROW(attendreFutur(cas.ecriture(*base)));
+    EXPECT_EQ(verrou.liberer(), "");
+    base.reset();
+    EXPECT_EQ(Brut(chemin).entier("SELECT COUNT(*) FROM table_patients"), 1);
+}
+
+QFuture<void> creerUnPatient(BaseDeDonnees& base) {
+    return base.creerPatient(QStringLiteral("A"), QStringLiteral("B"), std::nullopt, std::nullopt).then([](qint64) {});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, VerrouPasse,
+    ::testing::Values(
+        CasVerrou{"OuvertureSousVerrouExclusif", "BEGIN EXCLUSIVE", false, creerUnPatient},
+        CasVerrou{"EcritureSousVerrouExclusif", "BEGIN EXCLUSIVE", true, creerUnPatient},
+        // The other process is writing: our transaction reads first, then writes.
+        CasVerrou{"TransactionSousVerrouDEcriture",
+                  "BEGIN IMMEDIATE; INSERT INTO table_actes (libelle) VALUES ('Autre');", true,
+                  [](BaseDeDonnees& base) {
+                      return base.executerEnTransaction([](Connexion& cx) {
+                          auto q = cx.requete("SELECT COUNT(*) FROM table_patients");
+                          q.suivante();
+                          cx.requete("INSERT INTO table_patients (nom, prenom) VALUES ('A', 'B')").executer();
+                      });
+                  }}),
+    [](const auto& info) { return std::string(info.param.nom); });
 
 TEST(Ouverture, CheminImpossible) {
     QTemporaryDir dossier;

@@ -247,14 +247,16 @@ TEST(StatMoisCalendaire, MoyenneArrondieLoinDeZero) {
 TEST(MoisLesPlusRentables, MargeParMoisDansLaFenetre) {
     EXPECT_TRUE(moisLesPlusRentables(test::lignes({Devis{.dateRdv = le(2024, 5, 5)}})).empty());
 
-    // Window: 1 March 2021 00:00 to 28 February 2022 00:00, one year.
+    // Window: 1 March 2021 00:00 to the whole of 28 February 2022, one year.
     const QList<LigneDevis> entree = test::lignes({
         Devis{.dateRdv = le(2021, 3, 1, 0, 0), .coutElements = 1000, .montantAccepte = 5000},   // first instant: in
         Devis{.dateRdv = le(2021, 3, 20), .montantAccepte = 2000},
         Devis{.dateRdv = le(2021, 10, 25, 2, 30), .coutElements = 300},                         // no amount: -300
-        Devis{.dateRdv = le(2022, 2, 28, 0, 0), .montantAccepte = 700},                          // last instant: in
-        Devis{.dateRdv = le(2022, 2, 28, 10, 0), .montantAccepte = 99999},                       // after fin: out
-        Devis{.dateRdv = le(2022, 2, 28, 10, 0), .montantAccepte = 0},                           // the latest date
+        Devis{.dateRdv = le(2022, 2, 28, 0, 0), .montantAccepte = 700},                          // last day: in
+        Devis{.dateRdv = le(2022, 2, 28, 10, 0), .montantAccepte = 20000},                       // later that day: in
+        Devis{.dateRdv = le(2022, 2, 28, 23, 59), .montantAccepte = 3},                          // its last minute: in
+        Devis{.dateRdv = le(2021, 2, 28, 23, 59), .montantAccepte = 99999},                      // before debut: out
+        Devis{.dateRdv = le(2022, 3, 1, 0, 0), .montantAccepte = 88888},                         // next day: out
     });
     const auto mois = moisLesPlusRentables(entree);
     ASSERT_EQ(mois.size(), 12u);
@@ -265,7 +267,7 @@ TEST(MoisLesPlusRentables, MargeParMoisDansLaFenetre) {
     }
     EXPECT_EQ(mois[2].total, 6000);
     EXPECT_EQ(mois[9].total, -300);
-    EXPECT_EQ(mois[1].total, 700);
+    EXPECT_EQ(mois[1].total, 20703);
     EXPECT_EQ(mois[0].total, 0);
 }
 

@@ -47,7 +47,8 @@ TEST(TexteSauvegarde, BaseVide) {
                                            "  \"app\": \"Sorelvin\",\n"
                                            "  \"version\": 1,\n"
                                            "  \"actes\": [],\n"
-                                           "  \"patients\": []\n"
+                                           "  \"patients\": [],\n"
+                                           "  \"frais\": []\n"
                                            "}"));
 }
 
@@ -60,7 +61,9 @@ TEST(TexteSauvegarde, PetitCabinetOctetParOctet) {
                                                     dateLocale(1980, 5, 17), QStringLiteral("doctolib")));
     attendreFutur(b->creerPatient(QStringLiteral("Zoé"), QString::fromUtf8("\"Li\"\n\\\t\x01 😀/"), std::nullopt,
                                   std::nullopt));
-    attendreFutur(b->creerDevis(devisComplet(p1, martin)));
+    const qint64 devis = attendreFutur(b->creerDevis(devisComplet(p1, martin)));
+    attendreFutur(b->ajouterPaiement(devis, 40000, dateLocale(2024, 4, 5), dateLocale(2024, 4, 6, 11, 15)));
+    attendreFutur(b->ajouterFrais(2024, 3, QStringLiteral("fixe"), QStringLiteral("Loyer \"mars\""), 150000));
 
     const QByteArray attendu = R"({
   "app": "Sorelvin",
@@ -87,7 +90,15 @@ TEST(TexteSauvegarde, PetitCabinetOctetParOctet) {
           "commentaires": "à rappeler",
           "correspondant": "Dr Martin",
           "dateRdvCorrespondant": "2024-07-01T14:30:00.000",
-          "dateRdvValidee": true
+          "dateRdvValidee": true,
+          "paiements": [
+            {
+              "montant": 40000,
+              "datePrevue": "2024-04-05T00:00:00.000",
+              "datePaiement": "2024-04-06T11:15:00.000",
+              "commentaire": ""
+            }
+          ]
         }
       ]
     },
@@ -97,6 +108,15 @@ TEST(TexteSauvegarde, PetitCabinetOctetParOctet) {
       "dateNaissance": null,
       "provenance": null,
       "devis": []
+    }
+  ],
+  "frais": [
+    {
+      "annee": 2024,
+      "mois": 3,
+      "categorie": "fixe",
+      "libelle": "Loyer \"mars\"",
+      "montant": 150000
     }
   ]
 })";

@@ -1,6 +1,7 @@
 // The payment follow-up and the instalments dialog on a real database, with the switch on: order,
 // totals and statuses as the dentist sees them, the instalment editor's values and refusals, and
 // pictures of both in the five languages at two window sizes.
+#include "vues/devis_outils.h"
 #include "vues/listes_outils_test.h"
 
 #include "vues/kit/champs.h"
@@ -184,15 +185,18 @@ TEST_F(SuiviPaiementsTest, DialogueAjouterMarquerModifierSupprimer) {
     dlg->lignes().front()->findChild<QPushButton*>(QStringLiteral("marquer"))->click();
     ASSERT_TRUE(test::attendre([&] { return dlg->pastille()->text() == u"En attente"_qs; }));
 
-    // Edited: opens with "1000"; saving unchanged writes the same amount and the planned date chosen.
+    // Edited: opens with "1000"; with only a planned date picked, saving writes that date and the
+    // amount the text shows.
     dlg->lignes().front()->findChild<QPushButton*>(QStringLiteral("modifier"))->click();
     ASSERT_NE(editeur(), nullptr);
     EXPECT_EQ(editeur()->findChild<QLabel*>(QStringLiteral("titreDialogue"))->text(), u"Échéance"_qs);
     EXPECT_EQ(editeur()->champMontant()->texte(), u"1000"_qs);
-    editeur()->champDatePrevue()->definirValeur(std::nullopt);
+    test_devis::choisirJour(editeur()->champDatePrevue(), QDate(2025, 4, 10));
+    ASSERT_NE(editeur(), nullptr);
     editeur()->boutonEnregistrer()->click();
-    calmer(*base);
-    EXPECT_EQ(dlg->paiements().front().montant, 100000);
+    ASSERT_TRUE(test::attendre([&] { return dlg->paiements().front().datePrevue == dateLocale(2025, 4, 10); }));
+    EXPECT_EQ(Brut(base->chemin()).valeur("SELECT montant || '|' || IFNULL(date_paiement, 'aucune') FROM table_paiements"),
+              "100000|aucune");
 
     // An empty amount saves 0.
     dlg->lignes().front()->findChild<QPushButton*>(QStringLiteral("modifier"))->click();
