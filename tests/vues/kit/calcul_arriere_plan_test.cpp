@@ -70,7 +70,9 @@ TEST(CalculArrierePlan, UnResultatEnRouteEstAbandonneQuandLEcranMontreMieuxOuDis
         calcul->demander([] { return 1; }, [&](int) { montre = true; });
         if (disparait) contexte.reset();
         else calcul->abandonner();
-        if (!disparait) EXPECT_FALSE(calcul->enCours());
+        if (!disparait) {
+            EXPECT_FALSE(calcul->enCours());
+        }
         verrou.liberer();
         ASSERT_TRUE(test::attendre([] { return CalculArrierePlan::enAttente() == 0; }));
         QCoreApplication::processEvents();
