@@ -164,8 +164,8 @@ int ecrans(const QString& chemin, int editions) {
             vue->repaint();
         }
         Abonnement a = visible == Section::patients
-                           ? base.observerPatientsAvecDevis(nullptr, [&](const Resultat<QList<GroupePatient>>& r) { espion(r); })
-                           : base.observerTousLesDevis(nullptr, [&](const Resultat<QList<LigneDevis>>& r) { espion(r); });
+                           ? base.observerPatientsAvecDevis(nullptr, [&](const Resultat<ListePartagee<GroupePatient>>& r) { espion(r); })
+                           : base.observerTousLesDevis(nullptr, [&](const Resultat<ListePartagee<LigneDevis>>& r) { espion(r); });
         calmer(base);
         const int avant = livraisons;
         application.pire = 0;

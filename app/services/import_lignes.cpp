@@ -207,7 +207,7 @@ QString signatureLigne(const LigneImport& l) {
     return cle;
 }
 
-QSet<QString> clesStockees(const QList<GroupePatient>& groupes) {
+QSet<QString> clesStockees(const ListePartagee<GroupePatient>& groupes) {
     QSet<QString> cles;
     for (const GroupePatient& g : groupes) {
         const Patient& p = g.patient;

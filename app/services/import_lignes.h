@@ -60,7 +60,7 @@ QString signatureDevis(const std::optional<QDateTime>& dateRdv, qint64 montantDe
                        const std::optional<qint64>& montantAccepte, const QString& commentaires);
 QString signatureLigne(const LigneImport& ligne);
 // The keys of every stored patient with its quotes.
-QSet<QString> clesStockees(const QList<GroupePatient>& groupes);
+QSet<QString> clesStockees(const ListePartagee<GroupePatient>& groupes);
 
 // The proposal from the headers: each field in order takes the first column not yet taken whose
 // key holds one of its synonyms.

@@ -23,7 +23,7 @@ void ajouterDevis(LigneRenta& ligne, const Devis& d) {
 // Rows keyed by label, in the order their labels are first met. `cle(ligne, ajouter)` calls
 // `ajouter(libelle)` once per label of the line (none, one, or several, repeats included).
 template <typename Cle>
-std::vector<LigneRenta> agreger(const QList<LigneDevis>& lignes, Cle&& cle) {
+std::vector<LigneRenta> agreger(const ListePartagee<LigneDevis>& lignes, Cle&& cle) {
     std::vector<LigneRenta> rangs;
     QHash<QString, size_t> index;
     for (const LigneDevis& l : lignes) {
@@ -90,7 +90,7 @@ bool estRentable(const Devis& d) {
 }
 }  // namespace
 
-QList<LigneDevis> devisRentables(const QList<LigneDevis>& lignes) {
+QList<LigneDevis> devisRentables(const ListePartagee<LigneDevis>& lignes) {
     // One pass over the lines: at tens of thousands of 300-byte records the time goes into
     // reading and copying memory, so a counting pass first would cost as much as it saves.
     QList<LigneDevis> gardees;
@@ -100,7 +100,7 @@ QList<LigneDevis> devisRentables(const QList<LigneDevis>& lignes) {
     return gardees;
 }
 
-std::vector<LigneRenta> rentaParActe(const QList<LigneDevis>& lignes, std::optional<qsizetype> limite) {
+std::vector<LigneRenta> rentaParActe(const ListePartagee<LigneDevis>& lignes, std::optional<qsizetype> limite) {
     std::vector<LigneRenta> rangs = agreger(lignes, [](const LigneDevis& l, auto&& ajouter) { parActe(l, ajouter); });
     std::stable_sort(rangs.begin(), rangs.end(), [](const LigneRenta& a, const LigneRenta& b) {
         return a.parHeure().value_or(-1.0) > b.parHeure().value_or(-1.0);
@@ -109,7 +109,7 @@ std::vector<LigneRenta> rentaParActe(const QList<LigneDevis>& lignes, std::optio
     return rangs;
 }
 
-std::vector<LigneRenta> actesChronophages(const QList<LigneDevis>& lignes) {
+std::vector<LigneRenta> actesChronophages(const ListePartagee<LigneDevis>& lignes) {
     std::vector<LigneRenta> rangs = agreger(lignes, [](const LigneDevis& l, auto&& ajouter) { parActe(l, ajouter); });
     std::stable_sort(rangs.begin(), rangs.end(),
                      [](const LigneRenta& a, const LigneRenta& b) { return a.minutes > b.minutes; });
@@ -117,7 +117,7 @@ std::vector<LigneRenta> actesChronophages(const QList<LigneDevis>& lignes) {
     return rangs;
 }
 
-std::vector<LigneRenta> rentaParTranche(const QList<LigneDevis>& lignes) {
+std::vector<LigneRenta> rentaParTranche(const ListePartagee<LigneDevis>& lignes) {
     const QStringList& libelles = libellesTranchesMontant();
     std::vector<LigneRenta> rangs = agreger(lignes, [&](const LigneDevis& l, auto&& ajouter) {
         ajouter(libelles.at(trancheMontant(l.devis.montantDevis)));
@@ -152,7 +152,7 @@ std::optional<int> ageDe(const std::optional<DateHeure>& naissance, const QDateT
     return ageAu(naissance->date(), reference);
 }
 
-std::vector<LigneRenta> rentaParAge(const QList<LigneDevis>& lignes, const QDateTime& reference,
+std::vector<LigneRenta> rentaParAge(const ListePartagee<LigneDevis>& lignes, const QDateTime& reference,
                                     const QStringList& libellesTranches, const QString& libelleInconnu) {
     QStringList ordre;
     for (int i = 0; i < 4; ++i) ordre.append(libellesTranches.value(i));
@@ -173,7 +173,7 @@ QString nomMois(int mois, const QString& locale) {
     return nom;
 }
 
-std::vector<AnneeRenta> rentaParMoisGroupe(const QList<LigneDevis>& lignes, const QString& locale) {
+std::vector<AnneeRenta> rentaParMoisGroupe(const ListePartagee<LigneDevis>& lignes, const QString& locale) {
     std::array<QString, 12> noms;
     for (int m = 1; m <= 12; ++m) noms[m - 1] = nomMois(m, locale);
 
@@ -194,7 +194,7 @@ std::vector<AnneeRenta> rentaParMoisGroupe(const QList<LigneDevis>& lignes, cons
     return annees;
 }
 
-std::optional<PeriodeDevis> periodeDevis(const QList<LigneDevis>& lignes) {
+std::optional<PeriodeDevis> periodeDevis(const ListePartagee<LigneDevis>& lignes) {
     std::optional<PeriodeDevis> periode;
     std::optional<DateHeure> debut, fin;
     for (const LigneDevis& l : lignes) {
@@ -207,7 +207,7 @@ std::optional<PeriodeDevis> periodeDevis(const QList<LigneDevis>& lignes) {
     return periode;
 }
 
-std::optional<FenetreAnnees> fenetreAnneesCompletes(const QList<LigneDevis>& lignes) {
+std::optional<FenetreAnnees> fenetreAnneesCompletes(const ListePartagee<LigneDevis>& lignes) {
     const std::optional<PeriodeDevis> periode = periodeDevis(lignes);
     if (!periode) return std::nullopt;
     const QDate premier = periode->debut.date();
@@ -226,7 +226,7 @@ std::optional<FenetreAnnees> fenetreAnneesCompletes(const QList<LigneDevis>& lig
     return FenetreAnnees{aMinuit(debut), finAnnee(nbAnnees - 1), nbAnnees};
 }
 
-std::vector<StatMoisCalendaire> moisLesPlusRentables(const QList<LigneDevis>& lignes) {
+std::vector<StatMoisCalendaire> moisLesPlusRentables(const ListePartagee<LigneDevis>& lignes) {
     const std::optional<FenetreAnnees> fenetre = fenetreAnneesCompletes(lignes);
     if (!fenetre) return {};
     std::vector<StatMoisCalendaire> mois(12);

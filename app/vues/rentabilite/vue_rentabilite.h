@@ -87,7 +87,7 @@ private:
     BaseDeDonnees& base_;
     std::function<QDateTime()> horloge_;
     QDateTime maintenant_;
-    std::optional<QList<LigneDevis>> livraison_;
+    std::optional<ListePartagee<LigneDevis>> livraison_;
     bool aJour_ = false;
     QList<LigneDevis> rentables_;
     QMap<int, bool> ouvertes_;  // the fold-outs in place, by year
