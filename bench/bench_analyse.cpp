@@ -30,10 +30,10 @@ namespace {
 
 // What the screens hold after the first deliveries of their live queries.
 struct Donnees {
-    QList<LigneDevis> lignes;
+    ListePartagee<LigneDevis> lignes;
     QList<Devis> devis;
-    QList<GroupePatient> groupes;
-    QList<DevisAvecPaiements> suivi;
+    ListePartagee<GroupePatient> groupes;
+    ListePartagee<DevisAvecPaiements> suivi;
     QHash<qint64, QString> correspondants;
 };
 

@@ -30,7 +30,7 @@ struct Mesures {
     qsizetype volume = 0;  // sentences written, so that nothing is optimised away
 };
 
-QList<LigneDevis> tousLesDevis(const ParametresCabinet& parametres) {
+ListePartagee<LigneDevis> tousLesDevis(const ParametresCabinet& parametres) {
     QTemporaryDir dossier;
     BaseDeDonnees base(dossier.filePath(QStringLiteral("suivi_patients.sqlite")));
     QElapsedTimer t;
@@ -38,9 +38,9 @@ QList<LigneDevis> tousLesDevis(const ParametresCabinet& parametres) {
     const TailleCabinet taille = genererCabinet(base, parametres);
     std::printf("  cabinet : %lld patients, %lld devis (généré en %.0f ms)\n", taille.patients, taille.devis,
                 ms(t));
-    QList<LigneDevis> lignes;
+    ListePartagee<LigneDevis> lignes;
     bool recu = false;
-    Abonnement a = base.observerTousLesDevis(nullptr, [&](const Resultat<QList<LigneDevis>>& r) {
+    Abonnement a = base.observerTousLesDevis(nullptr, [&](const Resultat<ListePartagee<LigneDevis>>& r) {
         if (r.ok()) lignes = r.valeur();
         recu = true;
     });
@@ -51,7 +51,7 @@ QList<LigneDevis> tousLesDevis(const ParametresCabinet& parametres) {
 
 // Both sizes are timed turn about, run after run, so that a change of load on the machine weighs on
 // both alike; each figure is the best of its runs.
-void mesurer(const QList<LigneDevis>& petit, const QList<LigneDevis>& grand, const QDate& fin, int fois, Mesures& a,
+void mesurer(const ListePartagee<LigneDevis>& petit, const ListePartagee<LigneDevis>& grand, const QDate& fin, int fois, Mesures& a,
              Mesures& b) {
     const AppLocalizations textes(QStringLiteral("fr"));
     // The last day of the generated years, at noon: a month end, where windows carry the day over.
@@ -61,7 +61,7 @@ void mesurer(const QList<LigneDevis>& petit, const QList<LigneDevis>& grand, con
     for (size_t i = 0; i < kMois.size(); ++i) {
         const int mois = kMois[i];
         // Generator g: 0 observations, 1 trends, 2 synthesis, 3 all three.
-        auto executer = [&](int g, const QList<LigneDevis>& lignes, Mesures& m) {
+        auto executer = [&](int g, const ListePartagee<LigneDevis>& lignes, Mesures& m) {
             if (g == 0 || g == 3) m.volume += genererConstats(textes, mois, reference, lignes).size();
             if (g == 1 || g == 3) m.volume += genererTendances(textes, mois, reference, lignes).size();
             if (g == 2 || g == 3) m.volume += genererSynthese(textes, mois, reference, lignes)->size();
@@ -94,9 +94,9 @@ int main(int argc, char** argv) {
 
     const ParametresCabinet double_ = parametres.doublee();
     std::printf("Taille par défaut\n");
-    const QList<LigneDevis> petit = tousLesDevis(parametres);
+    const ListePartagee<LigneDevis> petit = tousLesDevis(parametres);
     std::printf("Deux fois la taille\n");
-    const QList<LigneDevis> grand = tousLesDevis(double_);
+    const ListePartagee<LigneDevis> grand = tousLesDevis(double_);
 
     Mesures un, deux;
     mesurer(petit, grand, parametres.fin, fois, un, deux);

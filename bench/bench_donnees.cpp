@@ -1,9 +1,11 @@
 // Database benchmark: the live queries against raw SQLite doing the same work through the C API
 // on the same file: the same SELECT, the program's pragmas, the same records built and compared
 // for equality. Runs interleaved; min and median of each. Then the re-delivery after one write
-// (from the write's commit to the fresh result on this thread) against the first delivery, and
-// the import. Everything again at twice the size, with the growth.
-// Goals: first delivery <= 1.3x raw; re-delivery <= 0.2x first delivery; growth <= 2.1x.
+// (from the write's commit to the fresh result on this thread) against the first delivery, run
+// interleaved on the practice and on one twice its size, and the import. Everything again at twice
+// the size, with the growth.
+// Goals: first delivery <= 1.3x raw; re-delivery <= 0.2x first delivery; growth <= 2.1x, and for
+// a re-delivery (which costs what changed, not the practice's size) <= 1.3x.
 //
 //   bench_donnees [--patients N] [--devis N] [--fois N] [--import N]
 #include "commun/cabinet.h"
@@ -136,19 +138,19 @@ QList<DevisAvecPaiements> brutSuivi(BrutReglages& b) {
     return l;
 }
 
-bool egal(const QList<LigneDevis>& a, const QList<LigneDevis>& b) {
+bool egal(const ListePartagee<LigneDevis>& a, const ListePartagee<LigneDevis>& b) {
     if (a.size() != b.size()) return false;
     for (qsizetype i = 0; i < a.size(); ++i)
         if (!(a[i].devis == b[i].devis && a[i].patient == b[i].patient)) return false;
     return true;
 }
-bool egal(const QList<GroupePatient>& a, const QList<GroupePatient>& b) {
+bool egal(const ListePartagee<GroupePatient>& a, const ListePartagee<GroupePatient>& b) {
     if (a.size() != b.size()) return false;
     for (qsizetype i = 0; i < a.size(); ++i)
         if (!(a[i].patient == b[i].patient && a[i].devis == b[i].devis)) return false;
     return true;
 }
-bool egal(const QList<DevisAvecPaiements>& a, const QList<DevisAvecPaiements>& b) {
+bool egal(const ListePartagee<DevisAvecPaiements>& a, const ListePartagee<DevisAvecPaiements>& b) {
     if (a.size() != b.size()) return false;
     for (qsizetype i = 0; i < a.size(); ++i)
         if (!(a[i].devis == b[i].devis && a[i].patient == b[i].patient && a[i].paiements == b[i].paiements)) return false;
@@ -200,42 +202,57 @@ void premieres(BaseDeDonnees& base, BrutReglages& brut, int fois, MesureRequete&
 }
 
 // Re-delivery after one write: from the write's commit (its job done on the worker) to the fresh
-// result here. The subscriber keeps the latest result, as a screen does.
+// result here, on each base in turn. The subscriber keeps the latest result, as a screen does.
 template <typename T, typename Abonner, typename Ecrire>
-void relivraisons(BaseDeDonnees& base, int fois, MesureRequete& r, Abonner abonner, Ecrire ecrire) {
+void relivraisons(const std::vector<BaseDeDonnees*>& bases, int fois, const std::vector<MesureRequete*>& r,
+                  Abonner abonner, Ecrire ecrire) {
+    struct Suivi {
+        std::atomic<qint64> commit{0};
+        int livraisons = 0;
+        double arrivee = 0;
+        T gardee;
+        Abonnement a;
+    };
     QElapsedTimer horloge;
     horloge.start();
-    std::atomic<qint64> commit{0};
-    int livraisons = 0;
-    double arrivee = 0;
-    T gardee;
-    Abonnement a = abonner([&](const Resultat<T>& res) {
-        arrivee = (horloge.nsecsElapsed() - commit.load()) / 1e6;
-        ++livraisons;
-        if (res.ok()) gardee = res.valeur();
-    });
-    attendre([&] { return livraisons == 1; });
-    for (int i = 0; i < fois; ++i) {
-        const int avant = livraisons;
-        rusage u0{};
-        getrusage(RUSAGE_SELF, &u0);
-        // The commit's time is taken at the end of the write's own job, before the worker wakes
-        // the live queries.
-        base.executer([&, i](Connexion& cx) {
-            ecrire(cx, i);
-            commit.store(horloge.nsecsElapsed());
+    std::vector<std::unique_ptr<Suivi>> suivis;
+    for (BaseDeDonnees* base : bases) {
+        auto s = std::make_unique<Suivi>();
+        Suivi* p = s.get();
+        s->a = abonner(*base, [p, &horloge](const Resultat<T>& res) {
+            p->arrivee = (horloge.nsecsElapsed() - p->commit.load()) / 1e6;
+            ++p->livraisons;
+            if (res.ok()) p->gardee = res.valeur();
         });
-        attendre([&] { return livraisons > avant; });
-        r.relivraison.v.push_back(arrivee);
-        rusage u1{};
-        getrusage(RUSAGE_SELF, &u1);
-        r.defauts.v.push_back(double(u1.ru_minflt - u0.ru_minflt));
-        calmer(base);
+        attendre([p] { return p->livraisons == 1; });
+        suivis.push_back(std::move(s));
     }
-    a.annuler();
-    calmer(base);
+    for (int i = 0; i < fois; ++i) {
+        for (size_t k = 0; k < bases.size(); ++k) {
+            const size_t j = (i % 2 == 0) ? k : bases.size() - 1 - k;
+            Suivi& s = *suivis[j];
+            const int avant = s.livraisons;
+            rusage u0{};
+            getrusage(RUSAGE_SELF, &u0);
+            // The commit's time is taken at the end of the write's own job, before the worker
+            // wakes the live queries.
+            bases[j]->executer([&, i](Connexion& cx) {
+                ecrire(cx, i);
+                s.commit.store(horloge.nsecsElapsed());
+            });
+            attendre([&] { return s.livraisons > avant; });
+            r[j]->relivraison.v.push_back(s.arrivee);
+            rusage u1{};
+            getrusage(RUSAGE_SELF, &u1);
+            r[j]->defauts.v.push_back(double(u1.ru_minflt - u0.ru_minflt));
+            calmer(*bases[j]);
+        }
+    }
+    for (size_t j = 0; j < bases.size(); ++j) {
+        suivis[j]->a.annuler();
+        calmer(*bases[j]);
+    }
 }
-
 
 struct Mesures {
     MesureRequete tous{"observerTousLesDevis"};
@@ -244,45 +261,68 @@ struct Mesures {
     double import = 0, importBrut = 0;
 };
 
-Mesures mesurer(const ParametresCabinet& parametres, int lignesImport, int fois) {
-    Mesures m;
+// One practice on its file, kept open while both sizes are measured.
+struct Banc {
     QTemporaryDir dossier;
-    const QString chemin = dossier.filePath(QStringLiteral("suivi_patients.sqlite"));
-    {
-        BaseDeDonnees base(chemin);
+    QString chemin = dossier.filePath(QStringLiteral("suivi_patients.sqlite"));
+    std::unique_ptr<BaseDeDonnees> base = std::make_unique<BaseDeDonnees>(chemin);
+    std::unique_ptr<BrutReglages> brut;
+    Mesures m;
+
+    explicit Banc(const ParametresCabinet& parametres) {
         QElapsedTimer t;
         t.start();
-        const TailleCabinet taille = genererCabinet(base, parametres);
+        const TailleCabinet taille = genererCabinet(*base, parametres);
         std::printf("  cabinet : %lld patients, %lld devis, %lld paiements, %lld frais (généré en %.0f ms)\n",
                     taille.patients, taille.devis, taille.paiements, taille.frais, ms(t));
-        BrutReglages brut(chemin);
-        premieres<QList<LigneDevis>>(base, brut, fois, m.tous,
-                                     [&](auto rappel) { return base.observerTousLesDevis(nullptr, rappel); },
-                                     brutTousLesDevis);
-        premieres<QList<GroupePatient>>(base, brut, fois, m.groupes,
-                                        [&](auto rappel) { return base.observerPatientsAvecDevis(nullptr, rappel); },
-                                        brutPatientsAvecDevis);
-        premieres<QList<DevisAvecPaiements>>(base, brut, fois, m.suivi,
-                                             [&](auto rappel) { return base.observerSuiviPaiements(nullptr, rappel); },
-                                             brutSuivi);
-        // A quote edited as the quote form saves it: amount, acts, comment and time stamp.
-        const auto editer = [](Connexion& cx, int i) {
-            cx.requete("UPDATE table_devis SET commentaires = ?, montant_accepte = ?, actes = ?, modifie_le = ?"
-                       " WHERE id = ?")
-                .lier({QStringLiteral("modifié %1").arg(i), qint64(50000 + i), QStringLiteral("Couronne;Implant"),
-                       qint64(1700000000 + i), qint64(1 + 7 * i)})
-                .executer();
-        };
-        relivraisons<QList<LigneDevis>>(base, fois, m.tous,
-                                        [&](auto rappel) { return base.observerTousLesDevis(nullptr, rappel); }, editer);
-        relivraisons<QList<GroupePatient>>(
-            base, fois, m.groupes, [&](auto rappel) { return base.observerPatientsAvecDevis(nullptr, rappel); }, editer);
-        relivraisons<QList<DevisAvecPaiements>>(
-            base, fois, m.suivi, [&](auto rappel) { return base.observerSuiviPaiements(nullptr, rappel); }, editer);
-        std::printf("  pic mémoire après les lectures : %.1f Mo\n", picMemoireMo());
+        brut = std::make_unique<BrutReglages>(chemin);
     }
+};
 
-    // The import, into a fresh practice each time.
+void premieresLivraisons(Banc& b, int fois) {
+    BaseDeDonnees& base = *b.base;
+    premieres<ListePartagee<LigneDevis>>(base, *b.brut, fois, b.m.tous,
+                                         [&](auto rappel) { return base.observerTousLesDevis(nullptr, rappel); },
+                                         brutTousLesDevis);
+    premieres<ListePartagee<GroupePatient>>(base, *b.brut, fois, b.m.groupes,
+                                            [&](auto rappel) { return base.observerPatientsAvecDevis(nullptr, rappel); },
+                                            brutPatientsAvecDevis);
+    premieres<ListePartagee<DevisAvecPaiements>>(base, *b.brut, fois, b.m.suivi,
+                                                 [&](auto rappel) { return base.observerSuiviPaiements(nullptr, rappel); },
+                                                 brutSuivi);
+}
+
+// The re-deliveries, interleaved between the bases.
+void relivraisonsEntrelacees(const std::vector<Banc*>& bancs, int fois) {
+    std::vector<BaseDeDonnees*> bases;
+    std::vector<MesureRequete*> tous, groupes, suivi;
+    for (Banc* b : bancs) {
+        bases.push_back(b->base.get());
+        tous.push_back(&b->m.tous);
+        groupes.push_back(&b->m.groupes);
+        suivi.push_back(&b->m.suivi);
+    }
+    // A quote edited as the quote form saves it: amount, acts, comment and time stamp.
+    const auto editer = [](Connexion& cx, int i) {
+        cx.requete("UPDATE table_devis SET commentaires = ?, montant_accepte = ?, actes = ?, modifie_le = ?"
+                   " WHERE id = ?")
+            .lier({QStringLiteral("modifié %1").arg(i), qint64(50000 + i), QStringLiteral("Couronne;Implant"),
+                   qint64(1700000000 + i), qint64(1 + 7 * i)})
+            .executer();
+    };
+    relivraisons<ListePartagee<LigneDevis>>(
+        bases, fois, tous, [](BaseDeDonnees& b, auto rappel) { return b.observerTousLesDevis(nullptr, rappel); },
+        editer);
+    relivraisons<ListePartagee<GroupePatient>>(
+        bases, fois, groupes,
+        [](BaseDeDonnees& b, auto rappel) { return b.observerPatientsAvecDevis(nullptr, rappel); }, editer);
+    relivraisons<ListePartagee<DevisAvecPaiements>>(
+        bases, fois, suivi, [](BaseDeDonnees& b, auto rappel) { return b.observerSuiviPaiements(nullptr, rappel); },
+        editer);
+}
+
+// The import, into a fresh practice each time.
+void mesurerImport(Mesures& m, const ParametresCabinet& parametres, int lignesImport, int fois) {
     const QList<LigneImport> lignes = genererLignesImport(lignesImport, parametres.graine + 1);
     std::vector<double> nous, brut;
     for (int i = 0; i < fois; ++i) {
@@ -309,7 +349,6 @@ Mesures mesurer(const ParametresCabinet& parametres, int lignesImport, int fois)
     }
     m.import = meilleur(nous);
     m.importBrut = meilleur(brut);
-    return m;
 }
 
 void ligne(const MesureRequete& r) {
@@ -330,14 +369,66 @@ void rapport(const Mesures& m) {
                 m.import / m.importBrut);
 }
 
-void croissance(const char* nom, double petit, double grand) {
-    std::printf("  %-44s x%.2f %s\n", nom, grand / petit, grand / petit <= 2.1 ? "ok" : "> 2.1 !");
+void croissance(const char* nom, double petit, double grand, double but = 2.1) {
+    std::printf("  %-44s x%.2f %s (but <= %.1f)\n", nom, grand / petit, grand / petit <= but ? "ok" : "> but !", but);
 }
 
-QString charge() {
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
-    return QString::fromLatin1(f.readAll()).trimmed();
+// Child: the three big live queries followed on the file, as the screens hold them (one of them
+// also by a hidden screen, which keeps its held delivery), through `n` quote edits; the peak
+// resident memory after the 20th and after the last.
+int memoire(const QString& chemin, int n) {
+    BaseDeDonnees base(chemin);
+    QObject zone;
+    auto* cache = new QObject(&zone);
+    ListePartagee<LigneDevis> lignes, lignesCachees;
+    ListePartagee<GroupePatient> groupes;
+    ListePartagee<DevisAvecPaiements> suivi;
+    int livraisons = 0;
+    Abonnement a = base.observerTousLesDevis(nullptr, [&](const auto& r) { lignes = r.valeur(); ++livraisons; });
+    Abonnement b = base.observerPatientsAvecDevis(nullptr, [&](const auto& r) { groupes = r.valeur(); ++livraisons; });
+    Abonnement c = base.observerSuiviPaiements(nullptr, [&](const auto& r) { suivi = r.valeur(); ++livraisons; });
+    Abonnement d = base.observerTousLesDevis(cache, [&](const auto& r) { lignesCachees = r.valeur(); });
+    attendre([&] { return livraisons == 3; });
+    base.suspendreLivraisons(&zone, true);
+    double pic20 = 0;
+    for (int i = 0; i < n; ++i) {
+        const int avant = livraisons;
+        base.executer([i](Connexion& cx) {
+            cx.requete("UPDATE table_devis SET commentaires = ?, montant_accepte = ?, modifie_le = ? WHERE id = ?")
+                .lier({QStringLiteral("sauvegarde %1").arg(i), qint64(40000 + i), qint64(1700000000 + i),
+                       qint64(1 + 13 * i)})
+                .executer();
+        });
+        attendre([&] { return livraisons >= avant + 3; });
+        calmer(base);
+        if (i + 1 == 20) pic20 = picMemoireMo();
+    }
+    std::printf("%.2f %.2f\n", pic20, picMemoireMo());
+    std::fflush(stdout);
+    return 0;
+}
+
+// The memory runs, on each practice in turn.
+void memoireSousLesSauvegardes(const std::vector<Banc*>& bancs, int fois) {
+    std::vector<std::vector<double>> p20(bancs.size()), p100(bancs.size()), rapports(bancs.size());
+    for (int i = 0; i < fois; ++i)
+        for (size_t k = 0; k < bancs.size(); ++k) {
+            const QStringList v = lancerEnfant(QCoreApplication::applicationFilePath(),
+                                               {QStringLiteral("--memoire"), bancs[k]->chemin, QStringLiteral("100")});
+            if (v.size() != 2) continue;
+            p20[k].push_back(v[0].toDouble());
+            p100[k].push_back(v[1].toDouble());
+            rapports[k].push_back(v[1].toDouble() / v[0].toDouble());
+        }
+    for (size_t k = 0; k < bancs.size(); ++k) {
+        if (rapports[k].empty()) continue;
+        std::printf("  %s : pic après 20 sauvegardes min %.1f méd %.1f Mo | après 100 min %.1f méd %.1f Mo | "
+                    "x%.3f méd (pire x%.3f) %s (but <= 1.05)\n",
+                    k == 0 ? "taille par défaut" : "deux fois la taille", meilleur(p20[k]), mediane(p20[k]),
+                    meilleur(p100[k]), mediane(p100[k]), mediane(rapports[k]),
+                    *std::max_element(rapports[k].begin(), rapports[k].end()),
+                    mediane(rapports[k]) <= 1.05 ? "ok" : "> but !");
+    }
 }
 
 }  // namespace
@@ -351,24 +442,38 @@ int main(int argc, char** argv) {
     lireParametres(args, parametres, fois);
     for (int i = 1; i + 1 < args.size(); ++i)
         if (args[i] == "--import") lignesImport = args[i + 1].toInt();
+    for (int i = 1; i + 2 < args.size(); ++i)
+        if (args[i] == "--memoire") return memoire(args[i + 1], args[i + 2].toInt());
 
     const QByteArray tz = qgetenv("TZ");
     std::printf("TZ %s, charge %s, %d mesures\n\nTaille par défaut\n", tz.isEmpty() ? "non défini" : tz.constData(),
-                qPrintable(charge()), fois);
-    const Mesures un = mesurer(parametres, lignesImport, fois);
-    rapport(un);
-
+                qPrintable(chargeMachine()), fois);
+    Banc un(parametres);
+    premieresLivraisons(un, fois);
     const ParametresCabinet double_ = parametres.doublee();
-    std::printf("\nDeux fois la taille (charge %s)\n", qPrintable(charge()));
-    const Mesures deux = mesurer(double_, lignesImport * 2, fois);
-    rapport(deux);
+    std::printf("\nDeux fois la taille (charge %s)\n", qPrintable(chargeMachine()));
+    Banc deux(double_);
+    premieresLivraisons(deux, fois);
+    std::printf("\nRelivraisons, entrelacées entre les deux tailles (charge %s)\n", qPrintable(chargeMachine()));
+    relivraisonsEntrelacees({&un, &deux}, fois);
+    std::printf("  pic mémoire après les lectures : %.1f Mo\n", picMemoireMo());
+    std::printf("\nMémoire sous les sauvegardes, entrelacée (charge %s)\n", qPrintable(chargeMachine()));
+    memoireSousLesSauvegardes({&un, &deux}, std::max(3, fois / 2));
+    mesurerImport(un.m, parametres, lignesImport, fois);
+    mesurerImport(deux.m, double_, lignesImport * 2, fois);
+
+    std::printf("\nTaille par défaut\n");
+    rapport(un.m);
+    std::printf("\nDeux fois la taille\n");
+    rapport(deux.m);
 
     std::printf("\nCroissance à deux fois la taille (médianes)\n");
-    for (const auto& [a, b] : {std::pair{&un.tous, &deux.tous}, {&un.groupes, &deux.groupes}, {&un.suivi, &deux.suivi}}) {
+    for (const auto& [a, b] : {std::pair{&un.m.tous, &deux.m.tous}, {&un.m.groupes, &deux.m.groupes},
+                               {&un.m.suivi, &deux.m.suivi}}) {
         croissance((std::string(a->nom) + ", 1re livraison").c_str(), a->nous.med(), b->nous.med());
-        croissance((std::string(a->nom) + ", relivraison").c_str(), a->relivraison.med(), b->relivraison.med());
+        croissance((std::string(a->nom) + ", relivraison").c_str(), a->relivraison.med(), b->relivraison.med(), 1.3);
     }
-    croissance("creerLignesImport", un.import, deux.import);
-    std::printf("  pic mémoire (VmHWM) : %.1f Mo, charge %s\n", picMemoireMo(), qPrintable(charge()));
+    croissance("creerLignesImport", un.m.import, deux.m.import);
+    std::printf("  pic mémoire (VmHWM) : %.1f Mo, charge %s\n", picMemoireMo(), qPrintable(chargeMachine()));
     return 0;
 }

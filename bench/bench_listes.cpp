@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
     BaseDeDonnees& base = cabinet.base;
     const TailleCabinet& taille = cabinet.taille;
 
-    std::optional<QList<LigneDevis>> lignes;
-    Abonnement abonnement = base.observerTousLesDevis(nullptr, [&](const Resultat<QList<LigneDevis>>& r) {
+    std::optional<ListePartagee<LigneDevis>> lignes;
+    Abonnement abonnement = base.observerTousLesDevis(nullptr, [&](const Resultat<ListePartagee<LigneDevis>>& r) {
         if (r.ok()) lignes = r.valeur();
     });
     attendre([&] { return lignes.has_value(); });

@@ -1,16 +1,32 @@
 // Opening benchmark: our opening of an existing practice, which checks the file's pages before it
 // writes anything, beside raw SQLite doing the rest of the same work without any check, then each
 // check alone; at the default size and at twice it.
+// Then the launch, each in a process of its own: the program started by the real start-up path
+// until it is idle with its start screen complete, beside the sqlite3 shell printing the rows that
+// screen reads; and when the window's frame with a progress indicator is first painted.
+// Goals: launch <= 1.5x the shell; frame and progress indicator painted <= 300 ms.
 //
 //   bench_ouverture [--patients N] [--devis N] [--fois N]
+//   bench_ouverture --lancement FICHIER (one child run, for a profiler)
 #include "commun/cabinet.h"
+#include "commun/ecran.h"
 #include "commun/mesure.h"
+#include "commun/moteur_test.h"
 #include "commun/sqlite_brut.h"
 #include "donnees/base_de_donnees.h"
+#include "donnees/lecture.h"
+#include "vues/cadre/application.h"
+#include "vues/cadre/demarrage.h"
+#include "vues/cadre/racine.h"
+#include "vues/kit/progression.h"
+#include "vues/patients/liste_patients.h"
+#include "vues/patients/liste_patients_vue.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QPaintEvent>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <vector>
@@ -76,6 +92,89 @@ void mesurerOuverture(const QString& chemin, int fois, Ouverture& m) {
     m.tailleFichierMo = double(QFileInfo(chemin).size()) / (1024.0 * 1024.0);
 }
 
+// Notes the first paint of a progress indicator in the window.
+class GuetteurPeinture : public QObject {
+public:
+    double premiere = -1;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (premiere < 0 && e->type() == QEvent::Paint && qobject_cast<IndicateurProgression*>(o))
+            premiere = ageProcessusMs();
+        return false;
+    }
+};
+
+// Child: the program started on the file until it is idle, its start screen complete; prints the
+// age of the process then, and when the first progress indicator was painted.
+int lancement(const QString& chemin) {
+    int argc = 1;
+    char nom[] = "bench_ouverture";
+    char* argv[] = {nom, nullptr};
+    ApplicationEcran application(argc, argv);
+    GuetteurPeinture guetteur;
+    application.installEventFilter(&guetteur);
+    test::MoteurTest mt;
+    OptionsDemarrage options;
+    options.cheminBase = chemin;
+    demarrer(mt.interface(), options);
+    QWidget* vue = mt.moteur().vue();
+    vue->resize(1440, 900);
+    vue->show();
+    Racine* racine = nullptr;
+    ListePatients* liste = nullptr;
+    attendre([&] {
+        auto* app = vue->findChild<ApplicationSuiviPatients*>();
+        racine = app ? app->racine() : nullptr;
+        liste = racine ? racine->findChild<ListePatients*>() : nullptr;
+        return liste && liste->etat() != ListePatients::Etat::attente;
+    });
+    calmer(racine->base());
+    vue->repaint();
+    const double inactif = ageProcessusMs();
+    std::printf("%.1f %.1f %lld\n", inactif, guetteur.premiere, qlonglong(liste->vue()->modele()->rowCount()));
+    std::fflush(stdout);
+    return 0;
+}
+
+struct Lancement {
+    std::vector<double> nous, shell, peinture;
+};
+
+// Interleaved, the order swapped at each run: our launch, then the shell printing the start
+// screen's rows (every patient with its quotes), each a fresh process on a file in the cache.
+Lancement mesurerLancement(const QString& chemin, int fois) {
+    Lancement l;
+    const QString sql = QString::fromUtf8(lecture::sqlPatientsAvecDevis());
+    for (int i = 0; i < fois; ++i) {
+        for (int cote = 0; cote < 2; ++cote) {
+            if ((cote == 0) == (i % 2 == 0)) {
+                const QStringList v = lancerEnfant(QCoreApplication::applicationFilePath(), {QStringLiteral("--lancement"), chemin});
+                if (v.size() < 2) continue;
+                l.nous.push_back(v[0].toDouble());
+                if (v[1].toDouble() >= 0) l.peinture.push_back(v[1].toDouble());
+            } else {
+                double d = 0;
+                lancerEnfant(QStringLiteral("sqlite3"), {chemin, sql}, &d);
+                l.shell.push_back(d);
+            }
+        }
+    }
+    return l;
+}
+
+void afficherLancement(const Lancement& l) {
+    if (l.nous.empty() || l.shell.empty()) return;
+    const double rapport = mediane(l.nous) / mediane(l.shell);
+    std::printf("  lancement -> inactif, écran de départ complet  min %7.1f méd %7.1f ms\n", meilleur(l.nous),
+                mediane(l.nous));
+    std::printf("  sqlite3 affichant ses lignes (plancher)        min %7.1f méd %7.1f ms | x%.2f %s (but <= 1.5)\n",
+                meilleur(l.shell), mediane(l.shell), rapport, rapport <= 1.5 ? "ok" : "> but !");
+    if (!l.peinture.empty())
+        std::printf("  cadre et indicateur de progression peints      min %7.1f méd %7.1f ms %s (but <= 300)\n",
+                    meilleur(l.peinture), mediane(l.peinture), mediane(l.peinture) <= 300 ? "ok" : "> but !");
+}
+
 Ouverture mesurer(const ParametresCabinet& parametres, int fois) {
     QTemporaryDir dossier;
     const QString chemin = dossier.filePath(QStringLiteral("suivi_patients.sqlite"));
@@ -91,12 +190,16 @@ Ouverture mesurer(const ParametresCabinet& parametres, int fois) {
     std::printf("    brute, même travail sans contrôle     %7.1f / %7.1f ms\n", m.ouvertureBrute, m.ouvertureBruteMediane);
     std::printf("    PRAGMA quick_check seul               %7.1f / %7.1f ms\n", m.controleRapide, m.controleRapideMediane);
     std::printf("    PRAGMA integrity_check seul           %7.1f / %7.1f ms\n", m.controleComplet, m.controleCompletMediane);
+    std::printf("  lancement (charge %s)\n", qPrintable(chargeMachine()));
+    afficherLancement(mesurerLancement(chemin, fois));
     return m;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (qstrcmp(argv[i], "--lancement") == 0) return lancement(QString::fromLocal8Bit(argv[i + 1]));
     QCoreApplication application(argc, argv);
     ParametresCabinet parametres;
     int fois = 7;

@@ -47,15 +47,15 @@ Mesures mesurer(const ParametresCabinet& parametres, int fois) {
 
     // A spy on the same live query, holding each delivery; the screen's own subscription is the
     // one the program runs, so the write below wakes both as it would in use.
-    std::optional<Resultat<QList<DevisAvecPaiements>>> derniere;
+    std::optional<Resultat<ListePartagee<DevisAvecPaiements>>> derniere;
     QElapsedTimer depuisEcriture;
     double requete = -1;
-    Abonnement espion = base.observerSuiviPaiements(nullptr, [&](const Resultat<QList<DevisAvecPaiements>>& r) {
+    Abonnement espion = base.observerSuiviPaiements(nullptr, [&](const Resultat<ListePartagee<DevisAvecPaiements>>& r) {
         if (depuisEcriture.isValid()) requete = ms(depuisEcriture);
         derniere = r;
     });
     attendre([&] { return derniere.has_value(); });
-    const QList<DevisAvecPaiements>& premiere = derniere->valeur();
+    const ListePartagee<DevisAvecPaiements>& premiere = derniere->valeur();
     const qint64 paiementId = premiere.front().paiements.isEmpty() ? 1 : premiere.front().paiements.front().id;
     calmer(base);
 

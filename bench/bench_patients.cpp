@@ -43,9 +43,9 @@ int main(int argc, char** argv) {
 
     // The live query's own time, alone on it: from a write to the fresh list on this thread.
     std::vector<double> requetes;
-    std::optional<Resultat<QList<GroupePatient>>> derniere;
+    std::optional<Resultat<ListePartagee<GroupePatient>>> derniere;
     QElapsedTimer depuisEcriture;
-    Abonnement espion = base.observerPatientsAvecDevis(nullptr, [&](const Resultat<QList<GroupePatient>>& r) {
+    Abonnement espion = base.observerPatientsAvecDevis(nullptr, [&](const Resultat<ListePartagee<GroupePatient>>& r) {
         if (depuisEcriture.isValid()) requetes.push_back(ms(depuisEcriture));
         derniere = r;
     });

@@ -46,10 +46,10 @@ Mesures mesurer(const ParametresCabinet& parametres, int fois) {
     fenetre.repaint();
 
     // The live query on its own: the screen, hidden meanwhile, only keeps the list it is given.
-    std::optional<Resultat<QList<LigneDevis>>> derniere;
+    std::optional<Resultat<ListePartagee<LigneDevis>>> derniere;
     QElapsedTimer depuisEcriture;
     std::size_t livraisons = 0;
-    Abonnement espion = base.observerTousLesDevis(nullptr, [&](const Resultat<QList<LigneDevis>>& r) {
+    Abonnement espion = base.observerTousLesDevis(nullptr, [&](const Resultat<ListePartagee<LigneDevis>>& r) {
         if (depuisEcriture.isValid()) m.requete.push_back(ms(depuisEcriture));
         derniere = r;
         ++livraisons;

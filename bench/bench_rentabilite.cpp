@@ -34,8 +34,8 @@ namespace {
 // One practice with its screens, shown in a window of the capture size, "now" late in its span.
 struct Banc {
     std::unique_ptr<CabinetTemporaire> cabinet;
-    QList<LigneDevis> lignes;
-    QList<DevisAvecPaiements> suivi;
+    ListePartagee<LigneDevis> lignes;
+    ListePartagee<DevisAvecPaiements> suivi;
     QDateTime maintenant;
     std::unique_ptr<QWidget> fenetre;
     VueRecap* recap = nullptr;
@@ -57,7 +57,7 @@ struct Banc {
         std::optional<double> duree;
         QElapsedTimer depuis;
         bool premiere = true;
-        Abonnement a = base.observerTousLesDevis(nullptr, [&](const Resultat<QList<LigneDevis>>& r) {
+        Abonnement a = base.observerTousLesDevis(nullptr, [&](const Resultat<ListePartagee<LigneDevis>>& r) {
             if (premiere) {
                 premiere = false;
                 return;

@@ -29,7 +29,7 @@ QDateTime maintenant() { return QDateTime(QDate(2024, 10, 15), QTime(10, 0)); }
 // One practice, the live query followed by a spy and the dashboard in a shown window.
 struct Banc {
     explicit Banc(const ParametresCabinet& p) : cabinet(p) {
-        espion = cabinet.base.observerTousLesDevis(nullptr, [this](const Resultat<QList<LigneDevis>>& r) {
+        espion = cabinet.base.observerTousLesDevis(nullptr, [this](const Resultat<ListePartagee<LigneDevis>>& r) {
             if (depuisEcriture.isValid()) requetes.push_back(ms(depuisEcriture));
             derniere = r;
         });
@@ -64,7 +64,7 @@ struct Banc {
 
     CabinetTemporaire cabinet;
     Abonnement espion;
-    std::optional<Resultat<QList<LigneDevis>>> derniere;
+    std::optional<Resultat<ListePartagee<LigneDevis>>> derniere;
     QElapsedTimer depuisEcriture;
     QWidget fenetre;
     TableauBord* ecran = nullptr;
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
     std::vector<double> filtre[2], stats[2], synthese[2], pilotage[2];
     for (int i = 0; i < fois; ++i)
         for (int k = 0; k < 2; ++k) {
-            const QList<LigneDevis>& l = (k == 0 ? a : b)->derniere->valeur();
+            const ListePartagee<LigneDevis>& l = (k == 0 ? a : b)->derniere->valeur();
             QElapsedTimer c;
             c.start();
             const QList<Devis> d = devisDansIntervalle(l, intervallePeriode({}, maintenant()));

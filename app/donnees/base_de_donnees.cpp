@@ -57,7 +57,7 @@ void Travailleur::assurerOuverture() {
     for (auto& requete : vivantes_) {
         if (requete.derniereErreur) {
             requete.perimee = true;
-            aRelancer = true;
+            aRelancer = aRelancer || requete.attendue();
         }
     }
     if (aRelancer) planifierPasse();
@@ -85,11 +85,15 @@ void Travailleur::executer(const BaseDeDonnees::Travail& travail) {
 void Travailleur::reveiller(Tables modifiees, const LignesTouchees& touchees) {
     if (modifiees == 0) return;
     bool aRelancer = false;
+    QList<quint64> depasses;  // suspended subscribers whose held delivery is now out of date
     for (auto& requete : vivantes_) {
         const Tables communes = requete.lues & modifiees;
         if (!communes) continue;
         requete.perimee = true;
-        aRelancer = true;
+        if (requete.attendue())
+            aRelancer = true;
+        else
+            depasses.append(QList<quint64>(requete.abonnes.begin(), requete.abonnes.end()));
         if (!requete.rapiecage) continue;
         requete.touchees.fusionner(touchees, communes);
         // A table changed without a row reported (should not happen): read everything again.
@@ -97,6 +101,22 @@ void Travailleur::reveiller(Tables modifiees, const LignesTouchees& touchees) {
             if ((communes & t) && touchees.de(t).isEmpty() && !touchees.trop()) requete.touchees.marquerTrop();
     }
     if (aRelancer) planifierPasse();
+    if (!depasses.isEmpty()) {
+        // Shown again, they wait for the fresh result instead of rebuilding from an old one; the
+        // old one is let go now.
+        QMetaObject::invokeMethod(
+            base_,
+            [base = base_, depasses] {
+                for (const quint64 id : depasses) {
+                    const auto it = base->abonnes_.find(id);
+                    if (it == base->abonnes_.end()) continue;
+                    it->enAttente = false;
+                    it->valeurEnAttente.reset();
+                    it->erreurEnAttente.reset();
+                }
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void Travailleur::planifierPasse() {
@@ -110,7 +130,8 @@ void Travailleur::passe() {
     passePrevue_ = false;
     for (auto it = vivantes_.begin(); it != vivantes_.end(); ++it) {
         RequeteVivante& requete = it.value();
-        if (!requete.perimee) continue;
+        // A query nobody shown reads stays stale until one of its screens is shown again.
+        if (!requete.perimee || !requete.attendue()) continue;
         requete.perimee = false;
         // The replaced result is let go only once the new one is on its way.
         const std::shared_ptr<const void> ancien = std::move(requete.dernier);
@@ -143,7 +164,7 @@ void Travailleur::livrer(const QSet<quint64>& ids, const RequeteVivante& requete
 }
 
 void Travailleur::abonner(quint64 id, const QString& cle, Tables lues, BaseDeDonnees::LectureVivante lecture,
-                          BaseDeDonnees::RapiecageVivant rapiecage) {
+                          BaseDeDonnees::RapiecageVivant rapiecage, bool suspendu) {
     auto it = vivantes_.find(cle);
     if (it == vivantes_.end()) {
         it = vivantes_.insert(cle, RequeteVivante{});
@@ -152,13 +173,14 @@ void Travailleur::abonner(quint64 id, const QString& cle, Tables lues, BaseDeDon
         it->rapiecage = std::move(rapiecage);
     }
     it->abonnes.insert(id);
+    if (suspendu) it->suspendus.insert(id);
     cleDe_.insert(id, cle);
     if (!it->perimee && it->dernier) {
         // Nothing it reads has changed since its last run: that result is the current one.
         livrer({id}, *it);
     } else {
         it->perimee = true;
-        planifierPasse();
+        if (it->attendue()) planifierPasse();
     }
 }
 
@@ -167,7 +189,25 @@ void Travailleur::desabonner(quint64 id) {
     auto it = vivantes_.find(cle);
     if (it == vivantes_.end()) return;
     it->abonnes.remove(id);
+    it->suspendus.remove(id);
     if (it->abonnes.isEmpty()) vivantes_.erase(it);
+}
+
+void Travailleur::definirSuspensions(const QList<std::pair<quint64, bool>>& etats) {
+    bool aRelancer = false;
+    for (const auto& [id, suspendu] : etats) {
+        const auto cle = cleDe_.constFind(id);
+        if (cle == cleDe_.constEnd()) continue;
+        auto it = vivantes_.find(*cle);
+        if (it == vivantes_.end()) continue;
+        if (suspendu) {
+            it->suspendus.insert(id);
+        } else {
+            it->suspendus.remove(id);
+            aRelancer = aRelancer || it->perimee;
+        }
+    }
+    if (aRelancer) planifierPasse();
 }
 
 void Travailleur::fermer() {
@@ -226,13 +266,59 @@ Abonnement BaseDeDonnees::abonner(const QString& cle, Tables lues, LectureVivant
     if (contexte)
         abonne.surDestruction = QObject::connect(contexte, &QObject::destroyed, this, [this, id] { desabonner(id); });
     abonnes_.insert(id, std::move(abonne));
+    AbonnementDiffere a{id, cle, lues, std::move(lecture), std::move(rapiecage)};
+    if (regroupements_ > 0)
+        differes_.push_back(std::move(a));
+    else
+        envoyerAbonnement(std::move(a));
+    return Abonnement(this, id);
+}
+
+bool BaseDeDonnees::suspendu(const Abonne& abonne) const {
+    return abonne.avecContexte && abonne.contexte && livraisonsSuspendues(abonne.contexte);
+}
+
+void BaseDeDonnees::envoyerAbonnement(AbonnementDiffere a) {
+    const auto it = abonnes_.find(a.id);
+    if (it == abonnes_.end()) return;  // cancelled while it waited
+    it->envoye = true;
+    it->suspenduPourTravailleur = suspendu(*it);
     QMetaObject::invokeMethod(
         travailleur_,
-        [t = travailleur_, id, cle, lues, lecture = std::move(lecture), rapiecage = std::move(rapiecage)]() mutable {
-            t->abonner(id, cle, lues, std::move(lecture), std::move(rapiecage));
+        [t = travailleur_, a = std::move(a), s = it->suspenduPourTravailleur]() mutable {
+            t->abonner(a.id, a.cle, a.lues, std::move(a.lecture), std::move(a.rapiecage), s);
         },
         Qt::QueuedConnection);
-    return Abonnement(this, id);
+}
+
+BaseDeDonnees::Regroupement::Regroupement(BaseDeDonnees& base) : base_(&base) {
+    ++base.regroupements_;
+}
+
+BaseDeDonnees::Regroupement::~Regroupement() {
+    if (base_) base_->finirRegroupement();
+}
+
+void BaseDeDonnees::finirRegroupement() {
+    if (--regroupements_ > 0) return;
+    std::vector<AbonnementDiffere> differes;
+    std::swap(differes, differes_);
+    for (AbonnementDiffere& a : differes) envoyerAbonnement(std::move(a));
+}
+
+void BaseDeDonnees::informerSuspensions() {
+    QList<std::pair<quint64, bool>> changes;
+    for (auto it = abonnes_.begin(); it != abonnes_.end(); ++it) {
+        if (!it->envoye) continue;
+        const bool s = suspendu(*it);
+        if (s == it->suspenduPourTravailleur) continue;
+        it->suspenduPourTravailleur = s;
+        changes.append({it.key(), s});
+    }
+    if (changes.isEmpty()) return;
+    QMetaObject::invokeMethod(
+        travailleur_, [t = travailleur_, changes = std::move(changes)] { t->definirSuspensions(changes); },
+        Qt::QueuedConnection);
 }
 
 void BaseDeDonnees::desabonner(quint64 id) {
@@ -275,12 +361,15 @@ void BaseDeDonnees::suspendreLivraisons(QObject* zone, bool suspendre) {
         if (zonesSuspendues_.contains(zone)) return;
         zonesSuspendues_.insert(zone, QObject::connect(zone, &QObject::destroyed, this,
                                                        [this, zone] { zonesSuspendues_.remove(zone); }));
+        informerSuspensions();
         return;
     }
     const auto zoneIt = zonesSuspendues_.find(zone);
     if (zoneIt == zonesSuspendues_.end()) return;
     QObject::disconnect(*zoneIt);
     zonesSuspendues_.erase(zoneIt);
+    // The worker first: the queries left stale while the zone was hidden start at once.
+    informerSuspensions();
     // The held deliveries of the zone, in order of subscription.
     QList<quint64> prets;
     for (auto it = abonnes_.cbegin(); it != abonnes_.cend(); ++it)

@@ -40,6 +40,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 class BaseDeDonnees;
 
@@ -97,14 +98,14 @@ public:
 
     // --- Live queries ----------------------------------------------------------------------
     // Every patient with all its quotes, by nom then prenom (database text order).
-    Abonnement observerPatientsAvecDevis(QObject* contexte, Rappel<QList<GroupePatient>> rappel);
+    Abonnement observerPatientsAvecDevis(QObject* contexte, Rappel<ListePartagee<GroupePatient>> rappel);
     Abonnement observerPatient(qint64 id, QObject* contexte, Rappel<std::optional<Patient>> rappel);
     // Latest appointment first, quotes without appointment date last.
     Abonnement observerDevisDuPatient(qint64 patientId, QObject* contexte, Rappel<QList<Devis>> rappel);
     // Every quote whose patient exists, with that patient, in no defined order.
-    Abonnement observerTousLesDevis(QObject* contexte, Rappel<QList<LigneDevis>> rappel);
+    Abonnement observerTousLesDevis(QObject* contexte, Rappel<ListePartagee<LigneDevis>> rappel);
     // Quotes with an accepted amount above 0, their patient and instalments, by patient name.
-    Abonnement observerSuiviPaiements(QObject* contexte, Rappel<QList<DevisAvecPaiements>> rappel);
+    Abonnement observerSuiviPaiements(QObject* contexte, Rappel<ListePartagee<DevisAvecPaiements>> rappel);
     // Instalments of a quote: without planned date first, then by planned date, then creation.
     Abonnement observerPaiements(qint64 devisId, QObject* contexte, Rappel<QList<Paiement>> rappel);
     Abonnement observerCorrespondants(QObject* contexte, Rappel<QList<Correspondant>> rappel);
@@ -115,9 +116,25 @@ public:
 
     // Deliveries to subscribers whose context object is `zone` or lies under it (by QObject
     // parents) wait while the zone is suspended: each keeps only its latest result, delivered when
-    // the zone resumes. A hidden screen thus keeps its state and rebuilds once, when shown.
+    // the zone resumes. A hidden screen thus keeps its state and rebuilds once, when shown. A live
+    // query whose subscribers are all suspended is not run: it waits, stale, until one of them
+    // resumes, and then delivers a fresh result.
     void suspendreLivraisons(QObject* zone, bool suspendre);
     bool livraisonsSuspendues(const QObject* contexte) const;
+
+    // While one is alive, new subscriptions wait on this side; they reach the worker together when
+    // the last one goes, each knowing whether its context is suspended by then. Screens built and
+    // then hidden in one go thus run no query of theirs.
+    class Regroupement {
+    public:
+        explicit Regroupement(BaseDeDonnees& base);
+        ~Regroupement();
+        Regroupement(const Regroupement&) = delete;
+        Regroupement& operator=(const Regroupement&) = delete;
+
+    private:
+        QPointer<BaseDeDonnees> base_;
+    };
 
     // --- One-shot reads ----------------------------------------------------------------------
     QFuture<QList<Patient>> listerPatients();              // by nom, then prenom
@@ -273,7 +290,23 @@ private:
         bool enAttente = false;
         std::shared_ptr<const void> valeurEnAttente;
         std::shared_ptr<const ErreurBase> erreurEnAttente;
+        // Whether the worker counts it as suspended.
+        bool envoye = false;  // the worker knows it (it may wait in a Regroupement)
+        bool suspenduPourTravailleur = false;
     };
+    struct AbonnementDiffere {
+        quint64 id;
+        QString cle;
+        Tables lues;
+        LectureVivante lecture;
+        RapiecageVivant rapiecage;
+    };
+
+    bool suspendu(const Abonne& abonne) const;
+    void envoyerAbonnement(AbonnementDiffere a);
+    void finirRegroupement();
+    // Tells the worker which subscribers were suspended or resumed since it was last told.
+    void informerSuspensions();
 
     QString chemin_;
     QThread fil_;
@@ -281,4 +314,6 @@ private:
     QHash<quint64, Abonne> abonnes_;
     QHash<const QObject*, QMetaObject::Connection> zonesSuspendues_;
     quint64 prochainAbonne_ = 1;
+    int regroupements_ = 0;
+    std::vector<AbonnementDiffere> differes_;
 };

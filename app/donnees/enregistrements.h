@@ -7,6 +7,7 @@
 // convert to QDateTime), amounts 64-bit cents, times of work whole minutes.
 #pragma once
 
+#include "donnees/liste_partagee.h"
 #include "modeles/date_heure.h"
 #include "modeles/statuts.h"
 
@@ -101,7 +102,8 @@ size_t qHash(const Correspondant& c, size_t seed = 0) noexcept;
 size_t qHash(const Paiement& p, size_t seed = 0) noexcept;
 size_t qHash(const Frais& f, size_t seed = 0) noexcept;
 
-// Result rows of the joined reads: plain holders without an equality of their own.
+// Result rows of the joined reads: plain holders without an equality of their own. Their live
+// queries deliver them as a ListePartagee, whose untouched blocks the next delivery shares.
 
 // A patient with all of its quotes (empty when it has none).
 struct GroupePatient {

@@ -42,9 +42,9 @@ const QByteArray& sqlFrais();
 const QByteArray& sqlListerPatients();
 
 // The full reads of the joined live queries, as each delivery without a previous result runs them.
-QList<GroupePatient> patientsAvecDevis(Connexion& cx);
-QList<LigneDevis> tousLesDevis(Connexion& cx);
-QList<DevisAvecPaiements> suiviPaiements(Connexion& cx);
+ListePartagee<GroupePatient> patientsAvecDevis(Connexion& cx);
+ListePartagee<LigneDevis> tousLesDevis(Connexion& cx);
+ListePartagee<DevisAvecPaiements> suiviPaiements(Connexion& cx);
 
 // Text order of SQLite's default collation (UTF-8 bytes, that is code points) on UTF-16 texts.
 int comparerTexteSqlite(QStringView a, QStringView b);

@@ -4,6 +4,7 @@
 #include "modeles/actes.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace lecture {
 
@@ -93,6 +94,119 @@ qsizetype& tailleVue() {
     return taille;
 }
 
+// Records per block of a big result: a write rebuilds the blocks it touched, each about this size.
+constexpr qsizetype tailleBloc = 128;
+
+template <typename T>
+using BlocPartage = typename ListePartagee<T>::BlocPartage;
+using Ids = std::vector<std::pair<int, qint64>>;
+
+void ajouterIds(const LigneDevis& l, Ids& ids) {
+    ids.emplace_back(tables::devis, l.devis.id);
+    ids.emplace_back(tables::patients, l.patient.id);
+}
+
+void ajouterIds(const GroupePatient& g, Ids& ids) {
+    ids.emplace_back(tables::patients, g.patient.id);
+    for (const Devis& d : g.devis) ids.emplace_back(tables::devis, d.id);
+}
+
+void ajouterIds(const DevisAvecPaiements& g, Ids& ids) {
+    ids.emplace_back(tables::patients, g.patient.id);
+    ids.emplace_back(tables::devis, g.devis.id);
+    for (const Paiement& p : g.paiements) ids.emplace_back(tables::paiements, p.id);
+}
+
+template <typename T>
+BlocPartage<T> faireBloc(QList<T>&& elements) {
+    auto bloc = std::make_shared<typename ListePartagee<T>::Bloc>();
+    bloc->elements = std::move(elements);
+    for (const T& e : std::as_const(bloc->elements)) ajouterIds(e, bloc->ids);
+    std::sort(bloc->ids.begin(), bloc->ids.end());
+    bloc->ids.erase(std::unique(bloc->ids.begin(), bloc->ids.end()), bloc->ids.end());
+    return bloc;
+}
+
+// Records in their order, cut into blocks; a run short enough stays one block.
+template <typename T>
+void decouper(QList<T>&& elements, std::vector<BlocPartage<T>>& blocs) {
+    if (elements.isEmpty()) return;
+    if (elements.size() <= 2 * tailleBloc) {
+        blocs.push_back(faireBloc(std::move(elements)));
+        return;
+    }
+    for (qsizetype debut = 0; debut < elements.size(); debut += tailleBloc) {
+        const qsizetype fin = std::min(elements.size(), debut + tailleBloc);
+        QList<T> morceau;
+        morceau.reserve(fin - debut);
+        for (qsizetype i = debut; i < fin; ++i) morceau.append(std::move(elements[i]));
+        blocs.push_back(faireBloc(std::move(morceau)));
+    }
+}
+
+template <typename T>
+ListePartagee<T> enBlocs(QList<T>&& elements) {
+    std::vector<BlocPartage<T>> blocs;
+    decouper(std::move(elements), blocs);
+    return ListePartagee<T>::depuisBlocs(std::move(blocs));
+}
+
+// True when the block holds one of the rows `ids` of `table`.
+template <typename Bloc>
+bool tient(const Bloc& bloc, Tables table, const QSet<qint64>& ids) {
+    if (ids.isEmpty()) return false;
+    if (ids.size() * 8 < qsizetype(bloc.ids.size())) {
+        for (const qint64 id : ids)
+            if (bloc.contient(int(table), id)) return true;
+        return false;
+    }
+    const std::pair<int, qint64> premier(int(table), std::numeric_limits<qint64>::min());
+    const auto debut = std::lower_bound(bloc.ids.begin(), bloc.ids.end(), premier);
+    for (auto it = debut; it != bloc.ids.end() && it->first == int(table); ++it)
+        if (ids.contains(it->second)) return true;
+    return false;
+}
+
+// The previous list without the elements `retire` drops, with `nouveaux` (sorted by `avant`) put
+// in their places. Only the blocks that `touche` says may hold a dropped element, or that receive
+// a new one, are made anew; every other block is the previous one, shared.
+template <typename T, typename Touche, typename Retire, typename Avant>
+ListePartagee<T> rapiecer(const ListePartagee<T>& liste, Touche&& touche, Retire&& retire, std::vector<T>&& nouveaux,
+                          Avant&& avant) {
+    std::vector<BlocPartage<T>> blocs;
+    blocs.reserve(size_t(liste.nombreBlocs()) + 1);
+    auto suivant = nouveaux.begin();
+    const qsizetype n = liste.nombreBlocs();
+    for (qsizetype b = 0; b < n; ++b) {
+        const auto& bloc = *liste.bloc(b);
+        // A new element goes into the last block whose first element is not after it.
+        auto limite = nouveaux.end();
+        if (b + 1 < n) {
+            const T& premierSuivant = liste.bloc(b + 1)->elements.first();
+            limite = suivant;
+            while (limite != nouveaux.end() && avant(*limite, premierSuivant)) ++limite;
+        }
+        if (limite == suivant && !touche(bloc)) {
+            blocs.push_back(liste.bloc(b));
+            continue;
+        }
+        QList<T> elements;
+        elements.reserve(bloc.elements.size() + qsizetype(limite - suivant));
+        for (const T& e : bloc.elements) {
+            if (retire(e)) continue;
+            while (suivant != limite && avant(*suivant, e)) elements.append(std::move(*suivant++));
+            elements.append(e);
+        }
+        for (; suivant != limite; ++suivant) elements.append(std::move(*suivant));
+        decouper(std::move(elements), blocs);
+    }
+    if (suivant != nouveaux.end()) {  // the previous list was empty
+        QList<T> elements(std::make_move_iterator(suivant), std::make_move_iterator(nouveaux.end()));
+        decouper(std::move(elements), blocs);
+    }
+    return ListePartagee<T>::depuisBlocs(std::move(blocs));
+}
+
 // The order of the name index: nom, prenom, then row id for equal names.
 bool avantParNom(const Patient& a, const Patient& b) {
     if (const int c = comparerTexteSqlite(a.nom, b.nom)) return c < 0;
@@ -100,25 +214,30 @@ bool avantParNom(const Patient& a, const Patient& b) {
     return a.id < b.id;
 }
 
-// The previous result without the elements of the `retires` patients, with `nouveaux` (already
-// in their order, each patient's elements together) put in their places by patient name. Every
-// other element is the previous one, shared.
 template <typename Element>
-QList<Element> fusionnerParPatient(const QList<Element>& avant, const QSet<qint64>& retires,
-                                   std::vector<Element>&& nouveaux) {
-    std::stable_sort(nouveaux.begin(), nouveaux.end(),
-                     [](const Element& a, const Element& b) { return avantParNom(a.patient, b.patient); });
-    QList<Element> resultat;
-    resultat.reserve(avant.size() + qsizetype(nouveaux.size()));
-    auto suivant = nouveaux.begin();
-    for (const Element& e : avant) {
-        if (retires.contains(e.patient.id)) continue;
-        while (suivant != nouveaux.end() && avantParNom(suivant->patient, e.patient))
-            resultat.append(std::move(*suivant++));
-        resultat.append(e);
-    }
-    for (; suivant != nouveaux.end(); ++suivant) resultat.append(std::move(*suivant));
-    return resultat;
+bool avantParPatient(const Element& a, const Element& b) {
+    return avantParNom(a.patient, b.patient);
+}
+
+// The previous result without the elements of the `retires` patients, with `nouveaux` (each
+// patient's elements together) put in their places by patient name.
+template <typename Element>
+ListePartagee<Element> fusionnerParPatient(const ListePartagee<Element>& avant, const QSet<qint64>& retires,
+                                           QList<Element>&& lus) {
+    std::vector<Element> nouveaux(std::make_move_iterator(lus.begin()), std::make_move_iterator(lus.end()));
+    std::stable_sort(nouveaux.begin(), nouveaux.end(), avantParPatient<Element>);
+    return rapiecer(
+        avant, [&](const auto& bloc) { return tient(bloc, tables::patients, retires); },
+        [&](const Element& e) { return retires.contains(e.patient.id); }, std::move(nouveaux), avantParPatient<Element>);
+}
+
+// The elements of the previous result, in the blocks that hold one of the rows `ids` of `table`.
+template <typename Element, typename F>
+void pourElementsTenant(const ListePartagee<Element>& liste, Tables table, const QSet<qint64>& ids, F&& f) {
+    if (ids.isEmpty()) return;
+    for (const auto& bloc : liste.blocs())
+        if (tient(*bloc, table, ids))
+            for (const Element& e : bloc->elements) f(e);
 }
 
 // The patients that own the given quotes now.
@@ -144,7 +263,7 @@ void grouperPatients(Requete& q, QList<GroupePatient>& groupes, QHash<qint64, qs
     }
 }
 
-QList<GroupePatient> lirePatientsAvecDevis(Connexion& cx) {
+ListePartagee<GroupePatient> lirePatientsAvecDevis(Connexion& cx) {
     auto q = cx.requete(sqlPatientsAvecDevis());
     QList<GroupePatient> groupes;
     groupes.reserve(tailleVue<1>());
@@ -152,20 +271,20 @@ QList<GroupePatient> lirePatientsAvecDevis(Connexion& cx) {
     place.reserve(tailleVue<1>());
     grouperPatients(q, groupes, place);
     tailleVue<1>() = groupes.size();
-    return groupes;
+    return enBlocs(std::move(groupes));
 }
 
 // A patient touched, or owning (before or now) a touched quote, has its group read again.
-std::optional<QList<GroupePatient>> rapiecerPatientsAvecDevis(Connexion& cx, const QList<GroupePatient>& avant,
-                                                              const LignesTouchees& touchees) {
+std::optional<ListePartagee<GroupePatient>> rapiecerPatientsAvecDevis(Connexion& cx,
+                                                                      const ListePartagee<GroupePatient>& avant,
+                                                                      const LignesTouchees& touchees) {
     QSet<qint64> relus = touchees.de(tables::patients);
     const QSet<qint64>& devisTouches = touchees.de(tables::devis);
-    if (!devisTouches.isEmpty()) {
-        for (const GroupePatient& g : avant)
-            for (const Devis& d : g.devis)
-                if (devisTouches.contains(d.id)) relus.insert(g.patient.id);
-        ajouterProprietaires(cx, devisTouches, relus);
-    }
+    pourElementsTenant(avant, tables::devis, devisTouches, [&](const GroupePatient& g) {
+        for (const Devis& d : g.devis)
+            if (devisTouches.contains(d.id)) relus.insert(g.patient.id);
+    });
+    ajouterProprietaires(cx, devisTouches, relus);
     static const QByteArray sql = "SELECT " + colonnesPatient("p") + ", " + colonnesDevis("d") +
                                   " FROM table_patients p LEFT OUTER JOIN table_devis d ON d.patient_id = p.id"
                                   " WHERE p.id = ?";
@@ -176,12 +295,12 @@ std::optional<QList<GroupePatient>> rapiecerPatientsAvecDevis(Connexion& cx, con
         q.lier({id});
         grouperPatients(q, groupes, place);
     }
-    std::vector<GroupePatient> nouveaux(std::make_move_iterator(groupes.begin()), std::make_move_iterator(groupes.end()));
-    return fusionnerParPatient(avant, relus, std::move(nouveaux));
+    return fusionnerParPatient(avant, relus, std::move(groupes));
 }
 
-QList<LigneDevis> lireLignesDevis(Requete& q) {
+QList<LigneDevis> lireLignesDevis(Requete& q, qsizetype reserve = 0) {
     QList<LigneDevis> lignes;
+    lignes.reserve(reserve);
     // A patient with several quotes is read once; its copies share their texts.
     QHash<qint64, Patient> patients;
     constexpr int p = nombreColonnesDevis;
@@ -194,19 +313,17 @@ QList<LigneDevis> lireLignesDevis(Requete& q) {
     return lignes;
 }
 
-QList<LigneDevis> lireTousLesDevis(Connexion& cx) {
+ListePartagee<LigneDevis> lireTousLesDevis(Connexion& cx) {
     auto q = cx.requete(sqlTousLesDevis());
-    QList<LigneDevis> lignes;
-    lignes.reserve(tailleVue<2>());
-    lignes = lireLignesDevis(q);
+    QList<LigneDevis> lignes = lireLignesDevis(q, tailleVue<2>());
     tailleVue<2>() = lignes.size();
-    return lignes;
+    return enBlocs(std::move(lignes));
 }
 
 // Touched quotes are read again by id, touched patients with all their quotes; the rest is the
 // previous list, in quote id order.
-std::optional<QList<LigneDevis>> rapiecerTousLesDevis(Connexion& cx, const QList<LigneDevis>& avant,
-                                                      const LignesTouchees& touchees) {
+std::optional<ListePartagee<LigneDevis>> rapiecerTousLesDevis(Connexion& cx, const ListePartagee<LigneDevis>& avant,
+                                                              const LignesTouchees& touchees) {
     const QSet<qint64>& devisTouches = touchees.de(tables::devis);
     const QSet<qint64>& patientsTouches = touchees.de(tables::patients);
     static const QByteArray parDevis = "SELECT " + colonnesDevis("d") + ", " + colonnesPatient("p") +
@@ -223,22 +340,19 @@ std::optional<QList<LigneDevis>> rapiecerTousLesDevis(Connexion& cx, const QList
     };
     for (const qint64 id : patientsTouches) lire(parPatient, id);
     for (const qint64 id : devisTouches) lire(parDevis, id);
-    std::sort(nouvelles.begin(), nouvelles.end(),
-              [](const LigneDevis& a, const LigneDevis& b) { return a.devis.id < b.devis.id; });
+    const auto avantParId = [](const LigneDevis& a, const LigneDevis& b) { return a.devis.id < b.devis.id; };
+    std::sort(nouvelles.begin(), nouvelles.end(), avantParId);
     // A quote of a touched patient that was touched itself is read twice: keep one.
     nouvelles.erase(std::unique(nouvelles.begin(), nouvelles.end(),
                                 [](const LigneDevis& a, const LigneDevis& b) { return a.devis.id == b.devis.id; }),
                     nouvelles.end());
-    QList<LigneDevis> resultat;
-    resultat.reserve(avant.size() + qsizetype(nouvelles.size()));
-    auto suivante = nouvelles.begin();
-    for (const LigneDevis& l : avant) {
-        if (devisTouches.contains(l.devis.id) || patientsTouches.contains(l.patient.id)) continue;
-        while (suivante != nouvelles.end() && suivante->devis.id < l.devis.id) resultat.append(std::move(*suivante++));
-        resultat.append(l);
-    }
-    for (; suivante != nouvelles.end(); ++suivante) resultat.append(std::move(*suivante));
-    return resultat;
+    return rapiecer(
+        avant,
+        [&](const auto& bloc) {
+            return tient(bloc, tables::devis, devisTouches) || tient(bloc, tables::patients, patientsTouches);
+        },
+        [&](const LigneDevis& l) { return devisTouches.contains(l.devis.id) || patientsTouches.contains(l.patient.id); },
+        std::move(nouvelles), avantParId);
 }
 
 void grouperSuivi(Requete& q, QList<DevisAvecPaiements>& groupes, QHash<qint64, qsizetype>& place) {
@@ -255,20 +369,21 @@ void grouperSuivi(Requete& q, QList<DevisAvecPaiements>& groupes, QHash<qint64, 
     }
 }
 
-QList<DevisAvecPaiements> lireSuiviPaiements(Connexion& cx) {
+ListePartagee<DevisAvecPaiements> lireSuiviPaiements(Connexion& cx) {
     auto q = cx.requete(sqlSuiviPaiements());
     QList<DevisAvecPaiements> groupes;
     groupes.reserve(tailleVue<3>());
     QHash<qint64, qsizetype> place;  // quote id -> its group
     grouperSuivi(q, groupes, place);
     tailleVue<3>() = groupes.size();
-    return groupes;
+    return enBlocs(std::move(groupes));
 }
 
 // The unit read again is a patient: touched, or owning (before or now) a touched quote or the
 // quote of a touched instalment.
-std::optional<QList<DevisAvecPaiements>> rapiecerSuiviPaiements(Connexion& cx, const QList<DevisAvecPaiements>& avant,
-                                                                const LignesTouchees& touchees) {
+std::optional<ListePartagee<DevisAvecPaiements>> rapiecerSuiviPaiements(Connexion& cx,
+                                                                        const ListePartagee<DevisAvecPaiements>& avant,
+                                                                        const LignesTouchees& touchees) {
     QSet<qint64> relus = touchees.de(tables::patients);
     QSet<qint64> devisTouches = touchees.de(tables::devis);
     const QSet<qint64>& paiementsTouches = touchees.de(tables::paiements);
@@ -277,11 +392,13 @@ std::optional<QList<DevisAvecPaiements>> rapiecerSuiviPaiements(Connexion& cx, c
         q.lier({id});
         if (q.suivante()) devisTouches.insert(q.entier(0));
     }
-    for (const DevisAvecPaiements& g : avant) {
+    const auto retenir = [&](const DevisAvecPaiements& g) {
         bool touche = devisTouches.contains(g.devis.id);
         for (qsizetype i = 0; !touche && i < g.paiements.size(); ++i) touche = paiementsTouches.contains(g.paiements[i].id);
         if (touche) relus.insert(g.patient.id);
-    }
+    };
+    pourElementsTenant(avant, tables::devis, devisTouches, retenir);
+    pourElementsTenant(avant, tables::paiements, paiementsTouches, retenir);
     ajouterProprietaires(cx, devisTouches, relus);
     static const QByteArray sql = "SELECT " + colonnesDevis("d") + ", " + colonnesPatient("p") + ", " +
                                   colonnesPaiement("pa") +
@@ -295,9 +412,7 @@ std::optional<QList<DevisAvecPaiements>> rapiecerSuiviPaiements(Connexion& cx, c
         q.lier({id});
         grouperSuivi(q, groupes, place);
     }
-    std::vector<DevisAvecPaiements> nouveaux(std::make_move_iterator(groupes.begin()),
-                                             std::make_move_iterator(groupes.end()));
-    return fusionnerParPatient(avant, relus, std::move(nouveaux));
+    return fusionnerParPatient(avant, relus, std::move(groupes));
 }
 
 QList<Acte> lireActesTries(Connexion& cx) {
@@ -315,20 +430,20 @@ QList<Correspondant> lireCorrespondants(Connexion& cx) {
 
 }  // namespace
 
-QList<GroupePatient> lecture::patientsAvecDevis(Connexion& cx) {
+ListePartagee<GroupePatient> lecture::patientsAvecDevis(Connexion& cx) {
     return lirePatientsAvecDevis(cx);
 }
 
-QList<LigneDevis> lecture::tousLesDevis(Connexion& cx) {
+ListePartagee<LigneDevis> lecture::tousLesDevis(Connexion& cx) {
     return lireTousLesDevis(cx);
 }
 
-QList<DevisAvecPaiements> lecture::suiviPaiements(Connexion& cx) {
+ListePartagee<DevisAvecPaiements> lecture::suiviPaiements(Connexion& cx) {
     return lireSuiviPaiements(cx);
 }
 
-Abonnement BaseDeDonnees::observerPatientsAvecDevis(QObject* contexte, Rappel<QList<GroupePatient>> rappel) {
-    return observer<QList<GroupePatient>>(QStringLiteral("patientsAvecDevis"), tables::patients | tables::devis,
+Abonnement BaseDeDonnees::observerPatientsAvecDevis(QObject* contexte, Rappel<ListePartagee<GroupePatient>> rappel) {
+    return observer<ListePartagee<GroupePatient>>(QStringLiteral("patientsAvecDevis"), tables::patients | tables::devis,
                                           lirePatientsAvecDevis, rapiecerPatientsAvecDevis, contexte,
                                           std::move(rappel));
 }
@@ -356,13 +471,13 @@ Abonnement BaseDeDonnees::observerDevisDuPatient(qint64 patientId, QObject* cont
         contexte, std::move(rappel));
 }
 
-Abonnement BaseDeDonnees::observerTousLesDevis(QObject* contexte, Rappel<QList<LigneDevis>> rappel) {
-    return observer<QList<LigneDevis>>(QStringLiteral("tousLesDevis"), tables::devis | tables::patients,
+Abonnement BaseDeDonnees::observerTousLesDevis(QObject* contexte, Rappel<ListePartagee<LigneDevis>> rappel) {
+    return observer<ListePartagee<LigneDevis>>(QStringLiteral("tousLesDevis"), tables::devis | tables::patients,
                                        lireTousLesDevis, rapiecerTousLesDevis, contexte, std::move(rappel));
 }
 
-Abonnement BaseDeDonnees::observerSuiviPaiements(QObject* contexte, Rappel<QList<DevisAvecPaiements>> rappel) {
-    return observer<QList<DevisAvecPaiements>>(QStringLiteral("suiviPaiements"),
+Abonnement BaseDeDonnees::observerSuiviPaiements(QObject* contexte, Rappel<ListePartagee<DevisAvecPaiements>> rappel) {
+    return observer<ListePartagee<DevisAvecPaiements>>(QStringLiteral("suiviPaiements"),
                                                tables::devis | tables::patients | tables::paiements,
                                                lireSuiviPaiements, rapiecerSuiviPaiements, contexte,
                                                std::move(rappel));

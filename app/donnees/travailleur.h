@@ -16,8 +16,10 @@ public:
     // All of these run on the worker thread.
     void executer(const BaseDeDonnees::Travail& travail);
     void abonner(quint64 id, const QString& cle, Tables lues, BaseDeDonnees::LectureVivante lecture,
-                 BaseDeDonnees::RapiecageVivant rapiecage);
+                 BaseDeDonnees::RapiecageVivant rapiecage, bool suspendu);
     void desabonner(quint64 id);
+    // Each subscriber with whether it is now suspended.
+    void definirSuspensions(const QList<std::pair<quint64, bool>>& etats);
     void fermer();
 
 private:
@@ -27,9 +29,13 @@ private:
         BaseDeDonnees::RapiecageVivant rapiecage;  // may be empty: always read in full
         LignesTouchees touchees;                   // rows of `lues` touched since `dernier` was read
         QSet<quint64> abonnes;
+        QSet<quint64> suspendus;  // of `abonnes`: those whose screen is hidden
         bool perimee = true;
         std::shared_ptr<const void> dernier;  // the latest result; current while not perimee
         std::shared_ptr<const ErreurBase> derniereErreur;
+
+        // Someone is shown: the query runs when stale; otherwise it waits.
+        bool attendue() const { return abonnes.size() > suspendus.size(); }
     };
 
     void assurerOuverture();

@@ -112,7 +112,7 @@ StatsTableau calculerStats(const QList<Devis>& devis) {
     });
 }
 
-StatsTableau calculerStats(const QList<LigneDevis>& lignes, const std::vector<qsizetype>& ordre) {
+StatsTableau calculerStats(const ListePartagee<LigneDevis>& lignes, const std::vector<qsizetype>& ordre) {
     return statistiques(qsizetype(ordre.size()), [&](auto&& f) {
         for (const qsizetype i : ordre) f(lignes.at(i).devis);
     });

@@ -23,7 +23,7 @@ QString chemin(const QString& section, const QString& liste) { return section + 
 }  // namespace
 
 QList<Conseil> genererConstats(const AppLocalizations& textes, int mois, const QDateTime& reference,
-                               const QList<LigneDevis>& lignes) {
+                               const ListePartagee<LigneDevis>& lignes) {
     QList<LigneDevis> lignes0;
     const std::array<Fenetre, 2> fen = fenetres<2>(lignes, reference, mois, &lignes0);
     const Fenetre& w0 = fen[0];

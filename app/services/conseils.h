@@ -46,12 +46,12 @@ struct BlocTendance {
 // compared with window 1, then the most quoted act and the follow-up reminders over every line.
 // Never empty: the revenue and acceptance-rate lines are always there.
 QList<Conseil> genererConstats(const AppLocalizations& textes, int mois, const QDateTime& reference,
-                               const QList<LigneDevis>& lignes);
+                               const ListePartagee<LigneDevis>& lignes);
 
 // Exactly four blocks, in the order revenue, acceptance rate, margin, acceptance delay.
 QList<BlocTendance> genererTendances(const AppLocalizations& textes, int mois, const QDateTime& reference,
-                                     const QList<LigneDevis>& lignes);
+                                     const ListePartagee<LigneDevis>& lignes);
 
 // The synthesis paragraph; none when `lignes` is empty.
 std::optional<QString> genererSynthese(const AppLocalizations& textes, int mois, const QDateTime& reference,
-                                       const QList<LigneDevis>& lignes);
+                                       const ListePartagee<LigneDevis>& lignes);

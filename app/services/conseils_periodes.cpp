@@ -102,7 +102,7 @@ int BornesFenetres::indice(const DateHeure& rdv) const {
     return -1;
 }
 
-QList<Devis> datesDe(const QList<LigneDevis>& lignes) {
+QList<Devis> datesDe(const ListePartagee<LigneDevis>& lignes) {
     QList<Devis> resultat;
     resultat.reserve(lignes.size());
     for (const LigneDevis& l : lignes)

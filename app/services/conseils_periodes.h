@@ -47,7 +47,7 @@ std::array<Poste, 4> postesAnalyse(const AppLocalizations& textes);
 QDateTime moinsMois(const QDateTime& date, int n);
 
 // The quotes of the lines that have an appointment date, in line order.
-QList<Devis> datesDe(const QList<LigneDevis>& lignes);
+QList<Devis> datesDe(const ListePartagee<LigneDevis>& lignes);
 
 // The quotes of window k (0 is the current one) of m months: from moinsMois(reference, m(k+1))
 // included to moinsMois(reference, mk) excluded, by appointment instant, in their given order.
@@ -72,7 +72,7 @@ private:
 // Windows 0 to N-1 of the lines' quotes in one pass (same rule as fenetre). When `lignes0` is
 // given it receives the lines of window 0, in order.
 template <int N>
-std::array<Fenetre, N> fenetres(const QList<LigneDevis>& lignes, const QDateTime& reference, int m,
+std::array<Fenetre, N> fenetres(const ListePartagee<LigneDevis>& lignes, const QDateTime& reference, int m,
                                 QList<LigneDevis>* lignes0 = nullptr) {
     static_assert(N >= 1 && N <= 4);
     const BornesFenetres bornes(reference, m, N);

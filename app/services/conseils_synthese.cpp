@@ -24,7 +24,7 @@ QString joindre(const QStringList& libelles) {
 }  // namespace
 
 std::optional<QString> genererSynthese(const AppLocalizations& textes, int mois, const QDateTime& reference,
-                                       const QList<LigneDevis>& lignes) {
+                                       const ListePartagee<LigneDevis>& lignes) {
     if (lignes.isEmpty()) return std::nullopt;
     const std::array<Fenetre, 4> fen = fenetres<4>(lignes, reference, mois);
     const Fenetre& w0 = fen[0];

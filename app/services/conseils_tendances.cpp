@@ -243,7 +243,7 @@ BlocTendance blocDe(const AppLocalizations& textes, int mois, int indice, const 
 }  // namespace
 
 QList<BlocTendance> genererTendances(const AppLocalizations& textes, int mois, const QDateTime& reference,
-                                     const QList<LigneDevis>& lignes) {
+                                     const ListePartagee<LigneDevis>& lignes) {
     const std::array<Fenetre, 4> fen = fenetres<4>(lignes, reference, mois);
     Rotation rotation;
     QList<BlocTendance> blocs;

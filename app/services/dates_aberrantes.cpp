@@ -35,13 +35,13 @@ QList<LigneDevis> aberrants(Parcours&& parcourir) {
 
 }  // namespace
 
-QList<LigneDevis> devisDatesAberrantes(const QList<LigneDevis>& lignes) {
+QList<LigneDevis> devisDatesAberrantes(const ListePartagee<LigneDevis>& lignes) {
     return aberrants([&](auto&& f) {
         for (const LigneDevis& l : lignes) f(l.devis, l.patient);
     });
 }
 
-QList<LigneDevis> devisDatesAberrantesDesGroupes(const QList<GroupePatient>& groupes) {
+QList<LigneDevis> devisDatesAberrantesDesGroupes(const ListePartagee<GroupePatient>& groupes) {
     return aberrants([&](auto&& f) {
         for (const GroupePatient& g : groupes)
             for (const Devis& d : g.devis) f(d, g.patient);

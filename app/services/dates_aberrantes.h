@@ -9,6 +9,6 @@
 // Anchor years hold more than 15 quotes; the active run extends from the lowest anchor down and
 // from the highest up through years with at least one quote. Returns, in input order, the
 // unvalidated quotes dated before or after that run; nothing without an anchor year.
-QList<LigneDevis> devisDatesAberrantes(const QList<LigneDevis>& lignes);
+QList<LigneDevis> devisDatesAberrantes(const ListePartagee<LigneDevis>& lignes);
 // Same over the quotes of the groups, in group order, without a list of all of them.
-QList<LigneDevis> devisDatesAberrantesDesGroupes(const QList<GroupePatient>& groupes);
+QList<LigneDevis> devisDatesAberrantesDesGroupes(const ListePartagee<GroupePatient>& groupes);

@@ -67,7 +67,7 @@ QString eurosExport(qint64 centimes) {
     return texte;
 }
 
-QList<QStringList> lignesExportDevis(const QList<LigneDevis>& lignes, const LibellesExport& libelles) {
+QList<QStringList> lignesExportDevis(const ListePartagee<LigneDevis>& lignes, const LibellesExport& libelles) {
     QList<QStringList> resultat;
     resultat.reserve(lignes.size());
     for (const LigneDevis& l : lignes) {
@@ -178,7 +178,7 @@ void date(Sortie& s, const std::optional<QDateTime>& date) {
 }  // namespace
 
 // One pass straight into the bytes: the same cells as lignesExportDevis, without a list per row.
-QByteArray construireCsvDevis(const QList<LigneDevis>& lignes, const LibellesExport& libelles) {
+QByteArray construireCsvDevis(const ListePartagee<LigneDevis>& lignes, const LibellesExport& libelles) {
     Sortie s(256 + lignes.size() * 128);
     s.ascii("\xEF\xBB\xBF", 3);
     for (qsizetype i = 0; i < libelles.colonnes.size(); ++i) {

@@ -43,10 +43,10 @@ LibellesExport libellesExport(const AppLocalizations& l);
 // "1500,00", "0,05", "-1,50": two decimals, a comma, no grouping, no currency sign.
 QString eurosExport(qint64 centimes);
 // One row of eleven texts per quote, in order.
-QList<QStringList> lignesExportDevis(const QList<LigneDevis>& lignes, const LibellesExport& libelles);
+QList<QStringList> lignesExportDevis(const ListePartagee<LigneDevis>& lignes, const LibellesExport& libelles);
 // The whole CSV file: byte-order mark, ";" between fields, CR LF between rows, no final line end.
 // Text typed by the user that a spreadsheet would run as a formula gets a leading "'".
-QByteArray construireCsvDevis(const QList<LigneDevis>& lignes, const LibellesExport& libelles);
+QByteArray construireCsvDevis(const ListePartagee<LigneDevis>& lignes, const LibellesExport& libelles);
 
 // Writes bytes to `chemin` off the interface thread: into a temporary file beside it that a killed
 // program does not leave behind, flushed to disk, then put in place in one step; a symbolic link

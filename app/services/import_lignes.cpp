@@ -230,7 +230,7 @@ QString signatureLigne(const LigneImport& l) {
     return cle;
 }
 
-QSet<QString> clesStockees(const QList<GroupePatient>& groupes, const MappageImport& mappage) {
+QSet<QString> clesStockees(const ListePartagee<GroupePatient>& groupes, const MappageImport& mappage) {
     const auto lu = [&](ChampImport c) { return mappage[c] >= 0; };
     const auto date = [&](ChampImport c, const std::optional<DateHeure>& d) {
         return lu(c) && d ? std::optional<QDateTime>(*d) : std::nullopt;

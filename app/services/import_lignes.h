@@ -74,7 +74,7 @@ QString signatureLigne(const LigneImport& ligne);
 // The keys of every stored patient with its quotes, over the fields that `mappage` imports: a field
 // the file does not hold (the export writes no birth date) counts as empty on both sides, so that
 // a file matches the records it was written from.
-QSet<QString> clesStockees(const QList<GroupePatient>& groupes, const MappageImport& mappage = toutImporte());
+QSet<QString> clesStockees(const ListePartagee<GroupePatient>& groupes, const MappageImport& mappage = toutImporte());
 
 // The proposal from the headers: each field in order takes the first column not yet taken whose
 // key holds one of its synonyms.

@@ -63,7 +63,7 @@ double caMoyen(const std::optional<LigneRenta>& ligne) {
     return double(ligne->caAccepte) / double(ligne->nbDevis);
 }
 
-StatsPilotage calculerPilotage(const QList<LigneDevis>& lignes, const QDateTime& reference, qint64 objectif) {
+StatsPilotage calculerPilotage(const ListePartagee<LigneDevis>& lignes, const QDateTime& reference, qint64 objectif) {
     StatsPilotage s;
     s.objectif = objectif;
     const QDate aujourdhui = reference.date();

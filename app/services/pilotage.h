@@ -50,7 +50,7 @@ struct StatsPilotage {
 };
 
 // `reference` is the current local date-time; `objectif` the yearly objective in cents (0 or more).
-StatsPilotage calculerPilotage(const QList<LigneDevis>& lignes, const QDateTime& reference, qint64 objectif);
+StatsPilotage calculerPilotage(const ListePartagee<LigneDevis>& lignes, const QDateTime& reference, qint64 objectif);
 
 // Mean accepted amount per quote of the row, in cents; 0 without a row or without quotes.
 double caMoyen(const std::optional<LigneRenta>& ligne);

@@ -25,7 +25,7 @@ void TotalRecap::absorber(const TotalRecap& autre) {
     calcul::ajouter(minutes, autre.minutes);
 }
 
-RecapAgrege agregerRecap(const QList<LigneDevis>& lignes) {
+RecapAgrege agregerRecap(const ListePartagee<LigneDevis>& lignes) {
     RecapAgrege recap;
     // One ordered map of (year, month), and the last month met kept at hand: lines of one month
     // often follow each other, and the calendar fields are read once per line.

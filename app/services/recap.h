@@ -36,4 +36,4 @@ struct RecapAgrege {
 };
 
 // Quotes without dateRdv count nowhere, not even in the overall total.
-RecapAgrege agregerRecap(const QList<LigneDevis>& lignes);
+RecapAgrege agregerRecap(const ListePartagee<LigneDevis>& lignes);

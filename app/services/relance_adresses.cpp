@@ -11,7 +11,7 @@ std::optional<QDateTime> versQDateTime(const std::optional<DateHeure>& d) {
 
 }  // namespace
 
-std::vector<RelanceAdresse> calculerRelancesAdresses(const QList<GroupePatient>& groupes,
+std::vector<RelanceAdresse> calculerRelancesAdresses(const ListePartagee<GroupePatient>& groupes,
                                                      const QHash<qint64, QString>& correspondants,
                                                      const QDateTime& reference) {
     std::vector<RelanceAdresse> relances;

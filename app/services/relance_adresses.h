@@ -20,6 +20,6 @@ struct RelanceAdresse {
 
 // One row per referred quote kept, rows without a specialist date first, then by that date;
 // equal rows keep their input order. `correspondants` maps a specialist id to its name.
-std::vector<RelanceAdresse> calculerRelancesAdresses(const QList<GroupePatient>& groupes,
+std::vector<RelanceAdresse> calculerRelancesAdresses(const ListePartagee<GroupePatient>& groupes,
                                                      const QHash<qint64, QString>& correspondants,
                                                      const QDateTime& reference);

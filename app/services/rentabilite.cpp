@@ -38,7 +38,7 @@ struct Rangs {
 // `cle(ligne, ajouter)` calls `ajouter(libelle)` once per label of the line (none, one, or
 // several, repeats included).
 template <typename Cle>
-std::vector<LigneRenta> agreger(const QList<LigneDevis>& lignes, Cle&& cle) {
+std::vector<LigneRenta> agreger(const ListePartagee<LigneDevis>& lignes, Cle&& cle) {
     Rangs r;
     for (const LigneDevis& l : lignes) cle(l, [&](const QString& libelle) { r.ajouter(libelle, l.devis); });
     return std::move(r.rangs);
@@ -95,7 +95,7 @@ bool estRentable(const Devis& d) {
 }
 }  // namespace
 
-QList<LigneDevis> devisRentables(const QList<LigneDevis>& lignes) {
+QList<LigneDevis> devisRentables(const ListePartagee<LigneDevis>& lignes) {
     // One pass over the lines: at tens of thousands of 300-byte records the time goes into
     // reading and copying memory, so a counting pass first would cost as much as it saves.
     QList<LigneDevis> gardees;
@@ -137,15 +137,15 @@ const QString& libelleTranche(const Devis& d) { return libellesTranchesMontant()
 
 }  // namespace
 
-std::vector<LigneRenta> rentaParActe(const QList<LigneDevis>& lignes, std::optional<qsizetype> limite) {
+std::vector<LigneRenta> rentaParActe(const ListePartagee<LigneDevis>& lignes, std::optional<qsizetype> limite) {
     return parHeureDecroissante(agreger(lignes, [](const LigneDevis& l, auto&& ajouter) { parActe(l, ajouter); }), limite);
 }
 
-std::vector<LigneRenta> actesChronophages(const QList<LigneDevis>& lignes) {
+std::vector<LigneRenta> actesChronophages(const ListePartagee<LigneDevis>& lignes) {
     return plusDeMinutes(agreger(lignes, [](const LigneDevis& l, auto&& ajouter) { parActe(l, ajouter); }));
 }
 
-std::vector<LigneRenta> rentaParTranche(const QList<LigneDevis>& lignes) {
+std::vector<LigneRenta> rentaParTranche(const ListePartagee<LigneDevis>& lignes) {
     return enTranches(agreger(lignes, [&](const LigneDevis& l, auto&& ajouter) { ajouter(libelleTranche(l.devis)); }));
 }
 
@@ -189,7 +189,7 @@ const QString& libelleAge(const LigneDevis& l, const QDateTime& reference, const
 
 }  // namespace
 
-std::vector<LigneRenta> rentaParAge(const QList<LigneDevis>& lignes, const QDateTime& reference,
+std::vector<LigneRenta> rentaParAge(const ListePartagee<LigneDevis>& lignes, const QDateTime& reference,
                                     const QStringList& libellesTranches, const QString& libelleInconnu) {
     const QStringList ordre = ordreAges(libellesTranches, libelleInconnu);
     std::vector<LigneRenta> rangs =
@@ -244,7 +244,7 @@ struct ParMois {
 
 }  // namespace
 
-std::vector<AnneeRenta> rentaParMoisGroupe(const QList<LigneDevis>& lignes, const QString& locale) {
+std::vector<AnneeRenta> rentaParMoisGroupe(const ListePartagee<LigneDevis>& lignes, const QString& locale) {
     ParMois p(locale);
     for (const LigneDevis& l : lignes) p.ajouter(l.devis);
     return p.annees();
@@ -271,7 +271,7 @@ std::optional<FenetreAnnees> fenetreDe(const std::optional<PeriodeDevis>& period
 
 }  // namespace
 
-std::optional<FenetreAnnees> fenetreAnneesCompletes(const QList<LigneDevis>& lignes) {
+std::optional<FenetreAnnees> fenetreAnneesCompletes(const ListePartagee<LigneDevis>& lignes) {
     return fenetreDe(periodeDevis(lignes));
 }
 
@@ -297,13 +297,13 @@ std::optional<FenetreAnnees> fenetreDe(const std::optional<PeriodeDevis>& period
 
 }  // namespace
 
-std::optional<PeriodeDevis> periodeDevis(const QList<LigneDevis>& lignes) {
+std::optional<PeriodeDevis> periodeDevis(const ListePartagee<LigneDevis>& lignes) {
     Etendue e;
     for (const LigneDevis& l : lignes) e.ajouter(l.devis);
     return e.periode();
 }
 
-std::vector<StatMoisCalendaire> moisLesPlusRentables(const QList<LigneDevis>& lignes) {
+std::vector<StatMoisCalendaire> moisLesPlusRentables(const ListePartagee<LigneDevis>& lignes) {
     const std::optional<FenetreAnnees> fenetre = fenetreAnneesCompletes(lignes);
     if (!fenetre) return {};
     std::vector<StatMoisCalendaire> mois(12);
@@ -321,7 +321,7 @@ std::vector<StatMoisCalendaire> moisLesPlusRentables(const QList<LigneDevis>& li
     return mois;
 }
 
-TablesRenta tablesRenta(const QList<LigneDevis>& lignes, const Intervalle& intervalle, const QDateTime& reference,
+TablesRenta tablesRenta(const ListePartagee<LigneDevis>& lignes, const Intervalle& intervalle, const QDateTime& reference,
                         const QStringList& libellesTranches, const QString& libelleInconnu, const QString& locale) {
     TablesRenta t;
     const QStringList ages = ordreAges(libellesTranches, libelleInconnu);

@@ -61,22 +61,22 @@ struct AnneeRenta {
 const QStringList& libellesTranchesMontant();
 
 // The lines whose quote is accepted or partial and has at least one estimated minute, in order.
-QList<LigneDevis> devisRentables(const QList<LigneDevis>& lignes);
+QList<LigneDevis> devisRentables(const ListePartagee<LigneDevis>& lignes);
 
 // One row per act label (each act receives its whole quote; a label listed twice counts twice),
 // highest parHeure first (a row without one counts as -1), ties in first-met order; at most
 // `limite` rows, every row when `limite` is none.
-std::vector<LigneRenta> rentaParActe(const QList<LigneDevis>& lignes, std::optional<qsizetype> limite = 12);
+std::vector<LigneRenta> rentaParActe(const ListePartagee<LigneDevis>& lignes, std::optional<qsizetype> limite = 12);
 
 // The act rows, most minutes first, ties in first-met order, at most 12.
-std::vector<LigneRenta> actesChronophages(const QList<LigneDevis>& lignes);
+std::vector<LigneRenta> actesChronophages(const ListePartagee<LigneDevis>& lignes);
 
 // Exactly four rows, one per amount band of montantDevis, in band order.
-std::vector<LigneRenta> rentaParTranche(const QList<LigneDevis>& lignes);
+std::vector<LigneRenta> rentaParTranche(const ListePartagee<LigneDevis>& lignes);
 
 // Rows of the age bands met (up to 29, 30 to 49, 50 to 69, 70 and over, labelled by
 // `libellesTranches` in that order), then the patients without a birth date under `libelleInconnu`.
-std::vector<LigneRenta> rentaParAge(const QList<LigneDevis>& lignes, const QDateTime& reference,
+std::vector<LigneRenta> rentaParAge(const ListePartagee<LigneDevis>& lignes, const QDateTime& reference,
                                     const QStringList& libellesTranches, const QString& libelleInconnu);
 
 // Whole years of age on the reference date: one less before that year's birthday (a 29 February
@@ -89,17 +89,17 @@ QString nomMois(int mois, const QString& locale);
 
 // Month rows per year, years newest first and months newest first, labelled with the month's name
 // in `locale` ("fr", "en", ...), first letter upper-cased. Lines without dateRdv are left out.
-std::vector<AnneeRenta> rentaParMoisGroupe(const QList<LigneDevis>& lignes, const QString& locale);
+std::vector<AnneeRenta> rentaParMoisGroupe(const ListePartagee<LigneDevis>& lignes, const QString& locale);
 
 // The span of the appointments; none when no line has a dateRdv.
-std::optional<PeriodeDevis> periodeDevis(const QList<LigneDevis>& lignes);
+std::optional<PeriodeDevis> periodeDevis(const ListePartagee<LigneDevis>& lignes);
 
 // The complete-years window of the appointments; none when not even one window year is complete.
-std::optional<FenetreAnnees> fenetreAnneesCompletes(const QList<LigneDevis>& lignes);
+std::optional<FenetreAnnees> fenetreAnneesCompletes(const ListePartagee<LigneDevis>& lignes);
 
 // The twelve calendar months, January first, with the net margin of the window's quotes (from
 // `debut` to the end of `fin`'s day); empty without a complete-years window.
-std::vector<StatMoisCalendaire> moisLesPlusRentables(const QList<LigneDevis>& lignes);
+std::vector<StatMoisCalendaire> moisLesPlusRentables(const ListePartagee<LigneDevis>& lignes);
 
 // Every table above over the lines of `lignes` in `intervalle` that devisRentables keeps, in one
 // pass over them: the acts (12 rows), the time per act, the amount and age bands, the month rows,
@@ -114,5 +114,5 @@ struct TablesRenta {
     std::optional<FenetreAnnees> fenetre;
     std::vector<StatMoisCalendaire> moisRentables;  // empty without a window
 };
-TablesRenta tablesRenta(const QList<LigneDevis>& lignes, const Intervalle& intervalle, const QDateTime& reference,
+TablesRenta tablesRenta(const ListePartagee<LigneDevis>& lignes, const Intervalle& intervalle, const QDateTime& reference,
                         const QStringList& libellesTranches, const QString& libelleInconnu, const QString& locale);

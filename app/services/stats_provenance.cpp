@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-StatsProvenance calculerStatsProvenance(const QList<GroupePatient>& groupes) {
+StatsProvenance calculerStatsProvenance(const ListePartagee<GroupePatient>& groupes) {
     StatsProvenance stats;
     stats.nbPatients = groupes.size();
     // Slot per provenance value, the last one for none; -1 until met.

@@ -19,4 +19,4 @@ struct StatsProvenance {
     qint64 nbPatients = 0;               // every group given, with or without quotes
 };
 
-StatsProvenance calculerStatsProvenance(const QList<GroupePatient>& groupes);
+StatsProvenance calculerStatsProvenance(const ListePartagee<GroupePatient>& groupes);

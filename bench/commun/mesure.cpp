@@ -5,8 +5,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTimer>
 #include <algorithm>
+#include <unistd.h>
 
 namespace bench {
 
@@ -50,6 +52,36 @@ double picMemoireMo() {
         return kilo.toDouble() / 1024.0;
     }
     return -1;
+}
+
+double ageProcessusMs() {
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    QFile uptime(QStringLiteral("/proc/uptime"));
+    if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray s = stat.readAll();
+    const QList<QByteArray> champs = s.mid(s.lastIndexOf(')') + 2).split(' ');
+    const double debut = champs.value(19).toDouble() / double(sysconf(_SC_CLK_TCK));
+    const double maintenant = uptime.readAll().split(' ').value(0).toDouble();
+    return (maintenant - debut) * 1000.0;
+}
+
+QStringList lancerEnfant(const QString& programme, const QStringList& arguments, double* duree) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer t;
+    t.start();
+    p.start(programme, arguments);
+    p.waitForFinished(600000);
+    // Read to its end: a child that prints much is timed with its printing.
+    const QByteArray sortie = p.readAllStandardOutput();
+    if (duree) *duree = ms(t);
+    return QString::fromLatin1(sortie.left(400)).trimmed().split(u' ');
+}
+
+QString chargeMachine() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
+    return QString::fromLatin1(f.readAll()).trimmed();
 }
 
 void attendre(const std::function<bool()>& condition) {

@@ -4,8 +4,10 @@
 #include "donnees/base_de_donnees.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdio>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 class QElapsedTimer;
@@ -28,6 +30,14 @@ double medianeMs(int fois, const std::function<void()>& travail);
 // Peak resident memory of the process so far (VmHWM), in megabytes; -1 when unknown.
 double picMemoireMo();
 
+// The process's age in milliseconds, from the kernel's start time of this process.
+double ageProcessusMs();
+// Runs this or another program as a child to its end; answers the words it printed (and its
+// wall time in `duree`).
+QStringList lancerEnfant(const QString& programme, const QStringList& arguments, double* duree = nullptr);
+// The machine's load, as /proc/loadavg gives it.
+QString chargeMachine();
+
 // Runs the event loop until `condition` holds (benchmarks only: the program never does this).
 void attendre(const std::function<bool()>& condition);
 
@@ -36,13 +46,26 @@ void attendre(const std::function<bool()>& condition);
 // posted meanwhile.
 void calmer(BaseDeDonnees& base);
 
+// The list type a live query of records T delivers: shared blocks for the three joined reads.
+template <typename T>
+struct ListeLivreeDe {
+    using type = QList<T>;
+};
+template <typename T>
+    requires std::is_same_v<T, LigneDevis> || std::is_same_v<T, GroupePatient> || std::is_same_v<T, DevisAvecPaiements>
+struct ListeLivreeDe<T> {
+    using type = ListePartagee<T>;
+};
+template <typename T>
+using ListeLivree = typename ListeLivreeDe<T>::type;
+
 // The first list a live query delivers (empty after a failure, which is printed), the query then
 // stopped: `abonner` subscribes with the callback it is given.
 template <typename T, typename Abonner>
-QList<T> premiereLivraison(Abonner abonner) {
-    QList<T> valeur;
+ListeLivree<T> premiereLivraison(Abonner abonner) {
+    ListeLivree<T> valeur;
     bool recu = false;
-    Abonnement a = abonner([&](const Resultat<QList<T>>& r) {
+    Abonnement a = abonner([&](const Resultat<ListeLivree<T>>& r) {
         if (r.ok()) valeur = r.valeur();
         else std::fprintf(stderr, "échec : %s\n", r.erreur().what());
         recu = true;

@@ -26,7 +26,7 @@ qint64 devis(BaseDeDonnees& b, qint64 patientId, std::optional<QDateTime> rdv = 
     return attendreFutur(b.creerDevis(c));
 }
 
-QStringList noms(const QList<GroupePatient>& groupes) {
+QStringList noms(const ListePartagee<GroupePatient>& groupes) {
     QStringList l;
     for (const auto& g : groupes) l.append(g.patient.nom + u'/' + QString::number(g.devis.size()));
     return l;
@@ -34,9 +34,9 @@ QStringList noms(const QList<GroupePatient>& groupes) {
 
 TEST(Lectures, TablesVides) {
     BaseTemporaire b;
-    Collecte<QList<GroupePatient>> groupes;
-    Collecte<QList<LigneDevis>> lignes;
-    Collecte<QList<DevisAvecPaiements>> suivi;
+    Collecte<ListePartagee<GroupePatient>> groupes;
+    Collecte<ListePartagee<LigneDevis>> lignes;
+    Collecte<ListePartagee<DevisAvecPaiements>> suivi;
     Collecte<QList<Frais>> frais;
     Collecte<std::optional<Patient>> unPatient;
     suivre(groupes, [&](auto r) { return b->observerPatientsAvecDevis(nullptr, r); });
@@ -103,7 +103,7 @@ TEST(Lectures, PatientsAvecDevisGroupesDansLOrdreDesNoms) {
     devis(*b, dupont2);
     devis(*b, dupont1);
     devis(*b, zola);
-    Collecte<QList<GroupePatient>> groupes;
+    Collecte<ListePartagee<GroupePatient>> groupes;
     suivre(groupes, [&](auto r) { return b->observerPatientsAvecDevis(nullptr, r); });
     calmer(*b);
     ASSERT_EQ(groupes.nombre(), 1);
@@ -196,7 +196,7 @@ TEST(Lectures, SuiviPaiementsUnGroupeParDevisAccepte) {
     devis(*b, abel);                          // pending
     devis(*b, abel, std::nullopt, 0);         // declined
     for (qint64 m : {100, 200, 700}) attendreFutur(b->ajouterPaiement(troisVersements, m, std::nullopt, std::nullopt));
-    Collecte<QList<DevisAvecPaiements>> suivi;
+    Collecte<ListePartagee<DevisAvecPaiements>> suivi;
     suivre(suivi, [&](auto r) { return b->observerSuiviPaiements(nullptr, r); });
     calmer(*b);
     ASSERT_EQ(suivi.dernier().size(), 2);
@@ -213,7 +213,7 @@ TEST(Lectures, TousLesDevisSansLesOrphelins) {
     devis(*b, p);
     Brut brut(b.chemin);
     brut.exec("INSERT INTO table_devis (patient_id) VALUES (999)");
-    Collecte<QList<LigneDevis>> lignes;
+    Collecte<ListePartagee<LigneDevis>> lignes;
     suivre(lignes, [&](auto r) { return b->observerTousLesDevis(nullptr, r); });
     calmer(*b);
     ASSERT_EQ(lignes.dernier().size(), 1);
@@ -389,7 +389,7 @@ TEST(Reveil, RafaleRegroupeeDernierEtatLivre) {
     BaseTemporaire b;
     const qint64 p = patient(*b, "A");
     const qint64 d = devis(*b, p);
-    Collecte<QList<LigneDevis>> lignes;
+    Collecte<ListePartagee<LigneDevis>> lignes;
     suivre(lignes, [&](auto r) { return b->observerTousLesDevis(nullptr, r); });
     calmer(*b);
     // The worker waits until the whole burst is queued behind it.
@@ -405,7 +405,7 @@ TEST(Reveil, RafaleRegroupeeDernierEtatLivre) {
 
 TEST(Reveil, TransactionEchoueeNeReveillePersonne) {
     BaseTemporaire b;
-    Collecte<QList<GroupePatient>> groupes;
+    Collecte<ListePartagee<GroupePatient>> groupes;
     suivre(groupes, [&](auto r) { return b->observerPatientsAvecDevis(nullptr, r); });
     calmer(*b);
     auto f = b->executerEnTransaction([](Connexion& cx) {
@@ -475,7 +475,7 @@ TEST(Abonnements, EchecLivreEtResteVivante) {
 
 TEST(Abonnements, FinDeLAbonnementOuDuContexte) {
     BaseTemporaire b;
-    Collecte<QList<GroupePatient>> annule;
+    Collecte<ListePartagee<GroupePatient>> annule;
     suivre(annule, [&](auto r) { return b->observerPatientsAvecDevis(nullptr, r); });
     int avecContexte = 0;
     auto contexte = std::make_unique<QObject>();

@@ -6,6 +6,7 @@
 #include "donnees/schema.h"
 #include "outils_base.h"
 
+#include <atomic>
 #include <functional>
 
 using namespace test;
@@ -55,21 +56,21 @@ Ids remplir(BaseDeDonnees& b) {
     return ids;
 }
 
-bool egaux(const QList<GroupePatient>& a, const QList<GroupePatient>& b) {
+bool egaux(const ListePartagee<GroupePatient>& a, const ListePartagee<GroupePatient>& b) {
     if (a.size() != b.size()) return false;
     for (qsizetype i = 0; i < a.size(); ++i)
         if (!(a[i].patient == b[i].patient) || a[i].devis != b[i].devis) return false;
     return true;
 }
 
-bool egaux(const QList<LigneDevis>& a, const QList<LigneDevis>& b) {
+bool egaux(const ListePartagee<LigneDevis>& a, const ListePartagee<LigneDevis>& b) {
     if (a.size() != b.size()) return false;
     for (qsizetype i = 0; i < a.size(); ++i)
         if (!(a[i].devis == b[i].devis) || !(a[i].patient == b[i].patient)) return false;
     return true;
 }
 
-std::string ordre(const QList<DevisAvecPaiements>& l) {
+std::string ordre(const ListePartagee<DevisAvecPaiements>& l) {
     std::string s;
     for (const auto& g : l) {
         s += std::to_string(g.patient.id) + ":" + std::to_string(g.devis.id) + "(";
@@ -79,7 +80,7 @@ std::string ordre(const QList<DevisAvecPaiements>& l) {
     return s;
 }
 
-bool egaux(const QList<DevisAvecPaiements>& a, const QList<DevisAvecPaiements>& b) {
+bool egaux(const ListePartagee<DevisAvecPaiements>& a, const ListePartagee<DevisAvecPaiements>& b) {
     if (a.size() != b.size()) return false;
     for (qsizetype i = 0; i < a.size(); ++i)
         if (!(a[i].devis == b[i].devis) || !(a[i].patient == b[i].patient) || a[i].paiements != b[i].paiements)
@@ -90,7 +91,7 @@ bool egaux(const QList<DevisAvecPaiements>& a, const QList<DevisAvecPaiements>& 
 // How many elements of `nouveau` still hold the very texts of an element of `avant`: a full read
 // makes every text anew, a patched result keeps those of the rows it did not read again.
 template <typename Element>
-int partages(const QList<Element>& avant, const QList<Element>& nouveau) {
+int partages(const ListePartagee<Element>& avant, const ListePartagee<Element>& nouveau) {
     QSet<const void*> textes;
     for (const Element& e : avant) textes.insert(e.patient.nom.constData());
     int n = 0;
@@ -201,9 +202,9 @@ std::vector<Ecriture> ecritures() {
 TEST(Rapiecage, ResultatRapieceEgalALaLectureComplete) {
     BaseTemporaire b;
     Ids ids = remplir(*b);
-    Collecte<QList<GroupePatient>> groupes;
-    Collecte<QList<LigneDevis>> lignes;
-    Collecte<QList<DevisAvecPaiements>> suivi;
+    Collecte<ListePartagee<GroupePatient>> groupes;
+    Collecte<ListePartagee<LigneDevis>> lignes;
+    Collecte<ListePartagee<DevisAvecPaiements>> suivi;
     suivre(groupes, [&](auto r) { return b->observerPatientsAvecDevis(nullptr, r); });
     suivre(lignes, [&](auto r) { return b->observerTousLesDevis(nullptr, r); });
     suivre(suivi, [&](auto r) { return b->observerSuiviPaiements(nullptr, r); });
@@ -212,9 +213,9 @@ TEST(Rapiecage, ResultatRapieceEgalALaLectureComplete) {
 
     for (const Ecriture& e : ecritures()) {
         SCOPED_TRACE(e.nom);
-        const QList<GroupePatient> groupesAvant = groupes.dernier();
-        const QList<LigneDevis> lignesAvant = lignes.dernier();
-        const QList<DevisAvecPaiements> suiviAvant = suivi.dernier();
+        const ListePartagee<GroupePatient> groupesAvant = groupes.dernier();
+        const ListePartagee<LigneDevis> lignesAvant = lignes.dernier();
+        const ListePartagee<DevisAvecPaiements> suiviAvant = suivi.dernier();
         e.faire(*b, ids);
         calmer(*b);
         const auto complets = attendreFutur(b->executer(lecture::patientsAvecDevis));
@@ -238,13 +239,13 @@ TEST(Rapiecage, ResultatRapieceEgalALaLectureComplete) {
 TEST(Rapiecage, GroupesIntactsPartagesSansCopie) {
     BaseTemporaire b;
     Ids ids = remplir(*b);
-    Collecte<QList<GroupePatient>> groupes;
+    Collecte<ListePartagee<GroupePatient>> groupes;
     suivre(groupes, [&](auto r) { return b->observerPatientsAvecDevis(nullptr, r); });
     calmer(*b);
-    const QList<GroupePatient> avant = groupes.dernier();
+    const ListePartagee<GroupePatient> avant = groupes.dernier();
     attendreFutur(b->majDevis(ids.devis[0], modification([](TableDevisCompanion& c) { c.montantDevis = 5; })));
     calmer(*b);
-    const QList<GroupePatient>& apres = groupes.dernier();
+    const ListePartagee<GroupePatient>& apres = groupes.dernier();
     ASSERT_EQ(apres.size(), avant.size());
     int intacts = 0;
     for (qsizetype i = 0; i < avant.size(); ++i) {
@@ -256,6 +257,86 @@ TEST(Rapiecage, GroupesIntactsPartagesSansCopie) {
         ++intacts;
     }
     EXPECT_EQ(intacts, avant.size() - 1);
+}
+
+// A practice of several hundred blocks: each write rebuilds the few blocks it touched, whatever
+// their place (first, last, across a boundary), and the result still equals a full read.
+template <typename Element>
+int blocsPartages(const ListePartagee<Element>& avant, const ListePartagee<Element>& apres) {
+    QSet<const void*> blocs;
+    for (const auto& b : avant.blocs()) blocs.insert(b.get());
+    int n = 0;
+    for (const auto& b : apres.blocs()) n += blocs.contains(b.get());
+    return n;
+}
+
+TEST(Rapiecage, GrandeListeSeulsLesBlocsTouchesRefaits) {
+    BaseTemporaire b;
+    // 600 patients by name, 3 quotes each, one instalment per accepted quote.
+    attendreFutur(b->executerEnTransaction([](Connexion& cx) {
+        for (int i = 0; i < 600; ++i) {
+            cx.requete("INSERT INTO table_patients (nom, prenom) VALUES (?, 'x')")
+                .lier({QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0'))})
+                .executer();
+            const qint64 p = cx.dernierIdInsere();
+            for (int k = 0; k < 3; ++k) {
+                cx.requete("INSERT INTO table_devis (patient_id, montant_devis, montant_accepte) VALUES (?, 100, ?)")
+                    .lier({p, qint64(k == 0 ? 100 : 0)})
+                    .executer();
+                if (k == 0)
+                    cx.requete("INSERT INTO table_paiements (devis_id, montant) VALUES (?, 10)")
+                        .lier({cx.dernierIdInsere()})
+                        .executer();
+            }
+        }
+    }));
+    Collecte<ListePartagee<GroupePatient>> groupes;
+    Collecte<ListePartagee<LigneDevis>> lignes;
+    Collecte<ListePartagee<DevisAvecPaiements>> suivi;
+    suivre(groupes, [&](auto r) { return b->observerPatientsAvecDevis(nullptr, r); });
+    suivre(lignes, [&](auto r) { return b->observerTousLesDevis(nullptr, r); });
+    suivre(suivi, [&](auto r) { return b->observerSuiviPaiements(nullptr, r); });
+    calmer(*b);
+    ASSERT_GT(lignes.dernier().nombreBlocs(), 10);
+    ASSERT_GT(groupes.dernier().nombreBlocs(), 3);
+
+    const auto sql = [&](const char* texte) {
+        return [texte](Connexion& cx) { cx.requete(texte).executer(); };
+    };
+    struct Cas {
+        const char* nom;
+        std::function<void(Connexion&)> faire;
+    };
+    const std::vector<Cas> cas = {
+        {"premier devis changé", sql("UPDATE table_devis SET montant_devis = 7 WHERE id = 1")},
+        {"dernier devis changé", sql("UPDATE table_devis SET commentaires = 'fin' WHERE id = 1800")},
+        {"patient renommé vers le début", sql("UPDATE table_patients SET nom = 'A' WHERE id = 450")},
+        {"patient renommé vers la fin", sql("UPDATE table_patients SET nom = 'Z' WHERE id = 3")},
+        {"devis déplacé loin", sql("UPDATE table_devis SET patient_id = 599 WHERE id = 4")},
+        {"patient ajouté au milieu", sql("INSERT INTO table_patients (nom, prenom) VALUES ('P0300', 'a')")},
+        {"devis ajouté", sql("INSERT INTO table_devis (patient_id, montant_devis, montant_accepte) VALUES (2, 5, 5)")},
+        {"paiement ajouté", sql("INSERT INTO table_paiements (devis_id, montant) VALUES (901, 3)")},
+        {"patient supprimé", sql("DELETE FROM table_patients WHERE id = 200")},
+        {"devis d'un bloc entier supprimés", sql("DELETE FROM table_devis WHERE id BETWEEN 1000 AND 1200")},
+        {"devis refusé sort du suivi", sql("UPDATE table_devis SET montant_accepte = 0 WHERE id = 1501")},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const auto groupesAvant = groupes.dernier();
+        const auto lignesAvant = lignes.dernier();
+        const auto suiviAvant = suivi.dernier();
+        attendreFutur(b->executer(c.faire));
+        calmer(*b);
+        EXPECT_TRUE(egaux(groupes.dernier(), attendreFutur(b->executer(lecture::patientsAvecDevis))));
+        EXPECT_TRUE(egaux(lignes.dernier(), attendreFutur(b->executer(lecture::tousLesDevis))));
+        EXPECT_TRUE(egaux(suivi.dernier(), attendreFutur(b->executer(lecture::suiviPaiements))));
+        // Few blocks rebuilt: one write touches a handful, a rename two (where it was, where it goes).
+        EXPECT_GE(blocsPartages(groupesAvant, groupes.dernier()), groupesAvant.nombreBlocs() - 3);
+        EXPECT_GE(blocsPartages(suiviAvant, suivi.dernier()), suiviAvant.nombreBlocs() - 3);
+        if (std::string(c.nom) != "devis d'un bloc entier supprimés") {
+            EXPECT_GE(blocsPartages(lignesAvant, lignes.dernier()), lignesAvant.nombreBlocs() - 4);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -330,8 +411,8 @@ TEST(Suspension, ZoneCacheeGardeLaDerniereLivraison) {
     QObject zone;
     auto* dedans = new QObject(&zone);
     QObject dehors;
-    Collecte<QList<GroupePatient>> cache;
-    Collecte<QList<GroupePatient>> visible;
+    Collecte<ListePartagee<GroupePatient>> cache;
+    Collecte<ListePartagee<GroupePatient>> visible;
     suivre(cache, [&](auto r) { return b->observerPatientsAvecDevis(dedans, r); });
     suivre(visible, [&](auto r) { return b->observerPatientsAvecDevis(&dehors, r); });
     calmer(*b);
@@ -349,6 +430,118 @@ TEST(Suspension, ZoneCacheeGardeLaDerniereLivraison) {
     EXPECT_EQ(cache.dernier().size(), 2);
     b->suspendreLivraisons(&zone, false);
     EXPECT_EQ(cache.nombre(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A live query of one's own that counts its runs on the worker: the number of patients.
+struct Compteur {
+    std::shared_ptr<std::atomic<int>> lectures = std::make_shared<std::atomic<int>>(0);
+
+    Abonnement observer(BaseDeDonnees& b, const QString& cle, QObject* contexte, BaseDeDonnees::Rappel<qint64> rappel) {
+        return b.observer<qint64>(
+            cle, tables::patients,
+            [n = lectures](Connexion& cx) -> qint64 {
+                ++*n;
+                auto q = cx.requete("SELECT COUNT(*) FROM table_patients");
+                q.suivante();
+                return q.entier(0);
+            },
+            contexte, std::move(rappel));
+    }
+};
+
+// A query whose only subscriber is hidden is not run, however many writes come; shown again, it
+// runs once and delivers the current count.
+TEST(Suspension, RequeteCacheeAttendQuOnLaMontre) {
+    BaseTemporaire b;
+    QObject zone;
+    auto* ecran = new QObject(&zone);
+    Compteur compteur;
+    Collecte<qint64> cachee;
+    b->suspendreLivraisons(&zone, true);
+    suivre(cachee, [&](auto r) { return compteur.observer(*b, QStringLiteral("compte"), ecran, r); });
+    calmer(*b);
+    nouveauPatient(*b, QStringLiteral("Un"), QStringLiteral("A"));
+    nouveauPatient(*b, QStringLiteral("Deux"), QStringLiteral("B"));
+    calmer(*b);
+    EXPECT_EQ(*compteur.lectures, 0);
+    EXPECT_EQ(cachee.nombre(), 0);
+
+    b->suspendreLivraisons(&zone, false);
+    calmer(*b);
+    EXPECT_EQ(*compteur.lectures, 1);
+    ASSERT_EQ(cachee.nombre(), 1);
+    EXPECT_EQ(cachee.dernier(), 2);
+
+    // Hidden again after it ran: a write leaves it stale; shown, it gets the fresh count.
+    b->suspendreLivraisons(&zone, true);
+    nouveauPatient(*b, QStringLiteral("Trois"), QStringLiteral("C"));
+    calmer(*b);
+    EXPECT_EQ(*compteur.lectures, 1);
+    EXPECT_EQ(cachee.nombre(), 1);
+    b->suspendreLivraisons(&zone, false);
+    calmer(*b);
+    EXPECT_EQ(*compteur.lectures, 2);
+    ASSERT_EQ(cachee.nombre(), 2);
+    EXPECT_EQ(cachee.dernier(), 3);
+}
+
+// A held delivery that a later write made outdated is dropped: shown again, the screen gets only
+// the fresh result, never the old one first.
+TEST(Suspension, LivraisonTenueDepasseeEstOubliee) {
+    BaseTemporaire b;
+    QObject zone;
+    auto* ecran = new QObject(&zone);
+    Compteur compteur;
+    Collecte<qint64> visible, cachee;
+    suivre(visible, [&](auto r) { return compteur.observer(*b, QStringLiteral("compte"), nullptr, r); });
+    suivre(cachee, [&](auto r) { return compteur.observer(*b, QStringLiteral("compte"), ecran, r); });
+    calmer(*b);
+    ASSERT_EQ(cachee.nombre(), 1);
+    b->suspendreLivraisons(&zone, true);
+    nouveauPatient(*b, QStringLiteral("Un"), QStringLiteral("A"));
+    calmer(*b);  // run for the shown one, held for the hidden one
+    EXPECT_EQ(visible.nombre(), 2);
+    visible.abonnement.annuler();
+    nouveauPatient(*b, QStringLiteral("Deux"), QStringLiteral("B"));
+    calmer(*b);
+    b->suspendreLivraisons(&zone, false);
+    calmer(*b);
+    ASSERT_EQ(cachee.nombre(), 2);
+    EXPECT_EQ(cachee.dernier(), 2);
+}
+
+// Screens built together and hidden before the group ends (as at start-up): only the shown one's
+// query runs; the hidden one's runs when it is shown, after the shown one was delivered.
+TEST(Suspension, RegroupementNeCalculeQueCeQuiEstMontre) {
+    BaseTemporaire b;
+    QObject montre;
+    QObject zone;
+    auto* cache = new QObject(&zone);
+    Compteur compteurMontre, compteurCache;
+    std::vector<std::string> ordre;
+    const auto noter = [&ordre](const char* nom) { return [&ordre, nom](const Resultat<qint64>&) { ordre.push_back(nom); }; };
+    Abonnement a, c;
+    {
+        const BaseDeDonnees::Regroupement regroupement(*b);
+        a = compteurMontre.observer(*b, QStringLiteral("montre"), &montre, noter("montre"));
+        c = compteurCache.observer(*b, QStringLiteral("cache"), cache, noter("cache"));
+        b->suspendreLivraisons(&zone, true);
+    }
+    calmer(*b);
+    EXPECT_EQ(*compteurMontre.lectures, 1);
+    EXPECT_EQ(*compteurCache.lectures, 0);
+    nouveauPatient(*b, QStringLiteral("Un"), QStringLiteral("A"));
+    calmer(*b);
+    EXPECT_EQ(*compteurMontre.lectures, 2);
+    EXPECT_EQ(*compteurCache.lectures, 0);
+    b->suspendreLivraisons(&zone, false);
+    calmer(*b);
+    EXPECT_EQ(*compteurCache.lectures, 1);
+    EXPECT_EQ(ordre, (std::vector<std::string>{"montre", "montre", "cache"}));
 }
 
 }  // namespace

@@ -387,7 +387,7 @@ TEST_P(RestaurationRefusee, RienNeChange) {
     const std::vector<std::string> avant = instantane(brut);
     const json doc = json::parse(GetParam().document);
 
-    Collecte<QList<GroupePatient>> patients;
+    Collecte<ListePartagee<GroupePatient>> patients;
     suivre(patients, [&](auto r) { return b->observerPatientsAvecDevis(nullptr, r); });
     calmer(*b);
     const int livraisons = patients.nombre();
@@ -464,7 +464,7 @@ TEST(RestaurationSauvegarde, LesEcransVoientLesDonneesRestaurees) {
     BaseTemporaire b;
     Brut brut(b.chemin);
     remplir(*b);
-    Collecte<QList<GroupePatient>> patients;
+    Collecte<ListePartagee<GroupePatient>> patients;
     Collecte<QList<Acte>> actes;
     suivre(patients, [&](auto r) { return b->observerPatientsAvecDevis(nullptr, r); });
     suivre(actes, [&](auto r) { return b->observerActes(nullptr, r); });

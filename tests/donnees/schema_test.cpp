@@ -156,7 +156,7 @@ TEST_P(MiseANiveau, GardeLesDonneesEtAjouteLesColonnesALaFin) {
             return cx.requete("SELECT 1").suivante();
         }));
         EXPECT_TRUE(lignes);
-        Collecte<QList<LigneDevis>> devis;
+        Collecte<ListePartagee<LigneDevis>> devis;
         suivre(devis, [&](auto r) { return base.observerTousLesDevis(nullptr, r); });
         calmer(base);
         ASSERT_EQ(devis.nombre(), 1);

@@ -14,7 +14,7 @@ void ajouter(QList<LigneDevis>& lignes, int annee, int n, qint64 premierId = 0, 
         lignes.append(test::ligne(Devis{.id = premierId + i, .dateRdv = le(annee, 1 + i % 12, 1 + i % 28), .dateRdvValidee = validee}));
 }
 
-QList<qint64> ids(const QList<LigneDevis>& lignes) {
+QList<qint64> ids(const ListePartagee<LigneDevis>& lignes) {
     QList<qint64> r;
     for (const auto& l : lignes) r.append(l.devis.id);
     return r;

@@ -9,6 +9,7 @@
 #include "vues/cadre/application.h"
 #include "vues/cadre/cycle_application.h"
 #include "vues/cadre/page_erreur.h"
+#include "vues/kit/progression.h"
 #include "vues/kit/theme.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QStringDecoder>
+#include <QVBoxLayout>
 #include <memory>
 
 OverridesCapture interpreterCapture(const QByteArray& contenu) {
@@ -117,6 +119,9 @@ private:
     }
 
     void afficher() {
+        // The screens subscribe as they are built, and all but the start section's are hidden
+        // then: their queries wait until they are shown.
+        const BaseDeDonnees::Regroupement regroupement(*base_);
         auto* application = new ApplicationSuiviPatients(*base_, sectionDepart_, options_.exportSauvegarde);
         moteur_.definirRacine(application);
         deleteLater();
@@ -146,8 +151,11 @@ void demarrer(moteur::InterfaceMoteur& moteur, OptionsDemarrage options) {
     reglages().definirMoteur(&moteur);
     EcouteurCycle::brancher(moteur);
     preparerApparence();
-    // The window stays empty until the application is shown.
-    moteur.definirRacine(new QWidget);
+    // The window shows a progress indicator until the application is shown: opening and checking
+    // a large file takes a while.
+    auto* attente = new QWidget;
+    (new QVBoxLayout(attente))->addWidget(new IndicateurProgression(attente), 0, Qt::AlignCenter);
+    moteur.definirRacine(attente);
 
     // 2. The one database object; nothing is opened before its first statement.
     QObject* proprietaire = options.proprietaireBase;

@@ -29,7 +29,7 @@
 namespace {
 // The quote lists export what they show, in the chosen format.
 ListeDevis* avecExport(ListeDevis* liste) {
-    liste->definirExport([](QWidget* ecran, const QList<LigneDevis>& lignes, ListeDevis::FormatExport format) {
+    liste->definirExport([](QWidget* ecran, const ListePartagee<LigneDevis>& lignes, ListeDevis::FormatExport format) {
         exporterDevis(ecran, lignes, format == ListeDevis::FormatExport::csv ? FormatExport::csv : FormatExport::excel);
     });
     return liste;

@@ -25,7 +25,7 @@ QList<CarteConseils> cartesParCategorie(const QList<Conseil>& conseils) {
 }
 
 ContenuConseils contenuConseils(const AppLocalizations& l, int mois, const QDateTime& maintenant,
-                                const QList<LigneDevis>& lignes) {
+                                const ListePartagee<LigneDevis>& lignes) {
     ContenuConseils contenu;
     if (!lignes.isEmpty()) {
         contenu.constats = genererConstats(l, mois, maintenant, lignes);

@@ -35,4 +35,4 @@ struct ContenuConseils {
     std::optional<QString> synthese;  // none when there is no quote
 };
 ContenuConseils contenuConseils(const AppLocalizations& l, int mois, const QDateTime& maintenant,
-                                const QList<LigneDevis>& lignes);
+                                const ListePartagee<LigneDevis>& lignes);

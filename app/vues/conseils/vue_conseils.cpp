@@ -168,7 +168,7 @@ VueConseils::VueConseils(BaseDeDonnees& base, QWidget* parent)
         retraduire();
         construire();
     });
-    abonnement_ = base_.observerTousLesDevis(this, [this](const Resultat<QList<LigneDevis>>& r) {
+    abonnement_ = base_.observerTousLesDevis(this, [this](const Resultat<ListePartagee<LigneDevis>>& r) {
         if (!r.ok()) return;
         livraison_ = r.valeur();
         aJour_ = false;

@@ -46,7 +46,7 @@ private:
     std::function<QDateTime()> horloge_;
     FenetreAnalyse fenetre_ = FenetreAnalyse::douzeMois;
     QDateTime maintenant_;
-    std::optional<QList<LigneDevis>> livraison_;
+    std::optional<ListePartagee<LigneDevis>> livraison_;
     bool aJour_ = false;
     ContenuConseils contenu_;
     CadreEcranListe* cadre_;

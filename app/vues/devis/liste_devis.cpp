@@ -279,7 +279,7 @@ QFrame* carteStat(ValeurAjustee*& libelle, ValeurAjustee*& valeur, QWidget* pare
 
 // --- Model -----------------------------------------------------------------------------------------
 
-void ModeleListeDevis::definir(const QList<LigneDevis>& lignes, std::vector<qsizetype> ordre) {
+void ModeleListeDevis::definir(const ListePartagee<LigneDevis>& lignes, std::vector<qsizetype> ordre) {
     beginResetModel();
     lignes_ = lignes;
     ordre_ = std::move(ordre);
@@ -400,7 +400,7 @@ ListeDevis::ListeDevis(BaseDeDonnees& base, PresetDevis preset, Titre titre, QWi
     retraduire();
     cadre_->afficherProgression();
     connect(&catalogueActif(), &CatalogueActif::langueChangee, this, [this] { retraduire(); });
-    abonnement_ = base_.observerTousLesDevis(this, [this](const Resultat<QList<LigneDevis>>& r) { surLivraison(r); });
+    abonnement_ = base_.observerTousLesDevis(this, [this](const Resultat<ListePartagee<LigneDevis>>& r) { surLivraison(r); });
 }
 
 void ListeDevis::construire() {
@@ -582,7 +582,7 @@ void ListeDevis::definirHorloge(std::function<QDateTime()> horloge) {
     appliquer();
 }
 
-void ListeDevis::surLivraison(const Resultat<QList<LigneDevis>>& resultat) {
+void ListeDevis::surLivraison(const Resultat<ListePartagee<LigneDevis>>& resultat) {
     // A failed read keeps what is shown.
     if (!resultat.ok()) return;
     DemandeListeDevis demande;

@@ -42,9 +42,9 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    void definir(const QList<LigneDevis>& lignes, std::vector<qsizetype> ordre);
+    void definir(const ListePartagee<LigneDevis>& lignes, std::vector<qsizetype> ordre);
     const LigneDevis& ligne(int rang) const { return lignes_.at(ordre_[std::size_t(rang)]); }
-    const QList<LigneDevis>& livrees() const { return lignes_; }
+    const ListePartagee<LigneDevis>& livrees() const { return lignes_; }
     const std::vector<qsizetype>& ordre() const { return ordre_; }
     void definirTri(const TriDevis& tri);
     const TriDevis& tri() const { return tri_; }
@@ -58,7 +58,7 @@ public:
     static std::optional<ColonneDevis> colonneTri(int colonne);
 
 private:
-    QList<LigneDevis> lignes_;
+    ListePartagee<LigneDevis> lignes_;
     std::vector<qsizetype> ordre_;
     TriDevis tri_;
 };
@@ -93,7 +93,7 @@ public:
     enum class FormatExport { csv, excel };
     // What the export menu calls: the screen (its dialogs and notification), the lines shown,
     // filtered and sorted as on screen, and the format.
-    using Export = std::function<void(QWidget* ecran, const QList<LigneDevis>& lignes, FormatExport format)>;
+    using Export = std::function<void(QWidget* ecran, const ListePartagee<LigneDevis>& lignes, FormatExport format)>;
 
     ListeDevis(BaseDeDonnees& base, PresetDevis preset, Titre titre = {}, QWidget* parent = nullptr);
 
@@ -147,7 +147,7 @@ public:
 private:
     void construire();
     void retraduire();
-    void surLivraison(const Resultat<QList<LigneDevis>>& resultat);
+    void surLivraison(const Resultat<ListePartagee<LigneDevis>>& resultat);
     void surCalcul(const DemandeListeDevis& demande, ListeDevisCalculee calcul);
     void appliquer();
     void montrer(std::vector<qsizetype> ordre);
@@ -165,7 +165,7 @@ private:
 
     FiltresDevis filtres_;
     TriDevis tri_;
-    QList<LigneDevis> livrees_;
+    ListePartagee<LigneDevis> livrees_;
     std::shared_ptr<const std::vector<ClesLigneDevis>> cles_;
     CalculArrierePlan* calcul_ = new CalculArrierePlan(this);
     bool livre_ = false;

@@ -46,14 +46,14 @@ ClesLigneDevis clesLigne(const LigneDevis& ligne) {
     return c;
 }
 
-std::vector<ClesLigneDevis> indexerLignes(const QList<LigneDevis>& lignes) {
+std::vector<ClesLigneDevis> indexerLignes(const ListePartagee<LigneDevis>& lignes) {
     std::vector<ClesLigneDevis> cles;
     cles.reserve(std::size_t(lignes.size()));
     for (const LigneDevis& l : lignes) cles.push_back(clesLigne(l));
     return cles;
 }
 
-std::vector<ClesLigneDevis> indexerLignes(const QList<LigneDevis>& lignes, const QList<LigneDevis>& avant,
+std::vector<ClesLigneDevis> indexerLignes(const ListePartagee<LigneDevis>& lignes, const ListePartagee<LigneDevis>& avant,
                                           const std::vector<ClesLigneDevis>& clesAvant) {
     if (qsizetype(clesAvant.size()) != avant.size()) return indexerLignes(lignes);
     std::vector<ClesLigneDevis> cles;
@@ -155,7 +155,7 @@ ListeDevisCalculee calculerListeDevis(const DemandeListeDevis& d) {
     return r;
 }
 
-QList<LigneDevis> filtrerEtTrierDevis(const QList<LigneDevis>& lignes, PresetDevis preset, const FiltresDevis& filtres,
+QList<LigneDevis> filtrerEtTrierDevis(const ListePartagee<LigneDevis>& lignes, PresetDevis preset, const FiltresDevis& filtres,
                                       const TriDevis& tri, const QDateTime& maintenant) {
     const std::vector<qsizetype> ordre = appliquerListeDevis(indexerLignes(lignes), preset, filtres, tri, maintenant);
     QList<LigneDevis> resultat;

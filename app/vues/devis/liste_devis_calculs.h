@@ -74,10 +74,10 @@ qint64 cleHorloge(const QDateTime& dateHeure);
 qint64 cleHorloge(const DateHeure& dateHeure);
 
 ClesLigneDevis clesLigne(const LigneDevis& ligne);
-std::vector<ClesLigneDevis> indexerLignes(const QList<LigneDevis>& lignes);
+std::vector<ClesLigneDevis> indexerLignes(const ListePartagee<LigneDevis>& lignes);
 // Same for a new delivery of the lines in quote id order: a line equal to the previous delivery's
 // line of the same quote keeps its key (the keys of `avant`, indexed alike).
-std::vector<ClesLigneDevis> indexerLignes(const QList<LigneDevis>& lignes, const QList<LigneDevis>& avant,
+std::vector<ClesLigneDevis> indexerLignes(const ListePartagee<LigneDevis>& lignes, const ListePartagee<LigneDevis>& avant,
                                           const std::vector<ClesLigneDevis>& clesAvant);
 
 // The search as the test uses it: trimmed, then folded (sansAccents) once.
@@ -115,15 +115,15 @@ std::vector<qsizetype> appliquerListeDevis(const std::vector<ClesLigneDevis>& cl
                                            const FiltresDevis& filtres, const TriDevis& tri,
                                            const QDateTime& maintenant);
 // Same, on the lines themselves (the export and the tests).
-QList<LigneDevis> filtrerEtTrierDevis(const QList<LigneDevis>& lignes, PresetDevis preset, const FiltresDevis& filtres,
+QList<LigneDevis> filtrerEtTrierDevis(const ListePartagee<LigneDevis>& lignes, PresetDevis preset, const FiltresDevis& filtres,
                                       const TriDevis& tri, const QDateTime& maintenant);
 
 // What a delivery gives the list, computed off the interface thread: the keys of the new lines
 // (those of lines equal to the previous delivery's kept), the rows kept and their statistics, and
 // the rows shown in order.
 struct DemandeListeDevis {
-    QList<LigneDevis> lignes;
-    QList<LigneDevis> avant;  // the previous delivery, indexed by `clesAvant` (none: empty)
+    ListePartagee<LigneDevis> lignes;
+    ListePartagee<LigneDevis> avant;  // the previous delivery, indexed by `clesAvant` (none: empty)
     std::shared_ptr<const std::vector<ClesLigneDevis>> clesAvant;
     PresetDevis preset = PresetDevis::tous;
     FiltresDevis filtres;

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
-void exporterDevis(QWidget* ecran, const QList<LigneDevis>& lignes, FormatExport format, std::function<void()> fin) {
+void exporterDevis(QWidget* ecran, const ListePartagee<LigneDevis>& lignes, FormatExport format, std::function<void()> fin) {
     if (!fin) fin = [] {};
     const AppLocalizations l = AppLocalizations::actif();
     const LibellesExport libelles = libellesExport(l);

@@ -11,5 +11,5 @@
 
 class QWidget;
 
-void exporterDevis(QWidget* ecran, const QList<LigneDevis>& lignes, FormatExport format,
+void exporterDevis(QWidget* ecran, const ListePartagee<LigneDevis>& lignes, FormatExport format,
                    std::function<void()> fin = {});

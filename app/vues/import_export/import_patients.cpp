@@ -277,7 +277,7 @@ void lancerExecution(DialogueMappage* dialogue) {
         // The first delivery of the live query is the snapshot; the subscription goes right after.
         auto lignesPartagees = std::make_shared<QList<LigneImport>>(std::move(lignes));
         ex->instantane = garde->base().observerPatientsAvecDevis(
-            garde, [ex, lignesPartagees](const Resultat<QList<GroupePatient>>& r) {
+            garde, [ex, lignesPartagees](const Resultat<ListePartagee<GroupePatient>>& r) {
                 if (ex->instantaneRecu) return;
                 ex->instantaneRecu = true;
                 QMetaObject::invokeMethod(

@@ -30,7 +30,7 @@ Intervalle intervallePeriode(const EtatPeriode& etat, const QDateTime& maintenan
     return intervalleDe(etat.periode, aMinuit(etat.debut), aMinuit(etat.fin), maintenant);
 }
 
-QList<Devis> devisDansIntervalle(const QList<LigneDevis>& lignes, const Intervalle& intervalle) {
+QList<Devis> devisDansIntervalle(const ListePartagee<LigneDevis>& lignes, const Intervalle& intervalle) {
     QList<Devis> gardes;
     gardes.reserve(lignes.size());
     for (const LigneDevis& l : lignes)
@@ -38,7 +38,7 @@ QList<Devis> devisDansIntervalle(const QList<LigneDevis>& lignes, const Interval
     return gardes;
 }
 
-QList<LigneDevis> lignesDansIntervalle(const QList<LigneDevis>& lignes, const Intervalle& intervalle) {
+ListePartagee<LigneDevis> lignesDansIntervalle(const ListePartagee<LigneDevis>& lignes, const Intervalle& intervalle) {
     if (!intervalle.debut && !intervalle.fin) return lignes;
     QList<LigneDevis> gardees;
     gardees.reserve(lignes.size());

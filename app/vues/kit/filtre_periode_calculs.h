@@ -36,9 +36,9 @@ bool datesPeriodeVisibles(const EtatPeriode& etat);
 Intervalle intervallePeriode(const EtatPeriode& etat, const QDateTime& maintenant);
 
 // The quotes of `lignes` whose appointment the interval contains, in the order given.
-QList<Devis> devisDansIntervalle(const QList<LigneDevis>& lignes, const Intervalle& intervalle);
+QList<Devis> devisDansIntervalle(const ListePartagee<LigneDevis>& lignes, const Intervalle& intervalle);
 // The lines whose quote's appointment the interval contains, in the order given.
-QList<LigneDevis> lignesDansIntervalle(const QList<LigneDevis>& lignes, const Intervalle& intervalle);
+ListePartagee<LigneDevis> lignesDansIntervalle(const ListePartagee<LigneDevis>& lignes, const Intervalle& intervalle);
 
 // A date button's text: its label alone without a date, else the label, a space and the date.
 QString texteBoutonDatePeriode(const QString& libelle, const std::optional<QDate>& jour);

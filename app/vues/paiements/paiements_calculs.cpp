@@ -34,7 +34,7 @@ bool avantDansSuivi(const LigneSuiviPaiement& a, const LigneSuiviPaiement& b) {
     return a.cleEcheance < b.cleEcheance;
 }
 
-std::vector<LigneSuiviPaiement> lignesSuiviPaiements(const QList<DevisAvecPaiements>& devis, const QDateTime& maintenant) {
+std::vector<LigneSuiviPaiement> lignesSuiviPaiements(const ListePartagee<DevisAvecPaiements>& devis, const QDateTime& maintenant) {
     std::vector<LigneSuiviPaiement> lignes;
     lignes.reserve(std::size_t(devis.size()));
     for (qsizetype i = 0; i < devis.size(); ++i) {

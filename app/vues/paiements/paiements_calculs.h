@@ -38,7 +38,7 @@ bool avantDansSuivi(const LigneSuiviPaiement& a, const LigneSuiviPaiement& b);
 
 // Every delivered quote with its summary at `maintenant`, in the follow-up's order (quotes that
 // compare equal keep their delivered order).
-std::vector<LigneSuiviPaiement> lignesSuiviPaiements(const QList<DevisAvecPaiements>& devis, const QDateTime& maintenant);
+std::vector<LigneSuiviPaiement> lignesSuiviPaiements(const ListePartagee<DevisAvecPaiements>& devis, const QDateTime& maintenant);
 
 // The sum of the balances due; it stops at the largest amount instead of wrapping.
 qint64 totalResteDu(const std::vector<LigneSuiviPaiement>& lignes);

@@ -15,7 +15,7 @@
 
 // --- Model and delegate ---------------------------------------------------------------------------
 
-void ModeleSuiviPaiements::definir(std::shared_ptr<const QList<DevisAvecPaiements>> devis,
+void ModeleSuiviPaiements::definir(std::shared_ptr<const ListePartagee<DevisAvecPaiements>> devis,
                                    std::vector<LigneSuiviPaiement> lignes) {
     beginResetModel();
     devis_ = std::move(devis);
@@ -126,7 +126,7 @@ void VueSuiviPaiements::surModeV2(bool actif) {
     }
     afficher();
     if (!abonnement_.actif())
-        abonnement_ = base_.observerSuiviPaiements(this, [this](const Resultat<QList<DevisAvecPaiements>>& r) {
+        abonnement_ = base_.observerSuiviPaiements(this, [this](const Resultat<ListePartagee<DevisAvecPaiements>>& r) {
             surLivraison(r);
         });
 }
@@ -136,9 +136,9 @@ void VueSuiviPaiements::definirHorloge(std::function<QDateTime()> horloge) {
     afficher();
 }
 
-void VueSuiviPaiements::surLivraison(const Resultat<QList<DevisAvecPaiements>>& resultat) {
+void VueSuiviPaiements::surLivraison(const Resultat<ListePartagee<DevisAvecPaiements>>& resultat) {
     if (!resultat.ok()) return;
-    devis_ = std::make_shared<const QList<DevisAvecPaiements>>(resultat.valeur());
+    devis_ = std::make_shared<const ListePartagee<DevisAvecPaiements>>(resultat.valeur());
     afficher();
 }
 

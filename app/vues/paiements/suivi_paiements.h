@@ -25,7 +25,7 @@ public:
     enum Roles { RoleSousTitre = Qt::UserRole + 1, RoleStatut };
     using QAbstractListModel::QAbstractListModel;
 
-    void definir(std::shared_ptr<const QList<DevisAvecPaiements>> devis, std::vector<LigneSuiviPaiement> lignes);
+    void definir(std::shared_ptr<const ListePartagee<DevisAvecPaiements>> devis, std::vector<LigneSuiviPaiement> lignes);
     const std::vector<LigneSuiviPaiement>& lignes() const { return lignes_; }
     const DevisAvecPaiements& devis(int ligne) const;
 
@@ -33,7 +33,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    std::shared_ptr<const QList<DevisAvecPaiements>> devis_;
+    std::shared_ptr<const ListePartagee<DevisAvecPaiements>> devis_;
     std::vector<LigneSuiviPaiement> lignes_;
 };
 
@@ -60,7 +60,7 @@ public:
     void definirOuverture(OuverturePaiements ouverture) { ouverture_ = std::move(ouverture); }
 
     // Rebuilds from a delivery (the live query's callback; benchmarks call it directly).
-    void surLivraison(const Resultat<QList<DevisAvecPaiements>>& resultat);
+    void surLivraison(const Resultat<ListePartagee<DevisAvecPaiements>>& resultat);
 
     // Tests and screenshots.
     CadreEcranListe* cadre() const { return cadre_; }
@@ -82,7 +82,7 @@ private:
     std::function<QDateTime()> horloge_;
     OuverturePaiements ouverture_;
     Abonnement abonnement_;
-    std::shared_ptr<const QList<DevisAvecPaiements>> devis_;
+    std::shared_ptr<const ListePartagee<DevisAvecPaiements>> devis_;
     bool aRefaire_ = false;
     CadreEcranListe* cadre_;
     QLabel* total_;

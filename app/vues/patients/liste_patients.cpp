@@ -261,9 +261,9 @@ QString ListePatients::texteAucuneEntree() const {
     return zoneListe_->currentWidget() == aucuneEntree_ ? aucuneEntree_->text() : QString();
 }
 
-void ListePatients::surLivraison(const Resultat<QList<GroupePatient>>& resultat) {
+void ListePatients::surLivraison(const Resultat<ListePartagee<GroupePatient>>& resultat) {
     // A failed read shows as no data: the title alone and the progress indicator.
-    donnees_ = resultat.ok() ? std::make_shared<const QList<GroupePatient>>(resultat.valeur()) : nullptr;
+    donnees_ = resultat.ok() ? std::make_shared<const ListePartagee<GroupePatient>>(resultat.valeur()) : nullptr;
     reconstruire(true);
 }
 

@@ -30,7 +30,7 @@ public:
     ~ListePatients() override;
 
     // A delivery of the live query (public for the benchmark, which times the rebuild).
-    void surLivraison(const Resultat<QList<GroupePatient>>& resultat);
+    void surLivraison(const Resultat<ListePartagee<GroupePatient>>& resultat);
 
     // What the body shows.
     enum class Etat { attente, accueil, liste };
@@ -68,7 +68,7 @@ private:
     BaseDeDonnees& base_;
     Abonnement abonnement_;
     // The last delivered list; none before the first delivery (or after a failed one).
-    std::shared_ptr<const QList<GroupePatient>> donnees_;
+    std::shared_ptr<const ListePartagee<GroupePatient>> donnees_;
 
     QString texteRecherche_;
     bool parJour_ = false;

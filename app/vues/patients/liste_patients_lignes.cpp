@@ -18,7 +18,7 @@ bool correspondRecherche(const Patient& patient, const QString& requete) {
     return sansAccents(patient.nom).startsWith(requete) || sansAccents(patient.prenom).startsWith(requete);
 }
 
-qint64 compterPatients(const QList<GroupePatient>& groupes, const QString& texteRecherche) {
+qint64 compterPatients(const ListePartagee<GroupePatient>& groupes, const QString& texteRecherche) {
     const QString requete = requeteRecherche(texteRecherche);
     if (requete.isEmpty()) return groupes.size();
     qint64 n = 0;
@@ -39,7 +39,7 @@ bool estDate(const Devis& d) { return d.dateRdv && d.dateRdv->isValid(); }
 
 }  // namespace
 
-QList<EntreePatients> entreesParPatient(const QList<GroupePatient>& groupes, const QString& texteRecherche) {
+QList<EntreePatients> entreesParPatient(const ListePartagee<GroupePatient>& groupes, const QString& texteRecherche) {
     const QString requete = requeteRecherche(texteRecherche);
 
     struct Cle {
@@ -89,7 +89,7 @@ QList<EntreePatients> entreesParPatient(const QList<GroupePatient>& groupes, con
     return entrees;
 }
 
-QList<EntreePatients> entreesParJour(const QList<GroupePatient>& groupes, const QString& texteRecherche,
+QList<EntreePatients> entreesParJour(const ListePartagee<GroupePatient>& groupes, const QString& texteRecherche,
                                      const BornesJours& bornes, const AppLocalizations& l) {
     const QString requete = requeteRecherche(texteRecherche);
     const bool sansBorne = !bornes.min && !bornes.max;

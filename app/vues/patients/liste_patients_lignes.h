@@ -46,11 +46,11 @@ QString requeteRecherche(const QString& texteRecherche);
 bool correspondRecherche(const Patient& patient, const QString& requete);
 
 // The title's count: the patients that pass the search, whatever the grouping and the bounds.
-qint64 compterPatients(const QList<GroupePatient>& groupes, const QString& texteRecherche);
+qint64 compterPatients(const ListePartagee<GroupePatient>& groupes, const QString& texteRecherche);
 
 // Grouped by patient: the passing patients by lower-case display name, each header followed by
 // its quotes (latest appointment first, undated last) or by one empty row.
-QList<EntreePatients> entreesParPatient(const QList<GroupePatient>& groupes, const QString& texteRecherche);
+QList<EntreePatients> entreesParPatient(const ListePartagee<GroupePatient>& groupes, const QString& texteRecherche);
 
 // The day bounds, each a day at 00:00 local time; both days are inclusive and whole (an
 // appointment at 18:00 on the upper day is in), the same rule as the quote list's.
@@ -61,7 +61,7 @@ struct BornesJours {
 
 // Grouped by appointment day: one header per local calendar day (latest first) and, only while no
 // bound is set, one last group of undated quotes; rows by lower-case display name.
-QList<EntreePatients> entreesParJour(const QList<GroupePatient>& groupes, const QString& texteRecherche,
+QList<EntreePatients> entreesParJour(const ListePartagee<GroupePatient>& groupes, const QString& texteRecherche,
                                      const BornesJours& bornes, const AppLocalizations& l);
 
 // A day header's label in the catalogue's language: weekday, day, month name and year in the

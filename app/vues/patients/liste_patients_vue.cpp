@@ -62,7 +62,7 @@ QRect fondEntete(const QRect& r) { return r.adjusted(8, 6, -8, -2); }
 
 // --- Model -------------------------------------------------------------------------------------
 
-void ModeleListePatients::definir(std::shared_ptr<const QList<GroupePatient>> donnees, QList<EntreePatients> entrees,
+void ModeleListePatients::definir(std::shared_ptr<const ListePartagee<GroupePatient>> donnees, QList<EntreePatients> entrees,
                                   bool parJour) {
     beginResetModel();
     // The new entries point into the new list; the old list goes only once they are gone.

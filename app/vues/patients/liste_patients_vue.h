@@ -37,7 +37,7 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     // Replaces everything at once: the delivered list the entries point into, and the entries.
-    void definir(std::shared_ptr<const QList<GroupePatient>> donnees, QList<EntreePatients> entrees, bool parJour);
+    void definir(std::shared_ptr<const ListePartagee<GroupePatient>> donnees, QList<EntreePatients> entrees, bool parJour);
     const QList<EntreePatients>& entrees() const { return entrees_; }
     const EntreePatients* entree(int ligne) const;
     bool parJour() const { return parJour_; }
@@ -53,7 +53,7 @@ public:
 
 private:
     void rafraichirLignes(const std::function<bool(const EntreePatients&)>& concernee);
-    std::shared_ptr<const QList<GroupePatient>> donnees_;
+    std::shared_ptr<const ListePartagee<GroupePatient>> donnees_;
     QList<EntreePatients> entrees_;
     bool parJour_ = false;
     qint64 devisGlisse_ = 0;

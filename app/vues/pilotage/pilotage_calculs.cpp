@@ -457,7 +457,7 @@ AnalyseObjectif analyserObjectif(const AppLocalizations& l, qint64 a, qint64 b, 
 
 // --- The screen --------------------------------------------------------------------------------
 
-EcranPilotage composerPilotage(const AppLocalizations& l, const QList<LigneDevis>& lignes, qint64 objectifReglage,
+EcranPilotage composerPilotage(const AppLocalizations& l, const ListePartagee<LigneDevis>& lignes, qint64 objectifReglage,
                                bool analyses, const QDateTime& maintenant) {
     EcranPilotage e;
     const qint64 objectif = objectifEffectif(objectifReglage);

@@ -167,7 +167,7 @@ struct EcranPilotage {
 };
 
 // `objectif` as saved (any value); `analyses` the switch.
-EcranPilotage composerPilotage(const AppLocalizations& l, const QList<LigneDevis>& lignes, qint64 objectif,
+EcranPilotage composerPilotage(const AppLocalizations& l, const ListePartagee<LigneDevis>& lignes, qint64 objectif,
                                bool analyses, const QDateTime& maintenant);
 
 // The card width for the width W given to the body: six cards fill a wide line.

@@ -151,7 +151,7 @@ VuePilotage::VuePilotage(BaseDeDonnees& base, QWidget* parent)
         case_->setChecked(afficher);
         reconstruire();
     });
-    abonnement_ = base_.observerTousLesDevis(this, [this](const Resultat<QList<LigneDevis>>& r) { surLivraison(r); });
+    abonnement_ = base_.observerTousLesDevis(this, [this](const Resultat<ListePartagee<LigneDevis>>& r) { surLivraison(r); });
 }
 
 void VuePilotage::definirHorloge(std::function<QDateTime()> horloge) {
@@ -159,10 +159,10 @@ void VuePilotage::definirHorloge(std::function<QDateTime()> horloge) {
     reconstruire();
 }
 
-void VuePilotage::surLivraison(const Resultat<QList<LigneDevis>>& resultat) {
+void VuePilotage::surLivraison(const Resultat<ListePartagee<LigneDevis>>& resultat) {
     // A failed read keeps what was shown (or the progress indicator before anything came).
     if (!resultat.ok()) return;
-    lignes_ = std::make_shared<const QList<LigneDevis>>(resultat.valeur());
+    lignes_ = std::make_shared<const ListePartagee<LigneDevis>>(resultat.valeur());
     reconstruire();
 }
 

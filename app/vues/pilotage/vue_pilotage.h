@@ -38,7 +38,7 @@ public:
     void definirHorloge(std::function<QDateTime()> horloge);
 
     // Runs one delivery of the live query (what the subscription does; benchmarks call it).
-    void surLivraison(const Resultat<QList<LigneDevis>>& resultat);
+    void surLivraison(const Resultat<ListePartagee<LigneDevis>>& resultat);
 
     // Tests and screenshots.
     bool livre() const { return lignes_ != nullptr; }
@@ -71,7 +71,7 @@ private:
 
     BaseDeDonnees& base_;
     std::function<QDateTime()> horloge_;
-    std::shared_ptr<const QList<LigneDevis>> lignes_;
+    std::shared_ptr<const ListePartagee<LigneDevis>> lignes_;
     std::optional<EcranPilotage> ecran_;
     bool aReconstruire_ = false;
     int largeurCarte_ = 210;

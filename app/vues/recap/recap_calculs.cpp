@@ -41,7 +41,7 @@ std::vector<LigneRecap> construireRecap(const AppLocalizations& l, const QString
     return lignes;
 }
 
-std::vector<LigneRecap> construireRecap(const AppLocalizations& l, const QString& locale, const QList<LigneDevis>& lignes) {
+std::vector<LigneRecap> construireRecap(const AppLocalizations& l, const QString& locale, const ListePartagee<LigneDevis>& lignes) {
     return construireRecap(l, locale, agregerRecap(lignes));
 }
 

@@ -30,7 +30,7 @@ struct LigneRecap {
 };
 
 // Empty when no quote has an appointment date.
-std::vector<LigneRecap> construireRecap(const AppLocalizations& l, const QString& locale, const QList<LigneDevis>& lignes);
+std::vector<LigneRecap> construireRecap(const AppLocalizations& l, const QString& locale, const ListePartagee<LigneDevis>& lignes);
 std::vector<LigneRecap> construireRecap(const AppLocalizations& l, const QString& locale, const RecapAgrege& recap);
 
 // The texts of the nine columns.

@@ -88,7 +88,7 @@ VueRecap::VueRecap(BaseDeDonnees& base, QWidget* parent) : QWidget(parent), base
     cadre_->afficherProgression();
     retraduire();
     connect(&catalogueActif(), &CatalogueActif::langueChangee, this, [this] { retraduire(); });
-    abonnement_ = base_.observerTousLesDevis(this, [this](const Resultat<QList<LigneDevis>>& r) {
+    abonnement_ = base_.observerTousLesDevis(this, [this](const Resultat<ListePartagee<LigneDevis>>& r) {
         if (!r.ok()) return;
         livraison_ = r.valeur();
         aJour_ = false;

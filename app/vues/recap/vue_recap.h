@@ -32,7 +32,7 @@ private:
     void retraduire();
 
     BaseDeDonnees& base_;
-    std::optional<QList<LigneDevis>> livraison_;
+    std::optional<ListePartagee<LigneDevis>> livraison_;
     bool aJour_ = false;
     std::vector<LigneRecap> lignes_;
     CadreEcranListe* cadre_;

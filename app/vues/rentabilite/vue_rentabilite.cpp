@@ -235,7 +235,7 @@ VueRentabilite::VueRentabilite(BaseDeDonnees& base, QWidget* parent)
         if (isVisible() && cadre_->etat() == CadreEcranListe::Etat::contenu) construireCartes();
         else aJour_ = false;
     });
-    abonnement_ = base_.observerTousLesDevis(this, [this](const Resultat<QList<LigneDevis>>& r) {
+    abonnement_ = base_.observerTousLesDevis(this, [this](const Resultat<ListePartagee<LigneDevis>>& r) {
         if (!r.ok()) return;
         livraison_ = r.valeur();
         aJour_ = false;

@@ -91,7 +91,7 @@ private:
     BaseDeDonnees& base_;
     std::function<QDateTime()> horloge_;
     QDateTime maintenant_;
-    std::optional<QList<LigneDevis>> livraison_;
+    std::optional<ListePartagee<LigneDevis>> livraison_;
     bool aJour_ = false;
     TablesRenta tableaux_;
     CalculArrierePlan* calcul_ = new CalculArrierePlan(this);

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-std::vector<Anniversaire> anniversairesDuMois(const QList<GroupePatient>& groupes, const QDate& reference) {
+std::vector<Anniversaire> anniversairesDuMois(const ListePartagee<GroupePatient>& groupes, const QDate& reference) {
     std::vector<Anniversaire> liste;
     for (const GroupePatient& g : groupes) {
         const auto& naissance = g.patient.dateNaissance;

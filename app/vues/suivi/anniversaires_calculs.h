@@ -17,7 +17,7 @@ struct Anniversaire {
 
 // The patients born in the reference date's month, by day of the month (patients born on the
 // same day keep their delivered order).
-std::vector<Anniversaire> anniversairesDuMois(const QList<GroupePatient>& groupes, const QDate& reference);
+std::vector<Anniversaire> anniversairesDuMois(const ListePartagee<GroupePatient>& groupes, const QDate& reference);
 
 // "Born on dd/MM/yyyy · n years".
 QString sousTitreAnniversaire(const Anniversaire& anniversaire, const AppLocalizations& l);

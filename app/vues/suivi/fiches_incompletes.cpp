@@ -123,10 +123,10 @@ void VueFichesIncompletes::surCriteres() {
     if (criteres().aucun()) {
         abonnement_.annuler();
         livre_ = false;
-        groupes_.clear();
+        groupes_ = {};
     } else if (!abonnement_.actif()) {
         livre_ = false;
-        abonnement_ = base_.observerPatientsAvecDevis(this, [this](const Resultat<QList<GroupePatient>>& r) {
+        abonnement_ = base_.observerPatientsAvecDevis(this, [this](const Resultat<ListePartagee<GroupePatient>>& r) {
             if (!r.ok()) return;
             groupes_ = r.valeur();
             livre_ = true;

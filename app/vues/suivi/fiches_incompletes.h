@@ -72,7 +72,7 @@ private:
     OuverturePatient ouverturePatient_;
     OuvertureDevis ouvertureDevis_;
     bool livre_ = false;
-    QList<GroupePatient> groupes_;
+    ListePartagee<GroupePatient> groupes_;
     std::vector<EntreeFiche> entrees_;
     CadreEcranListe* cadre_;
     QLabel* intitule_;

@@ -11,7 +11,7 @@ int EntreeFiche::genre() const {
     return manque == Manque::provenance ? 1 : 0;
 }
 
-std::vector<EntreeFiche> entreesFichesIncompletes(const QList<GroupePatient>& groupes, const CriteresFiches& criteres) {
+std::vector<EntreeFiche> entreesFichesIncompletes(const ListePartagee<GroupePatient>& groupes, const CriteresFiches& criteres) {
     std::vector<EntreeFiche> entrees;
     for (const GroupePatient& g : groupes) {
         if (criteres.dateNaissance && !g.patient.dateNaissance) entrees.push_back({g.patient, Manque::dateNaissance, {}});

@@ -37,4 +37,4 @@ struct EntreeFiche {
 // a source stored as any text counts as present); after all patients, one entry per quote that
 // devisDatesAberrantes flags. Then by key, code unit by code unit, and by kind for equal keys;
 // entries of one kind with equal keys keep that order.
-std::vector<EntreeFiche> entreesFichesIncompletes(const QList<GroupePatient>& groupes, const CriteresFiches& criteres);
+std::vector<EntreeFiche> entreesFichesIncompletes(const ListePartagee<GroupePatient>& groupes, const CriteresFiches& criteres);

@@ -131,7 +131,7 @@ VueNouveauxPatients::VueNouveauxPatients(BaseDeDonnees& base, QWidget* parent) :
     retraduire();
     cadre_->afficherProgression();
     connect(&catalogueActif(), &CatalogueActif::langueChangee, this, [this] { retraduire(); });
-    abonnement_ = base_.observerPatientsAvecDevis(this, [this](const Resultat<QList<GroupePatient>>& r) {
+    abonnement_ = base_.observerPatientsAvecDevis(this, [this](const Resultat<ListePartagee<GroupePatient>>& r) {
         if (!r.ok()) return;
         groupes_ = r.valeur();
         livre_ = true;

@@ -49,7 +49,7 @@ private:
 
     BaseDeDonnees& base_;
     bool livre_ = false;
-    QList<GroupePatient> groupes_;
+    ListePartagee<GroupePatient> groupes_;
     CadreEcranListe* cadre_;
     QWidget* entete_;
     QHBoxLayout* ligneEntete_;

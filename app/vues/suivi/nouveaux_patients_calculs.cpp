@@ -13,7 +13,7 @@ int cleMois(const QDate& d) { return d.year() * 12 + (d.month() - 1); }
 
 }  // namespace
 
-std::vector<MoisNouveauxPatients> nouveauxPatientsParMois(const QList<GroupePatient>& groupes) {
+std::vector<MoisNouveauxPatients> nouveauxPatientsParMois(const ListePartagee<GroupePatient>& groupes) {
     std::map<int, MoisNouveauxPatients> parMois;
     auto entree = [&](const QDate& jour) -> MoisNouveauxPatients& {
         auto [it, nouveau] = parMois.try_emplace(cleMois(jour));

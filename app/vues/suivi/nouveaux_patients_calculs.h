@@ -23,7 +23,7 @@ struct MoisNouveauxPatients {
 // A patient arrives in the month of its earliest appointment; patients without any dated quote
 // arrive nowhere. Every dated quote counts in its own month. Newest month first; empty when no
 // quote has an appointment date.
-std::vector<MoisNouveauxPatients> nouveauxPatientsParMois(const QList<GroupePatient>& groupes);
+std::vector<MoisNouveauxPatients> nouveauxPatientsParMois(const ListePartagee<GroupePatient>& groupes);
 
 // Month name and year as the language writes them (its "yMMMM" form), first letter upper-cased.
 QString libelleMoisAnnee(const QDate& mois, const QString& langue);

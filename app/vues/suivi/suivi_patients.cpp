@@ -26,7 +26,7 @@ void VueSuiviPatients::definirHorloge(std::function<QDateTime()> horloge) {
 }
 
 Abonnement VueSuiviPatients::suivrePatients() {
-    return base_.observerPatientsAvecDevis(this, [this](const Resultat<QList<GroupePatient>>& r) {
+    return base_.observerPatientsAvecDevis(this, [this](const Resultat<ListePartagee<GroupePatient>>& r) {
         if (!r.ok()) return;
         groupes_ = r.valeur();
         livre_ = true;

@@ -65,7 +65,7 @@ protected:
     BaseDeDonnees& base_;
     std::function<QDateTime()> horloge_;
     bool livre_ = false;
-    QList<GroupePatient> groupes_;
+    ListePartagee<GroupePatient> groupes_;
 
 private:
     OuvertureFiche ouverture_;

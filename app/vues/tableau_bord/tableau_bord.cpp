@@ -52,11 +52,11 @@ TableauBord::TableauBord(BaseDeDonnees& base, bool provenanceSeule, QWidget* par
         construireTableau(corps);
         pile_->addWidget(defilement_);
         colonne->addWidget(pile_, 1);
-        abonnementDevis_ = base_.observerTousLesDevis(this, [this](const Resultat<QList<LigneDevis>>& r) {
+        abonnementDevis_ = base_.observerTousLesDevis(this, [this](const Resultat<ListePartagee<LigneDevis>>& r) {
             if (r.ok()) livrerDevis(r.valeur());
         });
     }
-    abonnementPatients_ = base_.observerPatientsAvecDevis(this, [this](const Resultat<QList<GroupePatient>>& r) {
+    abonnementPatients_ = base_.observerPatientsAvecDevis(this, [this](const Resultat<ListePartagee<GroupePatient>>& r) {
         if (!r.ok()) return;
         groupes_ = r.valeur();
         calculProvenance_->demander([groupes = groupes_] { return calculerStatsProvenance(groupes); },
@@ -120,7 +120,7 @@ void TableauBord::definirHorloge(std::function<QDateTime()> horloge) {
     reconstruire();
 }
 
-void TableauBord::livrerDevis(const QList<LigneDevis>& lignes) {
+void TableauBord::livrerDevis(const ListePartagee<LigneDevis>& lignes) {
     lignes_ = lignes;
     statsFixes_.clear();
     livre_ = true;

@@ -43,7 +43,7 @@ public:
     // Recomputes everything from the latest deliveries (a change of period does this).
     void reconstruire();
     // What a delivery of every quote does: keeps the list and rebuilds from it.
-    void livrerDevis(const QList<LigneDevis>& lignes);
+    void livrerDevis(const ListePartagee<LigneDevis>& lignes);
 
     // Tests, pictures and benchmarks.
     bool provenanceSeule() const { return provenanceSeule_; }
@@ -78,8 +78,8 @@ private:
     std::function<QDateTime()> horloge_;
     bool livre_ = false;
     int livraisons_ = 0;
-    QList<LigneDevis> lignes_;
-    QList<GroupePatient> groupes_;
+    ListePartagee<LigneDevis> lignes_;
+    ListePartagee<GroupePatient> groupes_;
     StatsTableau stats_;
     // The statistics of the intervals that do not follow the clock (all time, custom), for the
     // latest delivery: going back to one of them is instant. Emptied at each delivery.

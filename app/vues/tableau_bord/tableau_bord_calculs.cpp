@@ -182,7 +182,7 @@ std::vector<QPointF> entre(const std::vector<QPointF>& spots, double de, double 
 
 }  // namespace
 
-std::vector<PointSynth> serieSynthese(const QList<LigneDevis>& lignes, const QDateTime& maintenant) {
+std::vector<PointSynth> serieSynthese(const ListePartagee<LigneDevis>& lignes, const QDateTime& maintenant) {
     std::map<int, SommesAnnee> annees;
     for (const LigneDevis& l : lignes) {
         const Devis& d = l.devis;
@@ -213,7 +213,7 @@ std::vector<PointSynth> serieSynthese(const QList<LigneDevis>& lignes, const QDa
     return points;
 }
 
-DonneesSynthese donneesSynthese(const QList<LigneDevis>& lignes, const QDateTime& maintenant) {
+DonneesSynthese donneesSynthese(const ListePartagee<LigneDevis>& lignes, const QDateTime& maintenant) {
     DonneesSynthese d;
     const std::vector<PointSynth> points = serieSynthese(lignes, maintenant);
     if (points.size() < 2) return d;

@@ -89,7 +89,7 @@ struct PointSynth {
     bool operator==(const PointSynth&) const = default;
 };
 // One point per year holding dated quotes, oldest first.
-std::vector<PointSynth> serieSynthese(const QList<LigneDevis>& lignes, const QDateTime& maintenant);
+std::vector<PointSynth> serieSynthese(const ListePartagee<LigneDevis>& lignes, const QDateTime& maintenant);
 
 struct DonneesSynthese {
     bool vide = true;
@@ -102,7 +102,7 @@ struct DonneesSynthese {
     std::vector<SerieLignes> series;
     AxeGraphique axe;
 };
-DonneesSynthese donneesSynthese(const QList<LigneDevis>& lignes, const QDateTime& maintenant);
+DonneesSynthese donneesSynthese(const ListePartagee<LigneDevis>& lignes, const QDateTime& maintenant);
 // The tooltip of the touched spots: each year's own values, once per indicator.
 std::vector<LigneInfobulle> infobulleSynthese(const DonneesSynthese& d, const std::vector<PointTouche>& touches);
 std::vector<EntreeLegende> legendeSynthese(bool rentaMasquee, const AppLocalizations& l);
@@ -130,7 +130,7 @@ DonneesProvenance donneesProvenance(const StatsProvenance& s, const AppLocalizat
 
 // The statistics of the period's quotes and, with `synthese`, the multi-year chart's data.
 struct DemandeTableauBord {
-    QList<LigneDevis> lignes;
+    ListePartagee<LigneDevis> lignes;
     Intervalle intervalle;
     QDateTime maintenant;
     bool synthese = false;

@@ -170,8 +170,8 @@ TEST_F(RacineTest, LesEcransRestentVivants) {
     EXPECT_EQ(r.section(), Section::patients) << "a language change keeps the selected section";
 }
 
-// A hidden screen receives nothing while hidden and is current as soon as it is shown; the
-// screen left behind waits in turn.
+// A hidden screen receives nothing while hidden (its query waits) and is current once shown;
+// the screen left behind waits in turn.
 TEST_F(RacineTest, EcransCachesAttendentDEtreMontres) {
     Racine& r = creer(std::nullopt);
     r.show();
@@ -193,7 +193,7 @@ TEST_F(RacineTest, EcransCachesAttendentDEtreMontres) {
     QTest::qWait(200);
     EXPECT_EQ(devis->modele()->rowCount(), 0);
     QTest::mouseClick(r.barreLaterale()->element(Section::tousDevis), Qt::LeftButton);
-    EXPECT_EQ(devis->modele()->rowCount(), 1) << "rebuilt on showing, without waiting";
+    EXPECT_TRUE(test::attendre([&] { return devis->modele()->rowCount() == 1; })) << "the fresh result once shown";
     EXPECT_TRUE(base->livraisonsSuspendues(r.ecran(Section::patients)));
 }
 

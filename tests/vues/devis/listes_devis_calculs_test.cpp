@@ -47,12 +47,12 @@ QList<LigneDevis> jeu() {
     };
 }
 
-std::set<qint64> ids(const QList<LigneDevis>& lignes) {
+std::set<qint64> ids(const ListePartagee<LigneDevis>& lignes) {
     std::set<qint64> r;
     for (const auto& l : lignes) r.insert(l.devis.id);
     return r;
 }
-std::vector<qint64> idsOrdonnes(const QList<LigneDevis>& lignes) {
+std::vector<qint64> idsOrdonnes(const ListePartagee<LigneDevis>& lignes) {
     std::vector<qint64> r;
     for (const auto& l : lignes) r.push_back(l.devis.id);
     return r;

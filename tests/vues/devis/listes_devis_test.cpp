@@ -326,7 +326,7 @@ TEST_F(ListeDevisTest, LExportRecoitLesLignesCommeALEcran) {
     ListeDevis* liste = ouvrir(PresetDevis::tous);
     std::vector<std::pair<std::vector<qint64>, ListeDevis::FormatExport>> appels;
     ASSERT_EQ(liste->menuExport()->actions().size(), 2);
-    liste->definirExport([&](QWidget* ecran, const QList<LigneDevis>& lignes, ListeDevis::FormatExport f) {
+    liste->definirExport([&](QWidget* ecran, const ListePartagee<LigneDevis>& lignes, ListeDevis::FormatExport f) {
         EXPECT_EQ(ecran, liste);
         std::vector<qint64> ids;
         for (const auto& l : lignes) ids.push_back(l.devis.id);

@@ -311,6 +311,8 @@ TEST_F(ImportExportTest, GuillemetJamaisFermeNommeLaLigneRienNEstStocke) {
     EXPECT_TRUE(attendreNotification(l.importGuillemetNonFerme(2))) << notification().toStdString();
     EXPECT_TRUE(fini);
     EXPECT_EQ(nombrePatients(), 0);
+}
+
 // While the file is read (here a pipe that gives its bytes only when the test says so) the window
 // keeps handling input: nothing covers it, a field of the screen takes the letters typed, a button
 // answers, and a progress ring shows until the reading ends and the mapping dialog opens.
@@ -437,6 +439,8 @@ TEST_F(ImportExportTest, LExportReimporteSurSonCabinetNeDonneQueDesDoublons) {
         retirerNotificationCourante(&fenetre->fenetre);
     }
     EXPECT_EQ(nombrePatients(), 2);
+}
+
 // --- The look of the menus and the preview ------------------------------------------------------
 
 // The kit's menus: items as tall as its other controls, and the item under the pointer on a light

@@ -39,7 +39,7 @@ DevisAvecPaiements devis(qint64 id, std::optional<qint64> du, std::vector<Echean
     return d;
 }
 
-std::vector<qint64> ordre(const QList<DevisAvecPaiements>& entree) {
+std::vector<qint64> ordre(const ListePartagee<DevisAvecPaiements>& entree) {
     std::vector<qint64> ids;
     for (const LigneSuiviPaiement& l : lignesSuiviPaiements(entree, kMaintenant)) ids.push_back(entree.at(l.index).devis.id);
     return ids;
