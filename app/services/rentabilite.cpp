@@ -207,12 +207,10 @@ QString nomMois(int mois, const QString& locale) {
 namespace {
 
 // The month rows by (year, month), labelled with the month's name; each also keeps the net margin
-// of its quotes and, apart, that of its last day after 00:00, which a complete-years window ending
-// on that day leaves out.
+// of its quotes.
 struct MoisRenta {
     LigneRenta ligne;
     qint64 marge = 0;
-    qint64 margeFinApresMinuit = 0;
 };
 struct ParMois {
     std::array<QString, 12> noms;
@@ -229,8 +227,6 @@ struct ParMois {
         ajouterDevis(it->second.ligne, d);
         const qint64 marge = calcul::moins(d.montantAccepte.value_or(0), d.coutElements);
         calcul::ajouter(it->second.marge, marge);
-        if (jour.day() == jour.daysInMonth() && d.dateRdv->secondeDuJour() > 0)
-            calcul::ajouter(it->second.margeFinApresMinuit, marge);
     }
     std::vector<AnneeRenta> annees() const {
         std::vector<AnneeRenta> a;
@@ -353,17 +349,14 @@ TablesRenta tablesRenta(const ListePartagee<LigneDevis>& lignes, const Intervall
     t.mois = parMois.annees();
     t.fenetre = fenetreDe(etendue.periode());
     if (!t.fenetre) return t;
-    // The window runs from a 1st at 00:00 to the last day of a month at 00:00: whole months, less
-    // what its last day holds after 00:00.
+    // The window runs from a 1st to the whole of the last day of a month: whole months.
     t.moisRentables.resize(12);
     for (int m = 0; m < 12; ++m) t.moisRentables[m] = StatMoisCalendaire{m + 1, 0, t.fenetre->nbAnnees};
     const QDate debut = t.fenetre->debut.date(), fin = t.fenetre->fin.date();
     for (const auto& [cle, mois] : parMois.mois) {
         const QDate premier(cle.first, cle.second, 1);
         if (premier < debut || premier > fin) continue;
-        qint64 marge = mois.marge;
-        if (premier.year() == fin.year() && premier.month() == fin.month()) marge = calcul::moins(marge, mois.margeFinApresMinuit);
-        calcul::ajouter(t.moisRentables[cle.second - 1].total, marge);
+        calcul::ajouter(t.moisRentables[cle.second - 1].total, mois.marge);
     }
     return t;
 }

@@ -27,6 +27,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent>
 #include <QVBoxLayout>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -313,7 +315,7 @@ TEST_F(ImportExportTest, GuillemetJamaisFermeNommeLaLigneRienNEstStocke) {
     EXPECT_EQ(nombrePatients(), 0);
 }
 
-// While the file is read (here a pipe that gives its bytes only when the test says so) the window
+// While the file is read (here a read held back until the test lets it go) the window
 // keeps handling input: nothing covers it, a field of the screen takes the letters typed, a button
 // answers, and a progress ring shows until the reading ends and the mapping dialog opens.
 TEST_F(ImportExportTest, PendantLaLectureLaFenetreResteUtilisable) {
@@ -327,27 +329,22 @@ TEST_F(ImportExportTest, PendantLaLectureLaFenetreResteUtilisable) {
     fenetre->fenetre.activateWindow();
     ASSERT_TRUE(test::attendre([&] { return QApplication::activeWindow() == &fenetre->fenetre; }));
 
-    const QString chemin = dossier.filePath(QStringLiteral("lent.csv"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(chemin).constData(), 0600), 0);
-    // The reader gets its bytes in any case, so that no thread is left waiting on the pipe.
-    struct Ecrivain {
-        QString chemin;
+    const QString chemin = fichier("lent.csv", kEntete + "Dupont;Jean;05/01/2024;100;\n");
+    // The read waits behind every thread of the pool, each held until the test lets them go (in
+    // any case, so that no thread is left waiting).
+    QSemaphore verrou;
+    const int occupes = QThreadPool::globalInstance()->maxThreadCount();
+    for (int i = 0; i < occupes; ++i) (void)QtConcurrent::run([&verrou] { verrou.acquire(); });
+    struct Liberation {
+        QSemaphore& verrou;
+        int n;
         bool fait = false;
-        void ecrire() {
-            if (fait) return;
+        void liberer() {
+            if (!fait) verrou.release(n);
             fait = true;
-            const QByteArray octets = kEntete + "Dupont;Jean;05/01/2024;100;\n";
-            QElapsedTimer t;
-            t.start();
-            int fd = -1;
-            while ((fd = ::open(QFile::encodeName(chemin).constData(), O_WRONLY | O_NONBLOCK)) < 0 && t.elapsed() < 5000)
-                QThread::msleep(5);
-            if (fd < 0) return;
-            [[maybe_unused]] const auto n = ::write(fd, octets.constData(), size_t(octets.size()));
-            ::close(fd);
         }
-        ~Ecrivain() { ecrire(); }
-    } ecrivain{chemin};
+        ~Liberation() { liberer(); }
+    } liberation{verrou, occupes};
 
     mt.selecteur.reponses.push_back(chemin);
     importerPatients(ecran, *base, [this] { fini = true; });
@@ -367,7 +364,7 @@ TEST_F(ImportExportTest, PendantLaLectureLaFenetreResteUtilisable) {
     EXPECT_EQ(clics, 1);
     EXPECT_EQ(mappage(), nullptr) << "the file is still being read";
 
-    ecrivain.ecrire();
+    liberation.liberer();
     ASSERT_TRUE(test::attendre([&] { return mappage() != nullptr; }));
     EXPECT_EQ(mappage()->lignes().size(), 1);
     EXPECT_TRUE(test::attendre([&] { return !fenetre->fenetre.findChild<QWidget*>(QStringLiteral("lectureImport")); }));

@@ -166,6 +166,7 @@ TEST_F(TableauBordTest, LaSyntheseSuitLHorlogeAChaqueConstruction) {
     for (const Cas& c : {Cas{dateLocale(2024, 12, 20, 10), true}, Cas{dateLocale(2025, 1, 20, 10), false}}) {
         maintenant = c.maintenant;
         QTest::mouseClick(t->filtre()->puce(Periode::anneeEnCours), Qt::LeftButton);
+        calcule(t);
         const DonneesSynthese& d = t->synthese()->donnees();
         EXPECT_EQ(d.courante, c.courante) << c.maintenant.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(d.series.size(), c.courante ? 6u : 3u);
@@ -173,6 +174,7 @@ TEST_F(TableauBordTest, LaSyntheseSuitLHorlogeAChaqueConstruction) {
             EXPECT_NE(d.suite.back().ca, projection);
         }
         QTest::mouseClick(t->filtre()->puce(Periode::tout), Qt::LeftButton);
+        calcule(t);
     }
 }
 
