@@ -29,10 +29,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
@@ -44,24 +42,6 @@
 using namespace bench;
 
 namespace {
-
-QString charge() {
-    QFile f(QStringLiteral("/proc/loadavg"));
-    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("?");
-    return QString::fromLatin1(f.readAll()).trimmed();
-}
-
-// The process's age in milliseconds, from the kernel's start time of this process.
-double ageProcessusMs() {
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    QFile uptime(QStringLiteral("/proc/uptime"));
-    if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly)) return -1;
-    const QByteArray s = stat.readAll();
-    const QList<QByteArray> champs = s.mid(s.lastIndexOf(')') + 2).split(' ');
-    const double debut = champs.value(19).toDouble() / double(sysconf(_SC_CLK_TCK));
-    const double maintenant = uptime.readAll().split(' ').value(0).toDouble();
-    return (maintenant - debut) * 1000.0;
-}
 
 Racine* racineDe(test::MoteurTest& mt) {
     auto* app = mt.moteur().vue()->findChild<ApplicationSuiviPatients*>();
@@ -279,7 +259,7 @@ QString generer(const QTemporaryDir& dossier, const ParametresCabinet& parametre
     const QString chemin = dossier.filePath(QString::fromLatin1(nom));
     BaseDeDonnees base(chemin);
     const TailleCabinet t = genererCabinet(base, parametres);
-    std::printf("  cabinet : %lld patients, %lld devis (charge %s)\n", t.patients, t.devis, qPrintable(charge()));
+    std::printf("  cabinet : %lld patients, %lld devis (charge %s)\n", t.patients, t.devis, qPrintable(chargeMachine()));
     return chemin;
 }
 
@@ -346,7 +326,7 @@ int main(int argc, char** argv) {
     const qsizetype e = application.arguments().indexOf(QStringLiteral("--editions"));
     if (e > 0 && e + 1 < application.arguments().size()) editions = application.arguments().at(e + 1).toInt();
     std::printf("Écrans du programme, %d exécutions de chaque taille entrelacées, %d éditions de devis (charge %s)\n",
-                fois, editions, qPrintable(charge()));
+                fois, editions, qPrintable(chargeMachine()));
     QTemporaryDir dossier;
     const QString petit = generer(dossier, parametres, "petit.sqlite");
     const QString grand = generer(dossier, parametres.doublee(), "grand.sqlite");
@@ -370,6 +350,6 @@ int main(int argc, char** argv) {
             croissance(qPrintable(genre + QStringLiteral(" ") + ecran), mediane(v), mediane(deux.de(genre, ecran)));
     }
     croissance("pic mémoire", mediane(un.memoire), mediane(deux.memoire));
-    std::printf("  charge à la fin : %s\n", qPrintable(charge()));
+    std::printf("  charge à la fin : %s\n", qPrintable(chargeMachine()));
     return 0;
 }
