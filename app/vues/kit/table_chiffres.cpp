@@ -186,6 +186,17 @@ void ModeleTableChiffres::definir(std::vector<EnteteTable> entetes, std::vector<
     endResetModel();
 }
 
+void ModeleTableChiffres::definirLignes(std::vector<LigneTable> lignes) {
+    if (lignes_.empty() || lignes.size() != lignes_.size()) {
+        beginResetModel();
+        lignes_ = std::move(lignes);
+        endResetModel();
+        return;
+    }
+    lignes_ = std::move(lignes);
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
 int ModeleTableChiffres::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(lignes_.size()); }
 int ModeleTableChiffres::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(entetes_.size()); }
 
@@ -255,6 +266,13 @@ void TableChiffres::definir(std::vector<EnteteTable> entetes, std::vector<LigneT
         colonnes_[c].largeur = qMax(colonnes_[c].largeur, largeurTitre(entetes[c].titre));
     modele_->definir(std::move(entetes), std::move(lignes));
     ajuster();
+}
+
+void TableChiffres::definirLignes(std::vector<LigneTable> lignes) {
+    const bool memeNombre = !modele_->lignes().empty() && modele_->lignes().size() == lignes.size();
+    modele_->definirLignes(std::move(lignes));
+    // A reset lays the table out by itself.
+    if (memeNombre) ajuster();
 }
 
 int TableChiffres::largeurContenu() const {

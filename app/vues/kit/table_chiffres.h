@@ -61,6 +61,8 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     void definir(std::vector<EnteteTable> entetes, std::vector<LigneTable> lignes);
+    // New lines under the same headers: as many as before only change their cells' data.
+    void definirLignes(std::vector<LigneTable> lignes);
     const std::vector<LigneTable>& lignes() const { return lignes_; }
     const std::vector<EnteteTable>& entetes() const { return entetes_; }
 
@@ -80,6 +82,8 @@ public:
     TableChiffres(std::vector<ColonneTable> colonnes, QWidget* parent = nullptr);
 
     void definir(std::vector<EnteteTable> entetes, std::vector<LigneTable> lignes);
+    // New figures under the headers in place.
+    void definirLignes(std::vector<LigneTable> lignes);
     ModeleTableChiffres* modele() const { return modele_; }
     // The colour behind the table (the window's by default): the fixed first column is opaque.
     void definirFond(const QColor& couleur);

@@ -77,26 +77,61 @@ QLabel* pasDeDonnees(QWidget* parent) {
     return l;
 }
 
+// The table of `lignes` under `entetes`; "No data" for no rows.
+QWidget* tableRenta(std::vector<EnteteTable> entetes, std::vector<LigneTable> lignes, const std::vector<ColonneTable>& colonnes,
+                    const QString& nom, QWidget* parent = nullptr) {
+    if (lignes.empty()) return pasDeDonnees(parent);
+    auto* vue = new TableChiffres(colonnes, parent);
+    vue->setObjectName(nom);
+    vue->definirFond(schema().conteneurSurfaceBas);
+    vue->definir(std::move(entetes), std::move(lignes));
+    return vue;
+}
+
+QWidget* tableRenta(const std::vector<EnteteTable>& entetes, std::vector<LigneTable> lignes, QWidget* parent = nullptr) {
+    return tableRenta(entetes, std::move(lignes), colonnesRenta(), QStringLiteral("tableRenta"), parent);
+}
+
+const std::vector<ColonneTable> kColonnesMoisRentables = {{0, 110}, {16, 140}, {16, 140}};
+
+std::vector<LigneTable> lignesMoisRentablesTable(const std::vector<StatMoisCalendaire>& stats, const AppLocalizations& l,
+                                                 const QFont& corps) {
+    std::vector<LigneTable> table;
+    for (const LigneMoisRentable& m : lignesMoisRentables(stats, l.localeName())) {
+        LigneTable t;
+        t.style.police = corps;
+        t.style.hauteur = 28;
+        const auto bulle = [&](Marque mq, QString haut, QString bas) {
+            if (m.sansActivite) return l.rentaMoisSansActivite();
+            return mq == Marque::hautLocal ? haut : mq == Marque::basLocal ? bas : QString();
+        };
+        t.cellules = {{m.nom, Marque::aucune, {}},
+                      {m.total, m.marqueTotal, bulle(m.marqueTotal, l.rentaTipCumulHaut(), l.rentaTipCumulBas())},
+                      {m.moyenne, m.marqueMoyenne, bulle(m.marqueMoyenne, l.rentaTipMoyenneHaut(), l.rentaTipMoyenneBas())}};
+        table.push_back(std::move(t));
+    }
+    return table;
+}
+
 }  // namespace
 
-QWidget* tableauLignes(const std::vector<LigneRenta>& lignes, const std::optional<BornesRenta>& globales,
-                       const std::optional<QString>& porteeLocale, const std::optional<QString>& porteeGlobale,
-                       QWidget* parent) {
-    if (lignes.empty()) return pasDeDonnees(parent);
-    const AppLocalizations& l = catalogueActif().catalogue();
+std::vector<LigneTable> lignesTableRenta(const std::vector<LigneRenta>& lignes, const AppLocalizations& l,
+                                         const PolicesRenta& polices, const std::optional<BornesRenta>& globales,
+                                         const std::optional<QString>& porteeLocale, const std::optional<QString>& porteeGlobale) {
     std::vector<ValeursRenta> valeurs;
     valeurs.reserve(lignes.size());
     for (const LigneRenta& r : lignes) valeurs.push_back(valRenta(r));
     const auto marques = marquesRenta(valeurs, globales);
-    const QFontMetrics fm(styles::corpsPetit());
+    const QFontMetrics fm(polices.corps);
     std::vector<LigneTable> table;
     table.reserve(lignes.size());
     for (std::size_t i = 0; i < lignes.size(); ++i) {
         const auto textes = textesRenta(lignes[i]);
         LigneTable t;
-        t.style.police = styles::corpsPetit();
-        t.style.policeDerniere = police(12, 600);
+        t.style.police = polices.corps;
+        t.style.policeDerniere = polices.derniere;
         t.style.hauteur = 30;
+        t.cellules.reserve(kColonnesRenta);
         for (int c = 0; c < kColonnesRenta; ++c) {
             const Marque m = marques[i][std::size_t(c)];
             t.cellules.push_back({texteMarque(textes[std::size_t(c)], m), m, infobulleRenta(l, c, m, porteeLocale, porteeGlobale)});
@@ -108,14 +143,31 @@ QWidget* tableauLignes(const std::vector<LigneRenta>& lignes, const std::optiona
             t.cellules[0].infobulle = libelle;
         table.push_back(std::move(t));
     }
-    std::vector<EnteteTable> entetes;
+    return table;
+}
+
+CartesRenta preparerCartesRenta(TablesRenta tables, const AppLocalizations& l, const PolicesRenta& polices) {
+    CartesRenta c;
+    c.langue = l.localeName();
     const auto titres = titresRenta(l);
-    for (int c = 0; c < kColonnesRenta; ++c) entetes.push_back({titres[std::size_t(c)], std::nullopt, c != 0});
-    auto* vue = new TableChiffres(colonnesRenta(), parent);
-    vue->setObjectName(QStringLiteral("tableRenta"));
-    vue->definirFond(schema().conteneurSurfaceBas);
-    vue->definir(std::move(entetes), std::move(table));
-    return vue;
+    for (int col = 0; col < kColonnesRenta; ++col) c.entetes.push_back({titres[std::size_t(col)], std::nullopt, col != 0});
+    c.tranches = lignesTableRenta(tables.tranches, l, polices);
+    c.actes = lignesTableRenta(tables.actes, l, polices);
+    c.ages = lignesTableRenta(tables.ages, l, polices);
+    c.chronophages = lignesTableRenta(tables.chronophages, l, polices);
+    if (tables.fenetre && !tables.moisRentables.empty()) {
+        c.entetesMoisRentables = {{l.colMois(), std::nullopt, false}, {l.colCumul(), l.aideColCumul()}, {l.colMoyenneAn(), l.aideColMoyenneMois()}};
+        c.fenetreMois = l.rentaPeriodeDu(formaterDate(tables.fenetre->debut), formaterDate(tables.fenetre->fin));
+        c.moisRentables = lignesMoisRentablesTable(tables.moisRentables, l, polices.corps);
+    }
+    if (!tables.mois.empty()) {
+        const BornesRenta bornes = bornesGlobales(tables.mois);
+        const QString globale = l.tipToutesAnnees();
+        c.annees.reserve(tables.mois.size());
+        for (const AnneeRenta& a : tables.mois) c.annees.push_back(lignesTableRenta(a.mois, l, polices, bornes, l.tipPourAnnee(a.annee), globale));
+    }
+    c.tables = std::move(tables);
+    return c;
 }
 
 // --- Fold-out year ---------------------------------------------------------------------------------
@@ -168,6 +220,11 @@ void AnneePliante::basculer() {
     });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
     emit bascule(ouvert_);
+}
+
+void AnneePliante::remplacerContenu(std::function<QWidget*()> contenu, const std::function<void(QWidget*)>& actualiser) {
+    fabrique_ = std::move(contenu);
+    if (contenu_) actualiser(contenu_);
 }
 
 bool AnneePliante::eventFilter(QObject* objet, QEvent* e) {
@@ -287,44 +344,72 @@ void VueRentabilite::reconstruire() {
 
 void VueRentabilite::calculer() {
     aJour_ = true;
-    const AppLocalizations& l = catalogueActif().catalogue();
+    const AppLocalizations l = catalogueActif().catalogue();
     const Intervalle intervalle = intervallePeriode(filtre_->etat(), maintenant_);
     const QStringList ages = {l.trancheAgeMoins30(), l.trancheAge3050(), l.trancheAge5070(), l.trancheAgePlus70()};
     calcul_->demander(
-        [lignes = *livraison_, intervalle, maintenant = maintenant_, ages, inconnu = l.ageInconnu(),
-         locale = catalogueActif().langue()] { return tablesRenta(lignes, intervalle, maintenant, ages, inconnu, locale); },
-        [this](TablesRenta t) {
-            tableaux_ = std::move(t);
+        [lignes = *livraison_, intervalle, maintenant = maintenant_, ages, l, polices = PolicesRenta{styles::corpsPetit(), police(12, 600)}] {
+            return preparerCartesRenta(tablesRenta(lignes, intervalle, maintenant, ages, l.ageInconnu(), l.localeName()), l, polices);
+        },
+        [this](CartesRenta c) {
+            cartesPretes_ = std::move(c);
             construireCartes();
         });
 }
 
+VueRentabilite::Forme VueRentabilite::formeDe(const QList<TableauRenta>& visibles) const {
+    const CartesRenta& c = cartesPretes_;
+    Forme f;
+    f.visibles = visibles;
+    f.langue = c.langue;
+    f.remplis[std::size_t(positionDe(TableauRenta::analyseMois))] = !c.moisRentables.empty();
+    f.remplis[std::size_t(positionDe(TableauRenta::montant))] = !c.tranches.empty();
+    f.remplis[std::size_t(positionDe(TableauRenta::acte))] = !c.actes.empty();
+    f.remplis[std::size_t(positionDe(TableauRenta::age))] = !c.ages.empty();
+    f.remplis[std::size_t(positionDe(TableauRenta::tempsActe))] = !c.chronophages.empty();
+    f.remplis[std::size_t(positionDe(TableauRenta::mois))] = !c.annees.empty();
+    for (const AnneeRenta& a : c.tables.mois) f.annees.append(a.annee);
+    return f;
+}
+
 void VueRentabilite::construireCartes() {
     const AppLocalizations& l = catalogueActif().catalogue();
+    const QList<TableauRenta> visibles = tableauxVisibles(reglages().tableauxRentaMasques());
+    Forme forme = formeDe(visibles);
+    if (cartes_ && forme_ == forme) {
+        actualiserCartes();
+        cadre_->afficherContenu();
+        return;
+    }
+    forme_ = std::move(forme);
     if (cartes_) {
         colonne_->removeWidget(cartes_);
         delete cartes_;
     }
     parTableau_.clear();
+    tables_.clear();
+    fenetreMois_ = nullptr;
+    annees_.clear();
     cartes_ = new QWidget;
     cartes_->setObjectName(QStringLiteral("cartesRenta"));
     auto* v = new QVBoxLayout(cartes_);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(16);
-    const QList<TableauRenta> visibles = tableauxVisibles(reglages().tableauxRentaMasques());
     if (!visibles.contains(TableauRenta::mois)) ouvertes_.clear();
+    const CartesRenta& cr = cartesPretes_;
     for (TableauRenta t : visibles) {
         QWidget* c = nullptr;
         switch (t) {
         case TableauRenta::analyseMois: c = carteMoisRentables(); break;
-        case TableauRenta::montant: c = carteGroupes(l.titreRentaTranche(), tableaux_.tranches); break;
-        case TableauRenta::acte: c = carteGroupes(l.titreRentaActe(), tableaux_.actes); break;
-        case TableauRenta::age: c = carteGroupes(l.titreRentaAge(), tableaux_.ages); break;
-        case TableauRenta::tempsActe: c = carteGroupes(l.titreRentaChrono(), tableaux_.chronophages); break;
+        case TableauRenta::montant: c = carteGroupes(l.titreRentaTranche(), cr.tranches); break;
+        case TableauRenta::acte: c = carteGroupes(l.titreRentaActe(), cr.actes); break;
+        case TableauRenta::age: c = carteGroupes(l.titreRentaAge(), cr.ages); break;
+        case TableauRenta::tempsActe: c = carteGroupes(l.titreRentaChrono(), cr.chronophages); break;
         case TableauRenta::mois: c = carteRentaMois(); break;
         }
         c->setProperty("tableau", nomDe(t));
         parTableau_.insert(t, c);
+        if (auto* table = c->findChild<TableChiffres*>(); table && t != TableauRenta::mois) tables_.insert(t, table);
         v->addWidget(aGauche(c));
     }
     // Before the stretch at the end of the page.
@@ -332,16 +417,34 @@ void VueRentabilite::construireCartes() {
     cadre_->afficherContenu();
 }
 
-QWidget* VueRentabilite::carteGroupes(const QString& titre, const std::vector<LigneRenta>& lignes) {
-    return carteTableau(titre, tableauLignes(lignes));
+void VueRentabilite::actualiserCartes() {
+    const CartesRenta& c = cartesPretes_;
+    const std::pair<TableauRenta, const std::vector<LigneTable>*> groupes[] = {{TableauRenta::analyseMois, &c.moisRentables},
+                                                                               {TableauRenta::montant, &c.tranches},
+                                                                               {TableauRenta::acte, &c.actes},
+                                                                               {TableauRenta::age, &c.ages},
+                                                                               {TableauRenta::tempsActe, &c.chronophages}};
+    for (const auto& [t, lignes] : groupes)
+        if (TableChiffres* table = tables_.value(t, nullptr)) table->definirLignes(*lignes);
+    if (fenetreMois_) fenetreMois_->setText(c.fenetreMois);
+    for (qsizetype i = 0; i < annees_.size() && std::size_t(i) < c.annees.size(); ++i) {
+        const std::vector<LigneTable>& lignes = c.annees[std::size_t(i)];
+        annees_[i]->remplacerContenu([entetes = c.entetes, lignes] { return tableRenta(entetes, lignes); },
+                                     [&lignes](QWidget* w) {
+                                         if (auto* table = qobject_cast<TableChiffres*>(w)) table->definirLignes(lignes);
+                                     });
+    }
+}
+
+QWidget* VueRentabilite::carteGroupes(const QString& titre, const std::vector<LigneTable>& lignes) {
+    return carteTableau(titre, tableRenta(cartesPretes_.entetes, lignes));
 }
 
 QWidget* VueRentabilite::carteMoisRentables() {
     const AppLocalizations& l = catalogueActif().catalogue();
     const SchemaCouleurs& s = schema();
-    const std::optional<FenetreAnnees>& fenetre = tableaux_.fenetre;
-    const std::vector<StatMoisCalendaire>& stats = tableaux_.moisRentables;
-    if (!fenetre || stats.empty()) {
+    const CartesRenta& c = cartesPretes_;
+    if (c.moisRentables.empty()) {
         QLabel* pas = texte(l.rentaPasAssezAnnees(), styles::corpsPetit(), s.surSurface, nullptr, true);
         pas->setMaximumWidth(largeurTableRenta());
         pas->setObjectName(QStringLiteral("rentaPasAssezAnnees"));
@@ -351,57 +454,35 @@ QWidget* VueRentabilite::carteMoisRentables() {
     auto* v = new QVBoxLayout(contenu);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(6);
-    QLabel* du = texte(l.rentaPeriodeDu(formaterDate(fenetre->debut), formaterDate(fenetre->fin)), styles::corpsPetit(),
-                       s.surSurfaceVariante, contenu);
-    du->setObjectName(QStringLiteral("fenetreMois"));
-    v->addWidget(du);
-    std::vector<LigneTable> table;
-    for (const LigneMoisRentable& m : lignesMoisRentables(stats, catalogueActif().langue())) {
-        LigneTable t;
-        t.style.police = styles::corpsPetit();
-        t.style.hauteur = 28;
-        const auto bulle = [&](Marque mq, QString haut, QString bas) {
-            if (m.sansActivite) return l.rentaMoisSansActivite();
-            return mq == Marque::hautLocal ? haut : mq == Marque::basLocal ? bas : QString();
-        };
-        t.cellules = {{m.nom, Marque::aucune, {}},
-                      {m.total, m.marqueTotal, bulle(m.marqueTotal, l.rentaTipCumulHaut(), l.rentaTipCumulBas())},
-                      {m.moyenne, m.marqueMoyenne, bulle(m.marqueMoyenne, l.rentaTipMoyenneHaut(), l.rentaTipMoyenneBas())}};
-        table.push_back(std::move(t));
-    }
-    auto* vue = new TableChiffres({{0, 110}, {16, 140}, {16, 140}}, contenu);
-    vue->setObjectName(QStringLiteral("tableMoisRentables"));
-    vue->definirFond(s.conteneurSurfaceBas);
-    vue->definir({{l.colMois(), std::nullopt, false}, {l.colCumul(), l.aideColCumul()}, {l.colMoyenneAn(), l.aideColMoyenneMois()}},
-                 std::move(table));
-    v->addWidget(aGauche(vue));
+    fenetreMois_ = texte(c.fenetreMois, styles::corpsPetit(), s.surSurfaceVariante, contenu);
+    fenetreMois_->setObjectName(QStringLiteral("fenetreMois"));
+    v->addWidget(fenetreMois_);
+    v->addWidget(aGauche(tableRenta(c.entetesMoisRentables, c.moisRentables, kColonnesMoisRentables, QStringLiteral("tableMoisRentables"), contenu)));
     return carteTableau(l.titreRentaMoisTop(), contenu);
 }
 
 QWidget* VueRentabilite::carteRentaMois() {
     const AppLocalizations& l = catalogueActif().catalogue();
     const SchemaCouleurs& s = schema();
-    const std::vector<AnneeRenta>& annees = tableaux_.mois;
+    const CartesRenta& c = cartesPretes_;
+    const std::vector<AnneeRenta>& annees = c.tables.mois;
     if (annees.empty()) {
         ouvertes_.clear();
         return carteTableau(l.titreRentaMois(), pasDeDonnees(nullptr));
     }
-    const BornesRenta bornes = bornesGlobales(annees);
     auto* contenu = new QWidget;
     auto* v = new QVBoxLayout(contenu);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(0);
     QMap<int, bool> ouvertes;
-    for (const AnneeRenta& a : annees) {
-        const bool ouvert = ouvertes_.value(a.annee, a.annee == maintenant_.date().year());
-        ouvertes.insert(a.annee, ouvert);
+    for (std::size_t i = 0; i < annees.size(); ++i) {
+        const int annee = annees[i].annee;
+        const bool ouvert = ouvertes_.value(annee, annee == maintenant_.date().year());
+        ouvertes.insert(annee, ouvert);
         auto* pliante = new AnneePliante(
-            a.annee, [mois = a.mois, bornes, locale = l.tipPourAnnee(a.annee), globale = l.tipToutesAnnees()] {
-                return tableauLignes(mois, bornes, locale, globale);
-            },
-            ouvert, contenu);
-        const int annee = a.annee;
+            annee, [entetes = c.entetes, lignes = c.annees[i]] { return tableRenta(entetes, lignes); }, ouvert, contenu);
         connect(pliante, &AnneePliante::bascule, this, [this, annee](bool o) { ouvertes_.insert(annee, o); });
+        annees_.append(pliante);
         v->addWidget(pliante);
     }
     ouvertes_ = ouvertes;

@@ -2,20 +2,49 @@
 // margin per hour of the accepted quotes that carry an estimated time: best months, amount bands,
 // acts, age bands, time per act, and the monthly recap per year. The user picks the tables shown;
 // the choice is a setting. Every delivery or period change computes the tables off the interface
-// thread (a hidden screen waits until it is shown), the cards showing the previous ones until then;
-// a change of the shown tables lays the cards out again. "Now" is taken when the screen itself
+// thread with every row's texts, marks and tooltips (a hidden screen waits until it is shown), the
+// cards showing the previous ones until then. When the same cards show again, the new figures go
+// into the widgets in place (fold-outs stay as they are); a change of the shown tables, of which
+// have rows, of the years or of the language lays the cards out again. "Now" is taken when the screen itself
 // rebuilds, not at a delivery alone.
 #pragma once
 
 #include "donnees/base_de_donnees.h"
 #include "vues/kit/calcul_arriere_plan.h"
 #include "vues/kit/filtre_periode_calculs.h"
+#include "vues/kit/table_chiffres.h"
 #include "vues/rentabilite/rentabilite_calculs.h"
 
 #include <QMap>
 #include <QWidget>
 #include <array>
 #include <functional>
+
+// The fonts of the rows, taken on the interface thread.
+struct PolicesRenta {
+    QFont corps;
+    QFont derniere;  // the margin per hour
+};
+
+// What the cards show, made with the tables off the interface thread.
+struct CartesRenta {
+    TablesRenta tables;
+    QString langue;                          // of the texts below
+    std::vector<EnteteTable> entetes;        // of the profitability tables
+    std::vector<LigneTable> tranches, actes, ages, chronophages;  // none: "No data"
+    std::vector<EnteteTable> entetesMoisRentables;
+    QString fenetreMois;                     // "From ... to ..." of the best months
+    std::vector<LigneTable> moisRentables;   // none: not enough years
+    std::vector<std::vector<LigneTable>> annees;  // the rows of each year of tables.mois, in order
+};
+CartesRenta preparerCartesRenta(TablesRenta tables, const AppLocalizations& l, const PolicesRenta& polices);
+
+// The rows of a profitability table, coloured as its rules say (see marquesRenta); a label cut by
+// its column has itself as tooltip.
+std::vector<LigneTable> lignesTableRenta(const std::vector<LigneRenta>& lignes, const AppLocalizations& l,
+                                         const PolicesRenta& polices, const std::optional<BornesRenta>& globales = std::nullopt,
+                                         const std::optional<QString>& porteeLocale = std::nullopt,
+                                         const std::optional<QString>& porteeGlobale = std::nullopt);
 
 class CadreEcranListe;
 class FiltrePeriode;
@@ -36,6 +65,8 @@ public:
     // None until the section has been open.
     QWidget* contenu() const { return contenu_; }
     void basculer();
+    // The next content to make, and `actualiser` run on the one already made, if any.
+    void remplacerContenu(std::function<QWidget*()> contenu, const std::function<void(QWidget*)>& actualiser);
 
 signals:
     void bascule(bool ouvert);
@@ -70,7 +101,7 @@ public:
     // The card of a table, or none while it is hidden.
     QWidget* carte(TableauRenta t) const;
     QList<AnneePliante*> anneesPliantes() const;
-    const QList<LigneDevis>& rentables() const { return tableaux_.rentables; }
+    const QList<LigneDevis>& rentables() const { return cartesPretes_.tables.rentables; }
     // Computes the tables of the last delivery again, with a new "now".
     void reconstruire();
     // Tables asked for and not shown yet.
@@ -83,9 +114,10 @@ private:
     void retraduire();
     void calculer();  // the tables of the period's lines of the delivery, off the interface thread
     void construireCartes();
+    void actualiserCartes();  // the new figures into the cards in place
     void actualiserCases();
     QWidget* carteMoisRentables();
-    QWidget* carteGroupes(const QString& titre, const std::vector<LigneRenta>& lignes);
+    QWidget* carteGroupes(const QString& titre, const std::vector<LigneTable>& lignes);
     QWidget* carteRentaMois();
 
     BaseDeDonnees& base_;
@@ -93,7 +125,17 @@ private:
     QDateTime maintenant_;
     std::optional<ListePartagee<LigneDevis>> livraison_;
     bool aJour_ = false;
-    TablesRenta tableaux_;
+    CartesRenta cartesPretes_;
+    // What the cards in place were laid out for: the same again only needs new figures.
+    struct Forme {
+        QList<TableauRenta> visibles;
+        std::array<bool, 6> remplis{};  // by table position: a table rather than a "No data" text
+        QList<int> annees;
+        QString langue;
+        bool operator==(const Forme&) const = default;
+    };
+    Forme formeDe(const QList<TableauRenta>& visibles) const;
+    std::optional<Forme> forme_;
     CalculArrierePlan* calcul_ = new CalculArrierePlan(this);
     QMap<int, bool> ouvertes_;  // the fold-outs in place, by year
     bool moisAffiche_ = false;
@@ -106,10 +148,8 @@ private:
     QLabel* note_;
     QWidget* cartes_ = nullptr;
     QMap<TableauRenta, QWidget*> parTableau_;
+    QMap<TableauRenta, TableChiffres*> tables_;  // the cards that hold a table
+    QLabel* fenetreMois_ = nullptr;
+    QList<AnneePliante*> annees_;
     Abonnement abonnement_;
 };
-
-// The profitability table of a list of rows, coloured as its rules say; "No data" for no rows.
-QWidget* tableauLignes(const std::vector<LigneRenta>& lignes, const std::optional<BornesRenta>& globales = std::nullopt,
-                       const std::optional<QString>& porteeLocale = std::nullopt,
-                       const std::optional<QString>& porteeGlobale = std::nullopt, QWidget* parent = nullptr);

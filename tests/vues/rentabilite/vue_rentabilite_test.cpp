@@ -119,6 +119,68 @@ TEST_F(VueRentabiliteTest, AnneeEnCoursOuverteLesAutresFermeesEtLeurEtatSurvitAL
     EXPECT_TRUE(surligne);
 }
 
+// A delivery that leaves the same cards puts its figures into the widgets in place; new years or
+// a change of the shown tables lay the cards out again, the fold-outs as they were.
+TEST_F(VueRentabiliteTest, LesChiffresNeufsVontDansLesTablesEnPlaceEtUneNouvelleFormeReconstruit) {
+    remplirCabinet(*base);
+    VueRentabilite* v = ouvrir();
+    const auto somme = [](TableChiffres* t) {
+        qint64 n = 0;
+        for (const QString& s : colonne(t, 1)) n += s.toLongLong();
+        return n;
+    };
+    TableChiffres* tranches = table(v->carte(TableauRenta::montant));
+    TableChiffres* actes = table(v->carte(TableauRenta::acte));
+    TableChiffres* meilleurs = table(v->carte(TableauRenta::analyseMois));
+    ASSERT_TRUE(tranches && actes && meilleurs);
+    EXPECT_EQ(somme(tranches), 13);
+    const int hauteurActes = actes->height();
+    QList<AnneePliante*> annees = v->anneesPliantes();
+    ASSERT_EQ(annees.size(), 2);
+    QTest::mouseClick(annees[1]->ligneTitre(), Qt::LeftButton);
+    TableChiffres* t2024 = table(annees[0]);
+    TableChiffres* t2023 = table(annees[1]);
+    ASSERT_TRUE(t2024 && t2023);
+    const QString cumulDecembre = meilleurs->modele()->index(11, 1).data().toString();
+
+    // December 2023 gains a quote with a new act: one more row in the acts table.
+    const qint64 p = attendreFutur(base->creerPatient("N", "P", std::nullopt, std::nullopt));
+    ecrireDevis(*base, p, {QDate(2023, 12, 5), 500000, 500000, 0, 60, {QStringLiteral("Inlay")}});
+    ASSERT_TRUE(test::attendre([&] { return !v->calculEnCours() && somme(table(v->carte(TableauRenta::montant))) == 14; }, 20000));
+    EXPECT_EQ(table(v->carte(TableauRenta::montant)), tranches);
+    EXPECT_EQ(table(v->carte(TableauRenta::acte)), actes);
+    EXPECT_EQ(colonne(actes, 0).first(), QStringLiteral("Inlay"));
+    EXPECT_EQ(actes->modele()->rowCount(), 5);
+    EXPECT_GT(actes->height(), hauteurActes);
+    EXPECT_EQ(table(v->carte(TableauRenta::analyseMois)), meilleurs);
+    EXPECT_NE(meilleurs->modele()->index(11, 1).data().toString(), cumulDecembre);
+    EXPECT_EQ(v->anneesPliantes(), annees);
+    EXPECT_TRUE(annees[0]->ouvert());
+    EXPECT_TRUE(annees[1]->ouvert());
+    EXPECT_EQ(table(annees[1]), t2023);
+    EXPECT_EQ(colonne(t2023, 0).first(), nomMois(12, catalogueActif().langue()));
+    EXPECT_TRUE(colonne(t2023, 1).first().startsWith(QStringLiteral("2")));
+
+    // A quote in 2022: a third year, closed, the others as they were.
+    ecrireDevis(*base, p, {QDate(2022, 11, 5), 100000, 100000, 0, 60, {QStringLiteral("Couronne")}});
+    ASSERT_TRUE(test::attendre([&] { return !v->calculEnCours() && v->anneesPliantes().size() == 3; }, 20000));
+    annees = v->anneesPliantes();
+    EXPECT_EQ(annees[2]->annee(), 2022);
+    EXPECT_TRUE(annees[0]->ouvert());
+    EXPECT_TRUE(annees[1]->ouvert());
+    EXPECT_FALSE(annees[2]->ouvert());
+    EXPECT_EQ(somme(table(v->carte(TableauRenta::montant))), 15);
+
+    // Hiding a table lays out the others again, with the same figures.
+    tranches = table(v->carte(TableauRenta::montant));
+    reglages().definirTableauRentaVisible(TableauRenta::acte, false);
+    EXPECT_FALSE(v->carte(TableauRenta::acte));
+    ASSERT_TRUE(table(v->carte(TableauRenta::montant)));
+    EXPECT_NE(table(v->carte(TableauRenta::montant)), tranches);
+    EXPECT_EQ(somme(table(v->carte(TableauRenta::montant))), 15);
+    EXPECT_TRUE(v->anneesPliantes()[1]->ouvert());
+}
+
 TEST_F(VueRentabiliteTest, DecocherUnTableauLeMasqueEtLeChoixEstEnregistre) {
     remplirCabinet(*base);
     VueRentabilite* v = ouvrir();
