@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -25,14 +26,15 @@ void ajouterDevis(LigneRenta& ligne, const Devis& d) {
 struct Rangs {
     std::vector<LigneRenta> rangs;
     QHash<QString, size_t> index;
-    void ajouter(const QString& libelle, const Devis& d) {
+    size_t indice(const QString& libelle) {
         auto it = index.constFind(libelle);
         if (it == index.constEnd()) {
             it = index.insert(libelle, rangs.size());
             rangs.push_back(LigneRenta{libelle, 0, 0, 0, 0});
         }
-        ajouterDevis(rangs[*it], d);
+        return *it;
     }
+    void ajouter(const QString& libelle, const Devis& d) { ajouterDevis(rangs[indice(libelle)], d); }
 };
 
 // `cle(ligne, ajouter)` calls `ajouter(libelle)` once per label of the line (none, one, or
@@ -221,9 +223,10 @@ struct ParMois {
     }
     void ajouter(const Devis& d) {
         if (!d.dateRdv || !d.dateRdv->isValid()) return;
-        const QDate jour = d.dateRdv->date();
-        auto [it, nouveau] = mois.try_emplace({jour.year(), jour.month()});
-        if (nouveau) it->second.ligne.libelle = noms[jour.month() - 1];
+        int annee = 0, m = 0;
+        d.dateRdv->date().getDate(&annee, &m, nullptr);
+        auto [it, nouveau] = mois.try_emplace({annee, m});
+        if (nouveau) it->second.ligne.libelle = noms[m - 1];
         ajouterDevis(it->second.ligne, d);
         const qint64 marge = calcul::moins(d.montantAccepte.value_or(0), d.coutElements);
         calcul::ajouter(it->second.marge, marge);
@@ -317,11 +320,64 @@ std::vector<StatMoisCalendaire> moisLesPlusRentables(const ListePartagee<LigneDe
     return mois;
 }
 
+namespace {
+
+// The act rows found by the labels of an acts text read in place: a practice's acts texts are
+// mostly distinct, and splitting each into new strings cost more than the sums.
+struct ActesVus {
+    struct Hachage {
+        size_t operator()(QStringView v) const noexcept { return qHash(v); }
+    };
+    Rangs& rangs;
+    // Keys view the rows' own labels, whose characters stay where they are when the rows move.
+    std::unordered_map<QStringView, size_t, Hachage> parLibelle;
+    template <typename Ajouter>
+    void pour(const QString& actes, Ajouter&& ajouter) {
+        // As decoderActes: the pieces between semicolons, trimmed, the empty ones left out.
+        for (QStringView morceau : QStringView(actes).tokenize(u';')) {
+            const QStringView libelle = rognerVue(morceau);
+            if (libelle.isEmpty()) continue;
+            auto it = parLibelle.find(libelle);
+            if (it == parLibelle.end()) {
+                const size_t i = rangs.indice(libelle.toString());
+                it = parLibelle.emplace(QStringView(rangs.rangs[i].libelle), i).first;
+            }
+            ajouter(it->second);
+        }
+    }
+};
+
+// A row by band number, found by its label the first time (equal labels share one row).
+template <std::size_t N>
+struct ParBande {
+    Rangs& rangs;
+    std::array<std::optional<size_t>, N> indices{};
+    size_t de(std::size_t bande, const QString& libelle) {
+        if (!indices[bande]) indices[bande] = rangs.indice(libelle);
+        return *indices[bande];
+    }
+};
+
+// The band of `ordre` (see libelleAge) for a birth date, against a reference day's fields.
+std::size_t bandeAge(const std::optional<DateHeure>& naissance, int annee, int mois, int jour) {
+    if (!naissance || !naissance->isValid()) return 4;
+    int a = 0, m = 0, j = 0;
+    naissance->date().getDate(&a, &m, &j);
+    int age = annee - a;
+    if (mois < m || (mois == m && jour < j)) --age;
+    return age <= 29 ? 0 : age <= 49 ? 1 : age <= 69 ? 2 : 3;
+}
+
+}  // namespace
+
 TablesRenta tablesRenta(const ListePartagee<LigneDevis>& lignes, const Intervalle& intervalle, const QDateTime& reference,
                         const QStringList& libellesTranches, const QString& libelleInconnu, const QString& locale) {
     TablesRenta t;
     const QStringList ages = ordreAges(libellesTranches, libelleInconnu);
     Rangs actes, tranches, parAge;
+    ActesVus actesVus{actes, {}};
+    ParBande<4> parTranche{tranches};
+    ParBande<5> parBandeAge{parAge};
     ParMois parMois(locale);
     Etendue etendue;
     // The bounds as instants of the records: no zone lookup per line.
@@ -331,13 +387,18 @@ TablesRenta tablesRenta(const ListePartagee<LigneDevis>& lignes, const Intervall
         if (!depuis && !jusqua) return true;
         return d && !(depuis && *d < *depuis) && !(jusqua && *d > *jusqua);
     };
-    t.rentables.reserve(lignes.size());
+    // The reference day once: every age is taken against it.
+    const bool avecReference = reference.isValid();
+    int ra = 0, rm = 0, rj = 0;
+    if (avecReference) reference.date().getDate(&ra, &rm, &rj);
     for (const LigneDevis& l : lignes) {
         if (!dans(l.devis.dateRdv) || !estRentable(l.devis)) continue;
-        t.rentables.append(l);
-        for (const QString& libelle : decoderActes(l.devis.actes)) actes.ajouter(libelle, l.devis);
-        tranches.ajouter(libelleTranche(l.devis), l.devis);
-        parAge.ajouter(libelleAge(l, reference, ages), l.devis);
+        t.rentables.append(l.devis.id);
+        actesVus.pour(l.devis.actes, [&](size_t i) { ajouterDevis(actes.rangs[i], l.devis); });
+        const std::size_t tranche = std::size_t(trancheMontant(l.devis.montantDevis));
+        ajouterDevis(tranches.rangs[parTranche.de(tranche, libellesTranchesMontant().at(qsizetype(tranche)))], l.devis);
+        const std::size_t bande = avecReference ? bandeAge(l.patient.dateNaissance, ra, rm, rj) : 4;
+        ajouterDevis(parAge.rangs[parBandeAge.de(bande, ages.at(qsizetype(bande)))], l.devis);
         parMois.ajouter(l.devis);
         etendue.ajouter(l.devis);
     }

@@ -105,7 +105,7 @@ std::vector<StatMoisCalendaire> moisLesPlusRentables(const ListePartagee<LigneDe
 // pass over them: the acts (12 rows), the time per act, the amount and age bands, the month rows,
 // the complete-years window and the best months.
 struct TablesRenta {
-    QList<LigneDevis> rentables;
+    QList<qint64> rentables;  // the ids of the lines kept, in order
     std::vector<LigneRenta> tranches;
     std::vector<LigneRenta> actes;
     std::vector<LigneRenta> chronophages;

@@ -284,9 +284,9 @@ std::vector<RangRenta> rangs(const std::vector<LigneRenta>& r) {
 }
 
 // Three and a half years of quotes of every kind: every status, with and without time, acts
-// listed once, twice or not at all, patients of every age band or without a birth date, undated
-// ones, and appointments on the last day of a month at 00:00 and later that day (the edge of a
-// complete-years window).
+// listed once, twice or not at all or among blanks and empty pieces, patients of every age band
+// or without a birth date, undated ones, and appointments on the last day of a month at 00:00 and
+// later that day (the edge of a complete-years window).
 QList<LigneDevis> cabinetVarie() {
     QList<LigneDevis> lignes;
     quint32 graine = 12345;
@@ -295,14 +295,15 @@ QList<LigneDevis> cabinetVarie() {
         return (graine >> 16) % n;
     };
     const QStringList actes = {QStringLiteral("Couronne"), QStringLiteral("Implant;Implant"),
-                               QStringLiteral("Détartrage;Couronne"), QString()};
+                               QStringLiteral("Détartrage;Couronne"), QString(),
+                               QStringLiteral(" Couronne ;;\u00A0Facette\uFEFF;")};
     for (int i = 0; i < 400; ++i) {
         Devis d;
         d.id = i + 1;
         d.montantDevis = 10000 * qint64(1 + tirer(80));
         d.coutElements = 1000 * qint64(tirer(30));
         d.tempsEstimeMin = tirer(5) == 0 ? 0 : 15 * qint64(tirer(9));
-        d.actes = actes.at(tirer(4));
+        d.actes = actes.at(tirer(5));
         switch (tirer(4)) {
         case 0: d.montantAccepte = d.montantDevis; break;
         case 1: d.montantAccepte = d.montantDevis / 2; break;
@@ -354,7 +355,7 @@ TEST(TablesRenta, UnSeulPassageCommeChaqueTableau) {
         const TablesRenta t = tablesRenta(lignes, intervalle, reference, ages, inconnu, QStringLiteral("fr"));
         const QString cas = intervalle.debut.value_or(QDateTime()).toString() + u'/' + intervalle.fin.value_or(QDateTime()).toString();
         ASSERT_EQ(t.rentables.size(), r.size()) << qPrintable(cas);
-        for (qsizetype i = 0; i < r.size(); ++i) EXPECT_EQ(t.rentables[i].devis.id, r[i].devis.id);
+        for (qsizetype i = 0; i < r.size(); ++i) EXPECT_EQ(t.rentables[i], r[i].devis.id);
         EXPECT_EQ(rangs(t.tranches), rangs(rentaParTranche(r))) << qPrintable(cas);
         EXPECT_EQ(rangs(t.actes), rangs(rentaParActe(r))) << qPrintable(cas);
         EXPECT_EQ(rangs(t.chronophages), rangs(actesChronophages(r))) << qPrintable(cas);

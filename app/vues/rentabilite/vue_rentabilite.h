@@ -101,7 +101,8 @@ public:
     // The card of a table, or none while it is hidden.
     QWidget* carte(TableauRenta t) const;
     QList<AnneePliante*> anneesPliantes() const;
-    const QList<LigneDevis>& rentables() const { return cartesPretes_.tables.rentables; }
+    // The ids of the quotes counted.
+    const QList<qint64>& rentables() const { return cartesPretes_.tables.rentables; }
     // Computes the tables of the last delivery again, with a new "now".
     void reconstruire();
     // Tables asked for and not shown yet.
