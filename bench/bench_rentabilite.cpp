@@ -1,7 +1,8 @@
 // Analysis screens benchmark: at the generated size and at twice that size, each screen's rebuild
 // after a delivery of observerTousLesDevis (recap, profitability, advice), printed beside the live
 // query's own time for the same delivery (from a write to the fresh list on the interface thread);
-// then the growth of devisRentables, bilanPaiement and agregerRecap at twice the size. Runs of the
+// then the growth of devisRentables, of actesDesRentables (what the advice and steering read of
+// it), bilanPaiement and agregerRecap at twice the size. Runs of the
 // two sizes are interleaved; min and median of each.
 //
 //   bench_rentabilite [--patients N] [--devis N] [--fois N]
@@ -108,7 +109,7 @@ double chrono(const std::function<void()>& f) {
 }
 
 struct Mesures {
-    Serie requete, recap, renta, conseils, rentables, bilan, agreger;
+    Serie requete, recap, renta, conseils, rentables, actes, bilan, agreger;
 };
 
 volatile qint64 puits = 0;
@@ -123,6 +124,7 @@ void mesurerUneFois(Banc& b, Mesures& m) {
     }));
     m.conseils.ajouter(chrono([&] { b.conseils->reconstruire(); }));
     m.rentables.ajouter(chrono([&] { puits = puits + devisRentables(b.lignes).size(); }));
+    m.actes.ajouter(chrono([&] { puits = puits + qint64(actesDesRentables(b.lignes).size()); }));
     m.bilan.ajouter(chrono([&] {
         qint64 reste = 0;
         for (const DevisAvecPaiements& s : b.suivi) reste += bilanPaiement(s.devis.montantAccepte.value_or(0), s.paiements, b.maintenant).reste;
@@ -188,6 +190,7 @@ int main(int argc, char** argv) {
     ligne("rentabilité", m1.renta, m2.renta, &m1.requete, &m2.requete);
     ligne("analyse & tendances", m1.conseils, m2.conseils, &m1.requete, &m2.requete);
     ligne("devisRentables", m1.rentables, m2.rentables);
+    ligne("actesDesRentables", m1.actes, m2.actes);
     ligne("bilanPaiement (chaque suivi)", m1.bilan, m2.bilan);
     ligne("agregerRecap", m1.agreger, m2.agreger);
     std::printf("  pic mémoire %.1f Mo\n", picMemoireMo());

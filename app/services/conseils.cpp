@@ -85,20 +85,20 @@ QList<Conseil> genererConstats(const AppLocalizations& textes, int mois, const Q
 
     // Margin, with the most profitable and the most time-consuming acts of the window.
     const QString catRenta = textes.catRenta();
-    const QList<LigneDevis> rentables = devisRentables(lignes0);
-    if (!rentables.isEmpty()) {
+    if (aDesRentables(lignes0)) {
+        const std::vector<LigneRenta> actes = actesDesRentables(lignes0);
         const auto marge = margePrevu(w0);
         ajouter(catRenta, TonConseil::info,
                 textes.conseilMargeNette(formaterCentimesEntier(marge ? calcul::arrondi(*marge) : 0)));
         if (enAttente > 0) ajouter(catRenta, TonConseil::info, textes.conseilMargeExplication());
-        for (const LigneRenta& rang : rentaParActe(rentables)) {
+        for (const LigneRenta& rang : parHeureDecroissante(actes)) {
             if (const auto parHeure = rang.parHeure()) {
                 ajouter(catRenta, TonConseil::positif,
                         textes.conseilActeRentable(rang.libelle, formaterCentimesEntier(calcul::arrondi(*parHeure * 100))));
                 break;
             }
         }
-        const std::vector<LigneRenta> chronophages = actesChronophages(rentables);
+        const std::vector<LigneRenta> chronophages = plusDeMinutes(actes);
         if (!chronophages.empty())
             ajouter(catRenta, TonConseil::info, textes.conseilActeChrono(chronophages.front().libelle));
     }

@@ -183,7 +183,7 @@ StatsPilotage calculerPilotage(const ListePartagee<LigneDevis>& lignes, const QD
         s.avancementMarge = (double(margeAttendue) + double(s.margeRealisee)) / double(*s.objectifMarge);
 
     // Acts of all years.
-    const std::vector<LigneRenta> actes = rentaParActe(devisRentables(lignes), std::nullopt);
+    const std::vector<LigneRenta> actes = parHeureDecroissante(actesDesRentables(lignes), std::nullopt);
     if (!actes.empty()) s.acteRentable = actes.front();
     if (actes.size() >= 2) s.acteMoinsRentable = actes.back();
     s.nbActesRentables = nbActesPour(s.resteAFaire, s.acteRentable);

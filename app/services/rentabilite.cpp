@@ -107,8 +107,6 @@ QList<LigneDevis> devisRentables(const ListePartagee<LigneDevis>& lignes) {
     return gardees;
 }
 
-namespace {
-
 std::vector<LigneRenta> parHeureDecroissante(std::vector<LigneRenta> rangs, std::optional<qsizetype> limite) {
     std::stable_sort(rangs.begin(), rangs.end(), [](const LigneRenta& a, const LigneRenta& b) {
         return a.parHeure().value_or(-1.0) > b.parHeure().value_or(-1.0);
@@ -123,6 +121,8 @@ std::vector<LigneRenta> plusDeMinutes(std::vector<LigneRenta> rangs) {
     couper(rangs, 12);
     return rangs;
 }
+
+namespace {
 
 // Every band, in band order, an empty row for a band not met.
 std::vector<LigneRenta> enTranches(std::vector<LigneRenta> rangs) {
@@ -141,6 +141,16 @@ const QString& libelleTranche(const Devis& d) { return libellesTranchesMontant()
 
 std::vector<LigneRenta> rentaParActe(const ListePartagee<LigneDevis>& lignes, std::optional<qsizetype> limite) {
     return parHeureDecroissante(agreger(lignes, [](const LigneDevis& l, auto&& ajouter) { parActe(l, ajouter); }), limite);
+}
+
+std::vector<LigneRenta> actesDesRentables(const ListePartagee<LigneDevis>& lignes) {
+    return agreger(lignes, [](const LigneDevis& l, auto&& ajouter) {
+        if (estRentable(l.devis)) parActe(l, ajouter);
+    });
+}
+
+bool aDesRentables(const ListePartagee<LigneDevis>& lignes) {
+    return std::any_of(lignes.begin(), lignes.end(), [](const LigneDevis& l) { return estRentable(l.devis); });
 }
 
 std::vector<LigneRenta> actesChronophages(const ListePartagee<LigneDevis>& lignes) {

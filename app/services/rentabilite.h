@@ -68,6 +68,16 @@ QList<LigneDevis> devisRentables(const ListePartagee<LigneDevis>& lignes);
 // `limite` rows, every row when `limite` is none.
 std::vector<LigneRenta> rentaParActe(const ListePartagee<LigneDevis>& lignes, std::optional<qsizetype> limite = 12);
 
+// The act rows of the lines devisRentables keeps, in first-met order, read in place: copying the
+// lines costs more than the table at a practice's size. rentaParActe and actesChronophages of
+// devisRentables(lignes) are parHeureDecroissante and plusDeMinutes of these rows.
+std::vector<LigneRenta> actesDesRentables(const ListePartagee<LigneDevis>& lignes);
+std::vector<LigneRenta> parHeureDecroissante(std::vector<LigneRenta> rangs, std::optional<qsizetype> limite = 12);
+std::vector<LigneRenta> plusDeMinutes(std::vector<LigneRenta> rangs);
+
+// Whether devisRentables keeps at least one line.
+bool aDesRentables(const ListePartagee<LigneDevis>& lignes);
+
 // The act rows, most minutes first, ties in first-met order, at most 12.
 std::vector<LigneRenta> actesChronophages(const ListePartagee<LigneDevis>& lignes);
 

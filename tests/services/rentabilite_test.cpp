@@ -81,6 +81,35 @@ TEST(RentaParActe, SansTempsCompteMoinsUnEtEgalitesStables) {
               (QStringList{"Bon", "Zero", "MoinsDemi", "SansTemps", "MoinsUnExact"}));
 }
 
+TEST(RentaParActe, DesRentablesLuesSurPlaceCommeApresDevisRentables) {
+    // Pending, declined and timeless quotes beside kept ones, with acts shared between them.
+    const QList<LigneDevis> entree = test::lignes({
+        Devis{.tempsEstimeMin = 0, .actes = QStringLiteral("Implant"), .montantAccepte = 100000},
+        Devis{.tempsEstimeMin = 60, .actes = QStringLiteral("Implant;Zero"), .montantAccepte = 0},
+        Devis{.coutElements = 100, .tempsEstimeMin = 60, .actes = QStringLiteral("Couronne")},
+        accepte(60000, 60, QStringLiteral("Couronne;Implant"), 10000),
+        accepte(20000, 120, QStringLiteral("Implant;Implant")),
+        Devis{.montantDevis = 6000, .tempsEstimeMin = 45, .actes = QStringLiteral("Bon"), .montantAccepte = 3000},
+    });
+    const auto memes = [](const std::vector<LigneRenta>& obtenus, const std::vector<LigneRenta>& attendus) {
+        ASSERT_EQ(libelles(obtenus), libelles(attendus));
+        for (std::size_t i = 0; i < attendus.size(); ++i) {
+            EXPECT_EQ(obtenus[i].nbDevis, attendus[i].nbDevis) << i;
+            EXPECT_EQ(obtenus[i].minutes, attendus[i].minutes) << i;
+            EXPECT_EQ(obtenus[i].caAccepte, attendus[i].caAccepte) << i;
+            EXPECT_EQ(obtenus[i].cout, attendus[i].cout) << i;
+        }
+    };
+    const QList<LigneDevis> gardees = devisRentables(entree);
+    const std::vector<LigneRenta> actes = actesDesRentables(entree);
+    memes(parHeureDecroissante(actes, std::nullopt), rentaParActe(gardees, std::nullopt));
+    memes(parHeureDecroissante(actes, 2), rentaParActe(gardees, 2));
+    memes(plusDeMinutes(actes), actesChronophages(gardees));
+    EXPECT_TRUE(aDesRentables(entree));
+    EXPECT_FALSE(aDesRentables(entree.mid(0, 3)));
+    EXPECT_FALSE(aDesRentables(QList<LigneDevis>()));
+}
+
 TEST(RentaParActe, Limite) {
     QList<Devis> devis;
     for (int i = 0; i < 14; ++i) devis.append(accepte(1000 * (14 - i), 60, QStringLiteral("Acte%1").arg(i, 2, 10, QChar('0'))));
