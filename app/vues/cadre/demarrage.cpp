@@ -119,9 +119,8 @@ private:
     }
 
     void afficher() {
-        // The screens subscribe as they are built, and all but the start section's are hidden
-        // then: their queries wait until they are shown.
-        const BaseDeDonnees::Regroupement regroupement(*base_);
+        // The root builds the start section's screen first, then the others, hidden: their
+        // queries wait until they are shown.
         auto* application = new ApplicationSuiviPatients(*base_, sectionDepart_, options_.exportSauvegarde);
         moteur_.definirRacine(application);
         deleteLater();
