@@ -128,30 +128,37 @@ void Travailleur::planifierPasse() {
 
 void Travailleur::passe() {
     passePrevue_ = false;
-    for (auto it = vivantes_.begin(); it != vivantes_.end(); ++it) {
-        RequeteVivante& requete = it.value();
-        // A query nobody shown reads stays stale until one of its screens is shown again.
-        if (!requete.perimee || !requete.attendue()) continue;
-        requete.perimee = false;
-        // The replaced result is let go only once the new one is on its way.
-        const std::shared_ptr<const void> ancien = std::move(requete.dernier);
-        requete.derniereErreur.reset();
-        LignesTouchees touchees;
-        std::swap(touchees, requete.touchees);
-        try {
-            assurerOuverture();
-            // Patched from the previous result when the jobs touched few rows; read in full otherwise.
-            if (requete.rapiecage && ancien && !touchees.trop() && !touchees.vide())
-                requete.dernier = requete.rapiecage(*connexion_, ancien, touchees);
-            if (!requete.dernier) requete.dernier = requete.lecture(*connexion_);
-        } catch (const ErreurBase& e) {
-            requete.derniereErreur = std::make_shared<const ErreurBase>(e);
-        } catch (const std::exception& e) {
-            requete.derniereErreur =
-                std::make_shared<const ErreurBase>(ErreurBase::Genre::sqlite, QString::fromLocal8Bit(e.what()));
+    // The screen in front first: its deliveries reach the interface thread before the others'.
+    for (const bool devant : {true, false}) {
+        for (auto it = vivantes_.begin(); it != vivantes_.end(); ++it) {
+            RequeteVivante& requete = it.value();
+            // A query nobody shown reads stays stale until one of its screens is shown again.
+            if (!requete.perimee || !requete.attendue() || requete.devant.isEmpty() == devant) continue;
+            relire(requete);
         }
-        livrer(requete.abonnes, requete);
     }
+}
+
+void Travailleur::relire(RequeteVivante& requete) {
+    requete.perimee = false;
+    // The replaced result is let go only once the new one is on its way.
+    const std::shared_ptr<const void> ancien = std::move(requete.dernier);
+    requete.derniereErreur.reset();
+    LignesTouchees touchees;
+    std::swap(touchees, requete.touchees);
+    try {
+        assurerOuverture();
+        // Patched from the previous result when the jobs touched few rows; read in full otherwise.
+        if (requete.rapiecage && ancien && !touchees.trop() && !touchees.vide())
+            requete.dernier = requete.rapiecage(*connexion_, ancien, touchees);
+        if (!requete.dernier) requete.dernier = requete.lecture(*connexion_);
+    } catch (const ErreurBase& e) {
+        requete.derniereErreur = std::make_shared<const ErreurBase>(e);
+    } catch (const std::exception& e) {
+        requete.derniereErreur =
+            std::make_shared<const ErreurBase>(ErreurBase::Genre::sqlite, QString::fromLocal8Bit(e.what()));
+    }
+    livrer(requete.abonnes, requete);
 }
 
 void Travailleur::livrer(const QSet<quint64>& ids, const RequeteVivante& requete) {
@@ -164,7 +171,7 @@ void Travailleur::livrer(const QSet<quint64>& ids, const RequeteVivante& requete
 }
 
 void Travailleur::abonner(quint64 id, const QString& cle, Tables lues, BaseDeDonnees::LectureVivante lecture,
-                          BaseDeDonnees::RapiecageVivant rapiecage, bool suspendu) {
+                          BaseDeDonnees::RapiecageVivant rapiecage, bool suspendu, bool devant) {
     auto it = vivantes_.find(cle);
     if (it == vivantes_.end()) {
         it = vivantes_.insert(cle, RequeteVivante{});
@@ -174,6 +181,7 @@ void Travailleur::abonner(quint64 id, const QString& cle, Tables lues, BaseDeDon
     }
     it->abonnes.insert(id);
     if (suspendu) it->suspendus.insert(id);
+    if (devant) it->devant.insert(id);
     cleDe_.insert(id, cle);
     if (!it->perimee && it->dernier) {
         // Nothing it reads has changed since its last run: that result is the current one.
@@ -190,12 +198,13 @@ void Travailleur::desabonner(quint64 id) {
     if (it == vivantes_.end()) return;
     it->abonnes.remove(id);
     it->suspendus.remove(id);
+    it->devant.remove(id);
     if (it->abonnes.isEmpty()) vivantes_.erase(it);
 }
 
-void Travailleur::definirSuspensions(const QList<std::pair<quint64, bool>>& etats) {
+void Travailleur::definirSuspensions(const QList<Etat>& etats) {
     bool aRelancer = false;
-    for (const auto& [id, suspendu] : etats) {
+    for (const auto& [id, suspendu, devant] : etats) {
         const auto cle = cleDe_.constFind(id);
         if (cle == cleDe_.constEnd()) continue;
         auto it = vivantes_.find(*cle);
@@ -206,6 +215,10 @@ void Travailleur::definirSuspensions(const QList<std::pair<quint64, bool>>& etat
             it->suspendus.remove(id);
             aRelancer = aRelancer || it->perimee;
         }
+        if (devant)
+            it->devant.insert(id);
+        else
+            it->devant.remove(id);
     }
     if (aRelancer) planifierPasse();
 }
@@ -278,15 +291,23 @@ bool BaseDeDonnees::suspendu(const Abonne& abonne) const {
     return abonne.avecContexte && abonne.contexte && livraisonsSuspendues(abonne.contexte);
 }
 
+bool BaseDeDonnees::devant(const Abonne& abonne) const {
+    if (!zoneDevant_ || !abonne.avecContexte) return false;
+    for (const QObject* o = abonne.contexte; o; o = o->parent())
+        if (o == zoneDevant_) return true;
+    return false;
+}
+
 void BaseDeDonnees::envoyerAbonnement(AbonnementDiffere a) {
     const auto it = abonnes_.find(a.id);
     if (it == abonnes_.end()) return;  // cancelled while it waited
     it->envoye = true;
     it->suspenduPourTravailleur = suspendu(*it);
+    it->devantPourTravailleur = devant(*it);
     QMetaObject::invokeMethod(
         travailleur_,
-        [t = travailleur_, a = std::move(a), s = it->suspenduPourTravailleur]() mutable {
-            t->abonner(a.id, a.cle, a.lues, std::move(a.lecture), std::move(a.rapiecage), s);
+        [t = travailleur_, a = std::move(a), s = it->suspenduPourTravailleur, d = it->devantPourTravailleur]() mutable {
+            t->abonner(a.id, a.cle, a.lues, std::move(a.lecture), std::move(a.rapiecage), s, d);
         },
         Qt::QueuedConnection);
 }
@@ -307,13 +328,15 @@ void BaseDeDonnees::finirRegroupement() {
 }
 
 void BaseDeDonnees::informerSuspensions() {
-    QList<std::pair<quint64, bool>> changes;
+    QList<Travailleur::Etat> changes;
     for (auto it = abonnes_.begin(); it != abonnes_.end(); ++it) {
         if (!it->envoye) continue;
         const bool s = suspendu(*it);
-        if (s == it->suspenduPourTravailleur) continue;
+        const bool d = devant(*it);
+        if (s == it->suspenduPourTravailleur && d == it->devantPourTravailleur) continue;
         it->suspenduPourTravailleur = s;
-        changes.append({it.key(), s});
+        it->devantPourTravailleur = d;
+        changes.append({it.key(), s, d});
     }
     if (changes.isEmpty()) return;
     QMetaObject::invokeMethod(
@@ -361,11 +384,18 @@ void BaseDeDonnees::suspendreLivraisons(QObject* zone, bool suspendre) {
         if (zonesSuspendues_.contains(zone)) return;
         zonesSuspendues_.insert(zone, QObject::connect(zone, &QObject::destroyed, this,
                                                        [this, zone] { zonesSuspendues_.remove(zone); }));
+        if (zoneDevant_ == zone) zoneDevant_.clear();
         informerSuspensions();
         return;
     }
+    // The zone resumed last is the screen in front: after a write its queries run first.
+    const bool nouvelleDevant = zoneDevant_ != zone;
+    zoneDevant_ = zone;
     const auto zoneIt = zonesSuspendues_.find(zone);
-    if (zoneIt == zonesSuspendues_.end()) return;
+    if (zoneIt == zonesSuspendues_.end()) {
+        if (nouvelleDevant) informerSuspensions();
+        return;
+    }
     QObject::disconnect(*zoneIt);
     zonesSuspendues_.erase(zoneIt);
     // The worker first: the queries left stale while the zone was hidden start at once.

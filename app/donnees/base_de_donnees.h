@@ -118,7 +118,8 @@ public:
     // parents) wait while the zone is suspended: each keeps only its latest result, delivered when
     // the zone resumes. A hidden screen thus keeps its state and rebuilds once, when shown. A live
     // query whose subscribers are all suspended is not run: it waits, stale, until one of them
-    // resumes, and then delivers a fresh result.
+    // resumes, and then delivers a fresh result. The zone resumed last is the one in front: after
+    // a write, the queries of its subscribers run and deliver before the other shown ones.
     void suspendreLivraisons(QObject* zone, bool suspendre);
     bool livraisonsSuspendues(const QObject* contexte) const;
 
@@ -293,6 +294,7 @@ private:
         // Whether the worker counts it as suspended.
         bool envoye = false;  // the worker knows it (it may wait in a Regroupement)
         bool suspenduPourTravailleur = false;
+        bool devantPourTravailleur = false;  // and as in the zone in front
     };
     struct AbonnementDiffere {
         quint64 id;
@@ -303,9 +305,11 @@ private:
     };
 
     bool suspendu(const Abonne& abonne) const;
+    bool devant(const Abonne& abonne) const;
     void envoyerAbonnement(AbonnementDiffere a);
     void finirRegroupement();
-    // Tells the worker which subscribers were suspended or resumed since it was last told.
+    // Tells the worker which subscribers were suspended or resumed, or came into or left the zone
+    // in front, since it was last told.
     void informerSuspensions();
 
     QString chemin_;
@@ -313,6 +317,7 @@ private:
     Travailleur* travailleur_ = nullptr;
     QHash<quint64, Abonne> abonnes_;
     QHash<const QObject*, QMetaObject::Connection> zonesSuspendues_;
+    QPointer<QObject> zoneDevant_;
     quint64 prochainAbonne_ = 1;
     int regroupements_ = 0;
     std::vector<AbonnementDiffere> differes_;

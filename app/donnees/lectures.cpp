@@ -252,15 +252,31 @@ void ajouterProprietaires(Connexion& cx, const QSet<qint64>& devis, QSet<qint64>
 // Groups rows (patient columns first, then quote columns) into one group per patient.
 void grouperPatients(Requete& q, QList<GroupePatient>& groupes, QHash<qint64, qsizetype>& place) {
     constexpr int d = nombreColonnesPatient;
+    // A patient's rows come one after the other: its quotes are gathered here and go to its group
+    // in one list of the right size, instead of a list grown (and moved) row by row.
+    QList<Devis> tampon;
+    qsizetype courant = -1;
+    const auto ranger = [&] {
+        if (courant < 0 || tampon.isEmpty()) return;
+        QList<Devis>& liste = groupes[courant].devis;
+        liste.reserve(liste.size() + tampon.size());
+        for (Devis& dv : tampon) liste.append(std::move(dv));
+        tampon.clear();
+    };
     while (q.suivante()) {
         const qint64 id = q.entier(0);
-        auto it = place.constFind(id);
-        if (it == place.constEnd()) {
-            it = place.insert(id, groupes.size());
-            groupes.append(GroupePatient{patient(q, 0), {}});
+        if (courant < 0 || groupes.at(courant).patient.id != id) {
+            ranger();
+            auto it = place.constFind(id);
+            if (it == place.constEnd()) {
+                it = place.insert(id, groupes.size());
+                groupes.append(GroupePatient{patient(q, 0), {}});
+            }
+            courant = *it;
         }
-        if (!q.estNul(d)) groupes[*it].devis.append(devis(q, d));
+        if (!q.estNul(d)) tampon.append(devis(q, d));
     }
+    ranger();
 }
 
 ListePartagee<GroupePatient> lirePatientsAvecDevis(Connexion& cx) {

@@ -16,10 +16,15 @@ public:
     // All of these run on the worker thread.
     void executer(const BaseDeDonnees::Travail& travail);
     void abonner(quint64 id, const QString& cle, Tables lues, BaseDeDonnees::LectureVivante lecture,
-                 BaseDeDonnees::RapiecageVivant rapiecage, bool suspendu);
+                 BaseDeDonnees::RapiecageVivant rapiecage, bool suspendu, bool devant);
     void desabonner(quint64 id);
-    // Each subscriber with whether it is now suspended.
-    void definirSuspensions(const QList<std::pair<quint64, bool>>& etats);
+    // A subscriber's state as the interface side last saw it.
+    struct Etat {
+        quint64 id;
+        bool suspendu;  // its screen is hidden
+        bool devant;    // its screen is the one in front
+    };
+    void definirSuspensions(const QList<Etat>& etats);
     void fermer();
 
 private:
@@ -30,6 +35,7 @@ private:
         LignesTouchees touchees;                   // rows of `lues` touched since `dernier` was read
         QSet<quint64> abonnes;
         QSet<quint64> suspendus;  // of `abonnes`: those whose screen is hidden
+        QSet<quint64> devant;     // of `abonnes`: those whose screen is in front
         bool perimee = true;
         std::shared_ptr<const void> dernier;  // the latest result; current while not perimee
         std::shared_ptr<const ErreurBase> derniereErreur;
@@ -42,6 +48,7 @@ private:
     void reveiller(Tables modifiees, const LignesTouchees& touchees);
     void planifierPasse();
     void passe();
+    void relire(RequeteVivante& requete);
     void livrer(const QSet<quint64>& ids, const RequeteVivante& requete);
 
     BaseDeDonnees* base_;  // interface-thread object: only ever posted to

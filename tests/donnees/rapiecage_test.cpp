@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <set>
 
 using namespace test;
 
@@ -542,6 +543,45 @@ TEST(Suspension, RegroupementNeCalculeQueCeQuiEstMontre) {
     calmer(*b);
     EXPECT_EQ(*compteurCache.lectures, 1);
     EXPECT_EQ(ordre, (std::vector<std::string>{"montre", "montre", "cache"}));
+}
+
+// After a write, the queries of the zone resumed last (the screen in front) run and deliver
+// before the other shown ones: without context, beside the screens (a sidebar), or in a zone
+// shown earlier. Many of those, so that a run in table order cannot put the front ones first.
+TEST(Suspension, ZoneDevantLivreEnPremier) {
+    BaseTemporaire b;
+    QObject ecranA, ecranB, barre;
+    std::vector<std::string> ordre;
+    std::vector<Abonnement> abonnements;
+    const auto suivreCompte = [&](const std::string& nom, QObject* contexte) {
+        abonnements.push_back(Compteur{}.observer(*b, QString::fromStdString(nom), contexte,
+                                                  [&ordre, nom](const Resultat<qint64>&) { ordre.push_back(nom); }));
+    };
+    for (int i = 0; i < 3; ++i) {
+        suivreCompte("A" + std::to_string(i), new QObject(&ecranA));
+        suivreCompte("B" + std::to_string(i), new QObject(&ecranB));
+    }
+    for (int i = 0; i < 5; ++i) {
+        suivreCompte("sans" + std::to_string(i), nullptr);
+        suivreCompte("barre" + std::to_string(i), &barre);
+    }
+    calmer(*b);
+    const auto premiers = [&ordre] {
+        std::set<char> zones;
+        for (std::size_t i = 0; i < 3 && i < ordre.size(); ++i) zones.insert(ordre[i][0]);
+        return zones;
+    };
+    const std::vector<std::pair<QObject*, char>> cas{{&ecranA, 'A'}, {&ecranB, 'B'}, {&ecranA, 'A'}};
+    int patients = 0;
+    for (const auto& [ecran, zone] : cas) {
+        SCOPED_TRACE(std::string(1, zone));
+        b->suspendreLivraisons(ecran, false);
+        ordre.clear();
+        nouveauPatient(*b, QStringLiteral("P%1").arg(++patients), QStringLiteral("A"));
+        calmer(*b);
+        ASSERT_EQ(ordre.size(), abonnements.size());
+        EXPECT_EQ(premiers(), std::set<char>{zone});
+    }
 }
 
 }  // namespace

@@ -108,26 +108,35 @@ private:
     }
 
     void semerActes() {
-        surEchec(base_->semerActesSiVide(code_).then(this, [this] {
-            if (sectionDepart_) afficher();
-            else resynchroniser();
-        }));
+        // Both jobs at once: the worker runs them in this order, opening the file first. The
+        // application is built meanwhile, its queries queued behind them, and shown once both
+        // have answered.
+        attendreJob(base_->semerActesSiVide(code_));
+        if (!sectionDepart_) attendreJob(base_->resynchroniserActesParDefaut(code_));
+        application_.reset(new ApplicationSuiviPatients(*base_, sectionDepart_, options_.exportSauvegarde));
     }
 
-    void resynchroniser() {
-        surEchec(base_->resynchroniserActesParDefaut(code_).then(this, [this](bool) { afficher(); }));
+    template <typename T>
+    void attendreJob(QFuture<T> futur) {
+        ++jobsEnCours_;
+        const auto fini = [this] {
+            if (--jobsEnCours_ == 0 && application_) afficher();
+        };
+        if constexpr (std::is_void_v<T>)
+            surEchec(futur.then(this, fini));
+        else
+            surEchec(futur.then(this, [fini](T) { fini(); }));
     }
 
     void afficher() {
-        // The screens subscribe as they are built, and all but the start section's are hidden
-        // then: their queries wait until they are shown.
-        const BaseDeDonnees::Regroupement regroupement(*base_);
-        auto* application = new ApplicationSuiviPatients(*base_, sectionDepart_, options_.exportSauvegarde);
-        moteur_.definirRacine(application);
+        moteur_.definirRacine(application_.release());
         deleteLater();
     }
 
     void echec(PageErreurDemarrage::Cause cause, const QString& chemin, const QString& message, int codeSqlite) {
+        if (echoue_) return;  // the second job's failure after the first's
+        echoue_ = true;
+        application_.reset();
         catalogueActif().appliquer(reglages().langue());
         auto* page = new PageErreurDemarrage(cause, chemin, message, codeSqlite, options_.quitter);
         moteur_.definirRacine(page);
@@ -139,6 +148,9 @@ private:
     BaseDeDonnees* base_;
     std::optional<QString> sectionDepart_;
     QString code_;
+    std::unique_ptr<ApplicationSuiviPatients> application_;  // built, not yet shown
+    int jobsEnCours_ = 0;
+    bool echoue_ = false;
 };
 
 }  // namespace

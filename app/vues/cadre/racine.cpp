@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QStackedWidget>
+#include <optional>
 
 Racine::Racine(BaseDeDonnees& base, const std::optional<QString>& sectionDepart, ExportSauvegarde exportSauvegarde,
                QWidget* parent)
@@ -35,12 +36,19 @@ Racine::Racine(BaseDeDonnees& base, const std::optional<QString>& sectionDepart,
     trait->setPalette(p);
     ligne->addWidget(trait);
 
+    // The screens built after the start screen subscribe as they are built and are hidden before
+    // their queries leave: those wait until their screen is shown.
+    std::optional<BaseDeDonnees::Regroupement> regroupement;
     if (provenanceSeule_) {
         contenu_ = creerVueProvenanceSeule(base_);
     } else {
         pile_ = new QStackedWidget(this);
         pile_->setObjectName(QStringLiteral("pileSections"));
-        for (Section s : kSections) pile_->addWidget(creerEcranSection(s, base_));
+        // The start screen first, its queries sent at once: the worker reads its rows while the
+        // other screens are built.
+        QWidget* depart = creerEcranSection(section_, base_);
+        regroupement.emplace(base_);
+        for (Section s : kSections) pile_->addWidget(s == section_ ? depart : creerEcranSection(s, base_));
         contenu_ = pile_;
     }
     contenu_->setParent(this);
@@ -51,6 +59,7 @@ Racine::Racine(BaseDeDonnees& base, const std::optional<QString>& sectionDepart,
     connect(&modeV2(), &ModeV2::change, this, &Racine::surBasculeV2);
     connect(&catalogueActif(), &CatalogueActif::langueChangee, this, [this] { barre_->retraduire(); });
     afficherSection();
+    regroupement.reset();
 
     QPointer<Racine> moi = this;
     ecouteurCycle_ = new EcouteurCycle(
