@@ -56,6 +56,13 @@ qint64 totalResteDu(const std::vector<LigneSuiviPaiement>& lignes) {
     return total;
 }
 
+SuiviPaiementsCalcule calculerSuiviPaiements(const ListePartagee<DevisAvecPaiements>& devis, const QDateTime& maintenant) {
+    SuiviPaiementsCalcule c;
+    c.lignes = lignesSuiviPaiements(devis, maintenant);
+    c.total = totalResteDu(c.lignes);
+    return c;
+}
+
 QString nomPatientPaiements(const Patient& patient) { return rogner(patient.nom + u' ' + patient.prenom); }
 
 QString texteTotalResteDu(qint64 total, const AppLocalizations& l) {
