@@ -31,7 +31,9 @@ protected:
     // The writes delivered, and the screen's entries computed from them.
     void calme() {
         calmer(*b);
-        if (ecran) ASSERT_TRUE(test::attendre([&] { return !ecran->calculEnCours(); }));
+        if (ecran) {
+            ASSERT_TRUE(test::attendre([&] { return !ecran->calculEnCours(); }));
+        }
     }
 
     ListePatients& ouvrir() {
@@ -240,6 +242,24 @@ TEST_F(ListePatientsTest, LaListeSuitLesEcrituresEtGardeSonDefilement) {
     EXPECT_TRUE(test::attendre([&] { return e.titre() == u"Patients (61)"_qs; }));
     test::attendre([] { return false; }, 50);
     EXPECT_EQ(barre->value(), 400);
+}
+
+TEST_F(ListePatientsTest, UneRechercheTapeePendantLeCalculDUneLivraisonLEmporte) {
+    patient(*b, u"Durand"_qs, u"Paul"_qs);
+    patient(*b, u"Martin"_qs, u"Lucie"_qs);
+    patient(*b, u"Moreau"_qs, u"Élodie"_qs);
+    ListePatients& e = ouvrir();
+    std::optional<Resultat<ListePartagee<GroupePatient>>> livraison;
+    Abonnement espion = b->observerPatientsAvecDevis(nullptr, [&](const auto& r) { livraison = r; });
+    ASSERT_TRUE(test::attendre([&] { return livraison.has_value(); }));
+    // The delivery's entries are computed for an empty search; "m" is typed before they arrive.
+    e.surLivraison(*livraison);
+    EXPECT_TRUE(e.calculEnCours());
+    e.champRecherche()->setText(u"m"_qs);
+    ASSERT_TRUE(test::attendre([&] { return !e.calculEnCours(); }));
+    test::attendre([] { return false; }, 50);
+    EXPECT_EQ(lignes(), (QStringList{u"# Martin Lucie"_qs, u"vide"_qs, u"# Moreau Élodie"_qs, u"vide"_qs}));
+    EXPECT_EQ(e.titre(), u"Patients (2)"_qs);
 }
 
 TEST_F(ListePatientsTest, NouveauPatientOuvreLeFormulaireVide) {
