@@ -37,11 +37,13 @@ bool avantDansSuivi(const LigneSuiviPaiement& a, const LigneSuiviPaiement& b) {
 std::vector<LigneSuiviPaiement> lignesSuiviPaiements(const ListePartagee<DevisAvecPaiements>& devis, const QDateTime& maintenant) {
     std::vector<LigneSuiviPaiement> lignes;
     lignes.reserve(std::size_t(devis.size()));
+    // Converted once: a local date and time costs a zone lookup.
+    const DateHeure debutJour = debutJourReference(maintenant);
     for (qsizetype i = 0; i < devis.size(); ++i) {
         const DevisAvecPaiements& d = devis.at(i);
         LigneSuiviPaiement ligne;
         ligne.index = i;
-        ligne.bilan = bilanPaiement(d.devis.montantAccepte.value_or(0), d.paiements, maintenant);
+        ligne.bilan = bilanPaiement(d.devis.montantAccepte.value_or(0), d.paiements, debutJour);
         ligne.cleEcheance = ligne.bilan.prochaineEcheance ? ligne.bilan.prochaineEcheance->toMSecsSinceEpoch()
                                                           : std::numeric_limits<qint64>::max();
         lignes.push_back(std::move(ligne));
