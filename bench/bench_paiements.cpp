@@ -41,7 +41,7 @@ Mesures mesurer(const ParametresCabinet& parametres, int fois) {
     const QDateTime maintenant(parametres.fin, QTime(12, 0));
     ecran->definirHorloge([maintenant] { return maintenant; });
     fenetre.show();
-    attendre([&] { return ecran->livre(); });
+    attendre([&] { return ecran->livre() && !ecran->calculEnCours(); });
     fenetre.repaint();
     m.lignes = ecran->modele()->rowCount();
 
@@ -74,7 +74,9 @@ Mesures mesurer(const ParametresCabinet& parametres, int fois) {
         totalResteDu(lignes);
         m.calculs.push_back(ms(c));
         c.restart();
+        // The lines are computed off the interface thread: until they are shown.
         ecran->surLivraison(*derniere);
+        attendre([&] { return !ecran->calculEnCours(); });
         fenetre.repaint();
         m.reconstruction.push_back(ms(c));
     }

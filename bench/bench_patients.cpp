@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     auto* ecran = new ListePatients(base, &fenetre);
     ecran->setGeometry(fenetre.rect());
     fenetre.show();
-    attendre([&] { return ecran->etat() == ListePatients::Etat::liste; });
+    attendre([&] { return ecran->etat() == ListePatients::Etat::liste && !ecran->calculEnCours(); });
     fenetre.repaint();
     const qint64 lignes = ecran->vue()->modele()->rowCount();
 
@@ -80,7 +80,9 @@ int main(int argc, char** argv) {
         const auto e = entreesParPatient(derniere->valeur(), QString());
         lignesSeules.push_back(ms(c));
         c.restart();
+        // The lines are computed off the interface thread: until they are shown.
         ecran->surLivraison(*derniere);
+        attendre([&] { return !ecran->calculEnCours(); });
         t.reconstruction.push_back(ms(c));
         c.restart();
         fenetre.repaint();

@@ -18,12 +18,15 @@ int trancheMontant(qint64 montantDevis) {
 
 std::optional<double> mediane(const std::vector<qint64>& valeurs) {
     if (valeurs.empty()) return std::nullopt;
-    std::vector<qint64> triees = valeurs;
-    std::sort(triees.begin(), triees.end());
-    const size_t milieu = triees.size() / 2;
-    if (triees.size() % 2 == 1) return double(triees[milieu]);
+    // The middle values only, in linear time: a full sort would grow faster than the practice.
+    std::vector<qint64> v = valeurs;
+    const size_t milieu = v.size() / 2;
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(milieu), v.end());
+    if (v.size() % 2 == 1) return double(v[milieu]);
+    // The lower middle is the largest of the values before the upper one.
+    const qint64 bas = *std::max_element(v.begin(), v.begin() + std::ptrdiff_t(milieu));
     // In reals, so the sum of two large values cannot overflow.
-    return (double(triees[milieu - 1]) + double(triees[milieu])) / 2.0;
+    return (double(bas) + double(v[milieu])) / 2.0;
 }
 
 namespace {

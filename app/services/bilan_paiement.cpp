@@ -4,9 +4,14 @@
 
 #include <algorithm>
 
+DateHeure debutJourReference(const QDateTime& reference) { return DateHeure(QDateTime(reference.date(), QTime(0, 0))); }
+
 BilanPaiement bilanPaiement(qint64 du, const QList<Paiement>& paiements, const QDateTime& reference) {
+    return bilanPaiement(du, paiements, debutJourReference(reference));
+}
+
+BilanPaiement bilanPaiement(qint64 du, const QList<Paiement>& paiements, const DateHeure& aujourdhui) {
     BilanPaiement bilan;
-    const DateHeure aujourdhui(QDateTime(reference.date(), QTime(0, 0)));
     std::optional<DateHeure> prochaine;
     bool enRetard = false;
     for (const Paiement& p : paiements) {
@@ -18,7 +23,7 @@ BilanPaiement bilanPaiement(qint64 du, const QList<Paiement>& paiements, const Q
         if (!prochaine || *p.datePrevue < *prochaine) prochaine = p.datePrevue;
         if (*p.datePrevue < aujourdhui) enRetard = true;
     }
-    if (prochaine) bilan.prochaineEcheance = prochaine->versQDateTime();
+    bilan.prochaineEcheance = prochaine;
     // A negative amount due would cross the bounds: the lower bound wins, nothing remains.
     bilan.reste = std::max<qint64>(0, std::min(calcul::moins(du, bilan.paye), du));
     if (du >= 1 && bilan.paye >= du) bilan.statut = StatutPaiement::paye;

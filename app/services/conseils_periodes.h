@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace conseils {
 
@@ -77,12 +78,18 @@ std::array<Fenetre, N> fenetres(const ListePartagee<LigneDevis>& lignes, const Q
     static_assert(N >= 1 && N <= 4);
     const BornesFenetres bornes(reference, m, N);
     std::array<Fenetre, N> resultat;
+    std::vector<const LigneDevis*> dans0;
     for (const LigneDevis& l : lignes) {
         if (!l.devis.dateRdv) continue;
         const int k = bornes.indice(*l.devis.dateRdv);
         if (k < 0) continue;
         resultat[k].append(&l.devis);
-        if (k == 0 && lignes0) lignes0->append(l);
+        if (k == 0 && lignes0) dans0.push_back(&l);
+    }
+    // Copied once at their final place: a growing list of records would copy them again.
+    if (lignes0) {
+        lignes0->reserve(lignes0->size() + qsizetype(dans0.size()));
+        for (const LigneDevis* l : dans0) lignes0->append(*l);
     }
     return resultat;
 }

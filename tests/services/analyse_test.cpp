@@ -26,6 +26,9 @@ TEST(Mediane, MilieuOuMoyenneDesDeuxMilieux) {
         {{4, 1, 3, 2}, 2.5},
         {{-3, -2}, -2.5},
         {{0, 0, 0, 9}, 0.0},
+        {{9, 1, 8, 2, 7, 3}, 5.0},
+        {{5, 1, 5, 1, 5, 1}, 3.0},
+        {{6, 6, 1, 6, 2}, 6.0},
         {{std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max()},
          double(std::numeric_limits<qint64>::max())},
     };

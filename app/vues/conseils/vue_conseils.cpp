@@ -172,7 +172,7 @@ VueConseils::VueConseils(BaseDeDonnees& base, QWidget* parent)
         if (!r.ok()) return;
         livraison_ = r.valeur();
         aJour_ = false;
-        if (isVisible()) reconstruire();
+        if (isVisible()) calculer();
     });
 }
 
@@ -198,7 +198,7 @@ void VueConseils::construire() {
 
 void VueConseils::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!aJour_ && livraison_) reconstruire();
+    if (!aJour_ && livraison_) calculer();
 }
 
 void VueConseils::retraduire() {
@@ -222,7 +222,21 @@ void VueConseils::actualiserPuces() {
 void VueConseils::reconstruire() {
     if (!livraison_) return;
     aJour_ = true;
-    contenu_ = contenuConseils(catalogueActif().catalogue(), moisDe(fenetre_), maintenant_, *livraison_);
+    calcul_->abandonner();
+    montrer(contenuConseils(catalogueActif().catalogue(), moisDe(fenetre_), maintenant_, *livraison_));
+}
+
+void VueConseils::calculer() {
+    if (!livraison_) return;
+    aJour_ = true;
+    // The generators read every quote: off the interface thread, which only lays the texts out.
+    calcul_->demander([l = AppLocalizations(catalogueActif().catalogue()), mois = moisDe(fenetre_),
+                       maintenant = maintenant_, lignes = *livraison_] { return contenuConseils(l, mois, maintenant, lignes); },
+                      [this](ContenuConseils contenu) { montrer(std::move(contenu)); });
+}
+
+void VueConseils::montrer(ContenuConseils contenu) {
+    contenu_ = std::move(contenu);
     if (corps_) {
         colonne_->removeWidget(corps_);
         delete corps_;

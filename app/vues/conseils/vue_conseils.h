@@ -5,6 +5,7 @@
 #pragma once
 
 #include "donnees/base_de_donnees.h"
+#include "vues/kit/calcul_arriere_plan.h"
 #include "vues/conseils/conseils_calculs.h"
 
 #include <QPointer>
@@ -30,14 +31,18 @@ public:
     QWidget* corps() const { return corps_; }
     QPushButton* puce(FenetreAnalyse f) const { return puces_[std::size_t(f)]; }
     const ContenuConseils& contenu() const { return contenu_; }
-    // Generates and lays out the last delivery now.
+    // Generates and lays out the last delivery now (what a window, clock or language change does;
+    // a delivery generates it off the interface thread, calculEnCours until it is laid out).
     void reconstruire();
+    bool calculEnCours() const { return calcul_->enCours(); }
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
     void construire();  // takes "now" and the window again, then rebuilds
+    void calculer();
+    void montrer(ContenuConseils contenu);
     void retraduire();
     void actualiserPuces();
     QWidget* creerCorps();
@@ -57,4 +62,5 @@ private:
     QWidget* periode_;
     QWidget* corps_ = nullptr;
     Abonnement abonnement_;
+    CalculArrierePlan* calcul_ = new CalculArrierePlan(this);
 };

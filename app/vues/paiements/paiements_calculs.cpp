@@ -37,11 +37,13 @@ bool avantDansSuivi(const LigneSuiviPaiement& a, const LigneSuiviPaiement& b) {
 std::vector<LigneSuiviPaiement> lignesSuiviPaiements(const ListePartagee<DevisAvecPaiements>& devis, const QDateTime& maintenant) {
     std::vector<LigneSuiviPaiement> lignes;
     lignes.reserve(std::size_t(devis.size()));
+    // Converted once: a local date and time costs a zone lookup.
+    const DateHeure debutJour = debutJourReference(maintenant);
     for (qsizetype i = 0; i < devis.size(); ++i) {
         const DevisAvecPaiements& d = devis.at(i);
         LigneSuiviPaiement ligne;
         ligne.index = i;
-        ligne.bilan = bilanPaiement(d.devis.montantAccepte.value_or(0), d.paiements, maintenant);
+        ligne.bilan = bilanPaiement(d.devis.montantAccepte.value_or(0), d.paiements, debutJour);
         ligne.cleEcheance = ligne.bilan.prochaineEcheance ? ligne.bilan.prochaineEcheance->toMSecsSinceEpoch()
                                                           : std::numeric_limits<qint64>::max();
         lignes.push_back(std::move(ligne));
@@ -54,6 +56,13 @@ qint64 totalResteDu(const std::vector<LigneSuiviPaiement>& lignes) {
     qint64 total = 0;
     for (const LigneSuiviPaiement& l : lignes) calcul::ajouter(total, l.bilan.reste);
     return total;
+}
+
+SuiviPaiementsCalcule calculerSuiviPaiements(const ListePartagee<DevisAvecPaiements>& devis, const QDateTime& maintenant) {
+    SuiviPaiementsCalcule c;
+    c.lignes = lignesSuiviPaiements(devis, maintenant);
+    c.total = totalResteDu(c.lignes);
+    return c;
 }
 
 QString nomPatientPaiements(const Patient& patient) { return rogner(patient.nom + u' ' + patient.prenom); }

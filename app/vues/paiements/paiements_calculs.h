@@ -43,6 +43,13 @@ std::vector<LigneSuiviPaiement> lignesSuiviPaiements(const ListePartagee<DevisAv
 // The sum of the balances due; it stops at the largest amount instead of wrapping.
 qint64 totalResteDu(const std::vector<LigneSuiviPaiement>& lignes);
 
+// What the follow-up shows of a delivery: its lines in order and their total balance due.
+struct SuiviPaiementsCalcule {
+    std::vector<LigneSuiviPaiement> lignes;
+    qint64 total = 0;
+};
+SuiviPaiementsCalcule calculerSuiviPaiements(const ListePartagee<DevisAvecPaiements>& devis, const QDateTime& maintenant);
+
 // "nom prenom", trimmed of surrounding spaces.
 QString nomPatientPaiements(const Patient& patient);
 // "Total balance due : 1 234,00 €".

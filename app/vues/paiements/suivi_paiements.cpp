@@ -119,6 +119,7 @@ void VueSuiviPaiements::surModeV2(bool actif) {
     if (!actif) {
         // Nothing is followed and nothing kept while the screen shows nothing.
         abonnement_.annuler();
+        calcul_->abandonner();
         devis_.reset();
         modele_->definir(nullptr, {});
         cadre_->afficherProgression();
@@ -139,15 +140,15 @@ void VueSuiviPaiements::definirHorloge(std::function<QDateTime()> horloge) {
 void VueSuiviPaiements::surLivraison(const Resultat<ListePartagee<DevisAvecPaiements>>& resultat) {
     if (!resultat.ok()) return;
     devis_ = std::make_shared<const ListePartagee<DevisAvecPaiements>>(resultat.valeur());
-    afficher();
+    afficher(true);
 }
 
 void VueSuiviPaiements::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (aRefaire_) afficher();
+    if (aRefaire_) afficher(true);
 }
 
-void VueSuiviPaiements::afficher() {
+void VueSuiviPaiements::afficher(bool depuisLivraison) {
     const AppLocalizations& l = catalogueActif().catalogue();
     cadre_->definirTitre(l.titrePaiements());
     if (!devis_) return;
@@ -157,15 +158,29 @@ void VueSuiviPaiements::afficher() {
         return;
     }
     aRefaire_ = false;
-    std::vector<LigneSuiviPaiement> lignes = lignesSuiviPaiements(*devis_, horloge_());
-    if (lignes.empty()) {
-        modele_->definir(devis_, {});
+    // The clock or the language changed: shown at once.
+    if (!depuisLivraison) {
+        calcul_->abandonner();
+        montrer(devis_, calculerSuiviPaiements(*devis_, horloge_()));
+        return;
+    }
+    // Each quote's summary, the order and the total grow with the practice: after a delivery they
+    // are computed off the interface thread, which only swaps the lines in.
+    calcul_->demander([devis = devis_, maintenant = horloge_()] { return calculerSuiviPaiements(*devis, maintenant); },
+                      [this, devis = devis_](SuiviPaiementsCalcule c) { montrer(devis, std::move(c)); });
+}
+
+void VueSuiviPaiements::montrer(std::shared_ptr<const ListePartagee<DevisAvecPaiements>> devis,
+                                SuiviPaiementsCalcule calcul) {
+    const AppLocalizations& l = catalogueActif().catalogue();
+    if (calcul.lignes.empty()) {
+        modele_->definir(std::move(devis), {});
         cadre_->afficherMessage(l.paiementSansDevis());
         return;
     }
-    total_->setText(texteTotalResteDu(totalResteDu(lignes), l));
+    total_->setText(texteTotalResteDu(calcul.total, l));
     const int defilement = liste_->verticalScrollBar()->value();
-    modele_->definir(devis_, std::move(lignes));
+    modele_->definir(std::move(devis), std::move(calcul.lignes));
     liste_->verticalScrollBar()->setValue(defilement);
     cadre_->afficherContenu();
 }

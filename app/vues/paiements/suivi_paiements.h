@@ -4,6 +4,7 @@
 #pragma once
 
 #include "donnees/base_de_donnees.h"
+#include "vues/kit/calcul_arriere_plan.h"
 #include "vues/paiements/paiements_calculs.h"
 
 #include <QAbstractListModel>
@@ -69,6 +70,8 @@ public:
     QLabel* total() const { return total_; }
     bool suit() const { return abonnement_.actif(); }
     bool livre() const { return devis_ != nullptr; }
+    // A delivery whose lines are still being computed.
+    bool calculEnCours() const { return calcul_->enCours(); }
     void choisir(int ligne);
 
 protected:
@@ -76,7 +79,8 @@ protected:
 
 private:
     void surModeV2(bool actif);
-    void afficher();
+    void afficher(bool depuisLivraison = false);
+    void montrer(std::shared_ptr<const ListePartagee<DevisAvecPaiements>> devis, SuiviPaiementsCalcule calcul);
 
     BaseDeDonnees& base_;
     std::function<QDateTime()> horloge_;
@@ -88,4 +92,5 @@ private:
     QLabel* total_;
     QListView* liste_;
     ModeleSuiviPaiements* modele_;
+    CalculArrierePlan* calcul_ = new CalculArrierePlan(this);
 };

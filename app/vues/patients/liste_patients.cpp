@@ -262,9 +262,33 @@ QString ListePatients::texteAucuneEntree() const {
 }
 
 void ListePatients::surLivraison(const Resultat<ListePartagee<GroupePatient>>& resultat) {
-    // A failed read shows as no data: the title alone and the progress indicator.
-    donnees_ = resultat.ok() ? std::make_shared<const ListePartagee<GroupePatient>>(resultat.valeur()) : nullptr;
-    reconstruire(true);
+    if (!resultat.ok()) {
+        // A failed read shows as no data: the title alone and the progress indicator.
+        calcul_->abandonner();
+        donnees_ = nullptr;
+        reconstruire(true);
+        return;
+    }
+    // The count, the keys and the sort grow with the practice: computed off the interface thread,
+    // which only swaps the entries in. What is shown stays until then.
+    auto donnees = std::make_shared<const ListePartagee<GroupePatient>>(resultat.valeur());
+    const QString recherche = texteRecherche_;
+    const bool parJour = parJour_;
+    const BornesJours bornes = bornes_;
+    const AppLocalizations l = AppLocalizations::actif();
+    calcul_->demander([donnees, recherche, parJour, bornes, l] {
+        return calculerListePatients(*donnees, recherche, parJour, bornes, l);
+    },
+                      [this, donnees, recherche, parJour, bornes, langue = l.localeName()](ListePatientsCalculee c) {
+                          donnees_ = donnees;
+                          // The search, grouping, bounds or language changed meanwhile: built again.
+                          if (recherche != texteRecherche_ || parJour != parJour_ || bornes != bornes_ ||
+                              langue != AppLocalizations::actif().localeName()) {
+                              reconstruire(true);
+                              return;
+                          }
+                          montrer(std::move(c), true);
+                      });
 }
 
 bool ListePatients::eventFilter(QObject* objet, QEvent* e) {
@@ -298,14 +322,18 @@ void ListePatients::actualiserTextes() {
 }
 
 void ListePatients::reconstruire(bool garderDefilement) {
-    const AppLocalizations l = AppLocalizations::actif();
     if (!donnees_) {
-        titre_->setText(l.patients());
+        titre_->setText(AppLocalizations::actif().patients());
         corps_->setCurrentIndex(kAttente);
         return;
     }
-    titre_->setText(l.patients() + QStringLiteral(" (") + QString::number(compterPatients(*donnees_, texteRecherche_)) +
-                    QStringLiteral(")"));
+    montrer(calculerListePatients(*donnees_, texteRecherche_, parJour_, bornes_, AppLocalizations::actif()),
+            garderDefilement);
+}
+
+void ListePatients::montrer(ListePatientsCalculee calcul, bool garderDefilement) {
+    const AppLocalizations l = AppLocalizations::actif();
+    titre_->setText(l.patients() + QStringLiteral(" (") + QString::number(calcul.nombre) + QStringLiteral(")"));
     if (donnees_->isEmpty()) {
         // Whatever the search and the grouping.
         vue_->modele()->definir(donnees_, {}, parJour_);
@@ -315,11 +343,9 @@ void ListePatients::reconstruire(bool garderDefilement) {
     corps_->setCurrentIndex(kListe);
     lignesBornes_->setVisible(parJour_);
     entete_->definirParJour(parJour_);
-    QList<EntreePatients> entrees =
-        parJour_ ? entreesParJour(*donnees_, texteRecherche_, bornes_, l) : entreesParPatient(*donnees_, texteRecherche_);
-    const bool vide = entrees.isEmpty();
+    const bool vide = calcul.entrees.isEmpty();
     const int defilement = vue_->verticalScrollBar()->value();
-    vue_->modele()->definir(donnees_, std::move(entrees), parJour_);
+    vue_->modele()->definir(donnees_, std::move(calcul.entrees), parJour_);
     if (garderDefilement) vue_->verticalScrollBar()->setValue(defilement);
     else vue_->scrollToTop();
     aucuneEntree_->setText(vide ? ::texteAucuneEntree(texteRecherche_, l) : QString());

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "donnees/base_de_donnees.h"
+#include "vues/kit/calcul_arriere_plan.h"
 #include "vues/patients/liste_patients_lignes.h"
 
 #include <QWidget>
@@ -41,6 +42,8 @@ public:
     QPushButton* boutonBorne(bool haute) const { return haute ? borneMax_ : borneMin_; }
     const BornesJours& bornes() const { return bornes_; }
     bool parJour() const { return parJour_; }
+    // A delivery whose entries are still being computed.
+    bool calculEnCours() const { return calcul_->enCours(); }
     VueListePatients* vue() const { return vue_; }
     EnteteColonnesPatients* enteteColonnes() const { return entete_; }
     // The centred text of the list area when there is no entry; empty while entries show.
@@ -58,6 +61,7 @@ protected:
 
 private:
     void reconstruire(bool garderDefilement);
+    void montrer(ListePatientsCalculee calcul, bool garderDefilement);
     void actualiserTextes();
     void choisirBorne(bool haute);
     void definirBorne(bool haute, const std::optional<QDateTime>& borne);
@@ -69,6 +73,7 @@ private:
     Abonnement abonnement_;
     // The last delivered list; none before the first delivery (or after a failed one).
     std::shared_ptr<const ListePartagee<GroupePatient>> donnees_;
+    CalculArrierePlan* calcul_ = new CalculArrierePlan(this);
 
     QString texteRecherche_;
     bool parJour_ = false;

@@ -152,6 +152,15 @@ QList<EntreePatients> entreesParJour(const ListePartagee<GroupePatient>& groupes
     return entrees;
 }
 
+ListePatientsCalculee calculerListePatients(const ListePartagee<GroupePatient>& groupes, const QString& texteRecherche,
+                                            bool parJour, const BornesJours& bornes, const AppLocalizations& l) {
+    ListePatientsCalculee c;
+    c.nombre = compterPatients(groupes, texteRecherche);
+    if (!groupes.isEmpty())
+        c.entrees = parJour ? entreesParJour(groupes, texteRecherche, bornes, l) : entreesParPatient(groupes, texteRecherche);
+    return c;
+}
+
 QString motifLibelleJour(const QString& langue) {
     // Weekday, day, month name and year as each language writes a full date.
     if (langue == QLatin1String("fr") || langue == QLatin1String("it")) return QStringLiteral("dddd d MMMM yyyy");

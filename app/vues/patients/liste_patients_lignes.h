@@ -57,12 +57,22 @@ QList<EntreePatients> entreesParPatient(const ListePartagee<GroupePatient>& grou
 struct BornesJours {
     std::optional<QDateTime> min;
     std::optional<QDateTime> max;
+    bool operator==(const BornesJours&) const = default;
 };
 
 // Grouped by appointment day: one header per local calendar day (latest first) and, only while no
 // bound is set, one last group of undated quotes; rows by lower-case display name.
 QList<EntreePatients> entreesParJour(const ListePartagee<GroupePatient>& groupes, const QString& texteRecherche,
                                      const BornesJours& bornes, const AppLocalizations& l);
+
+// What the list shows of a delivery for a search, a grouping and bounds: the title's count and the
+// entries (pointing into `groupes`).
+struct ListePatientsCalculee {
+    qint64 nombre = 0;
+    QList<EntreePatients> entrees;
+};
+ListePatientsCalculee calculerListePatients(const ListePartagee<GroupePatient>& groupes, const QString& texteRecherche,
+                                            bool parJour, const BornesJours& bornes, const AppLocalizations& l);
 
 // A day header's label in the catalogue's language: weekday, day, month name and year in the
 // order and words of that language, the first letter in upper case; sansDate for none.

@@ -92,13 +92,13 @@ VueRecap::VueRecap(BaseDeDonnees& base, QWidget* parent) : QWidget(parent), base
         if (!r.ok()) return;
         livraison_ = r.valeur();
         aJour_ = false;
-        if (isVisible()) reconstruire();
+        if (isVisible()) calculer();
     });
 }
 
 void VueRecap::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    if (!aJour_ && livraison_) reconstruire();
+    if (!aJour_ && livraison_) calculer();
 }
 
 void VueRecap::retraduire() {
@@ -114,9 +114,25 @@ void VueRecap::retraduire() {
 void VueRecap::reconstruire() {
     if (!livraison_) return;
     aJour_ = true;
+    calcul_->abandonner();
     const AppLocalizations& l = catalogueActif().catalogue();
     const QString locale = catalogueActif().langue();
-    lignes_ = construireRecap(l, locale, *livraison_);
+    montrer(construireRecap(l, locale, *livraison_));
+}
+
+void VueRecap::calculer() {
+    if (!livraison_) return;
+    aJour_ = true;
+    // The aggregation reads every quote: off the interface thread, which only lays the table out.
+    calcul_->demander([l = AppLocalizations(catalogueActif().catalogue()), locale = catalogueActif().langue(),
+                       lignes = *livraison_] { return construireRecap(l, locale, lignes); },
+                      [this](std::vector<LigneRecap> lignes) { montrer(std::move(lignes)); });
+}
+
+void VueRecap::montrer(std::vector<LigneRecap> lignes) {
+    const AppLocalizations& l = catalogueActif().catalogue();
+    const QString locale = catalogueActif().langue();
+    lignes_ = std::move(lignes);
     if (lignes_.empty()) {
         table_->definir({}, {});
         cadre_->afficherMessage(l.graphVide());

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "donnees/base_de_donnees.h"
+#include "vues/kit/calcul_arriere_plan.h"
 #include "vues/kit/table_chiffres.h"
 #include "vues/recap/recap_calculs.h"
 
@@ -22,14 +23,18 @@ public:
     CadreEcranListe* cadre() const { return cadre_; }
     TableChiffres* table() const { return table_; }
     const std::vector<LigneRecap>& lignes() const { return lignes_; }
-    // Lays out the last delivery now (what a delivery does while the screen is shown).
+    // Aggregates and lays out the last delivery now (what a language change does; a delivery
+    // does it off the interface thread, calculEnCours until it is laid out).
     void reconstruire();
+    bool calculEnCours() const { return calcul_->enCours(); }
 
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
     void retraduire();
+    void calculer();
+    void montrer(std::vector<LigneRecap> lignes);
 
     BaseDeDonnees& base_;
     std::optional<ListePartagee<LigneDevis>> livraison_;
@@ -39,6 +44,7 @@ private:
     TableChiffres* table_;
     QList<QLabel*> legendes_;
     Abonnement abonnement_;
+    CalculArrierePlan* calcul_ = new CalculArrierePlan(this);
 };
 
 // The table's columns, its header and its lines as laid out, from the lines and their marks.

@@ -13,7 +13,8 @@ void VueAnniversaires::afficher() {
     const AppLocalizations& l = catalogueActif().catalogue();
     cadre()->definirTitre(l.titreAnniversaires());
     if (!livre_) return;
-    anniversaires_ = anniversairesDuMois(groupes_, horloge_().date());
-    montrerPatients(anniversaires_, QStringLiteral("gateau"), l.graphVide(),
-                    [&l](const Anniversaire& a) { return sousTitreAnniversaire(a, l); });
+    calculerPuisMontrer([groupes = groupes_, jour = horloge_().date()] { return anniversairesDuMois(groupes, jour); },
+                        QStringLiteral("gateau"), l.graphVide(),
+                        [l = AppLocalizations(l)](const Anniversaire& a) { return sousTitreAnniversaire(a, l); },
+                        [this](std::vector<Anniversaire> a) { anniversaires_ = std::move(a); });
 }

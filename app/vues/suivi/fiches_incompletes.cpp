@@ -23,6 +23,30 @@ namespace {
 
 constexpr QRgb kOrangeDateAberrante = 0xFFEF6C00;
 
+// The line of an entry; `erreur` colours what is missing.
+LigneSuivi ligneFiche(const EntreeFiche& e, const AppLocalizations& l, const QColor& erreur) {
+    LigneSuivi ligne;
+    ligne.titre = e.patient.nom + u' ' + e.patient.prenom;
+    ligne.pastille = false;
+    ligne.fin = LigneSuivi::Fin::crayon;
+    if (e.devis) {
+        ligne.icone = QStringLiteral("calendrier_barre");
+        ligne.couleurIcone = QColor::fromRgba(kOrangeDateAberrante);
+        ligne.sousTitre = l.dateRdvAberrante(formaterDate(e.devis->dateRdv));
+        ligne.fin = LigneSuivi::Fin::boutonEtCrayon;
+        ligne.texteBouton = l.validerDate();
+    } else if (e.manque == Manque::dateNaissance) {
+        ligne.icone = QStringLiteral("gateau");
+        ligne.couleurIcone = erreur;
+        ligne.sousTitre = l.dateNaissanceManquante();
+    } else {
+        ligne.icone = QStringLiteral("question_cercle");
+        ligne.couleurIcone = erreur;
+        ligne.sousTitre = l.provenanceManquante();
+    }
+    return ligne;
+}
+
 }  // namespace
 
 // --- Criterion -------------------------------------------------------------------------------------
@@ -130,13 +154,13 @@ void VueFichesIncompletes::surCriteres() {
             if (!r.ok()) return;
             groupes_ = r.valeur();
             livre_ = true;
-            afficher();
+            afficher(true);
         });
     }
     afficher();
 }
 
-void VueFichesIncompletes::afficher() {
+void VueFichesIncompletes::afficher(bool depuisLivraison) {
     const AppLocalizations& l = catalogueActif().catalogue();
     const CriteresFiches c = criteres();
     cadre_->definirTitre(l.titreFichesIncompletes());
@@ -146,50 +170,50 @@ void VueFichesIncompletes::afficher() {
     cases_[2]->actualiser(l.dateRdvAberranteCritere(), c.dateAberrante);
 
     if (c.aucun()) {
+        calcul_->abandonner();
         entrees_.clear();
         liste_->definir({});
         cadre_->afficherMessage(l.fichesIncompletesAucunCritere());
         return;
     }
     if (!livre_) {
+        calcul_->abandonner();
         entrees_.clear();
         liste_->definir({});
         cadre_->afficherProgression();
         return;
     }
-    entrees_ = entreesFichesIncompletes(groupes_, c);
-    if (entrees_.empty()) {
-        liste_->definir({});
-        cadre_->afficherMessage(l.graphVide());
+    // The entries, their order and their lines grow with the practice: after a delivery they are
+    // computed off the interface thread, which only swaps the lines in.
+    struct Calcule {
+        std::vector<EntreeFiche> entrees;
+        std::vector<LigneSuivi> lignes;
+    };
+    const SchemaCouleurs& s = schema();
+    auto calculer = [groupes = groupes_, c, l = AppLocalizations(l), erreur = s.erreur] {
+        Calcule r;
+        r.entrees = entreesFichesIncompletes(groupes, c);
+        r.lignes.reserve(r.entrees.size());
+        for (const EntreeFiche& e : r.entrees) r.lignes.push_back(ligneFiche(e, l, erreur));
+        return r;
+    };
+    auto montrer = [this, vide = l.graphVide()](Calcule r) {
+        entrees_ = std::move(r.entrees);
+        if (entrees_.empty()) {
+            liste_->definir({});
+            cadre_->afficherMessage(vide);
+            return;
+        }
+        liste_->definir(std::move(r.lignes));
+        cadre_->afficherContenu();
+    };
+    // A criterion ticked or the language changed: shown at once.
+    if (!depuisLivraison) {
+        calcul_->abandonner();
+        montrer(calculer());
         return;
     }
-    const SchemaCouleurs& s = schema();
-    std::vector<LigneSuivi> lignes;
-    lignes.reserve(entrees_.size());
-    for (const EntreeFiche& e : entrees_) {
-        LigneSuivi ligne;
-        ligne.titre = e.patient.nom + u' ' + e.patient.prenom;
-        ligne.pastille = false;
-        ligne.fin = LigneSuivi::Fin::crayon;
-        if (e.devis) {
-            ligne.icone = QStringLiteral("calendrier_barre");
-            ligne.couleurIcone = QColor::fromRgba(kOrangeDateAberrante);
-            ligne.sousTitre = l.dateRdvAberrante(formaterDate(e.devis->dateRdv));
-            ligne.fin = LigneSuivi::Fin::boutonEtCrayon;
-            ligne.texteBouton = l.validerDate();
-        } else if (e.manque == Manque::dateNaissance) {
-            ligne.icone = QStringLiteral("gateau");
-            ligne.couleurIcone = s.erreur;
-            ligne.sousTitre = l.dateNaissanceManquante();
-        } else {
-            ligne.icone = QStringLiteral("question_cercle");
-            ligne.couleurIcone = s.erreur;
-            ligne.sousTitre = l.provenanceManquante();
-        }
-        lignes.push_back(std::move(ligne));
-    }
-    liste_->definir(std::move(lignes));
-    cadre_->afficherContenu();
+    calcul_->demander(std::move(calculer), std::move(montrer));
 }
 
 void VueFichesIncompletes::choisir(int ligne) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "donnees/base_de_donnees.h"
+#include "vues/kit/calcul_arriere_plan.h"
 #include "vues/suivi/fiches_incompletes_calculs.h"
 
 #include <QWidget>
@@ -58,6 +59,8 @@ public:
     CadreEcranListe* cadre() const { return cadre_; }
     VueLignesSuivi* liste() const { return liste_; }
     const std::vector<EntreeFiche>& entrees() const { return entrees_; }
+    // A rebuild whose lines are still being computed.
+    bool calculEnCours() const { return calcul_->enCours(); }
     CaseCritere* caseCritere(int i) const { return cases_.at(i); }
     void choisir(int ligne);
     // The keep-date button of a flagged quote's line.
@@ -65,7 +68,7 @@ public:
 
 private:
     void surCriteres();
-    void afficher();
+    void afficher(bool depuisLivraison = false);
 
     BaseDeDonnees& base_;
     Reglages& reglages_;
@@ -79,4 +82,5 @@ private:
     QList<CaseCritere*> cases_;
     VueLignesSuivi* liste_;
     Abonnement abonnement_;
+    CalculArrierePlan* calcul_ = new CalculArrierePlan(this);
 };

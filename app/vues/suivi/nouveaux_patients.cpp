@@ -135,7 +135,7 @@ VueNouveauxPatients::VueNouveauxPatients(BaseDeDonnees& base, QWidget* parent) :
         if (!r.ok()) return;
         groupes_ = r.valeur();
         livre_ = true;
-        afficher();
+        afficher(true);
     });
 }
 
@@ -159,8 +159,18 @@ void VueNouveauxPatients::retraduire() {
     if (livre_) afficher();
 }
 
-void VueNouveauxPatients::afficher() {
-    std::vector<MoisNouveauxPatients> lignes = nouveauxPatientsParMois(groupes_);
+void VueNouveauxPatients::afficher(bool depuisLivraison) {
+    if (!depuisLivraison) {
+        calcul_->abandonner();
+        montrer(nouveauxPatientsParMois(groupes_));
+        return;
+    }
+    // The months' figures grow with the practice: after a delivery, computed off the interface thread.
+    calcul_->demander([groupes = groupes_] { return nouveauxPatientsParMois(groupes); },
+                      [this](std::vector<MoisNouveauxPatients> lignes) { montrer(std::move(lignes)); });
+}
+
+void VueNouveauxPatients::montrer(std::vector<MoisNouveauxPatients> lignes) {
     if (lignes.empty()) {
         modele_->definir({});
         cadre_->afficherMessage(catalogueActif().catalogue().graphVide());

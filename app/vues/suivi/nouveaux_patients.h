@@ -4,6 +4,7 @@
 #pragma once
 
 #include "donnees/base_de_donnees.h"
+#include "vues/kit/calcul_arriere_plan.h"
 #include "vues/suivi/nouveaux_patients_calculs.h"
 
 #include <QAbstractTableModel>
@@ -42,10 +43,13 @@ public:
     ModeleNouveauxPatients* modele() const { return modele_; }
     QTableView* table() const { return table_; }
     QWidget* entete() const { return entete_; }
+    // A delivery whose months are still being computed.
+    bool calculEnCours() const { return calcul_->enCours(); }
 
 private:
     void retraduire();
-    void afficher();
+    void afficher(bool depuisLivraison = false);
+    void montrer(std::vector<MoisNouveauxPatients> lignes);
 
     BaseDeDonnees& base_;
     bool livre_ = false;
@@ -56,4 +60,5 @@ private:
     QTableView* table_;
     ModeleNouveauxPatients* modele_;
     Abonnement abonnement_;
+    CalculArrierePlan* calcul_ = new CalculArrierePlan(this);
 };

@@ -12,7 +12,9 @@ VueRelanceAdresses::VueRelanceAdresses(BaseDeDonnees& base, QWidget* parent)
         if (!r.ok()) return;
         noms_ = nomsCorrespondants(r.valeur());
         if (!abonnementPatients_.actif()) abonnementPatients_ = suivrePatients();
+        depuisLivraison_ = true;
         afficher();
+        depuisLivraison_ = false;
     });
 }
 
@@ -20,7 +22,11 @@ void VueRelanceAdresses::afficher() {
     const AppLocalizations& l = catalogueActif().catalogue();
     cadre()->definirTitre(l.titreRelanceAdresses());
     if (!livre_) return;
-    relances_ = calculerRelancesAdresses(groupes_, noms_, horloge_());
-    montrerPatients(relances_, QStringLiteral("enveloppe_fleche"), l.relanceAucun(),
-                    [&l](const RelanceAdresse& r) { return sousTitreRelance(r, l); });
+    calculerPuisMontrer(
+        [groupes = groupes_, noms = noms_, maintenant = horloge_()] {
+            return calculerRelancesAdresses(groupes, noms, maintenant);
+        },
+        QStringLiteral("enveloppe_fleche"), l.relanceAucun(),
+        [l = AppLocalizations(l)](const RelanceAdresse& r) { return sousTitreRelance(r, l); },
+        [this](std::vector<RelanceAdresse> r) { relances_ = std::move(r); });
 }

@@ -30,8 +30,21 @@ Abonnement VueSuiviPatients::suivrePatients() {
         if (!r.ok()) return;
         groupes_ = r.valeur();
         livre_ = true;
+        depuisLivraison_ = true;
         afficher();
+        depuisLivraison_ = false;
     });
+}
+
+void VueSuiviPatients::montrerLignes(LignesPatients lignes, const QString& vide) {
+    patients_ = std::move(lignes.patients);
+    if (lignes.lignes.empty()) {
+        liste_->definir({});
+        cadre_->afficherMessage(vide);
+        return;
+    }
+    liste_->definir(std::move(lignes.lignes));
+    cadre_->afficherContenu();
 }
 
 void VueSuiviPatients::choisir(int ligne) {

@@ -53,7 +53,7 @@ TEST_P(CapturesAnalyses, RecapRentabiliteConseils) {
     application.racine()->choisirSection(Section::recap);
     auto* recap = qobject_cast<VueRecap*>(application.racine()->ecran(Section::recap));
     ASSERT_TRUE(recap);
-    ASSERT_TRUE(test::attendre([&] { return recap->cadre()->etat() == CadreEcranListe::Etat::contenu; }));
+    ASSERT_TRUE(test::attendre([&] { return recap->cadre()->etat() == CadreEcranListe::Etat::contenu && !recap->calculEnCours(); }));
     enregistrer(application, recap, QStringLiteral("recap"));
 
     auto* renta = qobject_cast<VueRentabilite*>(application.racine()->ecran(Section::rentabilite));
@@ -72,7 +72,7 @@ TEST_P(CapturesAnalyses, RecapRentabiliteConseils) {
     ASSERT_TRUE(conseils);
     conseils->definirHorloge([quand] { return quand; });
     application.racine()->choisirSection(Section::analyse);
-    ASSERT_TRUE(test::attendre([&] { return conseils->cadre()->etat() == CadreEcranListe::Etat::contenu; }));
+    ASSERT_TRUE(test::attendre([&] { return conseils->cadre()->etat() == CadreEcranListe::Etat::contenu && !conseils->calculEnCours(); }));
     enregistrer(application, conseils, QStringLiteral("conseils"));
 }
 

@@ -28,11 +28,19 @@ protected:
         langue("en");
     }
 
+    // The writes delivered, and the screen's entries computed from them.
+    void calme() {
+        calmer(*b);
+        if (ecran) {
+            ASSERT_TRUE(test::attendre([&] { return !ecran->calculEnCours(); }));
+        }
+    }
+
     ListePatients& ouvrir() {
         ecran = std::make_unique<ListePatients>(*b, &f.fenetre);
         ecran->setGeometry(f.fenetre.rect());
         ecran->show();
-        calmer(*b);
+        calme();
         return *ecran;
     }
 
@@ -66,7 +74,7 @@ TEST_F(ListePatientsTest, AvantLaPremiereLivraisonLeTitreSeulEtLattente) {
     ecran = std::make_unique<ListePatients>(*b, &f.fenetre);
     EXPECT_EQ(ecran->titre(), u"Patients"_qs);
     EXPECT_EQ(ecran->etat(), ListePatients::Etat::attente);
-    calmer(*b);
+    calme();
     EXPECT_EQ(ecran->titre(), u"Patients (0)"_qs);
 }
 
@@ -175,12 +183,12 @@ TEST_F(ListePatientsTest, SupprimerUnPatientDepuisSonEnteteJusquALAccueil) {
     EXPECT_EQ(f.dialogue()->findChild<QLabel*>(u"messageDialogue"_qs)->text(),
               u"Delete Durand Paul and all their quotes? This action cannot be undone."_qs);
     f.dialogue()->surClicExterieur();
-    calmer(*b);
+    calme();
     EXPECT_EQ(ecran->titre(), u"Patients (1)"_qs);
 
     cliquerVue(corbeille.center());
     f.boutonDialogue(1)->click();
-    calmer(*b);
+    calme();
     test::Brut brut(b.chemin);
     EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_devis"), 0);
     EXPECT_EQ(e.etat(), ListePatients::Etat::accueil);
@@ -201,7 +209,7 @@ TEST_F(ListePatientsTest, SupprimerUnDevisParLeMenuDeSaLigne) {
     EXPECT_EQ(f.dialogue()->findChild<QLabel*>(u"messageDialogue"_qs)->text(),
               u"Delete this quote? This action cannot be undone."_qs);
     f.boutonDialogue(1)->click();
-    calmer(*b);
+    calme();
     EXPECT_EQ(lignes(), (QStringList{u"# Durand Paul"_qs, u"devis 222"_qs}));
 }
 
@@ -214,7 +222,7 @@ TEST_F(ListePatientsTest, UnClicSurLEnteteOuvreLaFicheParDessusLaFenetre) {
     ASSERT_NE(fiche, nullptr);
     EXPECT_EQ(fiche->patientId(), p);
     EXPECT_EQ(fiche->geometry(), f.fenetre.rect());
-    calmer(*b);
+    calme();
     EXPECT_EQ(fiche->titre(), u"Durand Paul"_qs);
     fiche->boutonRetour()->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -230,10 +238,28 @@ TEST_F(ListePatientsTest, LaListeSuitLesEcrituresEtGardeSonDefilement) {
     ASSERT_TRUE(test::attendre([&] { return barre->maximum() > 400; }));
     barre->setValue(400);
     patient(*b, u"Zzz"_qs, u"dernier"_qs);
-    calmer(*b);
+    calme();
     EXPECT_TRUE(test::attendre([&] { return e.titre() == u"Patients (61)"_qs; }));
     test::attendre([] { return false; }, 50);
     EXPECT_EQ(barre->value(), 400);
+}
+
+TEST_F(ListePatientsTest, UneRechercheTapeePendantLeCalculDUneLivraisonLEmporte) {
+    patient(*b, u"Durand"_qs, u"Paul"_qs);
+    patient(*b, u"Martin"_qs, u"Lucie"_qs);
+    patient(*b, u"Moreau"_qs, u"Élodie"_qs);
+    ListePatients& e = ouvrir();
+    std::optional<Resultat<ListePartagee<GroupePatient>>> livraison;
+    Abonnement espion = b->observerPatientsAvecDevis(nullptr, [&](const auto& r) { livraison = r; });
+    ASSERT_TRUE(test::attendre([&] { return livraison.has_value(); }));
+    // The delivery's entries are computed for an empty search; "m" is typed before they arrive.
+    e.surLivraison(*livraison);
+    EXPECT_TRUE(e.calculEnCours());
+    e.champRecherche()->setText(u"m"_qs);
+    ASSERT_TRUE(test::attendre([&] { return !e.calculEnCours(); }));
+    test::attendre([] { return false; }, 50);
+    EXPECT_EQ(lignes(), (QStringList{u"# Martin Lucie"_qs, u"vide"_qs, u"# Moreau Élodie"_qs, u"vide"_qs}));
+    EXPECT_EQ(e.titre(), u"Patients (2)"_qs);
 }
 
 TEST_F(ListePatientsTest, NouveauPatientOuvreLeFormulaireVide) {
@@ -249,7 +275,7 @@ TEST_F(ListePatientsTest, NouveauDevisOuvreLeFormulaireDeDevis) {
     ASSERT_TRUE(e.boutonNouveauDevis()->isEnabled());
     e.boutonNouveauDevis()->click();
     EXPECT_NE(qobject_cast<FormulaireDevis*>(f.dialogue()), nullptr);
-    calmer(*b);
+    calme();
 }
 
 TEST_F(ListePatientsTest, ImportApresSonExplicationSeulementSurOuiEtEcranAffiche) {
@@ -329,7 +355,7 @@ TEST_F(ListePatientsTest, DeposerSurUnAutreEnteteDemandeEtDeplace) {
     ASSERT_NE(f.dialogue(), nullptr);
     EXPECT_EQ(f.dialogue()->findChild<QLabel*>(u"messageDialogue"_qs)->text(), u"Move this quote from Alpha A to Zulu Z?"_qs);
     f.boutonDialogue(1)->click();
-    calmer(*b);
+    calme();
     EXPECT_EQ(lignes(), (QStringList{u"# Alpha A"_qs, u"devis 333"_qs, u"# Zulu Z"_qs, u"devis 111"_qs}));
     test::Brut brut(b.chemin);
     EXPECT_EQ(brut.entier("SELECT patient_id FROM table_devis WHERE montant_devis = 111"), z);

@@ -101,6 +101,8 @@ TEST_F(VueRecapTest, CacheeElleAttendDEtreMontree) {
     test::attendre([] { return false; }, 300);
     EXPECT_EQ(cellule(v, 0, 1), QStringLiteral("17"));
     v->show();
+    // Aggregated off the interface thread once shown.
+    ASSERT_TRUE(test::attendre([&] { return !v->calculEnCours(); }));
     EXPECT_EQ(cellule(v, 0, 1), QStringLiteral("18"));
 }
 
