@@ -1,7 +1,7 @@
 // Advice benchmark: the three generators over every quote of the generated practice, as the advice
 // screen calls them on each delivery, for the default practice (40 000 quotes) and one twice its
 // size. Prints each generator's time per window length and the growth at twice the size
-// (target <= 2.2x).
+// (target <= 2.1x).
 //
 //   bench_conseils [--patients N] [--devis N] [--fois N]
 #include "commun/cabinet.h"
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < kMois.size(); ++i) {
         for (int g = 0; g < 4; ++g) {
             const double r = deux.ms[i][g] / un.ms[i][g];
-            std::printf("  %-18s %2d mois x%.2f %s\n", kNoms[g], kMois[i], r, r <= 2.2 ? "" : "  > 2.2 !");
+            std::printf("  %-18s %2d mois x%.2f %s\n", kNoms[g], kMois[i], r, r <= 2.1 ? "" : "  > 2.1 !");
         }
     }
     std::printf("\n(%lld phrases)\n", qint64(un.volume + deux.volume));
