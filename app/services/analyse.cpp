@@ -115,6 +115,12 @@ StatsTableau calculerStats(const QList<Devis>& devis) {
     });
 }
 
+StatsTableau calculerStats(const QList<const Devis*>& devis) {
+    return statistiques(devis.size(), [&](auto&& f) {
+        for (const Devis* d : devis) f(*d);
+    });
+}
+
 StatsTableau calculerStats(const ListePartagee<LigneDevis>& lignes, const std::vector<qsizetype>& ordre) {
     return statistiques(qsizetype(ordre.size()), [&](auto&& f) {
         for (const qsizetype i : ordre) f(lignes.at(i).devis);

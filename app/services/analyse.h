@@ -49,6 +49,8 @@ int trancheMontant(qint64 montantDevis);
 StatsTableau calculerStats(const QList<Devis>& devis);
 // Same over the quotes of the lines at the given positions, in that order, without copying them.
 StatsTableau calculerStats(const ListePartagee<LigneDevis>& lignes, const std::vector<qsizetype>& ordre);
+// Same over quotes held elsewhere, in that order, without copying them.
+StatsTableau calculerStats(const QList<const Devis*>& devis);
 
 // None for an empty list; otherwise the middle value of the sorted copy, or the mean of the two
 // middle values for an even count (3 and 4 give 3.5).

@@ -24,12 +24,11 @@ QString chemin(const QString& section, const QString& liste) { return section + 
 
 QList<Conseil> genererConstats(const AppLocalizations& textes, int mois, const QDateTime& reference,
                                const ListePartagee<LigneDevis>& lignes) {
-    QList<LigneDevis> lignes0;
-    const std::array<Fenetre, 2> fen = fenetres<2>(lignes, reference, mois, &lignes0);
+    const std::array<Fenetre, 2> fen = fenetres<2>(lignes, reference, mois);
     const Fenetre& w0 = fen[0];
     const Fenetre& w1 = fen[1];
 
-    const StatsTableau stats = calculerStats(copieDe(w0));
+    const StatsTableau stats = calculerStats(w0);
     qint64 enAttente = 0;
     for (const Devis* d : w0)
         if (!d->montantAccepte) calcul::ajouter(enAttente, d->montantDevis);
@@ -85,8 +84,8 @@ QList<Conseil> genererConstats(const AppLocalizations& textes, int mois, const Q
 
     // Margin, with the most profitable and the most time-consuming acts of the window.
     const QString catRenta = textes.catRenta();
-    if (aDesRentables(lignes0)) {
-        const std::vector<LigneRenta> actes = actesDesRentables(lignes0);
+    if (aDesRentables(w0)) {
+        const std::vector<LigneRenta> actes = actesDesRentables(w0);
         const auto marge = margePrevu(w0);
         ajouter(catRenta, TonConseil::info,
                 textes.conseilMargeNette(formaterCentimesEntier(marge ? calcul::arrondi(*marge) : 0)));

@@ -156,13 +156,6 @@ std::optional<double> mDelai(const Fenetre& devis) {
     return mediane(delais);
 }
 
-QList<Devis> copieDe(const Fenetre& devis) {
-    QList<Devis> copie;
-    copie.reserve(devis.size());
-    for (const Devis* d : devis) copie.append(*d);
-    return copie;
-}
-
 double moyenne(const QList<double>& valeurs) {
     double somme = 0;
     for (double v : valeurs) somme += v;

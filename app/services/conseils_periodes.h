@@ -100,9 +100,6 @@ std::optional<double> mTaux(const Fenetre& devis);       // acceptance rate, 0 t
 std::optional<double> margePrevu(const Fenetre& devis);  // expected margin, cents
 std::optional<double> mDelai(const Fenetre& devis);      // median acceptance delay, days
 
-// The window's quotes as values, for the statistics over a list of quotes.
-QList<Devis> copieDe(const Fenetre& devis);
-
 // Sum divided by count of a non-empty list.
 double moyenne(const QList<double>& valeurs);
 

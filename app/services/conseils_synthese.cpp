@@ -28,7 +28,7 @@ std::optional<QString> genererSynthese(const AppLocalizations& textes, int mois,
     if (lignes.isEmpty()) return std::nullopt;
     const std::array<Fenetre, 4> fen = fenetres<4>(lignes, reference, mois);
     const Fenetre& w0 = fen[0];
-    const StatsTableau stats = calculerStats(copieDe(w0));
+    const StatsTableau stats = calculerStats(w0);
     qint64 enAttente = 0;
     for (const Devis* d : w0)
         if (!d->montantAccepte) calcul::ajouter(enAttente, d->montantDevis);

@@ -143,15 +143,31 @@ std::vector<LigneRenta> rentaParActe(const ListePartagee<LigneDevis>& lignes, st
     return parHeureDecroissante(agreger(lignes, [](const LigneDevis& l, auto&& ajouter) { parActe(l, ajouter); }), limite);
 }
 
-std::vector<LigneRenta> actesDesRentables(const ListePartagee<LigneDevis>& lignes) {
-    return agreger(lignes, [](const LigneDevis& l, auto&& ajouter) {
-        if (estRentable(l.devis)) parActe(l, ajouter);
-    });
+namespace {
+const Devis& devisDe(const LigneDevis& l) { return l.devis; }
+const Devis& devisDe(const Devis* d) { return *d; }
+
+template <typename Liste>
+std::vector<LigneRenta> actesGardes(const Liste& liste) {
+    Rangs r;
+    for (const auto& element : liste) {
+        const Devis& d = devisDe(element);
+        if (!estRentable(d)) continue;
+        for (const QString& libelle : decoderActes(d.actes)) r.ajouter(libelle, d);
+    }
+    return std::move(r.rangs);
 }
 
-bool aDesRentables(const ListePartagee<LigneDevis>& lignes) {
-    return std::any_of(lignes.begin(), lignes.end(), [](const LigneDevis& l) { return estRentable(l.devis); });
+template <typename Liste>
+bool gardeUn(const Liste& liste) {
+    return std::any_of(liste.begin(), liste.end(), [](const auto& element) { return estRentable(devisDe(element)); });
 }
+}  // namespace
+
+std::vector<LigneRenta> actesDesRentables(const ListePartagee<LigneDevis>& lignes) { return actesGardes(lignes); }
+std::vector<LigneRenta> actesDesRentables(const QList<const Devis*>& devis) { return actesGardes(devis); }
+bool aDesRentables(const ListePartagee<LigneDevis>& lignes) { return gardeUn(lignes); }
+bool aDesRentables(const QList<const Devis*>& devis) { return gardeUn(devis); }
 
 std::vector<LigneRenta> actesChronophages(const ListePartagee<LigneDevis>& lignes) {
     return plusDeMinutes(agreger(lignes, [](const LigneDevis& l, auto&& ajouter) { parActe(l, ajouter); }));

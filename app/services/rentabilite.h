@@ -72,11 +72,13 @@ std::vector<LigneRenta> rentaParActe(const ListePartagee<LigneDevis>& lignes, st
 // lines costs more than the table at a practice's size. rentaParActe and actesChronophages of
 // devisRentables(lignes) are parHeureDecroissante and plusDeMinutes of these rows.
 std::vector<LigneRenta> actesDesRentables(const ListePartagee<LigneDevis>& lignes);
+std::vector<LigneRenta> actesDesRentables(const QList<const Devis*>& devis);  // quotes held elsewhere
 std::vector<LigneRenta> parHeureDecroissante(std::vector<LigneRenta> rangs, std::optional<qsizetype> limite = 12);
 std::vector<LigneRenta> plusDeMinutes(std::vector<LigneRenta> rangs);
 
 // Whether devisRentables keeps at least one line.
 bool aDesRentables(const ListePartagee<LigneDevis>& lignes);
+bool aDesRentables(const QList<const Devis*>& devis);
 
 // The act rows, most minutes first, ties in first-met order, at most 12.
 std::vector<LigneRenta> actesChronophages(const ListePartagee<LigneDevis>& lignes);

@@ -46,7 +46,7 @@ TEST(TrancheMontant, BornesDesTranches) {
 }
 
 TEST(CalculerStats, ListeVide) {
-    const StatsTableau s = calculerStats({});
+    const StatsTableau s = calculerStats(QList<Devis>{});
     EXPECT_EQ(s.nbDevis, 0);
     EXPECT_EQ(s.totalPropose, 0);
     EXPECT_EQ(s.totalAccepte, 0);
@@ -100,6 +100,24 @@ TEST_F(StatsMelangees, TotauxComptesEtTaux) {
     EXPECT_EQ(s.proposesParTranche, (std::array<qint64, 4>{2, 1, 1, 1}));
     EXPECT_EQ(s.acceptesParTranche, (std::array<qint64, 4>{2, 1, 0, 0}));
     EXPECT_EQ(s.refusesParTranche, (std::array<qint64, 4>{0, 0, 1, 0}));
+}
+
+TEST_F(StatsMelangees, DesDevisTenusAilleursCommeDesCopies) {
+    QList<const Devis*> pointes;
+    for (const Devis& d : devis) pointes.append(&d);
+    const StatsTableau copies = calculerStats(devis);
+    const StatsTableau s = calculerStats(pointes);
+    EXPECT_EQ(s.nbDevis, copies.nbDevis);
+    EXPECT_EQ(s.totalPropose, copies.totalPropose);
+    EXPECT_EQ(s.totalAccepte, copies.totalAccepte);
+    EXPECT_EQ(s.delaiMedian, copies.delaiMedian);
+    EXPECT_EQ(s.proposesParTranche, copies.proposesParTranche);
+    ASSERT_EQ(s.parMois.size(), copies.parMois.size());
+    ASSERT_EQ(s.parActe.size(), copies.parActe.size());
+    for (std::size_t i = 0; i < s.parActe.size(); ++i) {
+        EXPECT_EQ(s.parActe[i].acte, copies.parActe[i].acte);
+        EXPECT_EQ(s.parActe[i].nb, copies.parActe[i].nb);
+    }
 }
 
 TEST_F(StatsMelangees, MoisDansLOrdreEtActesParFrequence) {

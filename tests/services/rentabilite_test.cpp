@@ -108,6 +108,12 @@ TEST(RentaParActe, DesRentablesLuesSurPlaceCommeApresDevisRentables) {
     EXPECT_TRUE(aDesRentables(entree));
     EXPECT_FALSE(aDesRentables(entree.mid(0, 3)));
     EXPECT_FALSE(aDesRentables(QList<LigneDevis>()));
+    // The same over quotes held elsewhere, as the advice's windows hold them.
+    QList<const Devis*> pointes;
+    for (const LigneDevis& l : entree) pointes.append(&l.devis);
+    memes(actesDesRentables(pointes), actes);
+    EXPECT_TRUE(aDesRentables(pointes));
+    EXPECT_FALSE(aDesRentables(pointes.mid(0, 3)));
 }
 
 TEST(RentaParActe, Limite) {

@@ -359,7 +359,7 @@ TEST(TextesListeDevis, CartesDeStatistiques) {
         ASSERT_EQ(cartes.size(), 6u) << c.nom;
         for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(cartes[i].valeur, QString::fromUtf16(c.attendus[i])) << c.nom << i;
     }
-    const auto cartes = cartesStatsDevis(calculerStats({}), fr);
+    const auto cartes = cartesStatsDevis(calculerStats(QList<Devis>{}), fr);
     EXPECT_EQ(cartes[0].libelle, fr.kpiNbDevis());
     EXPECT_EQ(cartes[1].libelle, fr.kpiMontantPropose());
     EXPECT_EQ(cartes[2].libelle, fr.kpiMontantAccepte());
