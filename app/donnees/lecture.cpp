@@ -16,17 +16,24 @@ QByteArray liste(const char* alias, std::initializer_list<const char*> colonnes)
     return l.join(", ");
 }
 
-// The comments of the quotes and instalments this thread reads, and the patients' origins, one
-// copy of each: the joined reads hold the same quotes several times over, and every record holding
-// a text shares that one copy instead of its own. A text that no record holds any more leaves at
+// The texts of the quotes and instalments this thread reads, and the patients' origins, one copy
+// of each: the joined reads hold the same quotes several times over, and every record holding a
+// text shares that one copy instead of its own. A text that no record holds any more leaves at
 // the next sweep, once the set has doubled since the last one. A patient's names are shared
-// within each read instead; the acts stay each record's own, laid out in the order of its read,
-// which the statistics walk through at every delivery.
+// within each read instead.
 class TextesPartages {
 public:
     QString partager(QString texte) {
         if (texte.isEmpty()) return texte;
         if (const auto it = textes_.constFind(texte); it != textes_.constEnd()) return *it;
+        if (textes_.size() >= seuil_) balayer();
+        textes_.insert(texte);
+        return texte;
+    }
+    // The text kept as read, and the one shared from now on.
+    QString proposer(QString texte) {
+        if (texte.isEmpty()) return texte;
+        textes_.remove(texte);
         if (textes_.size() >= seuil_) balayer();
         textes_.insert(texte);
         return texte;
@@ -43,9 +50,13 @@ private:
     qsizetype seuil_ = kSeuilMinimal;
 };
 
-QString texte(const Requete& q, int colonne) {
+TextesPartages& textesPartages() {
     static thread_local TextesPartages textes;
-    return textes.partager(q.texte(colonne));
+    return textes;
+}
+
+QString texte(const Requete& q, int colonne) {
+    return textesPartages().partager(q.texte(colonne));
 }
 
 std::optional<QString> texteOpt(const Requete& q, int colonne) {
@@ -93,7 +104,9 @@ Patient patient(const Requete& q, int c) {
     return p;
 }
 
-Devis devis(const Requete& q, int c) {
+namespace {
+
+Devis lireDevis(const Requete& q, int c, bool actesPropres) {
     Devis d;
     d.id = q.entier(c);
     d.patientId = q.entier(c + 1);
@@ -101,7 +114,7 @@ Devis devis(const Requete& q, int c) {
     d.montantDevis = q.entier(c + 3);
     d.coutElements = q.entier(c + 4);
     d.tempsEstimeMin = q.entier(c + 5);
-    d.actes = q.texte(c + 6);
+    d.actes = actesPropres ? textesPartages().proposer(q.texte(c + 6)) : texte(q, c + 6);
     d.correspondantId = q.entierOpt(c + 7);
     d.dateRdvCorrespondant = q.dateHeureOpt(c + 8);
     d.dateRdvValidee = q.drapeau(c + 9);
@@ -112,6 +125,11 @@ Devis devis(const Requete& q, int c) {
     d.modifieLe = q.dateHeure(c + 14);
     return d;
 }
+
+}  // namespace
+
+Devis devis(const Requete& q, int c) { return lireDevis(q, c, false); }
+Devis devisActesPropres(const Requete& q, int c) { return lireDevis(q, c, true); }
 
 Acte acte(const Requete& q, int c) {
     return {q.entier(c), q.texte(c + 1)};

@@ -308,7 +308,7 @@ QList<LigneDevis> lireLignesDevis(Requete& q, qsizetype reserve = 0) {
         const qint64 id = q.entier(p);
         auto it = patients.constFind(id);
         if (it == patients.constEnd()) it = patients.insert(id, patient(q, p));
-        lignes.append(LigneDevis{devis(q, 0), *it});
+        lignes.append(LigneDevis{devisActesPropres(q, 0), *it});
     }
     return lignes;
 }
