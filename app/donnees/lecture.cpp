@@ -1,6 +1,10 @@
 #include "donnees/lecture.h"
 
+#include <QSet>
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
+#include <optional>
 
 namespace lecture {
 
@@ -10,6 +14,54 @@ QByteArray liste(const char* alias, std::initializer_list<const char*> colonnes)
     QByteArrayList l;
     for (const char* c : colonnes) l.append(QByteArray(alias) + ".\"" + c + '"');
     return l.join(", ");
+}
+
+// The texts of the quotes and instalments this thread reads, and the patients' origins, one copy
+// of each: the joined reads hold the same quotes several times over, and every record holding a
+// text shares that one copy instead of its own. A text that no record holds any more leaves at
+// the next sweep, once the set has doubled since the last one. A patient's names are shared
+// within each read instead.
+class TextesPartages {
+public:
+    QString partager(QString texte) {
+        if (texte.isEmpty()) return texte;
+        if (const auto it = textes_.constFind(texte); it != textes_.constEnd()) return *it;
+        if (textes_.size() >= seuil_) balayer();
+        textes_.insert(texte);
+        return texte;
+    }
+    // The text kept as read, and the one shared from now on.
+    QString proposer(QString texte) {
+        if (texte.isEmpty()) return texte;
+        textes_.remove(texte);
+        if (textes_.size() >= seuil_) balayer();
+        textes_.insert(texte);
+        return texte;
+    }
+
+private:
+    void balayer() {
+        for (auto it = textes_.begin(); it != textes_.end();) it = it->isDetached() ? textes_.erase(it) : std::next(it);
+        seuil_ = std::max<qsizetype>(kSeuilMinimal, 2 * textes_.size());
+    }
+
+    static constexpr qsizetype kSeuilMinimal = 4096;
+    QSet<QString> textes_;
+    qsizetype seuil_ = kSeuilMinimal;
+};
+
+TextesPartages& textesPartages() {
+    static thread_local TextesPartages textes;
+    return textes;
+}
+
+QString texte(const Requete& q, int colonne) {
+    return textesPartages().partager(q.texte(colonne));
+}
+
+std::optional<QString> texteOpt(const Requete& q, int colonne) {
+    if (q.estNul(colonne)) return std::nullopt;
+    return texte(q, colonne);
 }
 
 }  // namespace
@@ -46,13 +98,15 @@ Patient patient(const Requete& q, int c) {
     p.nom = q.texte(c + 1);
     p.prenom = q.texte(c + 2);
     p.dateNaissance = q.dateHeureOpt(c + 3);
-    p.provenance = q.texteOpt(c + 4);
+    p.provenance = texteOpt(q, c + 4);
     p.creeLe = q.dateHeure(c + 5);
     p.modifieLe = q.dateHeure(c + 6);
     return p;
 }
 
-Devis devis(const Requete& q, int c) {
+namespace {
+
+Devis lireDevis(const Requete& q, int c, bool actesPropres) {
     Devis d;
     d.id = q.entier(c);
     d.patientId = q.entier(c + 1);
@@ -60,17 +114,22 @@ Devis devis(const Requete& q, int c) {
     d.montantDevis = q.entier(c + 3);
     d.coutElements = q.entier(c + 4);
     d.tempsEstimeMin = q.entier(c + 5);
-    d.actes = q.texte(c + 6);
+    d.actes = actesPropres ? textesPartages().proposer(q.texte(c + 6)) : texte(q, c + 6);
     d.correspondantId = q.entierOpt(c + 7);
     d.dateRdvCorrespondant = q.dateHeureOpt(c + 8);
     d.dateRdvValidee = q.drapeau(c + 9);
     d.dateAccord = q.dateHeureOpt(c + 10);
     d.montantAccepte = q.entierOpt(c + 11);
-    d.commentaires = q.texte(c + 12);
+    d.commentaires = texte(q, c + 12);
     d.creeLe = q.dateHeure(c + 13);
     d.modifieLe = q.dateHeure(c + 14);
     return d;
 }
+
+}  // namespace
+
+Devis devis(const Requete& q, int c) { return lireDevis(q, c, false); }
+Devis devisActesPropres(const Requete& q, int c) { return lireDevis(q, c, true); }
 
 Acte acte(const Requete& q, int c) {
     return {q.entier(c), q.texte(c + 1)};
@@ -87,7 +146,7 @@ Paiement paiement(const Requete& q, int c) {
     p.montant = q.entier(c + 2);
     p.datePrevue = q.dateHeureOpt(c + 3);
     p.datePaiement = q.dateHeureOpt(c + 4);
-    p.commentaire = q.texte(c + 5);
+    p.commentaire = texte(q, c + 5);
     p.creeLe = q.dateHeure(c + 6);
     return p;
 }

@@ -25,6 +25,9 @@ inline constexpr int nombreColonnesPaiement = 7;
 // The record whose columns start at `premiere` in the current row.
 Patient patient(const Requete& q, int premiere = 0);
 Devis devis(const Requete& q, int premiere = 0);
+// The same, its acts text kept as read, in the order of this read (whose statistics walk every
+// quote's acts at each delivery), and shared with the other reads from then on.
+Devis devisActesPropres(const Requete& q, int premiere = 0);
 Acte acte(const Requete& q, int premiere = 0);
 Correspondant correspondant(const Requete& q, int premiere = 0);
 Paiement paiement(const Requete& q, int premiere = 0);

@@ -324,7 +324,7 @@ QList<LigneDevis> lireLignesDevis(Requete& q, qsizetype reserve = 0) {
         const qint64 id = q.entier(p);
         auto it = patients.constFind(id);
         if (it == patients.constEnd()) it = patients.insert(id, patient(q, p));
-        lignes.append(LigneDevis{devis(q, 0), *it});
+        lignes.append(LigneDevis{devisActesPropres(q, 0), *it});
     }
     return lignes;
 }
@@ -374,12 +374,21 @@ std::optional<ListePartagee<LigneDevis>> rapiecerTousLesDevis(Connexion& cx, con
 void grouperSuivi(Requete& q, QList<DevisAvecPaiements>& groupes, QHash<qint64, qsizetype>& place) {
     constexpr int p = nombreColonnesDevis;
     constexpr int pa = nombreColonnesDevis + nombreColonnesPatient;
+    // A patient with several quotes is read once; its copies share their texts.
+    QHash<qint64, qsizetype> groupeDuPatient;
     while (q.suivante()) {
         const qint64 id = q.entier(0);
         auto it = place.constFind(id);
         if (it == place.constEnd()) {
             it = place.insert(id, groupes.size());
-            groupes.append(DevisAvecPaiements{devis(q, 0), patient(q, p), {}});
+            const qint64 patientId = q.entier(p);
+            const auto deja = groupeDuPatient.constFind(patientId);
+            if (deja == groupeDuPatient.constEnd()) {
+                groupeDuPatient.insert(patientId, groupes.size());
+                groupes.append(DevisAvecPaiements{devis(q, 0), patient(q, p), {}});
+            } else {
+                groupes.append(DevisAvecPaiements{devis(q, 0), groupes.at(*deja).patient, {}});
+            }
         }
         if (!q.estNul(pa)) groupes[*it].paiements.append(paiement(q, pa));
     }

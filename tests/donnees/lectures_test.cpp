@@ -1,5 +1,6 @@
 // The live queries and one-shot reads: what each delivers, in which order, and which writes wake
 // it again.
+#include "donnees/lecture.h"
 #include "modeles/actes.h"
 #include "outils_base.h"
 
@@ -510,6 +511,37 @@ TEST(Abonnements, BaseDetruiteAvantLAbonnement) {
     b.reset();
     EXPECT_FALSE(actes.abonnement.actif());
     actes.abonnement.annuler();  // harmless
+}
+
+// The texts read are kept once each for every record holding them: across the sweeps of the
+// texts no record holds any more, each record still reads its own row's texts.
+TEST(Lectures, TextesPartagesFideles) {
+    BaseTemporaire b;
+    const qint64 p = patient(*b, "Martin");
+    constexpr int n = 9000;  // more distinct texts than a sweep waits for
+    const auto commentaire = [](const QString& prefixe, int i) {
+        return i % 3 == 0 ? QStringLiteral("à revoir") : prefixe + QString::number(i);
+    };
+    const auto ecrire = [&](const QString& prefixe) {
+        attendreFutur(b->executerEnTransaction([&](Connexion& cx) {
+            cx.requete("DELETE FROM table_devis").executer();
+            for (int i = 0; i < n; ++i)
+                cx.requete("INSERT INTO table_devis (patient_id, actes, commentaires) VALUES (?, ?, ?)")
+                    .lier({p, QStringLiteral("A%1").arg(i % 7), commentaire(prefixe, i)})
+                    .executer();
+        }));
+    };
+    for (const QString& prefixe : {QStringLiteral("vu "), QStringLiteral("revu "), QStringLiteral("vu ")}) {
+        ecrire(prefixe);
+        const ListePartagee<LigneDevis> lignes = attendreFutur(b->executer(lecture::tousLesDevis));
+        ASSERT_EQ(lignes.size(), n);
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(lignes[i].devis.commentaires, commentaire(prefixe, i)) << i;
+            ASSERT_EQ(lignes[i].devis.actes, QStringLiteral("A%1").arg(i % 7)) << i;
+        }
+        // One copy of a repeated comment.
+        EXPECT_EQ(lignes[0].devis.commentaires.constData(), lignes[3].devis.commentaires.constData());
+    }
 }
 
 }  // namespace

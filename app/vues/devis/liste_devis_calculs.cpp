@@ -3,6 +3,7 @@
 #include "modeles/outils.h"
 #include "services/format.h"
 
+#include <QHash>
 #include <algorithm>
 
 namespace {
@@ -25,14 +26,19 @@ qint64 cleHorloge(const DateHeure& d) {
     return d.jourJulien() * kMsParJour + qint64(d.secondeDuJour()) * 1000;
 }
 
-ClesLigneDevis clesLigne(const LigneDevis& ligne) {
-    const Devis& d = ligne.devis;
-    ClesLigneDevis c;
-    const QString nom = nomPatientDevis(ligne.patient);
+namespace {
+
+// The name keys of a line: the lower case of "nom prenom", and its folding for the search.
+void clesNom(const Patient& patient, ClesLigneDevis& c) {
+    const QString nom = nomPatientDevis(patient);
     c.nom = nom.toLower();
     // The folding only changes letters outside ASCII: most names need just the lower case.
     const bool ascii = std::all_of(c.nom.cbegin(), c.nom.cend(), [](QChar x) { return x.unicode() < 0x80; });
     c.recherche = ascii ? c.nom : sansAccents(nom);
+}
+
+// Every other key of a line.
+void clesDevis(const Devis& d, ClesLigneDevis& c) {
     // An unreadable stored date counts as none.
     c.aRdv = d.dateRdv && d.dateRdv->isValid();
     c.rdv = c.aRdv ? cleHorloge(*d.dateRdv) : kSansDate;
@@ -43,13 +49,49 @@ ClesLigneDevis clesLigne(const LigneDevis& ligne) {
     c.montantDevis = d.montantDevis;
     c.temps = d.tempsEstimeMin;
     c.montantAccepte = d.montantAccepte.value_or(-1);
+}
+
+// The keys of lines indexed in one go: the lines of one patient share the texts of its name keys
+// (a patient has several quotes), instead of each holding copies of them.
+class IndexeurLignes {
+public:
+    ClesLigneDevis cles(const LigneDevis& ligne) {
+        ClesLigneDevis c;
+        const Patient& p = ligne.patient;
+        auto it = noms_.find(p.id);
+        if (it == noms_.end() || it->nom != p.nom || it->prenom != p.prenom) {
+            Noms n{p.nom, p.prenom, {}};
+            clesNom(p, n.cles);
+            it = noms_.insert(p.id, std::move(n));
+        }
+        c.nom = it->cles.nom;
+        c.recherche = it->cles.recherche;
+        clesDevis(ligne.devis, c);
+        return c;
+    }
+
+private:
+    struct Noms {
+        QString nom, prenom;  // of the patient they were made for
+        ClesLigneDevis cles;  // its name keys
+    };
+    QHash<qint64, Noms> noms_;
+};
+
+}  // namespace
+
+ClesLigneDevis clesLigne(const LigneDevis& ligne) {
+    ClesLigneDevis c;
+    clesNom(ligne.patient, c);
+    clesDevis(ligne.devis, c);
     return c;
 }
 
 std::vector<ClesLigneDevis> indexerLignes(const ListePartagee<LigneDevis>& lignes) {
     std::vector<ClesLigneDevis> cles;
     cles.reserve(std::size_t(lignes.size()));
-    for (const LigneDevis& l : lignes) cles.push_back(clesLigne(l));
+    IndexeurLignes indexeur;
+    for (const LigneDevis& l : lignes) cles.push_back(indexeur.cles(l));
     return cles;
 }
 
@@ -58,12 +100,13 @@ std::vector<ClesLigneDevis> indexerLignes(const ListePartagee<LigneDevis>& ligne
     if (qsizetype(clesAvant.size()) != avant.size()) return indexerLignes(lignes);
     std::vector<ClesLigneDevis> cles;
     cles.reserve(std::size_t(lignes.size()));
+    IndexeurLignes indexeur;
     qsizetype j = 0;
     for (const LigneDevis& l : lignes) {
         while (j < avant.size() && avant[j].devis.id < l.devis.id) ++j;
         const bool meme = j < avant.size() && avant[j].devis.id == l.devis.id && avant[j].devis == l.devis &&
                           avant[j].patient == l.patient;
-        cles.push_back(meme ? clesAvant[std::size_t(j)] : clesLigne(l));
+        cles.push_back(meme ? clesAvant[std::size_t(j)] : indexeur.cles(l));
     }
     return cles;
 }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <utility>
 
 namespace {
 
@@ -35,6 +36,11 @@ QPixmap pixmapIcone(const QString& nom, int taille, const QColor& couleur, qreal
 }
 
 QIcon icone(const QString& nom, const QColor& couleur) {
+    // Many controls show the same icon in the same colour: they share one (about 100 kB of
+    // pixmaps each).
+    static QHash<std::pair<QString, QRgb>, QIcon> faites;
+    const std::pair<QString, QRgb> cle(nom, couleur.rgba());
+    if (const auto it = faites.constFind(cle); it != faites.constEnd()) return *it;
     QIcon resultat;
     // Plain pixmaps of several sizes: the icon engine picks the one that fits the size and the
     // screen's pixel ratio.
@@ -42,5 +48,6 @@ QIcon icone(const QString& nom, const QColor& couleur) {
         resultat.addPixmap(pixmapIcone(nom, taille, couleur, 1.0), QIcon::Normal);
         resultat.addPixmap(pixmapIcone(nom, taille, avecOpacite(couleur, 0.38), 1.0), QIcon::Disabled);
     }
+    faites.insert(cle, resultat);
     return resultat;
 }

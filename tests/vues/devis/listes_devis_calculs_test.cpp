@@ -224,6 +224,24 @@ TEST(TriListeDevis, ClesReprisesDeLaLivraisonPrecedente) {
     EXPECT_EQ(indexerLignes(apres, avant, {}), indexerLignes(apres));  // keys of another list: all anew
 }
 
+// The lines of one patient share its name keys, yet each line keys its own record: a line whose
+// patient carries another name than its other lines (a rename read in between) keys that name.
+TEST(TriListeDevis, ClesDuNomParPatientEtParLigne) {
+    QList<LigneDevis> lignes = jeuTri();
+    for (const qint64 id : {6, 7, 8}) {
+        LigneDevis l = lignes[1];  // Élise Ane, a patient of several quotes
+        l.devis.id = id;
+        lignes.append(l);
+    }
+    lignes[6].patient.nom = QStringLiteral("Éloïse");
+    const auto cles = indexerLignes(lignes);
+    ASSERT_EQ(qsizetype(cles.size()), lignes.size());
+    for (qsizetype i = 0; i < lignes.size(); ++i) EXPECT_EQ(cles[size_t(i)], clesLigne(lignes[i])) << i;
+    EXPECT_EQ(cles[6].recherche, QStringLiteral("eloise ane"));
+    const ListePartagee<LigneDevis> autre(lignes);
+    EXPECT_EQ(indexerLignes(lignes, autre, cles), cles);
+}
+
 // What the list computes off the interface thread for a new delivery, from the previous one's
 // keys, is what filtering and sorting the new lines afresh gives, with the statistics of the kept.
 TEST(TriListeDevis, CalculDUneLivraisonCommeUneLectureNeuve) {
