@@ -558,12 +558,14 @@ TEST(Suspension, ZoneDevantLivreEnPremier) {
                                                   [&ordre, nom](const Resultat<qint64>&) { ordre.push_back(nom); }));
     };
     for (int i = 0; i < 3; ++i) {
-        suivreCompte("A" + std::to_string(i), new QObject(&ecranA));
-        suivreCompte("B" + std::to_string(i), new QObject(&ecranB));
+        const std::string n = std::to_string(i);
+        suivreCompte("A" + n, new QObject(&ecranA));
+        suivreCompte("B" + n, new QObject(&ecranB));
     }
     for (int i = 0; i < 5; ++i) {
-        suivreCompte("sans" + std::to_string(i), nullptr);
-        suivreCompte("barre" + std::to_string(i), &barre);
+        const std::string n = std::to_string(i);
+        suivreCompte("sans" + n, nullptr);
+        suivreCompte("barre" + n, &barre);
     }
     calmer(*b);
     const auto premiers = [&ordre] {
