@@ -314,18 +314,20 @@ std::optional<ListePartagee<GroupePatient>> rapiecerPatientsAvecDevis(Connexion&
     return fusionnerParPatient(avant, relus, std::move(groupes));
 }
 
+// The patient whose columns start at `c`, read once per read: a patient with several quotes
+// comes in several rows, and its copies share their texts.
+const Patient& patientPartage(QHash<qint64, Patient>& lus, const Requete& q, int c) {
+    const qint64 id = q.entier(c);
+    auto it = lus.constFind(id);
+    if (it == lus.constEnd()) it = lus.insert(id, patient(q, c));
+    return *it;
+}
+
 QList<LigneDevis> lireLignesDevis(Requete& q, qsizetype reserve = 0) {
     QList<LigneDevis> lignes;
     lignes.reserve(reserve);
-    // A patient with several quotes is read once; its copies share their texts.
     QHash<qint64, Patient> patients;
-    constexpr int p = nombreColonnesDevis;
-    while (q.suivante()) {
-        const qint64 id = q.entier(p);
-        auto it = patients.constFind(id);
-        if (it == patients.constEnd()) it = patients.insert(id, patient(q, p));
-        lignes.append(LigneDevis{devisActesPropres(q, 0), *it});
-    }
+    while (q.suivante()) lignes.append(LigneDevis{devisActesPropres(q, 0), patientPartage(patients, q, nombreColonnesDevis)});
     return lignes;
 }
 
@@ -374,21 +376,13 @@ std::optional<ListePartagee<LigneDevis>> rapiecerTousLesDevis(Connexion& cx, con
 void grouperSuivi(Requete& q, QList<DevisAvecPaiements>& groupes, QHash<qint64, qsizetype>& place) {
     constexpr int p = nombreColonnesDevis;
     constexpr int pa = nombreColonnesDevis + nombreColonnesPatient;
-    // A patient with several quotes is read once; its copies share their texts.
-    QHash<qint64, qsizetype> groupeDuPatient;
+    QHash<qint64, Patient> patients;
     while (q.suivante()) {
         const qint64 id = q.entier(0);
         auto it = place.constFind(id);
         if (it == place.constEnd()) {
             it = place.insert(id, groupes.size());
-            const qint64 patientId = q.entier(p);
-            const auto deja = groupeDuPatient.constFind(patientId);
-            if (deja == groupeDuPatient.constEnd()) {
-                groupeDuPatient.insert(patientId, groupes.size());
-                groupes.append(DevisAvecPaiements{devis(q, 0), patient(q, p), {}});
-            } else {
-                groupes.append(DevisAvecPaiements{devis(q, 0), groupes.at(*deja).patient, {}});
-            }
+            groupes.append(DevisAvecPaiements{devis(q, 0), patientPartage(patients, q, p), {}});
         }
         if (!q.estNul(pa)) groupes[*it].paiements.append(paiement(q, pa));
     }

@@ -37,6 +37,31 @@ struct Rangs {
     void ajouter(const QString& libelle, const Devis& d) { ajouterDevis(rangs[indice(libelle)], d); }
 };
 
+// The act rows found by the labels of an acts text read in place: a practice's acts texts are
+// mostly distinct, and splitting each into new strings cost more than the sums.
+struct ActesVus {
+    struct Hachage {
+        size_t operator()(QStringView v) const noexcept { return qHash(v); }
+    };
+    Rangs& rangs;
+    // Keys view the rows' own labels, whose characters stay where they are when the rows move.
+    std::unordered_map<QStringView, size_t, Hachage> parLibelle;
+    template <typename Ajouter>
+    void pour(const QString& actes, Ajouter&& ajouter) {
+        // As decoderActes: the pieces between semicolons, trimmed, the empty ones left out.
+        for (QStringView morceau : QStringView(actes).tokenize(u';')) {
+            const QStringView libelle = rognerVue(morceau);
+            if (libelle.isEmpty()) continue;
+            auto it = parLibelle.find(libelle);
+            if (it == parLibelle.end()) {
+                const size_t i = rangs.indice(libelle.toString());
+                it = parLibelle.emplace(QStringView(rangs.rangs[i].libelle), i).first;
+            }
+            ajouter(it->second);
+        }
+    }
+};
+
 // `cle(ligne, ajouter)` calls `ajouter(libelle)` once per label of the line (none, one, or
 // several, repeats included).
 template <typename Cle>
@@ -150,10 +175,10 @@ const Devis& devisDe(const Devis* d) { return *d; }
 template <typename Liste>
 std::vector<LigneRenta> actesGardes(const Liste& liste) {
     Rangs r;
+    ActesVus vus{r, {}};
     for (const auto& element : liste) {
         const Devis& d = devisDe(element);
-        if (!estRentable(d)) continue;
-        for (const QString& libelle : decoderActes(d.actes)) r.ajouter(libelle, d);
+        if (estRentable(d)) vus.pour(d.actes, [&](size_t i) { ajouterDevis(r.rangs[i], d); });
     }
     return std::move(r.rangs);
 }
@@ -347,31 +372,6 @@ std::vector<StatMoisCalendaire> moisLesPlusRentables(const ListePartagee<LigneDe
 }
 
 namespace {
-
-// The act rows found by the labels of an acts text read in place: a practice's acts texts are
-// mostly distinct, and splitting each into new strings cost more than the sums.
-struct ActesVus {
-    struct Hachage {
-        size_t operator()(QStringView v) const noexcept { return qHash(v); }
-    };
-    Rangs& rangs;
-    // Keys view the rows' own labels, whose characters stay where they are when the rows move.
-    std::unordered_map<QStringView, size_t, Hachage> parLibelle;
-    template <typename Ajouter>
-    void pour(const QString& actes, Ajouter&& ajouter) {
-        // As decoderActes: the pieces between semicolons, trimmed, the empty ones left out.
-        for (QStringView morceau : QStringView(actes).tokenize(u';')) {
-            const QStringView libelle = rognerVue(morceau);
-            if (libelle.isEmpty()) continue;
-            auto it = parLibelle.find(libelle);
-            if (it == parLibelle.end()) {
-                const size_t i = rangs.indice(libelle.toString());
-                it = parLibelle.emplace(QStringView(rangs.rangs[i].libelle), i).first;
-            }
-            ajouter(it->second);
-        }
-    }
-};
 
 // A row by band number, found by its label the first time (equal labels share one row).
 template <std::size_t N>
