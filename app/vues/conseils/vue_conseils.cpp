@@ -219,18 +219,16 @@ void VueConseils::actualiserPuces() {
     }
 }
 
-void VueConseils::reconstruire() {
-    if (!livraison_) return;
-    aJour_ = true;
-    calcul_->abandonner();
-    montrer(contenuConseils(catalogueActif().catalogue(), moisDe(fenetre_), maintenant_, *livraison_));
-}
+void VueConseils::reconstruire() { generer(false); }
 
-void VueConseils::calculer() {
+void VueConseils::calculer() { generer(true); }
+
+void VueConseils::generer(bool enArrierePlan) {
     if (!livraison_) return;
     aJour_ = true;
-    // The generators read every quote: off the interface thread, which only lays the texts out.
-    calcul_->demander([l = AppLocalizations(catalogueActif().catalogue()), mois = moisDe(fenetre_),
+    // The generators read every quote: after a delivery, off the interface thread, which only
+    // lays the texts out.
+    calcul_->demander(enArrierePlan, [l = AppLocalizations(catalogueActif().catalogue()), mois = moisDe(fenetre_),
                        maintenant = maintenant_, lignes = *livraison_] { return contenuConseils(l, mois, maintenant, lignes); },
                       [this](ContenuConseils contenu) { montrer(std::move(contenu)); });
 }

@@ -42,6 +42,7 @@ protected:
 private:
     void construire();  // takes "now" and the window again, then rebuilds
     void calculer();
+    void generer(bool enArrierePlan);
     void montrer(ContenuConseils contenu);
     void retraduire();
     void actualiserPuces();

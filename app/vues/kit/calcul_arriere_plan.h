@@ -33,6 +33,18 @@ public:
         });
     }
 
+    // The same, or at once when `enArrierePlan` is false (what the user changed shows without
+    // waiting), dropping then what is on its way.
+    template <typename Calcul, typename Appliquer>
+    void demander(bool enArrierePlan, Calcul calcul, Appliquer appliquer) {
+        if (enArrierePlan) {
+            demander(std::move(calcul), std::move(appliquer));
+            return;
+        }
+        abandonner();
+        appliquer(calcul());
+    }
+
     // What is on its way is dropped: the screen has shown something newer by itself.
     void abandonner() {
         derniere_->store(++demande_);

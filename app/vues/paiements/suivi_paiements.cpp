@@ -158,15 +158,10 @@ void VueSuiviPaiements::afficher(bool depuisLivraison) {
         return;
     }
     aRefaire_ = false;
-    // The clock or the language changed: shown at once.
-    if (!depuisLivraison) {
-        calcul_->abandonner();
-        montrer(devis_, calculerSuiviPaiements(*devis_, horloge_()));
-        return;
-    }
     // Each quote's summary, the order and the total grow with the practice: after a delivery they
-    // are computed off the interface thread, which only swaps the lines in.
-    calcul_->demander([devis = devis_, maintenant = horloge_()] { return calculerSuiviPaiements(*devis, maintenant); },
+    // are computed off the interface thread, which only swaps the lines in. The clock or the
+    // language changed: shown at once.
+    calcul_->demander(depuisLivraison, [devis = devis_, maintenant = horloge_()] { return calculerSuiviPaiements(*devis, maintenant); },
                       [this, devis = devis_](SuiviPaiementsCalcule c) { montrer(devis, std::move(c)); });
 }
 

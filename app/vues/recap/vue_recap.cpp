@@ -111,20 +111,16 @@ void VueRecap::retraduire() {
     if (livraison_ && isVisible()) reconstruire();
 }
 
-void VueRecap::reconstruire() {
-    if (!livraison_) return;
-    aJour_ = true;
-    calcul_->abandonner();
-    const AppLocalizations& l = catalogueActif().catalogue();
-    const QString locale = catalogueActif().langue();
-    montrer(construireRecap(l, locale, *livraison_));
-}
+void VueRecap::reconstruire() { agreger(false); }
 
-void VueRecap::calculer() {
+void VueRecap::calculer() { agreger(true); }
+
+void VueRecap::agreger(bool enArrierePlan) {
     if (!livraison_) return;
     aJour_ = true;
-    // The aggregation reads every quote: off the interface thread, which only lays the table out.
-    calcul_->demander([l = AppLocalizations(catalogueActif().catalogue()), locale = catalogueActif().langue(),
+    // The aggregation reads every quote: after a delivery, off the interface thread, which only
+    // lays the table out.
+    calcul_->demander(enArrierePlan, [l = AppLocalizations(catalogueActif().catalogue()), locale = catalogueActif().langue(),
                        lignes = *livraison_] { return construireRecap(l, locale, lignes); },
                       [this](std::vector<LigneRecap> lignes) { montrer(std::move(lignes)); });
 }

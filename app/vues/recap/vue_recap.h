@@ -34,6 +34,7 @@ protected:
 private:
     void retraduire();
     void calculer();
+    void agreger(bool enArrierePlan);
     void montrer(std::vector<LigneRecap> lignes);
 
     BaseDeDonnees& base_;

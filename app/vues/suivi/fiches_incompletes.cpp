@@ -208,12 +208,7 @@ void VueFichesIncompletes::afficher(bool depuisLivraison) {
         cadre_->afficherContenu();
     };
     // A criterion ticked or the language changed: shown at once.
-    if (!depuisLivraison) {
-        calcul_->abandonner();
-        montrer(calculer());
-        return;
-    }
-    calcul_->demander(std::move(calculer), std::move(montrer));
+    calcul_->demander(depuisLivraison, std::move(calculer), std::move(montrer));
 }
 
 void VueFichesIncompletes::choisir(int ligne) {

@@ -160,13 +160,8 @@ void VueNouveauxPatients::retraduire() {
 }
 
 void VueNouveauxPatients::afficher(bool depuisLivraison) {
-    if (!depuisLivraison) {
-        calcul_->abandonner();
-        montrer(nouveauxPatientsParMois(groupes_));
-        return;
-    }
     // The months' figures grow with the practice: after a delivery, computed off the interface thread.
-    calcul_->demander([groupes = groupes_] { return nouveauxPatientsParMois(groupes); },
+    calcul_->demander(depuisLivraison, [groupes = groupes_] { return nouveauxPatientsParMois(groupes); },
                       [this](std::vector<MoisNouveauxPatients> lignes) { montrer(std::move(lignes)); });
 }
 

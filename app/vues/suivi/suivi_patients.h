@@ -88,12 +88,7 @@ protected:
             montrerLignes(std::move(c.lignes), vide);
         };
         // What the user changed (the clock, the language) shows at once.
-        if (!depuisLivraison_) {
-            calcul_->abandonner();
-            montrer(calculer());
-            return;
-        }
-        calcul_->demander(std::move(calculer), std::move(montrer));
+        calcul_->demander(depuisLivraison_, std::move(calculer), std::move(montrer));
     }
     BaseDeDonnees& base_;
     std::function<QDateTime()> horloge_;
