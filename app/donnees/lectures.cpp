@@ -122,8 +122,7 @@ BlocPartage<T> faireBloc(QList<T>&& elements) {
     auto bloc = std::make_shared<typename ListePartagee<T>::Bloc>();
     bloc->elements = std::move(elements);
     for (const T& e : std::as_const(bloc->elements)) ajouterIds(e, bloc->ids);
-    std::sort(bloc->ids.begin(), bloc->ids.end());
-    bloc->ids.erase(std::unique(bloc->ids.begin(), bloc->ids.end()), bloc->ids.end());
+    bloc->indexer();
     return bloc;
 }
 
@@ -151,19 +150,39 @@ ListePartagee<T> enBlocs(QList<T>&& elements) {
     return ListePartagee<T>::depuisBlocs(std::move(blocs));
 }
 
-// True when the block holds one of the rows `ids` of `table`.
+// Rows looked for in the blocks of a previous result: (table, row id) pairs, sorted as a block
+// holds its own, made once per patch so that each block costs a few probes of its ids.
+using Cherches = std::vector<std::pair<int, qint64>>;
+
+Cherches cherches(std::initializer_list<std::pair<Tables, const QSet<qint64>*>> tables) {
+    Cherches c;
+    for (const auto& [table, ids] : tables)
+        for (const qint64 id : *ids) c.emplace_back(int(table), id);
+    std::sort(c.begin(), c.end());
+    c.erase(std::unique(c.begin(), c.end()), c.end());
+    return c;
+}
+
+// True when the block holds one of the rows looked for.
 template <typename Bloc>
-bool tient(const Bloc& bloc, Tables table, const QSet<qint64>& ids) {
-    if (ids.isEmpty()) return false;
-    if (ids.size() * 8 < qsizetype(bloc.ids.size())) {
-        for (const qint64 id : ids)
-            if (bloc.contient(int(table), id)) return true;
+bool tient(const Bloc& bloc, const Cherches& c) {
+    if (c.empty()) return false;
+    if (c.size() * 8 < bloc.ids.size()) {
+        for (const auto& [table, id] : c)
+            if (bloc.contient(table, id)) return true;
         return false;
     }
-    const std::pair<int, qint64> premier(int(table), std::numeric_limits<qint64>::min());
-    const auto debut = std::lower_bound(bloc.ids.begin(), bloc.ids.end(), premier);
-    for (auto it = debut; it != bloc.ids.end() && it->first == int(table); ++it)
-        if (ids.contains(it->second)) return true;
+    if (bloc.ids.empty() || c.back() < bloc.ids.front() || bloc.ids.back() < c.front()) return false;
+    auto a = bloc.ids.begin();
+    auto b = c.begin();
+    while (a != bloc.ids.end() && b != c.end()) {
+        if (*a < *b)
+            ++a;
+        else if (*b < *a)
+            ++b;
+        else
+            return true;
+    }
     return false;
 }
 
@@ -175,17 +194,25 @@ ListePartagee<T> rapiecer(const ListePartagee<T>& liste, Touche&& touche, Retire
                           Avant&& avant) {
     std::vector<BlocPartage<T>> blocs;
     blocs.reserve(size_t(liste.nombreBlocs()) + 1);
-    auto suivant = nouveaux.begin();
     const qsizetype n = liste.nombreBlocs();
+    // A new element goes into the last block whose first element is not after it (the first block
+    // when it comes before all): found by halving, not by comparing with every block.
+    std::vector<qsizetype> cibles;
+    cibles.reserve(nouveaux.size());
+    if (n > 0) {
+        const auto& tous = liste.blocs();
+        for (const T& e : nouveaux) {
+            const auto apres = std::upper_bound(tous.begin() + 1, tous.end(), e, [&](const T& x, const auto& bloc) {
+                return avant(x, bloc->elements.first());
+            });
+            cibles.push_back(qsizetype(apres - tous.begin()) - 1);
+        }
+    }
+    auto suivant = nouveaux.begin();
     for (qsizetype b = 0; b < n; ++b) {
         const auto& bloc = *liste.bloc(b);
-        // A new element goes into the last block whose first element is not after it.
-        auto limite = nouveaux.end();
-        if (b + 1 < n) {
-            const T& premierSuivant = liste.bloc(b + 1)->elements.first();
-            limite = suivant;
-            while (limite != nouveaux.end() && avant(*limite, premierSuivant)) ++limite;
-        }
+        auto limite = suivant;
+        while (limite != nouveaux.end() && cibles[size_t(limite - nouveaux.begin())] == b) ++limite;
         if (limite == suivant && !touche(bloc)) {
             blocs.push_back(liste.bloc(b));
             continue;
@@ -226,8 +253,9 @@ ListePartagee<Element> fusionnerParPatient(const ListePartagee<Element>& avant, 
                                            QList<Element>&& lus) {
     std::vector<Element> nouveaux(std::make_move_iterator(lus.begin()), std::make_move_iterator(lus.end()));
     std::stable_sort(nouveaux.begin(), nouveaux.end(), avantParPatient<Element>);
+    const Cherches c = cherches({{tables::patients, &retires}});
     return rapiecer(
-        avant, [&](const auto& bloc) { return tient(bloc, tables::patients, retires); },
+        avant, [&](const auto& bloc) { return tient(bloc, c); },
         [&](const Element& e) { return retires.contains(e.patient.id); }, std::move(nouveaux), avantParPatient<Element>);
 }
 
@@ -235,8 +263,9 @@ ListePartagee<Element> fusionnerParPatient(const ListePartagee<Element>& avant, 
 template <typename Element, typename F>
 void pourElementsTenant(const ListePartagee<Element>& liste, Tables table, const QSet<qint64>& ids, F&& f) {
     if (ids.isEmpty()) return;
+    const Cherches c = cherches({{table, &ids}});
     for (const auto& bloc : liste.blocs())
-        if (tient(*bloc, table, ids))
+        if (tient(*bloc, c))
             for (const Element& e : bloc->elements) f(e);
 }
 
@@ -364,11 +393,9 @@ std::optional<ListePartagee<LigneDevis>> rapiecerTousLesDevis(Connexion& cx, con
     nouvelles.erase(std::unique(nouvelles.begin(), nouvelles.end(),
                                 [](const LigneDevis& a, const LigneDevis& b) { return a.devis.id == b.devis.id; }),
                     nouvelles.end());
+    const Cherches c = cherches({{tables::devis, &devisTouches}, {tables::patients, &patientsTouches}});
     return rapiecer(
-        avant,
-        [&](const auto& bloc) {
-            return tient(bloc, tables::devis, devisTouches) || tient(bloc, tables::patients, patientsTouches);
-        },
+        avant, [&](const auto& bloc) { return tient(bloc, c); },
         [&](const LigneDevis& l) { return devisTouches.contains(l.devis.id) || patientsTouches.contains(l.patient.id); },
         std::move(nouvelles), avantParId);
 }

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <algorithm>
+#include <array>
 #include <compare>
 #include <cstddef>
 #include <initializer_list>
@@ -20,13 +21,34 @@ template <typename T>
 class ListePartagee {
 public:
     // One block: never changed once made. `ids` are the (table, row id) pairs of the rows it
-    // holds, sorted, for a patch to find the blocks a write touched without reading the others.
+    // holds, sorted, for a patch to find the blocks a write touched without reading the others;
+    // `filtre` has one bit per hash of those pairs, so that most blocks answer "not here" from one
+    // word next to the block instead of a search through its ids.
     struct Bloc {
         QList<T> elements;
         std::vector<std::pair<int, qint64>> ids;
+        std::array<quint64, 64> filtre{};
 
+        static size_t bit(int table, qint64 id) {
+            return size_t((quint64(id) * 0x9E3779B97F4A7C15ULL + quint64(table) * 0xC2B2AE3D27D4EB4FULL) >> 52);
+        }
+        bool peutContenir(int table, qint64 id) const {
+            const size_t b = bit(table, id);
+            return (filtre[b / 64] >> (b % 64)) & 1;
+        }
         bool contient(int table, qint64 id) const {
-            return std::binary_search(ids.begin(), ids.end(), std::pair<int, qint64>(table, id));
+            return peutContenir(table, id) &&
+                   std::binary_search(ids.begin(), ids.end(), std::pair<int, qint64>(table, id));
+        }
+        // Once `ids` is filled: sorts them, drops repeats and sets the filter.
+        void indexer() {
+            std::sort(ids.begin(), ids.end());
+            ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+            filtre.fill(0);
+            for (const auto& [table, id] : ids) {
+                const size_t b = bit(table, id);
+                filtre[b / 64] |= quint64(1) << (b % 64);
+            }
         }
     };
     using BlocPartage = std::shared_ptr<const Bloc>;
