@@ -24,14 +24,29 @@ QString chemin(const QString& section, const QString& liste) { return section + 
 
 QList<Conseil> genererConstats(const AppLocalizations& textes, int mois, const QDateTime& reference,
                                const ListePartagee<LigneDevis>& lignes) {
-    const std::array<Fenetre, 2> fen = fenetres<2>(lignes, reference, mois);
+    // Follow-ups count over every line whatever its date, in the pass that makes the windows.
+    const qint64 limiteRelance = reference.toMSecsSinceEpoch() - kDelaiRelanceSecondes * 1000;
+    const qint64 jourLimite = QDateTime::fromMSecsSinceEpoch(limiteRelance).date().toJulianDay();
+    // Strictly before the limit instant. Local days follow one another in time, so a local
+    // appointment on another day than the limit's is decided by its date, without converting it.
+    auto avantLimite = [&](const DateHeure& rdv) {
+        const qint64 jour = rdv.jourJulien();
+        if (jour != jourLimite) return jour < jourLimite;
+        return rdv.toMSecsSinceEpoch() < limiteRelance;
+    };
+    qint64 aRelancer = 0;
+    QSet<qint64> sansNaissance;
+    const std::array<Fenetre, 2> fen = fenetres<2>(lignes, reference, mois, [&](const LigneDevis& l, int) {
+        if (!l.devis.montantAccepte && l.devis.dateRdv && avantLimite(*l.devis.dateRdv)) ++aRelancer;
+        if (!l.patient.dateNaissance) sansNaissance.insert(l.patient.id);
+    });
+
     const Fenetre& w0 = fen[0];
     const Fenetre& w1 = fen[1];
 
     const StatsTableau stats = calculerStats(w0);
-    qint64 enAttente = 0;
-    for (const Devis* d : w0)
-        if (!d->montantAccepte) calcul::ajouter(enAttente, d->montantDevis);
+    // Amount of the pending quotes, from the window's sums.
+    const qint64 enAttente = w0.resume().sommes.enAttente;
 
     QList<Conseil> resultat;
     auto ajouter = [&](const QString& libelle, TonConseil ton, const QString& texte) {
@@ -110,22 +125,6 @@ QList<Conseil> genererConstats(const AppLocalizations& textes, int mois, const Q
                 textes.conseilActeFrequent(premier.acte, QString::number(premier.nb)));
     }
 
-    // Follow-ups, over every line whatever its date.
-    const qint64 limiteRelance = reference.toMSecsSinceEpoch() - kDelaiRelanceSecondes * 1000;
-    const qint64 jourLimite = QDateTime::fromMSecsSinceEpoch(limiteRelance).date().toJulianDay();
-    // Strictly before the limit instant. Local days follow one another in time, so a local
-    // appointment on another day than the limit's is decided by its date, without converting it.
-    auto avantLimite = [&](const DateHeure& rdv) {
-        const qint64 jour = rdv.jourJulien();
-        if (jour != jourLimite) return jour < jourLimite;
-        return rdv.toMSecsSinceEpoch() < limiteRelance;
-    };
-    qint64 aRelancer = 0;
-    QSet<qint64> sansNaissance;
-    for (const LigneDevis& l : lignes) {
-        if (!l.devis.montantAccepte && l.devis.dateRdv && avantLimite(*l.devis.dateRdv)) ++aRelancer;
-        if (!l.patient.dateNaissance) sansNaissance.insert(l.patient.id);
-    }
     const QString catSuivi = textes.catSuivi();
     if (aRelancer > 0)
         ajouter(catSuivi, TonConseil::attention,

@@ -13,25 +13,14 @@ namespace conseils {
 
 namespace {
 
-// Sums of one pass over the quotes, in whole cents (saturating), for the expected values.
-struct Sommes {
-    qint64 acceptes = 0;  // accepted and partial quotes
-    qint64 refuses = 0;
-    qint64 accepteRealise = 0;  // montantAccepte of the accepted and partial quotes
-    qint64 margeRealisee = 0;   // montantAccepte - coutElements of the same
-    qint64 enAttente = 0;       // montantDevis of the pending quotes
-    qint64 margeEnAttente = 0;  // montantDevis - coutElements of the same
-
-    double taux() const {
-        const qint64 repondus = acceptes + refuses;
-        return repondus == 0 ? 0.0 : double(acceptes) / double(repondus);
-    }
-};
-
-Sommes sommer(const Fenetre& devis) {
-    Sommes s;
+// The sums and the median acceptance delay, in one pass.
+Fenetre::Resume resumer(const QList<const Devis*>& devis) {
+    Fenetre::Resume r;
+    Sommes& s = r.sommes;
+    std::vector<qint64> delais;
     for (const Devis* p : devis) {
         const Devis& d = *p;
+        if (const auto delai = d.delaiJours()) delais.push_back(*delai);
         switch (d.statut()) {
         case StatutDevis::accepte:
         case StatutDevis::partiel:
@@ -48,7 +37,8 @@ Sommes sommer(const Fenetre& devis) {
             break;
         }
     }
-    return s;
+    r.delaiMedian = mediane(delais);
+    return r;
 }
 
 // Plain decimal digits of the magnitude, safe for the most negative value.
@@ -58,6 +48,14 @@ QString chiffresAbsolus(qint64 n) {
 }
 
 }  // namespace
+
+const Fenetre::Resume& Fenetre::resume() const {
+    if (!resume_ || tailleResumee_ != size()) {
+        resume_ = resumer(*this);
+        tailleResumee_ = size();
+    }
+    return *resume_;
+}
 
 QString Poste::formatValeur(double x) const { return fmtAbs(fmt, x); }
 
@@ -133,28 +131,23 @@ QList<Devis> fenetre(const QList<Devis>& devis, const QDateTime& reference, int 
 
 std::optional<double> caPrevu(const Fenetre& devis) {
     if (devis.isEmpty()) return std::nullopt;
-    const Sommes s = sommer(devis);
+    const Sommes& s = devis.resume().sommes;
     return double(s.accepteRealise) + double(s.enAttente) * s.taux();
 }
 
 std::optional<double> margePrevu(const Fenetre& devis) {
     if (devis.isEmpty()) return std::nullopt;
-    const Sommes s = sommer(devis);
+    const Sommes& s = devis.resume().sommes;
     return double(s.margeRealisee) + double(s.margeEnAttente) * s.taux();
 }
 
 std::optional<double> mTaux(const Fenetre& devis) {
-    const Sommes s = sommer(devis);
+    const Sommes& s = devis.resume().sommes;
     if (s.acceptes + s.refuses == 0) return std::nullopt;
     return s.taux();
 }
 
-std::optional<double> mDelai(const Fenetre& devis) {
-    std::vector<qint64> delais;
-    for (const Devis* d : devis)
-        if (const auto delai = d->delaiJours()) delais.push_back(*delai);
-    return mediane(delais);
-}
+std::optional<double> mDelai(const Fenetre& devis) { return devis.resume().delaiMedian; }
 
 double moyenne(const QList<double>& valeurs) {
     double somme = 0;

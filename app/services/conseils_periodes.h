@@ -22,9 +22,40 @@ enum class Fmt {
     jours,   // delays in days; a change is a difference in days
 };
 
+// Sums of one pass over the quotes, in whole cents (saturating), for the expected values.
+struct Sommes {
+    qint64 acceptes = 0;  // accepted and partial quotes
+    qint64 refuses = 0;
+    qint64 accepteRealise = 0;  // montantAccepte of the accepted and partial quotes
+    qint64 margeRealisee = 0;   // montantAccepte - coutElements of the same
+    qint64 enAttente = 0;       // montantDevis of the pending quotes
+    qint64 margeEnAttente = 0;  // montantDevis - coutElements of the same
+
+    double taux() const {
+        const qint64 repondus = acceptes + refuses;
+        return repondus == 0 ? 0.0 : double(acceptes) / double(repondus);
+    }
+};
+
 // The quotes of one analysis window, pointing into the lines the generator was given (valid for the
 // duration of the call; no copy of the large lists).
-using Fenetre = QList<const Devis*>;
+class Fenetre : public QList<const Devis*> {
+public:
+    using QList<const Devis*>::QList;
+
+    // What the four measures read of the quotes, worked out in one pass on the first measure, and
+    // again once quotes were added: each measure of each window walking the quotes again costs
+    // more than the walk itself once a large practice's windows no longer fit in the caches.
+    struct Resume {
+        Sommes sommes;
+        std::optional<double> delaiMedian;  // days
+    };
+    const Resume& resume() const;
+
+private:
+    mutable std::optional<Resume> resume_;
+    mutable qsizetype tailleResumee_ = -1;
+};
 
 using Mesure = std::optional<double> (*)(const Fenetre&);
 
@@ -70,22 +101,31 @@ private:
     std::array<qint64, 5> instants_{};
 };
 
-// Windows 0 to N-1 of the lines' quotes in one pass (same rule as fenetre). When `lignes0` is
-// given it receives the lines of window 0, in order.
-template <int N>
+// Windows 0 to N-1 of the lines' quotes in one pass (same rule as fenetre). `chaqueLigne(l, k)` is
+// called on every line of that pass with its window, -1 for none, for what else a generator counts
+// over all lines: a second walk through a large practice's lines reads them from memory once more.
+template <int N, typename ChaqueLigne>
 std::array<Fenetre, N> fenetres(const ListePartagee<LigneDevis>& lignes, const QDateTime& reference, int m,
-                                QList<LigneDevis>* lignes0 = nullptr) {
+                                ChaqueLigne&& chaqueLigne) {
     static_assert(N >= 1 && N <= 4);
     const BornesFenetres bornes(reference, m, N);
     std::array<Fenetre, N> resultat;
-    std::vector<const LigneDevis*> dans0;
     for (const LigneDevis& l : lignes) {
-        if (!l.devis.dateRdv) continue;
-        const int k = bornes.indice(*l.devis.dateRdv);
-        if (k < 0) continue;
-        resultat[k].append(&l.devis);
-        if (k == 0 && lignes0) dans0.push_back(&l);
+        const int k = l.devis.dateRdv ? bornes.indice(*l.devis.dateRdv) : -1;
+        if (k >= 0) resultat[k].append(&l.devis);
+        chaqueLigne(l, k);
     }
+    return resultat;
+}
+
+// The same windows; when `lignes0` is given it receives the lines of window 0, in order.
+template <int N>
+std::array<Fenetre, N> fenetres(const ListePartagee<LigneDevis>& lignes, const QDateTime& reference, int m,
+                                QList<LigneDevis>* lignes0 = nullptr) {
+    std::vector<const LigneDevis*> dans0;
+    std::array<Fenetre, N> resultat = fenetres<N>(lignes, reference, m, [&](const LigneDevis& l, int k) {
+        if (k == 0 && lignes0) dans0.push_back(&l);
+    });
     // Copied once at their final place: a growing list of records would copy them again.
     if (lignes0) {
         lignes0->reserve(lignes0->size() + qsizetype(dans0.size()));

@@ -29,9 +29,8 @@ std::optional<QString> genererSynthese(const AppLocalizations& textes, int mois,
     const std::array<Fenetre, 4> fen = fenetres<4>(lignes, reference, mois);
     const Fenetre& w0 = fen[0];
     const StatsTableau stats = calculerStats(w0);
-    qint64 enAttente = 0;
-    for (const Devis* d : w0)
-        if (!d->montantAccepte) calcul::ajouter(enAttente, d->montantDevis);
+    // Amount of the pending quotes, from the window's sums.
+    const qint64 enAttente = w0.resume().sommes.enAttente;
 
     const QString activite =
         textes.syntheseActivite(QString::number(stats.nbDevis), formaterCentimesEntier(stats.totalPropose),
