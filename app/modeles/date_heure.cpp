@@ -8,8 +8,10 @@
 namespace {
 
 // The zone's offsets as a sorted table of (first second, offset), built once per process and
-// checked against the local time that QDateTime gives; when they disagree (a zone that QTimeZone
-// reads differently) every value takes the slow path.
+// checked against the local time that QDateTime gives. The table serves only the seconds from
+// the last change where the two disagree (an old change that QTimeZone reads differently, as
+// Paris's of 1911 and 1944) to the last change QTimeZone lists, or beyond while the offset stays
+// put; the seconds outside take the slow path.
 struct Transitions {
     std::vector<qint64> debuts;
     std::vector<int> decalages;
@@ -36,16 +38,28 @@ Transitions construire() {
         t.debuts.push_back(s);
         t.decalages.push_back(o.offsetFromUtc);
     }
-    // Checked on both sides of every change and inside every span.
+    const qint64 fin = a.toSecsSinceEpoch();
+    // Each span is checked at its first second, in its middle and, but for the first, on the
+    // second before it; the table starts after the last span that fails.
+    size_t premier = 0;
     for (size_t i = 0; i < t.debuts.size(); ++i) {
         const qint64 s = t.debuts[i];
-        const qint64 fin = i + 1 < t.debuts.size() ? t.debuts[i + 1] : a.toSecsSinceEpoch();
-        if (decalageLent(s) != t.decalages[i] || decalageLent(s + (fin - s) / 2) != t.decalages[i] ||
+        const qint64 suivant = i + 1 < t.debuts.size() ? t.debuts[i + 1] : fin;
+        if (decalageLent(s) != t.decalages[i] || decalageLent(s + (suivant - s) / 2) != t.decalages[i] ||
             (i > 0 && decalageLent(s - 1) != t.decalages[i - 1]))
-            return {};
+            premier = i + 1;
     }
-    t.min = t.debuts.front();
-    t.max = a.toSecsSinceEpoch();
+    if (premier >= t.debuts.size()) return {};
+    t.min = t.debuts[premier];
+    // After the last listed change, the zone may go on changing by a rule QTimeZone does not
+    // list: the table runs on to the end only if the offset stays the same twice a year.
+    t.max = fin;
+    const int dernier = t.decalages.back();
+    for (int annee = QDateTime::fromSecsSinceEpoch(t.debuts.back(), Qt::UTC).date().year(); annee < 2200; ++annee)
+        for (const int mois : {1, 7})
+            if (decalageLent(QDateTime(QDate(annee, mois, 15), QTime(12, 0), Qt::UTC).toSecsSinceEpoch()) != dernier)
+                t.max = t.debuts.back();
+    if (t.max <= t.min) return {};
     return t;
 }
 
@@ -63,6 +77,11 @@ qint64 divEntiere(qint64 a, qint64 b) {
 }  // namespace
 
 static_assert(sizeof(DateHeure) == sizeof(qint64));
+
+std::pair<qint64, qint64> plageTableDecalages() {
+    const Transitions& t = transitions();
+    return {t.min, t.max};
+}
 
 int decalageLocal(qint64 s) {
     const Transitions& t = transitions();

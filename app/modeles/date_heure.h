@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <utility>
 
 class DateHeure {
 public:
@@ -86,3 +87,5 @@ size_t qHash(const DateHeure& d, size_t seed = 0) noexcept;
 
 // The offset east of UTC, in seconds, of the process's time zone at that instant.
 int decalageLocal(qint64 secondes);
+// The seconds [first, end) whose offset comes from the zone's table, without a zone lookup.
+std::pair<qint64, qint64> plageTableDecalages();
