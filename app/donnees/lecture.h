@@ -43,6 +43,10 @@ const QByteArray& sqlPaiements();
 const QByteArray& sqlCorrespondants();
 const QByteArray& sqlFrais();
 const QByteArray& sqlListerPatients();
+// A statement ordered by patient name (sqlPatientsAvecDevis, sqlSuiviPaiements) narrowed to the
+// patients whose name is before its one parameter, or not before it: the two halves a full read
+// of a large practice runs at once.
+QByteArray moitieParNom(const QByteArray& sql, bool premiere);
 
 // The full reads of the joined live queries, as each delivery without a previous result runs them.
 ListePartagee<GroupePatient> patientsAvecDevis(Connexion& cx);

@@ -1,10 +1,13 @@
 // The live queries and one-shot reads of BaseDeDonnees.
 #include "donnees/base_de_donnees.h"
 #include "donnees/lecture.h"
+#include "donnees/schema.h"
 #include "modeles/actes.h"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
+#include <thread>
 
 namespace lecture {
 
@@ -30,6 +33,13 @@ const QByteArray& sqlSuiviPaiements() {
                                   " LEFT OUTER JOIN table_paiements pa ON pa.devis_id = d.id"
                                   " WHERE d.montant_accepte > 0 ORDER BY p.nom ASC, p.prenom ASC";
     return sql;
+}
+
+QByteArray moitieParNom(const QByteArray& sql, bool premiere) {
+    const qsizetype ordre = sql.lastIndexOf(" ORDER BY ");
+    const QByteArray tete = sql.left(ordre);
+    const QByteArray condition = premiere ? "p.nom < ?" : "p.nom >= ?";
+    return tete + (tete.contains(" WHERE ") ? " AND " : " WHERE ") + condition + sql.mid(ordre);
 }
 
 const QByteArray& sqlPatient() {
@@ -308,7 +318,77 @@ void grouperPatients(Requete& q, QList<GroupePatient>& groupes, QHash<qint64, qs
     ranger();
 }
 
+// A full read of a large practice, ordered by patient name, runs as two halves at once: the
+// patients before the middle name on a second connection of a thread of its own, the others
+// here. Most of such a read is SQLite's own work, and the start screen waits on it alone.
+constexpr qint64 kPatientsParMoitie = 1000;  // below twice this, one read
+
+// The name that splits the patients in two, when there are enough of them and every name is a
+// text: a NULL, a number or a blob would fall outside both halves' comparisons.
+std::optional<QString> nomDuMilieu(Connexion& cx) {
+    auto compte = cx.requete("SELECT count(*) FROM table_patients");
+    if (!compte.suivante() || compte.entier(0) < 2 * kPatientsParMoitie) return std::nullopt;
+    const qint64 n = compte.entier(0);
+    for (const char* sql : {"SELECT typeof(nom) FROM table_patients ORDER BY nom ASC LIMIT 1",
+                            "SELECT typeof(nom) FROM table_patients ORDER BY nom DESC LIMIT 1"}) {
+        auto q = cx.requete(sql);
+        if (!q.suivante() || q.texte(0) != QLatin1String("text")) return std::nullopt;
+    }
+    auto q = cx.requete("SELECT nom FROM table_patients ORDER BY nom ASC LIMIT 1 OFFSET ?");
+    q.lier({n / 2});
+    if (!q.suivante()) return std::nullopt;
+    return q.texte(0);
+}
+
+// Changes with every commit of another connection to the file, this one's own excepted.
+qint64 versionDonnees(Connexion& cx) {
+    auto q = cx.requete("PRAGMA data_version");
+    q.suivante();
+    return q.entier(0);
+}
+
+// The two halves of `sql`, each read by `lire(requete)` into a list, in order; none when the
+// practice is too small to split, or when another program wrote to the file during the read, so
+// that the halves might not be of one state.
+template <typename Element, typename Lire>
+std::optional<ListePartagee<Element>> lireEnDeuxMoities(Connexion& cx, const QByteArray& sql, Lire&& lire) {
+    const std::optional<QString> milieu = nomDuMilieu(cx);
+    if (!milieu) return std::nullopt;
+    const qint64 version = versionDonnees(cx);
+    QList<Element> premiere;
+    std::exception_ptr erreur;
+    {
+        std::jthread autre([&] {
+            try {
+                const auto connexion = Connexion::ouvrir(cx.chemin());
+                schema::reglerLectures(*connexion);
+                auto q = connexion->requete(moitieParNom(sql, true));
+                q.lier({*milieu});
+                premiere = lire(q);
+            } catch (...) {
+                erreur = std::current_exception();
+            }
+        });
+        auto q = cx.requete(moitieParNom(sql, false));
+        q.lier({*milieu});
+        QList<Element> seconde = lire(q);
+        autre.join();
+        if (erreur || versionDonnees(cx) != version) return std::nullopt;
+        std::vector<BlocPartage<Element>> blocs;
+        decouper(std::move(premiere), blocs);
+        decouper(std::move(seconde), blocs);
+        return ListePartagee<Element>::depuisBlocs(std::move(blocs));
+    }
+}
+
 ListePartagee<GroupePatient> lirePatientsAvecDevis(Connexion& cx) {
+    const auto lire = [](Requete& q) {
+        QList<GroupePatient> groupes;
+        QHash<qint64, qsizetype> place;  // patient id -> its group, in order of first row
+        grouperPatients(q, groupes, place);
+        return groupes;
+    };
+    if (auto moities = lireEnDeuxMoities<GroupePatient>(cx, sqlPatientsAvecDevis(), lire)) return *std::move(moities);
     auto q = cx.requete(sqlPatientsAvecDevis());
     QList<GroupePatient> groupes;
     groupes.reserve(tailleVue<1>());
@@ -416,6 +496,13 @@ void grouperSuivi(Requete& q, QList<DevisAvecPaiements>& groupes, QHash<qint64, 
 }
 
 ListePartagee<DevisAvecPaiements> lireSuiviPaiements(Connexion& cx) {
+    const auto lire = [](Requete& q) {
+        QList<DevisAvecPaiements> groupes;
+        QHash<qint64, qsizetype> place;  // quote id -> its group
+        grouperSuivi(q, groupes, place);
+        return groupes;
+    };
+    if (auto moities = lireEnDeuxMoities<DevisAvecPaiements>(cx, sqlSuiviPaiements(), lire)) return *std::move(moities);
     auto q = cx.requete(sqlSuiviPaiements());
     QList<DevisAvecPaiements> groupes;
     groupes.reserve(tailleVue<3>());

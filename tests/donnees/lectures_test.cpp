@@ -5,6 +5,7 @@
 #include "outils_base.h"
 
 #include <QSemaphore>
+#include <array>
 #include <QSet>
 #include <atomic>
 #include <map>
@@ -511,6 +512,76 @@ TEST(Abonnements, BaseDetruiteAvantLAbonnement) {
     b.reset();
     EXPECT_FALSE(actes.abonnement.actif());
     actes.abonnement.annuler();  // harmless
+}
+
+// The ids of each row of one statement run alone: (first, second, third) at the given columns, 0
+// for NULL.
+using Cle = std::array<qint64, 3>;
+std::vector<Cle> lignesDe(BaseDeDonnees& b, const QByteArray& sql, std::array<int, 3> colonnes) {
+    return attendreFutur(b.executer([sql, colonnes](Connexion& cx) {
+        std::vector<Cle> cles;
+        auto q = cx.requete(sql);
+        while (q.suivante()) {
+            Cle c{};
+            for (size_t i = 0; i < 3; ++i) c[i] = colonnes[i] < 0 || q.estNul(colonnes[i]) ? 0 : q.entier(colonnes[i]);
+            cles.push_back(c);
+        }
+        return cles;
+    }));
+}
+
+// A large practice's full reads by patient name run as two halves at once: they give the rows of
+// the one statement, in its order, wherever the middle name falls (among many equal names,
+// accented ones after the plain letters, patients without quotes); a name that is no text sends
+// the read back to one statement.
+TEST(Lectures, GrandeLectureEnDeuxMoitiesCommeLaRequete) {
+    BaseTemporaire b;
+    attendreFutur(b->executerEnTransaction([](Connexion& cx) {
+        for (int i = 0; i < 2600; ++i) {
+            // A third of them "Martin", around the middle; some accented; every seventh without quotes.
+            const QString nom = i % 3 == 0 ? QStringLiteral("Martin")
+                                : i % 5 == 0 ? QStringLiteral("Étienne %1").arg(i % 40)
+                                             : QStringLiteral("N%1").arg(i % 500, 3, 10, QLatin1Char('0'));
+            cx.requete("INSERT INTO table_patients (nom, prenom) VALUES (?, ?)")
+                .lier({nom, QStringLiteral("p%1").arg(i % 11)})
+                .executer();
+            const qint64 p = cx.dernierIdInsere();
+            for (int k = 0; i % 7 != 0 && k < 1 + i % 3; ++k) {
+                cx.requete("INSERT INTO table_devis (patient_id, montant_devis, montant_accepte, date_rdv) VALUES (?, 100, ?, ?)")
+                    .lier({p, k == 0 ? ValeurSql(qint64(100)) : ValeurSql(), qint64(1700000000 + (i * 37 + k) % 1000)})
+                    .executer();
+                if (k == 0 && i % 2 == 0)
+                    cx.requete("INSERT INTO table_paiements (devis_id, montant) VALUES (?, 10)")
+                        .lier({cx.dernierIdInsere()})
+                        .executer();
+            }
+        }
+    }));
+    using namespace lecture;
+    const auto verifier = [&](const char* cas) {
+        SCOPED_TRACE(cas);
+        const ListePartagee<GroupePatient> groupes = attendreFutur(b->executer(lecture::patientsAvecDevis));
+        std::vector<Cle> lus;
+        for (const GroupePatient& g : groupes) {
+            if (g.devis.isEmpty()) lus.push_back({g.patient.id, 0, 0});
+            for (const Devis& d : g.devis) lus.push_back({g.patient.id, d.id, 0});
+        }
+        EXPECT_EQ(lus, lignesDe(*b, sqlPatientsAvecDevis(), {0, nombreColonnesPatient, -1}));
+        EXPECT_GT(groupes.size(), 2000);
+
+        const ListePartagee<DevisAvecPaiements> suivi = attendreFutur(b->executer(lecture::suiviPaiements));
+        lus.clear();
+        for (const DevisAvecPaiements& g : suivi) {
+            if (g.paiements.isEmpty()) lus.push_back({g.patient.id, g.devis.id, 0});
+            for (const Paiement& pa : g.paiements) lus.push_back({g.patient.id, g.devis.id, pa.id});
+        }
+        EXPECT_EQ(lus, lignesDe(*b, sqlSuiviPaiements(),
+                                {nombreColonnesDevis, 0, nombreColonnesDevis + nombreColonnesPatient}));
+        EXPECT_GT(suivi.size(), 1000);
+    };
+    verifier("deux moitiés");
+    Brut(b.chemin).exec("INSERT INTO table_patients (nom, prenom) VALUES (X'5A5A', 'blob')");
+    verifier("un nom qui n'est pas un texte");
 }
 
 // The texts read are kept once each for every record holding them: across the sweeps of the
