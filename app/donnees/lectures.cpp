@@ -4,6 +4,8 @@
 #include "donnees/schema.h"
 #include "modeles/actes.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <exception>
 #include <limits>
@@ -362,6 +364,9 @@ std::optional<ListePartagee<Element>> lireEnDeuxMoities(Connexion& cx, const QBy
             try {
                 const auto connexion = Connexion::ouvrir(cx.chemin());
                 schema::reglerLectures(*connexion);
+                // SQLite's own default page cache: this connection reads each page about once,
+                // and what its cache took stays with the thread's heap after it closes.
+                connexion->executer("PRAGMA cache_size = -2000");
                 auto q = connexion->requete(moitieParNom(sql, true));
                 q.lier({*milieu});
                 premiere = lire(q);
@@ -373,6 +378,9 @@ std::optional<ListePartagee<Element>> lireEnDeuxMoities(Connexion& cx, const QBy
         q.lier({*milieu});
         QList<Element> seconde = lire(q);
         autre.join();
+        // The other thread's heap keeps what its connection and its read's tables freed: give it
+        // back rather than carry it under every later peak.
+        malloc_trim(0);
         if (erreur || versionDonnees(cx) != version) return std::nullopt;
         std::vector<BlocPartage<Element>> blocs;
         decouper(std::move(premiere), blocs);
