@@ -116,9 +116,7 @@ StatsTableau calculerStats(const QList<Devis>& devis) {
 }
 
 StatsTableau calculerStats(const QList<const Devis*>& devis) {
-    return statistiques(devis.size(), [&](auto&& f) {
-        for (const Devis* d : devis) f(*d);
-    });
+    return statistiques(devis.size(), [&](auto&& f) { calcul::pourChaqueDevis(devis, f); });
 }
 
 StatsTableau calculerStats(const ListePartagee<LigneDevis>& lignes, const std::vector<qsizetype>& ordre) {

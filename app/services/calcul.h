@@ -39,3 +39,24 @@ inline qint64 pourcent(double fraction) { return arrondi(sansErreurBinaire(fract
 inline qint64 plafond(double valeur) { return arrondi(std::ceil(valeur)); }
 
 }  // namespace calcul
+
+namespace calcul {
+// Calls f(*devis[i]) for each quote in order, asking for the memory of the ones a few places
+// ahead: a period's quotes lie far apart in a large practice's lists, each one a wait on memory
+// that the processor can overlap with the work on the quotes before it.
+template <typename Pointeurs, typename F>
+void pourChaqueDevis(const Pointeurs& devis, F&& f) {
+    constexpr qsizetype avance = 8;
+    const qsizetype n = devis.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i + avance < n) {
+            const char* p = reinterpret_cast<const char*>(devis[i + avance]);
+            __builtin_prefetch(p);
+            __builtin_prefetch(p + 64);
+            __builtin_prefetch(p + 128);
+            __builtin_prefetch(p + 192);
+        }
+        f(*devis[i]);
+    }
+}
+}  // namespace calcul

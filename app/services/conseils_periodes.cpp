@@ -18,8 +18,7 @@ Fenetre::Resume resumer(const QList<const Devis*>& devis) {
     Fenetre::Resume r;
     Sommes& s = r.sommes;
     std::vector<qint64> delais;
-    for (const Devis* p : devis) {
-        const Devis& d = *p;
+    calcul::pourChaqueDevis(devis, [&](const Devis& d) {
         if (const auto delai = d.delaiJours()) delais.push_back(*delai);
         switch (d.statut()) {
         case StatutDevis::accepte:
@@ -36,7 +35,7 @@ Fenetre::Resume resumer(const QList<const Devis*>& devis) {
             calcul::ajouter(s.margeEnAttente, calcul::moins(d.montantDevis, d.coutElements));
             break;
         }
-    }
+    });
     r.delaiMedian = mediane(delais);
     return r;
 }

@@ -176,10 +176,13 @@ template <typename Liste>
 std::vector<LigneRenta> actesGardes(const Liste& liste) {
     Rangs r;
     ActesVus vus{r, {}};
-    for (const auto& element : liste) {
-        const Devis& d = devisDe(element);
+    const auto garder = [&](const Devis& d) {
         if (estRentable(d)) vus.pour(d.actes, [&](size_t i) { ajouterDevis(r.rangs[i], d); });
-    }
+    };
+    if constexpr (std::is_same_v<Liste, QList<const Devis*>>)
+        calcul::pourChaqueDevis(liste, garder);
+    else
+        for (const auto& element : liste) garder(devisDe(element));
     return std::move(r.rangs);
 }
 
