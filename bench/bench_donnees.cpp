@@ -357,7 +357,7 @@ void ligne(const MesureRequete& r) {
                 r.nous.min(), r.nous.med(), r.brut.min(), r.brut.med(), rapport, rapport <= 1.3 ? "ok" : "> 1.3 !",
                 r.egaux ? "mêmes enregistrements" : "ENREGISTREMENTS DIFFÉRENTS !");
     const double rel = r.relivraison.med() / r.nous.med();
-    std::printf("  %-26s relivraison  min %7.1f méd %7.1f ms | x%.3f de la 1re %s | %.0f défauts de page\n", "",
+    std::printf("  %-26s relivraison  min %7.3f méd %7.3f ms | x%.4f de la 1re %s | %.0f défauts de page\n", "",
                 r.relivraison.min(), r.relivraison.med(), rel, rel <= 0.2 ? "ok" : "> 0.2 !", r.defauts.med());
 }
 
@@ -455,7 +455,8 @@ int main(int argc, char** argv) {
     Banc deux(double_);
     premieresLivraisons(deux, fois);
     std::printf("\nRelivraisons, entrelacées entre les deux tailles (charge %s)\n", qPrintable(chargeMachine()));
-    relivraisonsEntrelacees({&un, &deux}, fois);
+    // A re-delivery is a fraction of a millisecond: many more of them, for medians that hold.
+    relivraisonsEntrelacees({&un, &deux}, 5 * fois);
     std::printf("  pic mémoire après les lectures : %.1f Mo\n", picMemoireMo());
     std::printf("\nMémoire sous les sauvegardes, entrelacée (charge %s)\n", qPrintable(chargeMachine()));
     memoireSousLesSauvegardes({&un, &deux}, std::max(3, fois / 2));
