@@ -260,26 +260,39 @@ Connexion::Connexion(sqlite3* base, QString chemin) : base_(base), chemin_(std::
     sqlite3_extended_result_codes(base_, 1);
 }
 
-std::unique_ptr<Connexion> Connexion::ouvrir(const QString& chemin) {
+namespace {
+
+// The file opened with `drapeaux`, or ErreurBase (ouverture). Each connection is used by one
+// thread only: SQLite's per-call locking is not needed.
+sqlite3* ouvrirFichier(const QString& chemin, int drapeaux) {
     sqlite3* base = nullptr;
-    // Only the worker thread ever uses the connection: SQLite's per-call locking is not needed.
-    const int code = sqlite3_open_v2(chemin.toUtf8().constData(), &base,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int code = sqlite3_open_v2(chemin.toUtf8().constData(), &base, drapeaux | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         const QString message = base ? QString::fromUtf8(sqlite3_errmsg(base)) : QString::fromUtf8(sqlite3_errstr(code));
         sqlite3_close_v2(base);
         throw ErreurBase(ErreurBase::Genre::ouverture, message, code, chemin);
     }
+    // Another process (a copy, a backup tool, a second instance) may hold the file's lock for a
+    // moment: wait for it rather than fail the opening or the write.
+    sqlite3_busy_timeout(base, Connexion::delaiVerrouMs);
+    return base;
+}
+
+}  // namespace
+
+std::unique_ptr<Connexion> Connexion::ouvrir(const QString& chemin) {
+    sqlite3* base = ouvrirFichier(chemin, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     // SQLite falls back to read-only when the file cannot be written; the practice's file must be.
     if (sqlite3_db_readonly(base, "main") == 1) {
         sqlite3_close_v2(base);
         throw ErreurBase(ErreurBase::Genre::ouverture, QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)),
                          SQLITE_READONLY, chemin);
     }
-    // Another process (a copy, a backup tool, a second instance) may hold the file's lock for a
-    // moment: wait for it rather than fail the opening or the write.
-    sqlite3_busy_timeout(base, delaiVerrouMs);
     return std::unique_ptr<Connexion>(new Connexion(base, chemin));
+}
+
+std::unique_ptr<Connexion> Connexion::ouvrirEnLecture(const QString& chemin) {
+    return std::unique_ptr<Connexion>(new Connexion(ouvrirFichier(chemin, SQLITE_OPEN_READONLY), chemin));
 }
 
 Connexion::~Connexion() {

@@ -124,6 +124,8 @@ public:
 
     // Opens the file read-write, creating it when missing. Throws ErreurBase (ouverture).
     static std::unique_ptr<Connexion> ouvrir(const QString& chemin);
+    // Opens an existing file for reading only: a second connection that reads beside the first.
+    static std::unique_ptr<Connexion> ouvrirEnLecture(const QString& chemin);
     ~Connexion();
     Connexion(const Connexion&) = delete;
     Connexion& operator=(const Connexion&) = delete;

@@ -362,7 +362,7 @@ std::optional<ListePartagee<Element>> lireEnDeuxMoities(Connexion& cx, const QBy
     {
         std::jthread autre([&] {
             try {
-                const auto connexion = Connexion::ouvrir(cx.chemin());
+                const auto connexion = Connexion::ouvrirEnLecture(cx.chemin());
                 schema::reglerLectures(*connexion);
                 // SQLite's own default page cache: this connection reads each page about once,
                 // and what its cache took stays with the thread's heap after it closes.
