@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <limits>
 #include <thread>
 
 namespace lecture {
@@ -359,52 +358,57 @@ std::optional<ListePartagee<Element>> lireEnDeuxMoities(Connexion& cx, const QBy
     const qint64 version = versionDonnees(cx);
     QList<Element> premiere;
     std::exception_ptr erreur;
-    {
-        std::jthread autre([&] {
-            try {
-                const auto connexion = Connexion::ouvrirEnLecture(cx.chemin());
-                schema::reglerLectures(*connexion);
-                // SQLite's own default page cache: this connection reads each page about once,
-                // and what its cache took stays with the thread's heap after it closes.
-                connexion->executer("PRAGMA cache_size = -2000");
-                auto q = connexion->requete(moitieParNom(sql, true));
-                q.lier({*milieu});
-                premiere = lire(q);
-            } catch (...) {
-                erreur = std::current_exception();
-            }
-        });
-        auto q = cx.requete(moitieParNom(sql, false));
-        q.lier({*milieu});
-        QList<Element> seconde = lire(q);
-        autre.join();
-        // The other thread's heap keeps what its connection and its read's tables freed: give it
-        // back rather than carry it under every later peak.
-        malloc_trim(0);
-        if (erreur || versionDonnees(cx) != version) return std::nullopt;
-        std::vector<BlocPartage<Element>> blocs;
-        decouper(std::move(premiere), blocs);
-        decouper(std::move(seconde), blocs);
-        return ListePartagee<Element>::depuisBlocs(std::move(blocs));
-    }
+    std::jthread autre([&] {
+        try {
+            // SQLite's own default page cache: this connection reads each page about once, and
+            // what its cache took stays with the thread's heap after it closes.
+            const auto connexion = Connexion::ouvrirEnLecture(cx.chemin());
+            schema::reglerLectures(*connexion);
+            auto q = connexion->requete(moitieParNom(sql, true));
+            q.lier({*milieu});
+            premiere = lire(q);
+        } catch (...) {
+            erreur = std::current_exception();
+        }
+    });
+    auto q = cx.requete(moitieParNom(sql, false));
+    q.lier({*milieu});
+    QList<Element> seconde = lire(q);
+    autre.join();
+    // The other thread's heap keeps what its connection and its read's tables freed: give it
+    // back rather than carry it under every later peak.
+    malloc_trim(0);
+    if (erreur || versionDonnees(cx) != version) return std::nullopt;
+    std::vector<BlocPartage<Element>> blocs;
+    decouper(std::move(premiere), blocs);
+    decouper(std::move(seconde), blocs);
+    return ListePartagee<Element>::depuisBlocs(std::move(blocs));
 }
 
-ListePartagee<GroupePatient> lirePatientsAvecDevis(Connexion& cx) {
-    const auto lire = [](Requete& q) {
-        QList<GroupePatient> groupes;
-        QHash<qint64, qsizetype> place;  // patient id -> its group, in order of first row
-        grouperPatients(q, groupes, place);
+// A full read ordered by patient name, its rows made into groups by `grouper` (with a hash of
+// each group's place): in two halves at once for a large practice, in one statement otherwise,
+// sized as the previous read on this worker.
+template <typename Element, typename Grouper>
+ListePartagee<Element> lireParNom(Connexion& cx, const QByteArray& sql, qsizetype& taille, Grouper&& grouper) {
+    const auto lire = [&](Requete& q, qsizetype reserve) {
+        QList<Element> groupes;
+        groupes.reserve(reserve);
+        QHash<qint64, qsizetype> place;
+        place.reserve(reserve);
+        grouper(q, groupes, place);
         return groupes;
     };
-    if (auto moities = lireEnDeuxMoities<GroupePatient>(cx, sqlPatientsAvecDevis(), lire)) return *std::move(moities);
-    auto q = cx.requete(sqlPatientsAvecDevis());
-    QList<GroupePatient> groupes;
-    groupes.reserve(tailleVue<1>());
-    QHash<qint64, qsizetype> place;  // patient id -> its group, in order of first row
-    place.reserve(tailleVue<1>());
-    grouperPatients(q, groupes, place);
-    tailleVue<1>() = groupes.size();
+    if (auto moities = lireEnDeuxMoities<Element>(cx, sql, [&](Requete& q) { return lire(q, 0); }))
+        return *std::move(moities);
+    auto q = cx.requete(sql);
+    QList<Element> groupes = lire(q, taille);
+    taille = groupes.size();
     return enBlocs(std::move(groupes));
+}
+
+// A group per patient, in order of first row.
+ListePartagee<GroupePatient> lirePatientsAvecDevis(Connexion& cx) {
+    return lireParNom<GroupePatient>(cx, sqlPatientsAvecDevis(), tailleVue<1>(), grouperPatients);
 }
 
 // A patient touched, or owning (before or now) a touched quote, has its group read again.
@@ -503,21 +507,9 @@ void grouperSuivi(Requete& q, QList<DevisAvecPaiements>& groupes, QHash<qint64, 
     }
 }
 
+// A group per quote.
 ListePartagee<DevisAvecPaiements> lireSuiviPaiements(Connexion& cx) {
-    const auto lire = [](Requete& q) {
-        QList<DevisAvecPaiements> groupes;
-        QHash<qint64, qsizetype> place;  // quote id -> its group
-        grouperSuivi(q, groupes, place);
-        return groupes;
-    };
-    if (auto moities = lireEnDeuxMoities<DevisAvecPaiements>(cx, sqlSuiviPaiements(), lire)) return *std::move(moities);
-    auto q = cx.requete(sqlSuiviPaiements());
-    QList<DevisAvecPaiements> groupes;
-    groupes.reserve(tailleVue<3>());
-    QHash<qint64, qsizetype> place;  // quote id -> its group
-    grouperSuivi(q, groupes, place);
-    tailleVue<3>() = groupes.size();
-    return enBlocs(std::move(groupes));
+    return lireParNom<DevisAvecPaiements>(cx, sqlSuiviPaiements(), tailleVue<3>(), grouperSuivi);
 }
 
 // The unit read again is a patient: touched, or owning (before or now) a touched quote or the

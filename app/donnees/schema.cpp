@@ -256,9 +256,7 @@ bool correspondantsDoublonsPresents(Connexion& cx) {
 }
 
 void reglerLectures(Connexion& cx) {
-    // Every delivery re-reads whole tables: keep them in the page cache rather than re-reading
-    // the file, and let the sorts of the joined reads work in memory.
-    cx.executer("PRAGMA cache_size = -32768");
+    // Let the sorts of the joined reads work in memory.
     cx.executer("PRAGMA temp_store = MEMORY");
     // The reads have the indexes they need: an index built for one run is work thrown away.
     cx.executer("PRAGMA automatic_index = OFF");
@@ -267,6 +265,9 @@ void reglerLectures(Connexion& cx) {
 EtatOuverture preparer(Connexion& cx) {
     // Outside any transaction: the pragma is a no-op inside one. No table declares a foreign key.
     cx.executer("PRAGMA foreign_keys = ON");
+    // Every delivery re-reads whole tables: keep them in the page cache rather than re-reading
+    // the file.
+    cx.executer("PRAGMA cache_size = -32768");
     reglerLectures(cx);
     EtatOuverture etat;
     cx.transaction([&] {

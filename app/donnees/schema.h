@@ -37,8 +37,9 @@ struct EtatOuverture {
 // program's tables, throws before anything is written: the file stays byte for byte as it was.
 EtatOuverture preparer(Connexion& connexion);
 
-// The settings of a connection that reads whole tables (page cache, sorts in memory, no index
-// built for one run); preparer applies them, and a second connection that reads applies them too.
+// The settings that shape how a connection runs the joined reads (sorts in memory, no index built
+// for one run); preparer applies them, with a large page cache, and a second connection that
+// reads applies them too.
 void reglerLectures(Connexion& connexion);
 
 // Throws when a check of the file's pages (quick) or of its pages and indexes (full) finds damage.
