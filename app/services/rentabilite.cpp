@@ -207,12 +207,23 @@ std::vector<LigneRenta> rentaParTranche(const ListePartagee<LigneDevis>& lignes)
 
 namespace {
 
+// Whole years from a birth day to a reference day, each given as year, month and day.
+int anneesEntre(int na, int nm, int nj, int ra, int rm, int rj) {
+    int age = ra - na;
+    if (rm < nm || (rm == nm && rj < nj)) --age;
+    return age;
+}
+
 std::optional<int> ageAu(const QDate& n, const QDateTime& reference) {
     if (!n.isValid() || !reference.isValid()) return std::nullopt;
     const QDate r = reference.date();
-    int age = r.year() - n.year();
-    if (r.month() < n.month() || (r.month() == n.month() && r.day() < n.day())) --age;
-    return age;
+    return anneesEntre(n.year(), n.month(), n.day(), r.year(), r.month(), r.day());
+}
+
+// The age row of an age: the four bands, then the unknown one.
+std::size_t bandeDeAge(std::optional<int> age) {
+    if (!age) return 4;
+    return *age <= 29 ? 0 : *age <= 49 ? 1 : *age <= 69 ? 2 : 3;
 }
 
 }  // namespace
@@ -238,9 +249,7 @@ QStringList ordreAges(const QStringList& libellesTranches, const QString& libell
 }
 
 const QString& libelleAge(const LigneDevis& l, const QDateTime& reference, const QStringList& ordre) {
-    const std::optional<int> age = ageDe(l.patient.dateNaissance, reference);
-    if (!age) return ordre.at(4);
-    return ordre.at(*age <= 29 ? 0 : *age <= 49 ? 1 : *age <= 69 ? 2 : 3);
+    return ordre.at(qsizetype(bandeDeAge(ageDe(l.patient.dateNaissance, reference))));
 }
 
 }  // namespace
@@ -389,12 +398,10 @@ struct ParBande {
 
 // The band of `ordre` (see libelleAge) for a birth date, against a reference day's fields.
 std::size_t bandeAge(const std::optional<DateHeure>& naissance, int annee, int mois, int jour) {
-    if (!naissance || !naissance->isValid()) return 4;
+    if (!naissance || !naissance->isValid()) return bandeDeAge(std::nullopt);
     int a = 0, m = 0, j = 0;
     naissance->date().getDate(&a, &m, &j);
-    int age = annee - a;
-    if (mois < m || (mois == m && jour < j)) --age;
-    return age <= 29 ? 0 : age <= 49 ? 1 : age <= 69 ? 2 : 3;
+    return bandeDeAge(anneesEntre(a, m, j, annee, mois, jour));
 }
 
 }  // namespace
@@ -426,7 +433,7 @@ TablesRenta tablesRenta(const ListePartagee<LigneDevis>& lignes, const Intervall
         actesVus.pour(l.devis.actes, [&](size_t i) { ajouterDevis(actes.rangs[i], l.devis); });
         const std::size_t tranche = std::size_t(trancheMontant(l.devis.montantDevis));
         ajouterDevis(tranches.rangs[parTranche.de(tranche, libellesTranchesMontant().at(qsizetype(tranche)))], l.devis);
-        const std::size_t bande = avecReference ? bandeAge(l.patient.dateNaissance, ra, rm, rj) : 4;
+        const std::size_t bande = avecReference ? bandeAge(l.patient.dateNaissance, ra, rm, rj) : bandeDeAge(std::nullopt);
         ajouterDevis(parAge.rangs[parBandeAge.de(bande, ages.at(qsizetype(bande)))], l.devis);
         parMois.ajouter(l.devis);
         etendue.ajouter(l.devis);
