@@ -1,5 +1,5 @@
-// Advice benchmark: the three generators over every quote of the generated practice, as the advice
-// screen calls them on each delivery, for the default practice (40 000 quotes) and one twice its
+// Advice benchmark: the three generators over every quote of the generated practice, each on its
+// own and all three at once as the advice screen asks for them on each delivery, for the default practice (40 000 quotes) and one twice its
 // size. Prints each generator's time per window length and the growth at twice the size
 // (target <= 2.1x).
 //
@@ -60,11 +60,16 @@ void mesurer(const ListePartagee<LigneDevis>& petit, const ListePartagee<LigneDe
     b.lignes = grand.size();
     for (size_t i = 0; i < kMois.size(); ++i) {
         const int mois = kMois[i];
-        // Generator g: 0 observations, 1 trends, 2 synthesis, 3 all three.
+        // Generator g: 0 observations, 1 trends, 2 synthesis, each on its own; 3 all three at once,
+        // as the screen asks for them.
         auto executer = [&](int g, const ListePartagee<LigneDevis>& lignes, Mesures& m) {
-            if (g == 0 || g == 3) m.volume += genererConstats(textes, mois, reference, lignes).size();
-            if (g == 1 || g == 3) m.volume += genererTendances(textes, mois, reference, lignes).size();
-            if (g == 2 || g == 3) m.volume += genererSynthese(textes, mois, reference, lignes)->size();
+            if (g == 0) m.volume += genererConstats(textes, mois, reference, lignes).size();
+            if (g == 1) m.volume += genererTendances(textes, mois, reference, lignes).size();
+            if (g == 2) m.volume += genererSynthese(textes, mois, reference, lignes)->size();
+            if (g == 3) {
+                const ConseilsPeriode c = genererConseils(textes, mois, reference, lignes);
+                m.volume += c.constats.size() + c.tendances.size() + c.synthese->size();
+            }
         };
         for (int g = 0; g < 4; ++g) {
             a.ms[i][g] = b.ms[i][g] = 1e300;

@@ -54,6 +54,9 @@ void pourChaqueDevis(const Pointeurs& devis, F&& f) {
             __builtin_prefetch(p + 128);
             __builtin_prefetch(p + 192);
         }
+        // The acts' text lies apart from its quote: asked for half-way, when the quote asked for
+        // earlier has arrived and the text's address reads without a wait.
+        if (i + avance / 2 < n) __builtin_prefetch(devis[i + avance / 2]->actes.constData());
         f(*devis[i]);
     }
 }

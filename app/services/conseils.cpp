@@ -1,4 +1,4 @@
-// The observations on the current analysis window.
+// The observations on the current analysis window, and the three generators on one analysis.
 #include "services/conseils.h"
 
 #include "services/analyse.h"
@@ -7,44 +7,21 @@
 #include "services/format.h"
 #include "services/rentabilite.h"
 
-#include <QSet>
-
 using namespace conseils;
 
 namespace {
-
-// A quote still pending this long after its appointment is to be followed up (same rule as the
-// list of quotes to follow up).
-constexpr qint64 kDelaiRelanceSecondes = 7 * 24 * 3600;
 
 // The place where the user finds a list: side-bar section, then list.
 QString chemin(const QString& section, const QString& liste) { return section + QStringLiteral(" › ") + liste; }
 
 }  // namespace
 
-QList<Conseil> genererConstats(const AppLocalizations& textes, int mois, const QDateTime& reference,
-                               const ListePartagee<LigneDevis>& lignes) {
-    // Follow-ups count over every line whatever its date, in the pass that makes the windows.
-    const qint64 limiteRelance = reference.toMSecsSinceEpoch() - kDelaiRelanceSecondes * 1000;
-    const qint64 jourLimite = QDateTime::fromMSecsSinceEpoch(limiteRelance).date().toJulianDay();
-    // Strictly before the limit instant. Local days follow one another in time, so a local
-    // appointment on another day than the limit's is decided by its date, without converting it.
-    auto avantLimite = [&](const DateHeure& rdv) {
-        const qint64 jour = rdv.jourJulien();
-        if (jour != jourLimite) return jour < jourLimite;
-        return rdv.toMSecsSinceEpoch() < limiteRelance;
-    };
-    qint64 aRelancer = 0;
-    QSet<qint64> sansNaissance;
-    const std::array<Fenetre, 2> fen = fenetres<2>(lignes, reference, mois, [&](const LigneDevis& l, int) {
-        if (!l.devis.montantAccepte && l.devis.dateRdv && avantLimite(*l.devis.dateRdv)) ++aRelancer;
-        if (!l.patient.dateNaissance) sansNaissance.insert(l.patient.id);
-    });
+QList<Conseil> conseils::constats(const AppLocalizations& textes, const Analyse& analyse) {
+    const int mois = analyse.mois;
+    const Fenetre& w0 = analyse.fen[0];
+    const Fenetre& w1 = analyse.fen[1];
 
-    const Fenetre& w0 = fen[0];
-    const Fenetre& w1 = fen[1];
-
-    const StatsTableau stats = calculerStats(w0);
+    const StatsTableau& stats = analyse.stats();
     // Amount of the pending quotes, from the window's sums.
     const qint64 enAttente = w0.resume().sommes.enAttente;
 
@@ -99,8 +76,8 @@ QList<Conseil> genererConstats(const AppLocalizations& textes, int mois, const Q
 
     // Margin, with the most profitable and the most time-consuming acts of the window.
     const QString catRenta = textes.catRenta();
-    if (aDesRentables(w0)) {
-        const std::vector<LigneRenta> actes = actesDesRentables(w0);
+    if (aDesRentables(w0.devis())) {
+        const std::vector<LigneRenta> actes = actesDesRentables(w0.devis());
         const auto marge = margePrevu(w0);
         ajouter(catRenta, TonConseil::info,
                 textes.conseilMargeNette(formaterCentimesEntier(marge ? calcul::arrondi(*marge) : 0)));
@@ -126,12 +103,29 @@ QList<Conseil> genererConstats(const AppLocalizations& textes, int mois, const Q
     }
 
     const QString catSuivi = textes.catSuivi();
-    if (aRelancer > 0)
+    if (analyse.aRelancer > 0)
         ajouter(catSuivi, TonConseil::attention,
-                textes.conseilRelances(QString::number(aRelancer), chemin(textes.sectionDevis(), textes.devisARelancer())));
-    if (!sansNaissance.isEmpty())
+                textes.conseilRelances(QString::number(analyse.aRelancer), chemin(textes.sectionDevis(), textes.devisARelancer())));
+    if (analyse.sansNaissance > 0)
         ajouter(catSuivi, TonConseil::attention,
-                textes.conseilFiches(QString::number(sansNaissance.size()),
+                textes.conseilFiches(QString::number(analyse.sansNaissance),
                                      chemin(textes.sectionSuiviPatients(), textes.titreFichesIncompletes())));
+    return resultat;
+}
+
+QList<Conseil> genererConstats(const AppLocalizations& textes, int mois, const QDateTime& reference,
+                               const ListePartagee<LigneDevis>& lignes) {
+    return constats(textes, Analyse(mois, reference, lignes));
+}
+
+ConseilsPeriode genererConseils(const AppLocalizations& textes, int mois, const QDateTime& reference,
+                                const ListePartagee<LigneDevis>& lignes) {
+    ConseilsPeriode resultat;
+    const Analyse analyse(mois, reference, lignes);
+    if (!analyse.vide) {
+        resultat.constats = constats(textes, analyse);
+        resultat.tendances = tendances(textes, analyse);
+    }
+    resultat.synthese = synthese(textes, analyse);
     return resultat;
 }

@@ -55,3 +55,14 @@ QList<BlocTendance> genererTendances(const AppLocalizations& textes, int mois, c
 // The synthesis paragraph; none when `lignes` is empty.
 std::optional<QString> genererSynthese(const AppLocalizations& textes, int mois, const QDateTime& reference,
                                        const ListePartagee<LigneDevis>& lignes);
+
+// The three at once, as the advice screen shows them: one pass over the lines, and one summary per
+// window and one table of statistics for all three. The observations and trends are empty when
+// there is no quote line.
+struct ConseilsPeriode {
+    QList<Conseil> constats;
+    QList<BlocTendance> tendances;
+    std::optional<QString> synthese;
+};
+ConseilsPeriode genererConseils(const AppLocalizations& textes, int mois, const QDateTime& reference,
+                                const ListePartagee<LigneDevis>& lignes);

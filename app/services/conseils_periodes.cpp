@@ -5,6 +5,7 @@
 #include "services/calcul.h"
 #include "services/format.h"
 
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -12,33 +13,6 @@
 namespace conseils {
 
 namespace {
-
-// The sums and the median acceptance delay, in one pass.
-Fenetre::Resume resumer(const QList<const Devis*>& devis) {
-    Fenetre::Resume r;
-    Sommes& s = r.sommes;
-    std::vector<qint64> delais;
-    calcul::pourChaqueDevis(devis, [&](const Devis& d) {
-        if (const auto delai = d.delaiJours()) delais.push_back(*delai);
-        switch (d.statut()) {
-        case StatutDevis::accepte:
-        case StatutDevis::partiel:
-            ++s.acceptes;
-            calcul::ajouter(s.accepteRealise, *d.montantAccepte);
-            calcul::ajouter(s.margeRealisee, calcul::moins(*d.montantAccepte, d.coutElements));
-            break;
-        case StatutDevis::refuse:
-            ++s.refuses;
-            break;
-        case StatutDevis::enAttente:
-            calcul::ajouter(s.enAttente, d.montantDevis);
-            calcul::ajouter(s.margeEnAttente, calcul::moins(d.montantDevis, d.coutElements));
-            break;
-        }
-    });
-    r.delaiMedian = mediane(delais);
-    return r;
-}
 
 // Plain decimal digits of the magnitude, safe for the most negative value.
 QString chiffresAbsolus(qint64 n) {
@@ -48,12 +22,67 @@ QString chiffresAbsolus(qint64 n) {
 
 }  // namespace
 
-const Fenetre::Resume& Fenetre::resume() const {
-    if (!resume_ || tailleResumee_ != size()) {
-        resume_ = resumer(*this);
-        tailleResumee_ = size();
+void Fenetre::ajouter(const Devis& d) {
+    devis_.append(&d);
+    if (const auto delai = d.delaiJours()) {
+        delais_.push_back(*delai);
+        medianeAJour_ = false;
     }
-    return *resume_;
+    Sommes& s = resume_.sommes;
+    switch (d.statut()) {
+    case StatutDevis::accepte:
+    case StatutDevis::partiel:
+        ++s.acceptes;
+        calcul::ajouter(s.accepteRealise, *d.montantAccepte);
+        calcul::ajouter(s.margeRealisee, calcul::moins(*d.montantAccepte, d.coutElements));
+        break;
+    case StatutDevis::refuse:
+        ++s.refuses;
+        break;
+    case StatutDevis::enAttente:
+        calcul::ajouter(s.enAttente, d.montantDevis);
+        calcul::ajouter(s.margeEnAttente, calcul::moins(d.montantDevis, d.coutElements));
+        break;
+    }
+}
+
+const Fenetre::Resume& Fenetre::resume() const {
+    if (!medianeAJour_) {
+        resume_.delaiMedian = mediane(delais_);
+        medianeAJour_ = true;
+    }
+    return resume_;
+}
+
+namespace {
+// A quote still pending this long after its appointment is to be followed up (same rule as the
+// list of quotes to follow up).
+constexpr qint64 kDelaiRelanceSecondes = 7 * 24 * 3600;
+}  // namespace
+
+Analyse::Analyse(int mois_, const QDateTime& reference_, const ListePartagee<LigneDevis>& lignes, bool suivi)
+    : mois(mois_), reference(reference_), vide(lignes.isEmpty()) {
+    const qint64 limiteRelance = reference.toMSecsSinceEpoch() - kDelaiRelanceSecondes * 1000;
+    const qint64 jourLimite = QDateTime::fromMSecsSinceEpoch(limiteRelance).date().toJulianDay();
+    // Strictly before the limit instant. Local days follow one another in time, so a local
+    // appointment on another day than the limit's is decided by its date, without converting it.
+    auto avantLimite = [&](const DateHeure& rdv) {
+        const qint64 jour = rdv.jourJulien();
+        if (jour != jourLimite) return jour < jourLimite;
+        return rdv.toMSecsSinceEpoch() < limiteRelance;
+    };
+    QSet<qint64> patientsSansNaissance;
+    fen = fenetres<4>(lignes, reference, mois, [&](const LigneDevis& l, int) {
+        if (!suivi) return;
+        if (!l.devis.montantAccepte && l.devis.dateRdv && avantLimite(*l.devis.dateRdv)) ++aRelancer;
+        if (!l.patient.dateNaissance) patientsSansNaissance.insert(l.patient.id);
+    });
+    sansNaissance = patientsSansNaissance.size();
+}
+
+const StatsTableau& Analyse::stats() const {
+    if (!stats_) stats_ = calculerStats(fen[0].devis());
+    return *stats_;
 }
 
 QString Poste::formatValeur(double x) const { return fmtAbs(fmt, x); }

@@ -5,6 +5,8 @@
 
 #include "donnees/enregistrements.h"
 #include "l10n/catalogue.h"
+#include "services/analyse.h"
+#include "services/conseils.h"
 
 #include <QDateTime>
 #include <QList>
@@ -38,23 +40,31 @@ struct Sommes {
 };
 
 // The quotes of one analysis window, pointing into the lines the generator was given (valid for the
-// duration of the call; no copy of the large lists).
-class Fenetre : public QList<const Devis*> {
+// duration of the call; no copy of the large lists), and what the four measures read of them.
+class Fenetre {
 public:
-    using QList<const Devis*>::QList;
-
-    // What the four measures read of the quotes, worked out in one pass on the first measure, and
-    // again once quotes were added: each measure of each window walking the quotes again costs
-    // more than the walk itself once a large practice's windows no longer fit in the caches.
     struct Resume {
         Sommes sommes;
         std::optional<double> delaiMedian;  // days
     };
+
+    // Adds a quote and its share of the sums. The windows are made in one pass over the lines, with
+    // each record at hand: the measures walking a large practice's windows afterwards would read
+    // records lying far apart in memory once more, more of them missing the caches at twice the size.
+    void ajouter(const Devis& d);
+
+    const QList<const Devis*>& devis() const { return devis_; }
+    qsizetype size() const { return devis_.size(); }
+    bool isEmpty() const { return devis_.isEmpty(); }
+
+    // The median delay is worked out on the first call after a quote was added.
     const Resume& resume() const;
 
 private:
-    mutable std::optional<Resume> resume_;
-    mutable qsizetype tailleResumee_ = -1;
+    QList<const Devis*> devis_;
+    std::vector<qint64> delais_;
+    mutable Resume resume_;
+    mutable bool medianeAJour_ = true;
 };
 
 using Mesure = std::optional<double> (*)(const Fenetre&);
@@ -112,7 +122,7 @@ std::array<Fenetre, N> fenetres(const ListePartagee<LigneDevis>& lignes, const Q
     std::array<Fenetre, N> resultat;
     for (const LigneDevis& l : lignes) {
         const int k = l.devis.dateRdv ? bornes.indice(*l.devis.dateRdv) : -1;
-        if (k >= 0) resultat[k].append(&l.devis);
+        if (k >= 0) resultat[k].ajouter(l.devis);
         chaqueLigne(l, k);
     }
     return resultat;
@@ -133,6 +143,33 @@ std::array<Fenetre, N> fenetres(const ListePartagee<LigneDevis>& lignes, const Q
     }
     return resultat;
 }
+
+// What the three generators read of the lines, worked out once when the advice screen asks for all
+// three: the four windows, the follow-ups counted over every line in the same pass, and window 0's
+// statistics. Each pass over a large practice's lines reads them from memory again, and the
+// second and third generator would find them in the caches at one size and not at twice it.
+class Analyse {
+public:
+    // `suivi`: also count the follow-ups (only the observations write them).
+    Analyse(int mois, const QDateTime& reference, const ListePartagee<LigneDevis>& lignes, bool suivi = true);
+
+    int mois;
+    QDateTime reference;
+    bool vide;  // no line at all
+    std::array<Fenetre, 4> fen;
+    qint64 aRelancer = 0;          // pending a week after their appointment, over every line
+    qsizetype sansNaissance = 0;   // patients without a birth date, over every line
+
+    const StatsTableau& stats() const;  // of window 0, on first use
+
+private:
+    mutable std::optional<StatsTableau> stats_;
+};
+
+// The three generators on one analysis.
+QList<Conseil> constats(const AppLocalizations& textes, const Analyse& analyse);
+QList<BlocTendance> tendances(const AppLocalizations& textes, const Analyse& analyse);
+std::optional<QString> synthese(const AppLocalizations& textes, const Analyse& analyse);
 
 // The measures; none when they cannot be computed.
 std::optional<double> caPrevu(const Fenetre& devis);     // expected revenue, cents

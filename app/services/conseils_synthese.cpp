@@ -23,12 +23,11 @@ QString joindre(const QStringList& libelles) {
 
 }  // namespace
 
-std::optional<QString> genererSynthese(const AppLocalizations& textes, int mois, const QDateTime& reference,
-                                       const ListePartagee<LigneDevis>& lignes) {
-    if (lignes.isEmpty()) return std::nullopt;
-    const std::array<Fenetre, 4> fen = fenetres<4>(lignes, reference, mois);
+std::optional<QString> conseils::synthese(const AppLocalizations& textes, const Analyse& analyse) {
+    if (analyse.vide) return std::nullopt;
+    const std::array<Fenetre, 4>& fen = analyse.fen;
     const Fenetre& w0 = fen[0];
-    const StatsTableau stats = calculerStats(w0);
+    const StatsTableau& stats = analyse.stats();
     // Amount of the pending quotes, from the window's sums.
     const qint64 enAttente = w0.resume().sommes.enAttente;
 
@@ -108,4 +107,9 @@ std::optional<QString> genererSynthese(const AppLocalizations& textes, int mois,
         note = QStringLiteral(" ") + textes.syntheseCaPrevu(formaterCentimesEntier(ca ? calcul::arrondi(*ca) : 0));
     }
     return activite + QStringLiteral(" ") + verdict + details + note;
+}
+
+std::optional<QString> genererSynthese(const AppLocalizations& textes, int mois, const QDateTime& reference,
+                                       const ListePartagee<LigneDevis>& lignes) {
+    return synthese(textes, Analyse(mois, reference, lignes, false));
 }

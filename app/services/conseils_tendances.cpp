@@ -242,12 +242,15 @@ BlocTendance blocDe(const AppLocalizations& textes, int mois, int indice, const 
 
 }  // namespace
 
-QList<BlocTendance> genererTendances(const AppLocalizations& textes, int mois, const QDateTime& reference,
-                                     const ListePartagee<LigneDevis>& lignes) {
-    const std::array<Fenetre, 4> fen = fenetres<4>(lignes, reference, mois);
+QList<BlocTendance> conseils::tendances(const AppLocalizations& textes, const Analyse& analyse) {
     Rotation rotation;
     QList<BlocTendance> blocs;
     const std::array<Poste, 4> postes = postesAnalyse(textes);
-    for (int i = 0; i < 4; ++i) blocs.append(blocDe(textes, mois, i, postes[i], fen, rotation));
+    for (int i = 0; i < 4; ++i) blocs.append(blocDe(textes, analyse.mois, i, postes[i], analyse.fen, rotation));
     return blocs;
+}
+
+QList<BlocTendance> genererTendances(const AppLocalizations& textes, int mois, const QDateTime& reference,
+                                     const ListePartagee<LigneDevis>& lignes) {
+    return tendances(textes, Analyse(mois, reference, lignes, false));
 }

@@ -36,7 +36,7 @@ QList<qint64> idsDe(const QList<Devis>& devis) {
 
 QList<qint64> idsDe(const Fenetre& devis) {
     QList<qint64> ids;
-    for (const Devis* d : devis) ids.append(d->id);
+    for (const Devis* d : devis.devis()) ids.append(d->id);
     return ids;
 }
 
@@ -45,7 +45,7 @@ struct F {
     QList<Devis> devis;
     Fenetre fenetre;
     F(std::initializer_list<Devis> liste) : devis(liste) {
-        for (const Devis& d : devis) fenetre.append(&d);
+        for (const Devis& d : devis) fenetre.ajouter(d);
     }
     operator const Fenetre&() const { return fenetre; }
 };
@@ -174,6 +174,14 @@ TEST(ConseilsMesures, ValeursPrevuesTauxEtDelai) {
     EXPECT_EQ(mDelai(F{avant, accepte, refuse}), 3.0);
     // 23 h 59 min is 0 days.
     EXPECT_EQ(mDelai(F{devisDu(6, le(2024, 1, 10), 1000, 1000, le(2024, 1, 10, 23, 59))}), 0.0);
+
+    // A quote added after a measure counts in the next one.
+    F suite{accepte};
+    EXPECT_EQ(mDelai(suite), 3.0);
+    EXPECT_EQ(mTaux(suite), 1.0);
+    suite.fenetre.ajouter(refuse);
+    EXPECT_EQ(mDelai(suite), 6.5);
+    EXPECT_EQ(mTaux(suite), 0.5);
 
     EXPECT_EQ(moyenne({1.0, 2.0, 4.5}), 2.5);
 }

@@ -866,3 +866,34 @@ TEST(Conseils, CinqLanguesSansTexteVide) {
 }
 
 }  // namespace
+
+namespace {
+
+// The screen asks for all three at once, from one pass and one set of window summaries: the texts
+// must be those of each generator on its own, whatever the window length and reference.
+TEST(GenererConseils, LesTroisCommeChacunSeul) {
+    const std::vector<std::pair<const char*, Pratique>> pratiques{
+        {"complete", pratiqueComplete()}, {"croissance", pratiqueCroissance()}, {"marge negative", pratiqueMargeNegative()}};
+    for (const auto& [nom, p] : pratiques) {
+        for (const QDateTime& reference : {kRefComplete(), kRefTrimestre(), le(2024, 2, 29, 12)}) {
+            for (int mois : {1, 3, 12}) {
+                const std::string contexte =
+                    std::string(nom) + " " + reference.toString(Qt::ISODate).toStdString() + " " + std::to_string(mois);
+                const ListePartagee<LigneDevis> lignes(p.lignes);
+                const ConseilsPeriode trois = genererConseils(fr(), mois, reference, lignes);
+                verifierConseils(trois.constats, genererConstats(fr(), mois, reference, lignes), contexte.c_str());
+                std::vector<BlocAttendu> blocs;
+                for (const BlocTendance& b : genererTendances(fr(), mois, reference, lignes))
+                    blocs.push_back({b.libelle, b.conseils, b.valeurs});
+                verifierBlocs(trois.tendances, blocs);
+                EXPECT_EQ(trois.synthese, genererSynthese(fr(), mois, reference, lignes)) << contexte;
+            }
+        }
+    }
+    const ConseilsPeriode vide = genererConseils(fr(), 12, kRefComplete(), {});
+    EXPECT_TRUE(vide.constats.isEmpty());
+    EXPECT_TRUE(vide.tendances.isEmpty());
+    EXPECT_EQ(vide.synthese, std::nullopt);
+}
+
+}  // namespace

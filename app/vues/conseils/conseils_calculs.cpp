@@ -26,11 +26,5 @@ QList<CarteConseils> cartesParCategorie(const QList<Conseil>& conseils) {
 
 ContenuConseils contenuConseils(const AppLocalizations& l, int mois, const QDateTime& maintenant,
                                 const ListePartagee<LigneDevis>& lignes) {
-    ContenuConseils contenu;
-    if (!lignes.isEmpty()) {
-        contenu.constats = genererConstats(l, mois, maintenant, lignes);
-        contenu.tendances = genererTendances(l, mois, maintenant, lignes);
-    }
-    contenu.synthese = genererSynthese(l, mois, maintenant, lignes);
-    return contenu;
+    return genererConseils(l, mois, maintenant, lignes);
 }

@@ -29,10 +29,6 @@ struct CarteConseils {
 };
 QList<CarteConseils> cartesParCategorie(const QList<Conseil>& conseils);
 
-struct ContenuConseils {
-    QList<Conseil> constats;          // empty when there is no quote
-    QList<BlocTendance> tendances;    // likewise
-    std::optional<QString> synthese;  // none when there is no quote
-};
+using ContenuConseils = ConseilsPeriode;
 ContenuConseils contenuConseils(const AppLocalizations& l, int mois, const QDateTime& maintenant,
                                 const ListePartagee<LigneDevis>& lignes);
