@@ -1,15 +1,28 @@
 #include "services/dates_aberrantes.h"
 
 #include <QHash>
+#include <vector>
 
 namespace {
 
 // `parcourir(f)` calls f(devis, patient) for every quote, in order.
 template <typename Parcours>
 QList<LigneDevis> aberrants(Parcours&& parcourir) {
+    // One walk through the quotes keeps what the choice reads of each dated one; the choice then
+    // reads that short list instead of walking a large practice's records a second time, which no
+    // longer stay in the caches between the two walks.
+    struct Date {
+        const Devis* devis;
+        const Patient* patient;
+        int annee;
+    };
+    std::vector<Date> dates;
     QHash<int, qint64> parAnnee;
-    parcourir([&](const Devis& d, const Patient&) {
-        if (d.dateRdv && d.dateRdv->isValid()) ++parAnnee[d.dateRdv->annee()];
+    parcourir([&](const Devis& d, const Patient& p) {
+        if (!d.dateRdv || !d.dateRdv->isValid()) return;
+        const int annee = d.dateRdv->annee();
+        ++parAnnee[annee];
+        if (!d.dateRdvValidee) dates.push_back({&d, &p, annee});
     });
 
     std::optional<int> bas, haut;  // lowest and highest anchor years
@@ -25,11 +38,8 @@ QList<LigneDevis> aberrants(Parcours&& parcourir) {
     while (parAnnee.value(fin + 1) > 0) ++fin;
 
     QList<LigneDevis> resultat;
-    parcourir([&](const Devis& d, const Patient& p) {
-        if (d.dateRdvValidee || !d.dateRdv || !d.dateRdv->isValid()) return;
-        const int annee = d.dateRdv->annee();
-        if (annee < debut || annee > fin) resultat.append({d, p});
-    });
+    for (const Date& d : dates)
+        if (d.annee < debut || d.annee > fin) resultat.append({*d.devis, *d.patient});
     return resultat;
 }
 
