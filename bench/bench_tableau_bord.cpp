@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
             const ListePartagee<LigneDevis>& l = (k == 0 ? a : b)->derniere->valeur();
             QElapsedTimer c;
             c.start();
-            const QList<Devis> d = devisDansIntervalle(l, intervallePeriode({}, maintenant()));
+            const QList<const Devis*> d = devisDansIntervalle(l, intervallePeriode({}, maintenant()));
             filtre[k].push_back(ms(c));
             c.restart();
             const StatsTableau st = calculerStats(d);

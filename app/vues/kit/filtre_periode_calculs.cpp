@@ -30,11 +30,11 @@ Intervalle intervallePeriode(const EtatPeriode& etat, const QDateTime& maintenan
     return intervalleDe(etat.periode, aMinuit(etat.debut), aMinuit(etat.fin), maintenant);
 }
 
-QList<Devis> devisDansIntervalle(const ListePartagee<LigneDevis>& lignes, const Intervalle& intervalle) {
-    QList<Devis> gardes;
+QList<const Devis*> devisDansIntervalle(const ListePartagee<LigneDevis>& lignes, const Intervalle& intervalle) {
+    QList<const Devis*> gardes;
     gardes.reserve(lignes.size());
     for (const LigneDevis& l : lignes)
-        if (intervalle.contient(l.devis.dateRdv)) gardes.append(l.devis);
+        if (intervalle.contient(l.devis.dateRdv)) gardes.append(&l.devis);
     return gardes;
 }
 

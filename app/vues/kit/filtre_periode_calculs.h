@@ -35,8 +35,10 @@ bool datesPeriodeVisibles(const EtatPeriode& etat);
 // The interval of the state at `maintenant` (the custom days at 00:00).
 Intervalle intervallePeriode(const EtatPeriode& etat, const QDateTime& maintenant);
 
-// The quotes of `lignes` whose appointment the interval contains, in the order given.
-QList<Devis> devisDansIntervalle(const ListePartagee<LigneDevis>& lignes, const Intervalle& intervalle);
+// The quotes of `lignes` whose appointment the interval contains, in the order given, pointing into
+// `lignes` (valid while they are kept): a copy of a large practice's records cost more than the
+// statistics read from them.
+QList<const Devis*> devisDansIntervalle(const ListePartagee<LigneDevis>& lignes, const Intervalle& intervalle);
 // The lines whose quote's appointment the interval contains, in the order given.
 ListePartagee<LigneDevis> lignesDansIntervalle(const ListePartagee<LigneDevis>& lignes, const Intervalle& intervalle);
 
