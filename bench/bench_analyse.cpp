@@ -1,6 +1,6 @@
 // Analytics benchmark: every analysis a screen runs on rebuild, over the generated practice at the
-// default size and at twice that size. Prints the best time of each, nanoseconds per quote, and the
-// growth at twice the size (target <= 2.2x).
+// default size and at twice that size, runs of the two sizes interleaved. Prints the best time of
+// each, nanoseconds per quote, and the growth at twice the size (target <= 2.1x).
 //
 //   bench_analyse [--patients N] [--devis N] [--fois N]
 #include "commun/cabinet.h"
@@ -106,23 +106,29 @@ std::vector<Analyse> analyses(const QDateTime& maintenant) {
     };
 }
 
-std::vector<double> mesurer(const ParametresCabinet& parametres, const QDateTime& maintenant, int fois, qint64& nbDevis) {
-    QTemporaryDir dossier;
-    const Donnees d = charger(parametres, dossier);
-    nbDevis = d.lignes.size();
-    std::vector<double> ms;
+// Runs of the two sizes are interleaved, run after run, so that a change of load on the machine,
+// or of its clock, weighs on both alike; each figure is the best of its runs. Short analyses run
+// more often: the best of many runs is the least disturbed by the other processes sharing the caches.
+void mesurer(const Donnees& un, const Donnees& deux, const QDateTime& maintenant, int fois, std::vector<double>& msUn,
+             std::vector<double>& msDeux) {
     volatile qint64 puits = 0;
     for (const Analyse& a : analyses(maintenant)) {
-        // Short analyses run more often: the best of many runs is the least disturbed by the
-        // other processes sharing the caches.
-        const double essai = meilleurMs(1, [&] { puits = puits + a.travail(d); });
+        const double essai = meilleurMs(1, [&] { puits = puits + a.travail(deux); });
         const int repetitions = std::max(fois, int(std::min(200.0, 300.0 / std::max(essai, 0.01))));
-        const double duree = meilleurMs(repetitions, [&] { puits = puits + a.travail(d); });
-        ms.push_back(duree);
-        std::printf("  %-36s %9.2f ms  %8.0f ns/devis\n", a.nom.c_str(), duree, duree * 1e6 / double(nbDevis));
+        double a1 = 1e300, a2 = 1e300;
+        for (int r = 0; r < repetitions; ++r) {
+            a1 = std::min(a1, meilleurMs(1, [&] { puits = puits + a.travail(un); }));
+            a2 = std::min(a2, meilleurMs(1, [&] { puits = puits + a.travail(deux); }));
+        }
+        msUn.push_back(a1);
+        msDeux.push_back(a2);
     }
-    std::printf("  pic mémoire (VmHWM) : %.1f Mo\n", picMemoireMo());
-    return ms;
+}
+
+void rapport(const std::vector<double>& ms, const QDateTime& maintenant, qint64 nbDevis) {
+    const std::vector<Analyse> noms = analyses(maintenant);
+    for (size_t i = 0; i < noms.size(); ++i)
+        std::printf("  %-36s %9.2f ms  %8.0f ns/devis\n", noms[i].nom.c_str(), ms[i], ms[i] * 1e6 / double(nbDevis));
 }
 
 }  // namespace
@@ -135,19 +141,26 @@ int main(int argc, char** argv) {
     // Late in the generated span, as a screen would see it on a working day.
     const QDateTime maintenant(parametres.fin.addDays(-16), QTime(10, 0));
 
-    qint64 nbUn = 0, nbDeux = 0;
     std::printf("Taille par défaut\n");
-    const std::vector<double> un = mesurer(parametres, maintenant, fois, nbUn);
+    QTemporaryDir dossierUn, dossierDeux;
+    const Donnees un = charger(parametres, dossierUn);
+    std::printf("Deux fois la taille\n");
+    const Donnees deux = charger(parametres.doublee(), dossierDeux);
+    std::printf("  pic mémoire (VmHWM), les deux chargés : %.1f Mo\n", picMemoireMo());
 
-    const ParametresCabinet double_ = parametres.doublee();
+    std::vector<double> msUn, msDeux;
+    mesurer(un, deux, maintenant, fois, msUn, msDeux);
+    std::printf("\nTaille par défaut\n");
+    rapport(msUn, maintenant, un.lignes.size());
     std::printf("\nDeux fois la taille\n");
-    const std::vector<double> deux = mesurer(double_, maintenant, fois, nbDeux);
+    rapport(msDeux, maintenant, deux.lignes.size());
 
-    std::printf("\nCroissance à deux fois la taille (%lld -> %lld devis)\n", nbUn, nbDeux);
+    std::printf("\nCroissance à deux fois la taille (%lld -> %lld devis)\n", qint64(un.lignes.size()),
+                qint64(deux.lignes.size()));
     const std::vector<Analyse> noms = analyses(maintenant);
     for (size_t i = 0; i < noms.size(); ++i) {
-        const double r = deux[i] / un[i];
-        std::printf("  %-36s x%.2f %s\n", noms[i].nom.c_str(), r, r <= 2.2 ? "" : "  > 2.2 !");
+        const double r = msDeux[i] / msUn[i];
+        std::printf("  %-36s x%.2f %s\n", noms[i].nom.c_str(), r, r <= 2.1 ? "" : "  > 2.1 !");
     }
     return 0;
 }
