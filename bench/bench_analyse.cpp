@@ -84,6 +84,8 @@ std::vector<Analyse> analyses(const QDateTime& maintenant) {
         {"agregerRecap", [](const Donnees& d) { return agregerRecap(d.lignes).total.nbDevis; }},
         {"calculerStatsProvenance", [](const Donnees& d) { return calculerStatsProvenance(d.groupes).nbPatients; }},
         {"devisDatesAberrantes", [](const Donnees& d) { return qint64(devisDatesAberrantes(d.lignes).size()); }},
+        {"devisDatesAberrantesDesGroupes",
+         [](const Donnees& d) { return qint64(devisDatesAberrantesDesGroupes(d.groupes).size()); }},
         {"bilanPaiement (chaque devis suivi)",
          [=](const Donnees& d) {
              qint64 reste = 0;
