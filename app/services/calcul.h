@@ -38,7 +38,6 @@ inline qint64 pourcent(double fraction) { return arrondi(sansErreurBinaire(fract
 // Up to the next whole number, saturating like arrondi().
 inline qint64 plafond(double valeur) { return arrondi(std::ceil(valeur)); }
 
-
 // Calls f(*devis[i]) for each quote in order, asking for the memory of the ones a few places
 // ahead: a period's quotes lie far apart in a large practice's lists, each one a wait on memory
 // that the processor can overlap with the work on the quotes before it.

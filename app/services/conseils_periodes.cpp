@@ -60,8 +60,8 @@ namespace {
 constexpr qint64 kDelaiRelanceSecondes = 7 * 24 * 3600;
 }  // namespace
 
-Analyse::Analyse(int mois_, const QDateTime& reference_, const ListePartagee<LigneDevis>& lignes, bool suivi)
-    : mois(mois_), reference(reference_), vide(lignes.isEmpty()) {
+Analyse::Analyse(int mois_, const QDateTime& reference, const ListePartagee<LigneDevis>& lignes, bool suivi)
+    : mois(mois_), vide(lignes.isEmpty()) {
     const qint64 limiteRelance = reference.toMSecsSinceEpoch() - kDelaiRelanceSecondes * 1000;
     const qint64 jourLimite = QDateTime::fromMSecsSinceEpoch(limiteRelance).date().toJulianDay();
     // Strictly before the limit instant. Local days follow one another in time, so a local

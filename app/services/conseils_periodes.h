@@ -128,22 +128,6 @@ std::array<Fenetre, N> fenetres(const ListePartagee<LigneDevis>& lignes, const Q
     return resultat;
 }
 
-// The same windows; when `lignes0` is given it receives the lines of window 0, in order.
-template <int N>
-std::array<Fenetre, N> fenetres(const ListePartagee<LigneDevis>& lignes, const QDateTime& reference, int m,
-                                QList<LigneDevis>* lignes0 = nullptr) {
-    std::vector<const LigneDevis*> dans0;
-    std::array<Fenetre, N> resultat = fenetres<N>(lignes, reference, m, [&](const LigneDevis& l, int k) {
-        if (k == 0 && lignes0) dans0.push_back(&l);
-    });
-    // Copied once at their final place: a growing list of records would copy them again.
-    if (lignes0) {
-        lignes0->reserve(lignes0->size() + qsizetype(dans0.size()));
-        for (const LigneDevis* l : dans0) lignes0->append(*l);
-    }
-    return resultat;
-}
-
 // What the three generators read of the lines, worked out once when the advice screen asks for all
 // three: the four windows, the follow-ups counted over every line in the same pass, and window 0's
 // statistics. Each pass over a large practice's lines reads them from memory again, and the
@@ -154,7 +138,6 @@ public:
     Analyse(int mois, const QDateTime& reference, const ListePartagee<LigneDevis>& lignes, bool suivi = true);
 
     int mois;
-    QDateTime reference;
     bool vide;  // no line at all
     std::array<Fenetre, 4> fen;
     qint64 aRelancer = 0;          // pending a week after their appointment, over every line

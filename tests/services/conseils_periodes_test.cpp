@@ -86,11 +86,13 @@ TEST(ConseilsFenetres, BornesIncluseEtExclue) {
     EXPECT_EQ(idsDe(fenetre(devis, reference, 1, 1)), (QList<qint64>{2, 6}));
     EXPECT_EQ(idsDe(fenetre(devis, reference, 2, 1)), (QList<qint64>{7}));
 
-    // The one-pass split of the lines agrees, and hands back the lines of window 0.
+    // The one-pass split of the lines agrees, and tells each line its window.
     QList<LigneDevis> lignes;
     for (const Devis& d : devis) lignes.append(LigneDevis{d, Patient{}});
     QList<LigneDevis> lignes0;
-    const auto quatre = fenetres<4>(lignes, reference, 1, &lignes0);
+    const auto quatre = fenetres<4>(lignes, reference, 1, [&](const LigneDevis& l, int k) {
+        if (k == 0) lignes0.append(l);
+    });
     for (int k = 0; k < 4; ++k) EXPECT_EQ(idsDe(quatre[k]), idsDe(fenetre(devis, reference, k, 1))) << k;
     EXPECT_EQ(idsDe(datesDe(lignes0)), (QList<qint64>{1, 4}));
     EXPECT_EQ(idsDe(fenetre(devis, reference, 4, 1)), QList<qint64>{});
