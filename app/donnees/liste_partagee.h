@@ -14,6 +14,8 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <mutex>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -50,6 +52,29 @@ public:
                 filtre[b / 64] |= quint64(1) << (b % 64);
             }
         }
+
+        // What a reader works out from this block's elements alone, `faire(elements)`: made on
+        // first use and kept with the block, which never changes, so that a reader of a
+        // re-delivered list works out only its new blocks. One value per type R, which the reader
+        // keeps to itself; `faire` must not derive from the same block. Safe from any thread.
+        template <typename R, typename Faire>
+        const R& derive(Faire&& faire) const {
+            const std::type_index type(typeid(R));
+            std::lock_guard verrou(derives_.verrou);
+            for (const auto& [t, valeur] : derives_.valeurs)
+                if (t == type) return *static_cast<const R*>(valeur.get());
+            auto valeur = std::make_shared<const R>(faire(std::as_const(elements)));
+            const R& r = *valeur;
+            derives_.valeurs.emplace_back(type, std::move(valeur));
+            return r;
+        }
+
+    private:
+        struct Derives {
+            std::mutex verrou;
+            std::vector<std::pair<std::type_index, std::shared_ptr<const void>>> valeurs;
+        };
+        mutable Derives derives_;
     };
     using BlocPartage = std::shared_ptr<const Bloc>;
 

@@ -1,29 +1,65 @@
 #include "services/dates_aberrantes.h"
 
 #include <QHash>
+#include <algorithm>
 #include <vector>
 
 namespace {
 
-// `parcourir(f)` calls f(devis, patient) for every quote, in order.
-template <typename Parcours>
-QList<LigneDevis> aberrants(Parcours&& parcourir) {
-    // One walk through the quotes keeps what the choice reads of each dated one; the choice then
-    // reads that short list instead of walking a large practice's records a second time, which no
-    // longer stay in the caches between the two walks.
-    struct Date {
-        const Devis* devis;
-        const Patient* patient;
+// Of one block of records: how many dated quotes each year holds, and where each dated,
+// unvalidated quote lies, by year. Kept with the block, so that after a save only the new
+// block is walked; the quotes outside the practice's run of years are then the two ends of each
+// block's list.
+struct AnneesDuBloc {
+    struct Place {
         int annee;
+        qint32 element;  // in the block
+        qint32 devis;    // in the element
     };
-    std::vector<Date> dates;
+    std::vector<std::pair<int, qint64>> parAnnee;  // by year
+    std::vector<Place> dates;                      // by year, then place
+};
+
+// The quotes of a record by position: a quote line holds one, a patient's group its own.
+qsizetype nombreDevis(const LigneDevis&) { return 1; }
+const Devis& devisDe(const LigneDevis& l, qsizetype) { return l.devis; }
+const Patient& patientDe(const LigneDevis& l) { return l.patient; }
+qsizetype nombreDevis(const GroupePatient& g) { return g.devis.size(); }
+const Devis& devisDe(const GroupePatient& g, qsizetype i) { return g.devis[i]; }
+const Patient& patientDe(const GroupePatient& g) { return g.patient; }
+
+template <typename T>
+AnneesDuBloc anneesDuBloc(const QList<T>& elements) {
+    AnneesDuBloc r;
+    std::vector<int> annees;
+    for (qsizetype e = 0; e < elements.size(); ++e) {
+        const T& element = elements[e];
+        for (qsizetype i = 0, n = nombreDevis(element); i < n; ++i) {
+            const Devis& d = devisDe(element, i);
+            if (!d.dateRdv || !d.dateRdv->isValid()) continue;
+            const int annee = d.dateRdv->annee();
+            annees.push_back(annee);
+            if (!d.dateRdvValidee) r.dates.push_back({annee, qint32(e), qint32(i)});
+        }
+    }
+    std::sort(annees.begin(), annees.end());
+    for (const int a : annees)
+        if (r.parAnnee.empty() || r.parAnnee.back().first != a) r.parAnnee.emplace_back(a, 1);
+        else ++r.parAnnee.back().second;
+    std::stable_sort(r.dates.begin(), r.dates.end(), [](const auto& a, const auto& b) { return a.annee < b.annee; });
+    return r;
+}
+
+template <typename T>
+QList<LigneDevis> aberrants(const ListePartagee<T>& liste) {
+    std::vector<const AnneesDuBloc*> blocs;
+    blocs.reserve(size_t(liste.nombreBlocs()));
     QHash<int, qint64> parAnnee;
-    parcourir([&](const Devis& d, const Patient& p) {
-        if (!d.dateRdv || !d.dateRdv->isValid()) return;
-        const int annee = d.dateRdv->annee();
-        ++parAnnee[annee];
-        if (!d.dateRdvValidee) dates.push_back({&d, &p, annee});
-    });
+    for (const auto& bloc : liste.blocs()) {
+        const AnneesDuBloc& a = bloc->template derive<AnneesDuBloc>([](const QList<T>& e) { return anneesDuBloc(e); });
+        blocs.push_back(&a);
+        for (const auto& [annee, n] : a.parAnnee) parAnnee[annee] += n;
+    }
 
     std::optional<int> bas, haut;  // lowest and highest anchor years
     for (auto it = parAnnee.cbegin(); it != parAnnee.cend(); ++it) {
@@ -38,22 +74,33 @@ QList<LigneDevis> aberrants(Parcours&& parcourir) {
     while (parAnnee.value(fin + 1) > 0) ++fin;
 
     QList<LigneDevis> resultat;
-    for (const Date& d : dates)
-        if (d.annee < debut || d.annee > fin) resultat.append({*d.devis, *d.patient});
+    std::vector<AnneesDuBloc::Place> choisies;
+    for (size_t b = 0; b < blocs.size(); ++b) {
+        const auto& dates = blocs[b]->dates;
+        const auto premiere = std::lower_bound(dates.begin(), dates.end(), debut,
+                                               [](const AnneesDuBloc::Place& p, int a) { return p.annee < a; });
+        const auto apres = std::upper_bound(dates.begin(), dates.end(), fin,
+                                            [](int a, const AnneesDuBloc::Place& p) { return a < p.annee; });
+        if (premiere == dates.begin() && apres == dates.end()) continue;
+        // Back in the records' order.
+        choisies.assign(dates.begin(), premiere);
+        choisies.insert(choisies.end(), apres, dates.end());
+        std::sort(choisies.begin(), choisies.end(), [](const auto& x, const auto& y) {
+            return std::pair(x.element, x.devis) < std::pair(y.element, y.devis);
+        });
+        const QList<T>& elements = liste.bloc(qsizetype(b))->elements;
+        for (const AnneesDuBloc::Place& p : choisies) {
+            const T& e = elements[p.element];
+            resultat.append({devisDe(e, p.devis), patientDe(e)});
+        }
+    }
     return resultat;
 }
 
 }  // namespace
 
-QList<LigneDevis> devisDatesAberrantes(const ListePartagee<LigneDevis>& lignes) {
-    return aberrants([&](auto&& f) {
-        for (const LigneDevis& l : lignes) f(l.devis, l.patient);
-    });
-}
+QList<LigneDevis> devisDatesAberrantes(const ListePartagee<LigneDevis>& lignes) { return aberrants(lignes); }
 
 QList<LigneDevis> devisDatesAberrantesDesGroupes(const ListePartagee<GroupePatient>& groupes) {
-    return aberrants([&](auto&& f) {
-        for (const GroupePatient& g : groupes)
-            for (const Devis& d : g.devis) f(d, g.patient);
-    });
+    return aberrants(groupes);
 }

@@ -69,4 +69,34 @@ TEST(DevisDatesAberrantes, LesDevisValidesComptentDansLesAnnees) {
     EXPECT_EQ(ids(devisDatesAberrantes(lignes)), (QList<qint64>{300}));
 }
 
+// Over a list of several blocks, each block's years worked out once: the run of years is the
+// practice's, not a block's, and the flagged quotes come in the list's order.
+TEST(DevisDatesAberrantes, SurPlusieursBlocsCommeSurUnSeul) {
+    using Liste = ListePartagee<LigneDevis>;
+    auto bloc = [](QList<LigneDevis> lignes) {
+        auto b = std::make_shared<Liste::Bloc>();
+        b->elements = std::move(lignes);
+        return Liste::BlocPartage(std::move(b));
+    };
+    QList<LigneDevis> a, b, c;
+    ajouter(a, 2024, 1, 100);
+    ajouter(a, 2020, 10);
+    ajouter(b, 2020, 10, 20);  // 2020 is an anchor only with both blocks
+    ajouter(b, 2010, 1, 200);
+    ajouter(c, 2022, 1, 300);
+    ajouter(c, 2021, 1, 400);
+    ajouter(c, 2008, 1, 500);
+    const auto ba = bloc(a), bb = bloc(b), bc = bloc(c);
+    const Liste liste = Liste::depuisBlocs({ba, bb, bc});
+    EXPECT_EQ(ids(devisDatesAberrantes(liste)), (QList<qint64>{100, 200, 500}));
+    EXPECT_EQ(ids(devisDatesAberrantes(liste)), ids(devisDatesAberrantes(liste.toList())));
+    // The middle block rebuilt without its 2020 quotes: no anchor left, nothing flagged.
+    QList<LigneDevis> sans;
+    ajouter(sans, 2010, 1, 200);
+    EXPECT_TRUE(devisDatesAberrantes(Liste::depuisBlocs({ba, bloc(sans), bc})).isEmpty());
+    // With a 2023 quote in the last block, 2024 joins the run.
+    ajouter(c, 2023, 1, 600);
+    EXPECT_EQ(ids(devisDatesAberrantes(Liste::depuisBlocs({ba, bb, bloc(c)}))), (QList<qint64>{200, 500}));
+}
+
 }  // namespace

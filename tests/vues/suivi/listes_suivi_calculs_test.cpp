@@ -212,6 +212,34 @@ TEST(FichesIncompletes, SansAnneeDePlusDeQuinzeDevisRienASignaler) {
     EXPECT_TRUE(entreesFichesIncompletes(groupes, {false, false, true}).empty());
 }
 
+// A re-delivery shares the blocks it did not rebuild, and what they hold is worked out once; a
+// change in one block still moves what the others show: here a quote of 2024 makes 2025 part of
+// the run of years, which clears a quote of another, shared block.
+TEST(FichesIncompletes, ApresUneLivraisonCommeUneLectureComplete) {
+    using Liste = ListePartagee<GroupePatient>;
+    auto bloc = [](QList<GroupePatient> groupes) {
+        auto b = std::make_shared<Liste::Bloc>();
+        b->elements = std::move(groupes);
+        return Liste::BlocPartage(std::move(b));
+    };
+    const auto ancres = bloc({groupe(patient(1, u"Alpha"_qs, u"a"_qs, le(1980, 1, 1)), anneeAncre(100)),
+                              groupe(patient(2, u"Bravo"_qs, u"b"_qs), {devis(1, le(2025, 3, 1))})});
+    const auto autres = bloc({groupe(patient(3, u"Charlie"_qs, u"c"_qs, le(1980, 1, 1)), {devis(2, le(2022, 1, 1))}),
+                              groupe(patient(4, u"Delta"_qs, u"d"_qs, le(1980, 1, 1), std::nullopt))});
+    const auto modifie = bloc({groupe(patient(3, u"Charlie"_qs, u"c"_qs), {devis(2, le(2024, 1, 1))}),
+                               groupe(patient(4, u"Delta"_qs, u"d"_qs, le(1980, 1, 1), std::nullopt))});
+    const CriteresFiches tous{true, true, true};
+    const Liste avant = Liste::depuisBlocs({ancres, autres});
+    EXPECT_EQ(resume(entreesFichesIncompletes(avant, tous)), (std::vector<Attendu>{{2, 0}, {2, 2, 1}, {4, 1}}));
+    const Liste apres = Liste::depuisBlocs({ancres, modifie});
+    const std::vector<Attendu> attendus{{2, 0}, {3, 0}, {4, 1}};
+    EXPECT_EQ(resume(entreesFichesIncompletes(apres, tous)), attendus);
+    EXPECT_EQ(resume(entreesFichesIncompletes(Liste(apres.toList()), tous)), attendus);
+    // And back: the shared block's quote is flagged again.
+    EXPECT_EQ(resume(entreesFichesIncompletes(Liste::depuisBlocs({ancres, autres}), tous)),
+              (std::vector<Attendu>{{2, 0}, {2, 2, 1}, {4, 1}}));
+}
+
 TEST(FichesIncompletes, CleEnMinusculesSansPliageDesAccents) {
     EntreeFiche e{patient(1, u"ÉLOI"_qs, u"Zoé"_qs), Manque::dateNaissance, {}};
     EXPECT_EQ(e.cle(), u"éloi zoé"_qs);
