@@ -55,7 +55,29 @@ Donnees charger(const ParametresCabinet& parametres, QTemporaryDir& dossier) {
 struct Analyse {
     std::string nom;
     std::function<qint64(const Donnees&)> travail;  // answers something so nothing is optimised away
+    // For an analysis that keeps what it works out with the blocks: each run reads blocks made
+    // anew, as after a full read, so that a run does not find what the one before it kept.
+    bool blocsNeufs = false;
 };
+
+// The same elements in blocks made anew, with nothing derived from them yet.
+template <typename T>
+ListePartagee<T> blocsNeufs(const ListePartagee<T>& liste) {
+    std::vector<typename ListePartagee<T>::BlocPartage> blocs;
+    for (const auto& b : liste.blocs()) {
+        auto neuf = std::make_shared<typename ListePartagee<T>::Bloc>();
+        neuf->elements = b->elements;
+        blocs.push_back(std::move(neuf));
+    }
+    return ListePartagee<T>::depuisBlocs(std::move(blocs));
+}
+
+Donnees blocsNeufs(const Donnees& d) {
+    Donnees r = d;
+    r.lignes = blocsNeufs(d.lignes);
+    r.groupes = blocsNeufs(d.groupes);
+    return r;
+}
 
 std::vector<Analyse> analyses(const QDateTime& maintenant) {
     const QStringList ages = {"-30", "30-50", "50-70", "70+"};
@@ -83,9 +105,9 @@ std::vector<Analyse> analyses(const QDateTime& maintenant) {
          }},
         {"agregerRecap", [](const Donnees& d) { return agregerRecap(d.lignes).total.nbDevis; }},
         {"calculerStatsProvenance", [](const Donnees& d) { return calculerStatsProvenance(d.groupes).nbPatients; }},
-        {"devisDatesAberrantes", [](const Donnees& d) { return qint64(devisDatesAberrantes(d.lignes).size()); }},
+        {"devisDatesAberrantes", [](const Donnees& d) { return qint64(devisDatesAberrantes(d.lignes).size()); }, true},
         {"devisDatesAberrantesDesGroupes",
-         [](const Donnees& d) { return qint64(devisDatesAberrantesDesGroupes(d.groupes).size()); }},
+         [](const Donnees& d) { return qint64(devisDatesAberrantesDesGroupes(d.groupes).size()); }, true},
         {"bilanPaiement (chaque devis suivi)",
          [=](const Donnees& d) {
              qint64 reste = 0;
@@ -115,12 +137,18 @@ void mesurer(const Donnees& un, const Donnees& deux, const QDateTime& maintenant
              std::vector<double>& msDeux) {
     volatile qint64 puits = 0;
     for (const Analyse& a : analyses(maintenant)) {
-        const double essai = meilleurMs(1, [&] { puits = puits + a.travail(deux); });
+        // One run: its data made ready first, outside the time.
+        auto run = [&](const Donnees& d) {
+            if (!a.blocsNeufs) return meilleurMs(1, [&] { puits = puits + a.travail(d); });
+            const Donnees neuves = blocsNeufs(d);
+            return meilleurMs(1, [&] { puits = puits + a.travail(neuves); });
+        };
+        const double essai = run(deux);
         const int repetitions = std::max(fois, int(std::min(200.0, 300.0 / std::max(essai, 0.01))));
         double a1 = 1e300, a2 = 1e300;
         for (int r = 0; r < repetitions; ++r) {
-            a1 = std::min(a1, meilleurMs(1, [&] { puits = puits + a.travail(un); }));
-            a2 = std::min(a2, meilleurMs(1, [&] { puits = puits + a.travail(deux); }));
+            a1 = std::min(a1, run(un));
+            a2 = std::min(a2, run(deux));
         }
         msUn.push_back(a1);
         msDeux.push_back(a2);

@@ -229,3 +229,74 @@ TEST(CalculerStats, ActesCommeDecoderActes) {
     EXPECT_EQ(s.parActe[0].acte, QStringLiteral("Couronne"));  // 2, first met before Bridge's 2
     EXPECT_EQ(s.parActe[1].acte, QStringLiteral("Bridge"));
 }
+
+namespace {
+
+void attendreMemes(const StatsTableau& s, const StatsTableau& a, const char* cas) {
+    SCOPED_TRACE(cas);
+    EXPECT_EQ(s.nbDevis, a.nbDevis);
+    EXPECT_EQ(s.totalPropose, a.totalPropose);
+    EXPECT_EQ(s.totalAccepte, a.totalAccepte);
+    EXPECT_EQ(s.tauxAcceptation, a.tauxAcceptation);
+    EXPECT_EQ(s.tauxMontant, a.tauxMontant);
+    EXPECT_EQ(s.delaiMedian, a.delaiMedian);
+    EXPECT_EQ(std::tie(s.nbEnAttente, s.nbAcceptes, s.nbPartiels, s.nbRefuses),
+              std::tie(a.nbEnAttente, a.nbAcceptes, a.nbPartiels, a.nbRefuses));
+    EXPECT_EQ(s.proposesParTranche, a.proposesParTranche);
+    EXPECT_EQ(s.acceptesParTranche, a.acceptesParTranche);
+    EXPECT_EQ(s.refusesParTranche, a.refusesParTranche);
+    ASSERT_EQ(s.parMois.size(), a.parMois.size());
+    for (size_t i = 0; i < s.parMois.size(); ++i)
+        EXPECT_EQ(std::tie(s.parMois[i].mois, s.parMois[i].propose, s.parMois[i].accepte),
+                  std::tie(a.parMois[i].mois, a.parMois[i].propose, a.parMois[i].accepte));
+    ASSERT_EQ(s.parActe.size(), a.parActe.size());
+    for (size_t i = 0; i < s.parActe.size(); ++i)
+        EXPECT_EQ(std::tie(s.parActe[i].acte, s.parActe[i].nb), std::tie(a.parActe[i].acte, a.parActe[i].nb));
+}
+
+// Over lines in blocks, the statistics of the kept positions are those of the same quotes in one
+// walk: blocks kept whole, in part or not at all, blocks shared with an earlier list, acts first
+// met in a later block, and amounts whose sums saturate or go below zero.
+TEST(CalculerStats, SurDesBlocsCommeEnUneFois) {
+    using Liste = ListePartagee<LigneDevis>;
+    const qint64 max = std::numeric_limits<qint64>::max();
+    auto bloc = [](QList<Devis> devis) {
+        auto b = std::make_shared<Liste::Bloc>();
+        for (const Devis& d : devis) b->elements.append(test::ligne(d));
+        return Liste::BlocPartage(std::move(b));
+    };
+    auto d = [](int mois, qint64 montant, std::optional<qint64> accepte, const char* actes) {
+        return Devis{.dateRdv = le(2025, mois, 10), .montantDevis = montant, .actes = QString::fromUtf8(actes),
+                     .dateAccord = accepte ? std::optional(le(2025, mois, 12 + mois)) : std::nullopt,
+                     .montantAccepte = accepte};
+    };
+    const auto a = bloc({d(1, 1000, 1000, "Couronne"), d(2, 250000, 0, "Bridge;Couronne"), d(2, 99, std::nullopt, "")});
+    const auto b = bloc({d(3, 500000, 200000, "Implant;Bridge"), d(1, 1200, 1200, "Détartrage")});
+    const auto c = bloc({d(4, 3000, std::nullopt, "Implant;Implant"), d(5, 7000, 7000, "Inlay")});
+    const auto grand = bloc({d(6, max, max, "Couronne"), d(6, max, max, "")});
+    const auto negatif = bloc({d(7, max, max, "Inlay"), d(7, -5, std::nullopt, "")});
+    struct Cas {
+        const char* nom;
+        Liste lignes;
+        std::vector<qsizetype> ordre;
+    };
+    const std::vector<Cas> cas = {
+        {"tous", Liste::depuisBlocs({a, b, c}), {0, 1, 2, 3, 4, 5, 6}},
+        {"en partie", Liste::depuisBlocs({a, b, c}), {1, 3, 4, 6}},
+        {"un bloc vide", Liste::depuisBlocs({a, b, c}), {0, 1, 2, 5, 6}},
+        {"aucun", Liste::depuisBlocs({a, b, c}), {}},
+        {"bloc partage", Liste::depuisBlocs({bloc({d(1, 5, 5, "Inlay")}), b, c}), {0, 1, 2, 3, 4}},
+        {"sommes au plafond", Liste::depuisBlocs({a, grand, c}), {0, 1, 2, 3, 4, 5, 6}},
+        {"montant negatif", Liste::depuisBlocs({grand, negatif}), {0, 1, 2, 3}},
+        {"dans un autre ordre", Liste::depuisBlocs({a, b, c}), {6, 5, 4, 3, 2, 1, 0}},
+        {"deux fois la meme", Liste::depuisBlocs({a, b, c}), {0, 0, 2, 3, 4}},
+    };
+    for (const Cas& x : cas) {
+        QList<Devis> gardes;
+        for (const qsizetype i : x.ordre) gardes.append(x.lignes.at(i).devis);
+        attendreMemes(calculerStats(x.lignes, x.ordre), calculerStats(gardes), x.nom);
+        attendreMemes(calculerStats(x.lignes, x.ordre), calculerStats(gardes), x.nom);  // once kept
+    }
+}
+
+}  // namespace

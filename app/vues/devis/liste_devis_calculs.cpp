@@ -98,15 +98,32 @@ std::vector<ClesLigneDevis> indexerLignes(const ListePartagee<LigneDevis>& ligne
 std::vector<ClesLigneDevis> indexerLignes(const ListePartagee<LigneDevis>& lignes, const ListePartagee<LigneDevis>& avant,
                                           const std::vector<ClesLigneDevis>& clesAvant) {
     if (qsizetype(clesAvant.size()) != avant.size()) return indexerLignes(lignes);
+    // A block both deliveries share holds the same lines: its keys are taken whole, without
+    // reading its records. Only the rebuilt blocks' lines are compared one by one.
+    QHash<const void*, qsizetype> debutsAvant;
+    qsizetype debut = 0;
+    for (const auto& b : avant.blocs()) {
+        debutsAvant.insert(b.get(), debut);
+        debut += b->elements.size();
+    }
     std::vector<ClesLigneDevis> cles;
     cles.reserve(std::size_t(lignes.size()));
     IndexeurLignes indexeur;
     qsizetype j = 0;
-    for (const LigneDevis& l : lignes) {
-        while (j < avant.size() && avant[j].devis.id < l.devis.id) ++j;
-        const bool meme = j < avant.size() && avant[j].devis.id == l.devis.id && avant[j].devis == l.devis &&
-                          avant[j].patient == l.patient;
-        cles.push_back(meme ? clesAvant[std::size_t(j)] : indexeur.cles(l));
+    for (const auto& b : lignes.blocs()) {
+        const auto partage = debutsAvant.constFind(b.get());
+        if (partage != debutsAvant.cend()) {
+            const auto premiere = clesAvant.begin() + *partage;
+            cles.insert(cles.end(), premiere, premiere + b->elements.size());
+            j = *partage + b->elements.size();
+            continue;
+        }
+        for (const LigneDevis& l : b->elements) {
+            while (j < avant.size() && avant[j].devis.id < l.devis.id) ++j;
+            const bool meme = j < avant.size() && avant[j].devis.id == l.devis.id && avant[j].devis == l.devis &&
+                              avant[j].patient == l.patient;
+            cles.push_back(meme ? clesAvant[std::size_t(j)] : indexeur.cles(l));
+        }
     }
     return cles;
 }

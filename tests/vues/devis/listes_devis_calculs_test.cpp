@@ -224,6 +224,33 @@ TEST(TriListeDevis, ClesReprisesDeLaLivraisonPrecedente) {
     EXPECT_EQ(indexerLignes(apres, avant, {}), indexerLignes(apres));  // keys of another list: all anew
 }
 
+// Over deliveries made of blocks, the blocks both share keep their keys whole: a rebuilt, a
+// dropped and a new block still give the keys of a fresh indexing.
+TEST(TriListeDevis, ClesDesBlocsPartages) {
+    using Liste = ListePartagee<LigneDevis>;
+    auto bloc = [](QList<LigneDevis> lignes) {
+        auto b = std::make_shared<Liste::Bloc>();
+        b->elements = std::move(lignes);
+        return Liste::BlocPartage(std::move(b));
+    };
+    const QList<LigneDevis> jeu = jeuTri();  // ids in ascending order
+    ASSERT_GE(jeu.size(), 5);
+    auto decale = [&](qint64 de) {
+        QList<LigneDevis> l = jeu;
+        for (LigneDevis& x : l) x.devis.id += de;
+        return l;
+    };
+    const auto a = bloc(jeu), b = bloc(decale(100)), c = bloc(decale(200));
+    const Liste avant = Liste::depuisBlocs({a, b, c});
+    const auto clesAvant = indexerLignes(avant);
+    QList<LigneDevis> modifiees = decale(100);
+    modifiees[2].patient.nom = QStringLiteral("Zorro");
+    modifiees.removeAt(4);
+    for (const Liste& apres : {Liste::depuisBlocs({a, bloc(modifiees), c}), Liste::depuisBlocs({a, c}),
+                               Liste::depuisBlocs({a, b, bloc(decale(150)), c}), Liste::depuisBlocs({c})})
+        EXPECT_EQ(indexerLignes(apres, avant, clesAvant), indexerLignes(apres));
+}
+
 // The lines of one patient share its name keys, yet each line keys its own record: a line whose
 // patient carries another name than its other lines (a rename read in between) keys that name.
 TEST(TriListeDevis, ClesDuNomParPatientEtParLigne) {
