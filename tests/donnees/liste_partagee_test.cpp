@@ -1,6 +1,7 @@
 // What a reader derives from a block is made once per block and follows the block into every list
 // that shares it.
 #include "donnees/liste_partagee.h"
+#include "commun/blocs_test.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,7 @@ namespace {
 
 using Liste = ListePartagee<int>;
 
-Liste::BlocPartage bloc(QList<int> elements) {
-    auto b = std::make_shared<Liste::Bloc>();
-    b->elements = std::move(elements);
-    return b;
-}
+using test::bloc;
 
 struct Somme {
     int valeur;

@@ -1,5 +1,6 @@
 #include "services/analyse.h"
 
+#include "commun/blocs_test.h"
 #include "lignes_test.h"
 
 #include <gtest/gtest.h>
@@ -260,10 +261,10 @@ void attendreMemes(const StatsTableau& s, const StatsTableau& a, const char* cas
 TEST(CalculerStats, SurDesBlocsCommeEnUneFois) {
     using Liste = ListePartagee<LigneDevis>;
     const qint64 max = std::numeric_limits<qint64>::max();
-    auto bloc = [](QList<Devis> devis) {
-        auto b = std::make_shared<Liste::Bloc>();
-        for (const Devis& d : devis) b->elements.append(test::ligne(d));
-        return Liste::BlocPartage(std::move(b));
+    auto bloc = [](const QList<Devis>& devis) {
+        QList<LigneDevis> lignes;
+        for (const Devis& d : devis) lignes.append(test::ligne(d));
+        return test::bloc(std::move(lignes));
     };
     auto d = [](int mois, qint64 montant, std::optional<qint64> accepte, const char* actes) {
         return Devis{.dateRdv = le(2025, mois, 10), .montantDevis = montant, .actes = QString::fromUtf8(actes),

@@ -1,5 +1,6 @@
 #include "services/dates_aberrantes.h"
 
+#include "commun/blocs_test.h"
 #include "lignes_test.h"
 
 #include <gtest/gtest.h>
@@ -73,11 +74,7 @@ TEST(DevisDatesAberrantes, LesDevisValidesComptentDansLesAnnees) {
 // practice's, not a block's, and the flagged quotes come in the list's order.
 TEST(DevisDatesAberrantes, SurPlusieursBlocsCommeSurUnSeul) {
     using Liste = ListePartagee<LigneDevis>;
-    auto bloc = [](QList<LigneDevis> lignes) {
-        auto b = std::make_shared<Liste::Bloc>();
-        b->elements = std::move(lignes);
-        return Liste::BlocPartage(std::move(b));
-    };
+    using test::bloc;
     QList<LigneDevis> a, b, c;
     ajouter(a, 2024, 1, 100);
     ajouter(a, 2020, 10);

@@ -3,6 +3,7 @@
 #include "l10n/catalogue.h"
 #include "services/analyse.h"
 #include "vues/devis/liste_devis_calculs.h"
+#include "commun/blocs_test.h"
 
 #include <gtest/gtest.h>
 
@@ -228,11 +229,7 @@ TEST(TriListeDevis, ClesReprisesDeLaLivraisonPrecedente) {
 // dropped and a new block still give the keys of a fresh indexing.
 TEST(TriListeDevis, ClesDesBlocsPartages) {
     using Liste = ListePartagee<LigneDevis>;
-    auto bloc = [](QList<LigneDevis> lignes) {
-        auto b = std::make_shared<Liste::Bloc>();
-        b->elements = std::move(lignes);
-        return Liste::BlocPartage(std::move(b));
-    };
+    using test::bloc;
     const QList<LigneDevis> jeu = jeuTri();  // ids in ascending order
     ASSERT_GE(jeu.size(), 5);
     auto decale = [&](qint64 de) {

@@ -6,6 +6,7 @@
 #include "vues/suivi/fiches_incompletes_calculs.h"
 #include "vues/suivi/nouveaux_patients_calculs.h"
 #include "vues/suivi/relance_adresses_calculs.h"
+#include "commun/blocs_test.h"
 
 #include <gtest/gtest.h>
 
@@ -217,11 +218,7 @@ TEST(FichesIncompletes, SansAnneeDePlusDeQuinzeDevisRienASignaler) {
 // the run of years, which clears a quote of another, shared block.
 TEST(FichesIncompletes, ApresUneLivraisonCommeUneLectureComplete) {
     using Liste = ListePartagee<GroupePatient>;
-    auto bloc = [](QList<GroupePatient> groupes) {
-        auto b = std::make_shared<Liste::Bloc>();
-        b->elements = std::move(groupes);
-        return Liste::BlocPartage(std::move(b));
-    };
+    using test::bloc;
     const auto ancres = bloc({groupe(patient(1, u"Alpha"_qs, u"a"_qs, le(1980, 1, 1)), anneeAncre(100)),
                               groupe(patient(2, u"Bravo"_qs, u"b"_qs), {devis(1, le(2025, 3, 1))})});
     const auto autres = bloc({groupe(patient(3, u"Charlie"_qs, u"c"_qs, le(1980, 1, 1)), {devis(2, le(2022, 1, 1))}),
