@@ -37,26 +37,51 @@ qint64 instantTri(const Devis& d) {
 
 bool estDate(const Devis& d) { return d.dateRdv && d.dateRdv->isValid(); }
 
+// Of one block of groups: each patient's display name and sort key, made once per block so that a
+// rebuild after a save builds the names of the rebuilt block only.
+struct NomsDuBloc {
+    struct Nom {
+        QString libelle;  // nomAffiche
+        QString cle;      // the same in lower case
+    };
+    std::vector<Nom> noms;  // one per group, in the block's order
+};
+
+NomsDuBloc nomsDuBloc(const QList<GroupePatient>& groupes) {
+    NomsDuBloc r;
+    r.noms.reserve(size_t(groupes.size()));
+    for (const GroupePatient& g : groupes) {
+        QString libelle = nomAffiche(g.patient);
+        QString cle = libelle.toLower();
+        r.noms.push_back({std::move(libelle), std::move(cle)});
+    }
+    return r;
+}
+
 }  // namespace
 
 QList<EntreePatients> entreesParPatient(const ListePartagee<GroupePatient>& groupes, const QString& texteRecherche) {
     const QString requete = requeteRecherche(texteRecherche);
 
     struct Cle {
-        QString cle;
+        const NomsDuBloc::Nom* nom;
         const GroupePatient* groupe;
     };
     std::vector<Cle> patients;
     patients.reserve(std::size_t(groupes.size()));
     qsizetype lignes = 0;
-    for (const GroupePatient& g : groupes) {
-        if (!correspondRecherche(g.patient, requete)) continue;
-        patients.push_back({nomAffiche(g.patient).toLower(), &g});
-        lignes += 1 + qMax<qsizetype>(1, g.devis.size());
+    for (const auto& bloc : groupes.blocs()) {
+        const NomsDuBloc& noms = bloc->derive<NomsDuBloc>(nomsDuBloc);
+        for (qsizetype i = 0; i < bloc->elements.size(); ++i) {
+            const GroupePatient& g = bloc->elements[i];
+            if (!correspondRecherche(g.patient, requete)) continue;
+            patients.push_back({&noms.noms[size_t(i)], &g});
+            lignes += 1 + qMax<qsizetype>(1, g.devis.size());
+        }
     }
     // Code unit by code unit: accents are not folded here, so "é" sorts after "z".
     std::stable_sort(patients.begin(), patients.end(),
-                     [](const Cle& a, const Cle& b) { return QString::compare(a.cle, b.cle) < 0; });
+                     [](const Cle& a, const Cle& b) { return QString::compare(a.nom->cle, b.nom->cle) < 0; });
 
     QList<EntreePatients> entrees;
     entrees.reserve(lignes);
@@ -66,7 +91,7 @@ QList<EntreePatients> entreesParPatient(const ListePartagee<GroupePatient>& grou
         const qint64 nombre = g.devis.size();
         EntreePatients entete;
         entete.genre = GenreEntree::entete;
-        entete.libelle = nomAffiche(g.patient);
+        entete.libelle = c.nom->libelle;
         entete.nombre = nombre;
         entete.patient = &g.patient;
         entrees.append(std::move(entete));

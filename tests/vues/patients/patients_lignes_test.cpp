@@ -2,6 +2,8 @@
 // ordering and the day labels, from delivered lists built by hand.
 #include "vues/patients/liste_patients_lignes.h"
 
+#include "commun/blocs_test.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -150,6 +152,24 @@ TEST(EntreesParPatient, LaRechercheFiltreLesPatients) {
     EXPECT_EQ(decrire(entreesParPatient(groupes, u"dur"_qs)),
               (QStringList{u"# Durand Paul (0)"_qs, u"vide"_qs, u"# Martin Durandal (0)"_qs, u"vide"_qs}));
     EXPECT_TRUE(entreesParPatient(groupes, u"x"_qs).isEmpty());
+}
+
+// A re-delivery that rebuilt one block: the renamed patient takes its new name and place, the
+// patients of the shared blocks keep theirs, and the search still reads every block.
+TEST(EntreesParPatient, ApresUneLivraisonQuiPartageDesBlocs) {
+    using Liste = ListePartagee<GroupePatient>;
+    const auto a = test::bloc({groupe(1, u"Martin"_qs, u"Luc"_qs, {{10, le(2024, 1, 1)}}), groupe(2, u"Durand"_qs, u"Paul"_qs)});
+    const auto b = test::bloc({groupe(3, u"Petit"_qs, u"Anne"_qs)});
+    const Liste avant = Liste::depuisBlocs({a, b});
+    EXPECT_EQ(decrire(entreesParPatient(avant, QString())),
+              (QStringList{u"# Durand Paul (0)"_qs, u"vide"_qs, u"# Martin Luc (1)"_qs, u"devis 10"_qs, u"# Petit Anne (0)"_qs,
+                           u"vide"_qs}));
+    const Liste apres = Liste::depuisBlocs({a, test::bloc({groupe(3, u"Aubert"_qs, u"Anne"_qs)})});
+    const QStringList attendu{u"# Aubert Anne (0)"_qs, u"vide"_qs, u"# Durand Paul (0)"_qs, u"vide"_qs,
+                              u"# Martin Luc (1)"_qs, u"devis 10"_qs};
+    EXPECT_EQ(decrire(entreesParPatient(apres, QString())), attendu);
+    EXPECT_EQ(decrire(entreesParPatient(Liste(apres.toList()), QString())), attendu);
+    EXPECT_EQ(decrire(entreesParPatient(apres, u"au"_qs)), (QStringList{u"# Aubert Anne (0)"_qs, u"vide"_qs}));
 }
 
 TEST(NomAffiche, NomEspacePrenomTelsQueStockes) {
