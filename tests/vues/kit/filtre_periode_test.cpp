@@ -70,6 +70,27 @@ INSTANTIATE_TEST_SUITE_P(
                    dateLocale(2024, 3, 31, 23, 0), false}),
     test_vues::ParNom{});
 
+// The period's test on the records' dates, read as instants, is the interval's own on every edge:
+// bounds with milliseconds (a period that ends now), invalid bounds and dates, missing dates.
+TEST(PeriodeGarde, CommeLIntervalleAuxBornes) {
+    const QDateTime borne = dateLocale(2024, 3, 15, 10, 0, 0).addMSecs(500);
+    const std::vector<Intervalle> intervalles = {
+        {borne, std::nullopt}, {std::nullopt, borne}, {borne, borne.addSecs(60)}, {QDateTime(), std::nullopt},
+        {std::nullopt, QDateTime()}, {QDateTime(), borne}, {std::nullopt, std::nullopt}};
+    const std::vector<std::optional<DateHeure>> dates = {
+        std::nullopt, DateHeure(), DateHeure(borne.addMSecs(-500)), DateHeure(borne.addMSecs(500)),
+        DateHeure(borne.addSecs(-3600)), DateHeure(borne.addSecs(3600))};
+    for (size_t i = 0; i < intervalles.size(); ++i)
+        for (size_t d = 0; d < dates.size(); ++d) {
+            LigneDevis l;
+            l.devis.dateRdv = dates[d];
+            const std::optional<QDateTime> q = dates[d] ? std::optional(dates[d]->versQDateTime()) : std::nullopt;
+            const qsizetype attendu = intervalles[i].contient(q) ? 1 : 0;
+            EXPECT_EQ(devisDansIntervalle({l}, intervalles[i]).size(), attendu) << i << " " << d;
+            EXPECT_EQ(lignesDansIntervalle({l}, intervalles[i]).size(), attendu) << i << " " << d;
+        }
+}
+
 TEST(PeriodeEtat, UnePuceGardeLesDatesPersonnalisees) {
     EtatPeriode e = definirFinPeriode(definirDebutPeriode(choisirPeriode({}, Periode::personnalise), k1Mars), k10Mars);
     e = choisirPeriode(e, Periode::anneeEnCours);
