@@ -60,19 +60,7 @@ struct Analyse {
     bool blocsNeufs = false;
 };
 
-// The same elements in blocks made anew, with nothing derived from them yet.
-template <typename T>
-ListePartagee<T> blocsNeufs(const ListePartagee<T>& liste) {
-    std::vector<typename ListePartagee<T>::BlocPartage> blocs;
-    for (const auto& b : liste.blocs()) {
-        auto neuf = std::make_shared<typename ListePartagee<T>::Bloc>();
-        neuf->elements = b->elements;
-        blocs.push_back(std::move(neuf));
-    }
-    return ListePartagee<T>::depuisBlocs(std::move(blocs));
-}
-
-Donnees blocsNeufs(const Donnees& d) {
+Donnees donneesNeuves(const Donnees& d) {
     Donnees r = d;
     r.lignes = blocsNeufs(d.lignes);
     r.groupes = blocsNeufs(d.groupes);
@@ -140,7 +128,7 @@ void mesurer(const Donnees& un, const Donnees& deux, const QDateTime& maintenant
         // One run: its data made ready first, outside the time.
         auto run = [&](const Donnees& d) {
             if (!a.blocsNeufs) return meilleurMs(1, [&] { puits = puits + a.travail(d); });
-            const Donnees neuves = blocsNeufs(d);
+            const Donnees neuves = donneesNeuves(d);
             return meilleurMs(1, [&] { puits = puits + a.travail(neuves); });
         };
         const double essai = run(deux);

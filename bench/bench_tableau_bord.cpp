@@ -111,13 +111,14 @@ int main(int argc, char** argv) {
     std::vector<double> filtre[2], stats[2], synthese[2], pilotage[2];
     for (int i = 0; i < fois; ++i)
         for (int k = 0; k < 2; ++k) {
-            const ListePartagee<LigneDevis>& l = (k == 0 ? a : b)->derniere->valeur();
+            // As after a full read: nothing kept beside the blocks yet.
+            const ListePartagee<LigneDevis> l = blocsNeufs((k == 0 ? a : b)->derniere->valeur());
             QElapsedTimer c;
             c.start();
-            const QList<const Devis*> d = devisDansIntervalle(l, intervallePeriode({}, maintenant()));
+            const std::vector<qsizetype> d = positionsDansIntervalle(l, intervallePeriode({}, maintenant()));
             filtre[k].push_back(ms(c));
             c.restart();
-            const StatsTableau st = calculerStats(d);
+            const StatsTableau st = calculerStats(l, d);
             stats[k].push_back(ms(c));
             c.restart();
             const DonneesSynthese sy = donneesSynthese(l, maintenant());

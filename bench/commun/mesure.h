@@ -59,6 +59,20 @@ struct ListeLivreeDe<T> {
 template <typename T>
 using ListeLivree = typename ListeLivreeDe<T>::type;
 
+// The same elements in blocks made anew, with nothing derived from them yet, as after a full read:
+// a run of an analysis that keeps what it works out beside the blocks does not find what the run
+// before it kept.
+template <typename T>
+ListePartagee<T> blocsNeufs(const ListePartagee<T>& liste) {
+    std::vector<typename ListePartagee<T>::BlocPartage> blocs;
+    for (const auto& b : liste.blocs()) {
+        auto neuf = std::make_shared<typename ListePartagee<T>::Bloc>();
+        neuf->elements = b->elements;
+        blocs.push_back(std::move(neuf));
+    }
+    return ListePartagee<T>::depuisBlocs(std::move(blocs));
+}
+
 // The first list a live query delivers (empty after a failure, which is printed), the query then
 // stopped: `abonner` subscribes with the callback it is given.
 template <typename T, typename Abonner>

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <optional>
+#include <vector>
 
 // Kept by each screen for as long as it lives, never saved. The custom dates outlive a change of
 // period: they are shown and applied again whenever `personnalise` is chosen again.
@@ -35,10 +36,10 @@ bool datesPeriodeVisibles(const EtatPeriode& etat);
 // The interval of the state at `maintenant` (the custom days at 00:00).
 Intervalle intervallePeriode(const EtatPeriode& etat, const QDateTime& maintenant);
 
-// The quotes of `lignes` whose appointment the interval contains, in the order given, pointing into
-// `lignes` (valid while they are kept): a copy of a large practice's records cost more than the
-// statistics read from them.
-QList<const Devis*> devisDansIntervalle(const ListePartagee<LigneDevis>& lignes, const Intervalle& intervalle);
+// The positions in `lignes` of the quotes whose appointment the interval contains, ascending. A
+// block whose dates all lie inside or all outside is answered from its earliest and latest dates,
+// kept beside it, without reading its records.
+std::vector<qsizetype> positionsDansIntervalle(const ListePartagee<LigneDevis>& lignes, const Intervalle& intervalle);
 // The lines whose quote's appointment the interval contains, in the order given.
 ListePartagee<LigneDevis> lignesDansIntervalle(const ListePartagee<LigneDevis>& lignes, const Intervalle& intervalle);
 

@@ -359,7 +359,7 @@ DonneesProvenance donneesProvenance(const StatsProvenance& s, const AppLocalizat
 
 FiguresTableauBord calculerTableauBord(const DemandeTableauBord& d) {
     FiguresTableauBord f;
-    f.stats = calculerStats(devisDansIntervalle(d.lignes, d.intervalle));
+    f.stats = calculerStats(d.lignes, positionsDansIntervalle(d.lignes, d.intervalle));
     if (d.synthese) f.synthese = donneesSynthese(d.lignes, d.maintenant);
     return f;
 }

@@ -4,6 +4,8 @@
 
 #include "vues/kit/filtre_periode.h"
 
+#include "commun/blocs_test.h"
+
 #include <QCalendarWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -31,7 +33,7 @@ TEST_P(PeriodeGarde, GardeOuEcarteLeDevis) {
     l.devis.id = 7;
     l.devis.dateRdv = c.rdv;
     const Intervalle i = intervallePeriode(c.etat, c.maintenant);
-    EXPECT_EQ(devisDansIntervalle({l}, i).size(), c.garde ? 1 : 0);
+    EXPECT_EQ(positionsDansIntervalle({l}, i).size(), c.garde ? 1u : 0u);
     EXPECT_EQ(lignesDansIntervalle({l}, i).size(), c.garde ? 1 : 0);
 }
 
@@ -86,9 +88,38 @@ TEST(PeriodeGarde, CommeLIntervalleAuxBornes) {
             l.devis.dateRdv = dates[d];
             const std::optional<QDateTime> q = dates[d] ? std::optional(dates[d]->versQDateTime()) : std::nullopt;
             const qsizetype attendu = intervalles[i].contient(q) ? 1 : 0;
-            EXPECT_EQ(devisDansIntervalle({l}, intervalles[i]).size(), attendu) << i << " " << d;
+            EXPECT_EQ(qsizetype(positionsDansIntervalle({l}, intervalles[i]).size()), attendu) << i << " " << d;
             EXPECT_EQ(lignesDansIntervalle({l}, intervalles[i]).size(), attendu) << i << " " << d;
         }
+}
+
+// Over blocks, the positions are those of the lines one by one: blocks wholly inside, wholly
+// outside, across a bound, with a missing or an invalid date.
+TEST(PeriodeGarde, PositionsSurDesBlocs) {
+    auto lignes = [](std::initializer_list<std::optional<DateHeure>> dates) {
+        QList<LigneDevis> r;
+        for (const auto& d : dates) {
+            LigneDevis l;
+            l.devis.dateRdv = d;
+            r.append(l);
+        }
+        return test::bloc(std::move(r));
+    };
+    auto jour = [](int j) { return std::optional<DateHeure>(DateHeure(dateLocale(2024, 3, j, 12, 0))); };
+    const auto liste = ListePartagee<LigneDevis>::depuisBlocs(
+        {lignes({jour(1), jour(2)}), lignes({jour(5), jour(6), jour(7)}), lignes({jour(9), std::nullopt, jour(12)}),
+         lignes({jour(20), DateHeure()}), lignes({jour(25), jour(28)})});
+    for (const Intervalle& i : std::vector<Intervalle>{
+             {}, {dateLocale(2024, 3, 5), dateLocale(2024, 3, 10)}, {dateLocale(2024, 3, 3), std::nullopt},
+             {std::nullopt, dateLocale(2024, 3, 20, 12, 0)}, {dateLocale(2024, 4, 1), std::nullopt}}) {
+        std::vector<qsizetype> attendues;
+        for (qsizetype p = 0; p < liste.size(); ++p) {
+            const auto& d = liste.at(p).devis.dateRdv;
+            if (i.contient(d ? std::optional(d->versQDateTime()) : std::nullopt)) attendues.push_back(p);
+        }
+        EXPECT_EQ(positionsDansIntervalle(liste, i), attendues);
+        EXPECT_EQ(positionsDansIntervalle(liste, i), attendues);  // the blocks' dates once kept
+    }
 }
 
 TEST(PeriodeEtat, UnePuceGardeLesDatesPersonnalisees) {
