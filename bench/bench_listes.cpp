@@ -75,7 +75,9 @@ int main(int argc, char** argv) {
     for (const Cas& c : cas) {
         std::vector<qsizetype> ordre;
         const double tri = medianeMs(fois, [&] { ordre = appliquerListeDevis(cles, c.preset, c.filtres, c.tri, maintenant); });
-        const double stats = medianeMs(fois, [&] { calculerStats(*lignes, ordre); });
+        // Over blocks made anew, as after a full read: not what a block kept from the run before.
+        const double stats = medianeMsPrepare(fois, [&] { return blocsNeufs(*lignes); },
+                                              [&](const ListePartagee<LigneDevis>& l) { calculerStats(l, ordre); });
         std::printf("    %-40s %6zu lignes %8.2f ms + %8.2f ms\n", c.nom, ordre.size(), tri, stats);
     }
 

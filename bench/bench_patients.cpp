@@ -75,9 +75,11 @@ int main(int argc, char** argv) {
     t.requete = requetes;
     std::vector<double> lignesSeules;
     for (int i = 0; i < fois; ++i) {
+        // The lines alone over blocks made anew, as after a full read.
+        const ListePartagee<GroupePatient> neuves = blocsNeufs(derniere->valeur());
         QElapsedTimer c;
         c.start();
-        const auto e = entreesParPatient(derniere->valeur(), QString());
+        const auto e = entreesParPatient(neuves, QString());
         lignesSeules.push_back(ms(c));
         c.restart();
         // The lines are computed off the interface thread: until they are shown.

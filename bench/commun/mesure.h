@@ -3,6 +3,7 @@
 
 #include "donnees/base_de_donnees.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -26,6 +27,20 @@ double mediane(std::vector<double> durees);
 double meilleurMs(int fois, const std::function<void()>& travail);
 // Runs `fois` times; answers the median duration in milliseconds.
 double medianeMs(int fois, const std::function<void()>& travail);
+
+// Same, with `preparer()` run before each run, outside the time: what the run reads.
+template <typename Preparer, typename Travail>
+double medianeMsPrepare(int fois, Preparer&& preparer, Travail&& travail) {
+    std::vector<double> durees;
+    for (int i = 0; i < fois; ++i) {
+        auto donnees = preparer();
+        QElapsedTimer t;
+        t.start();
+        travail(donnees);
+        durees.push_back(ms(t));
+    }
+    return mediane(std::move(durees));
+}
 
 // Peak resident memory of the process so far (VmHWM), in megabytes; -1 when unknown.
 double picMemoireMo();
