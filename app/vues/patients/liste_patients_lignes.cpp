@@ -37,23 +37,30 @@ qint64 instantTri(const Devis& d) {
 
 bool estDate(const Devis& d) { return d.dateRdv && d.dateRdv->isValid(); }
 
-// Of one block of groups: each patient's display name and sort key, made once per block so that a
-// rebuild after a save builds the names of the rebuilt block only.
+// Of one block of groups: each patient's display name, sort key and the order of its quotes, made
+// once per block so that a rebuild after a save reads the records of the rebuilt block only.
 struct NomsDuBloc {
     struct Nom {
         QString libelle;  // nomAffiche
         QString cle;      // the same in lower case
+        qsizetype premier = 0;  // its quotes' positions from there in `ordres`, latest first
     };
     std::vector<Nom> noms;  // one per group, in the block's order
+    std::vector<qint32> ordres;
 };
 
 NomsDuBloc nomsDuBloc(const QList<GroupePatient>& groupes) {
     NomsDuBloc r;
     r.noms.reserve(size_t(groupes.size()));
+    std::vector<std::pair<qint64, qint32>> devis;
     for (const GroupePatient& g : groupes) {
         QString libelle = nomAffiche(g.patient);
         QString cle = libelle.toLower();
-        r.noms.push_back({std::move(libelle), std::move(cle)});
+        r.noms.push_back({std::move(libelle), std::move(cle), qsizetype(r.ordres.size())});
+        devis.clear();
+        for (qsizetype i = 0; i < g.devis.size(); ++i) devis.emplace_back(instantTri(g.devis[i]), qint32(i));
+        std::stable_sort(devis.begin(), devis.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (const auto& [instant, i] : devis) r.ordres.push_back(i);
     }
     return r;
 }
@@ -65,6 +72,7 @@ QList<EntreePatients> entreesParPatient(const ListePartagee<GroupePatient>& grou
 
     struct Cle {
         const NomsDuBloc::Nom* nom;
+        const qint32* ordre;  // its quotes' positions, latest first
         const GroupePatient* groupe;
     };
     std::vector<Cle> patients;
@@ -75,7 +83,8 @@ QList<EntreePatients> entreesParPatient(const ListePartagee<GroupePatient>& grou
         for (qsizetype i = 0; i < bloc->elements.size(); ++i) {
             const GroupePatient& g = bloc->elements[i];
             if (!correspondRecherche(g.patient, requete)) continue;
-            patients.push_back({&noms.noms[size_t(i)], &g});
+            const NomsDuBloc::Nom& nom = noms.noms[size_t(i)];
+            patients.push_back({&nom, noms.ordres.data() + nom.premier, &g});
             lignes += 1 + qMax<qsizetype>(1, g.devis.size());
         }
     }
@@ -85,7 +94,6 @@ QList<EntreePatients> entreesParPatient(const ListePartagee<GroupePatient>& grou
 
     QList<EntreePatients> entrees;
     entrees.reserve(lignes);
-    std::vector<std::pair<qint64, const Devis*>> devis;
     for (const Cle& c : patients) {
         const GroupePatient& g = *c.groupe;
         const qint64 nombre = g.devis.size();
@@ -99,15 +107,12 @@ QList<EntreePatients> entreesParPatient(const ListePartagee<GroupePatient>& grou
             entrees.append(EntreePatients{});
             continue;
         }
-        devis.clear();
-        for (const Devis& d : g.devis) devis.emplace_back(instantTri(d), &d);
-        std::stable_sort(devis.begin(), devis.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (const auto& [instant, d] : devis) {
+        for (qsizetype k = 0; k < nombre; ++k) {
             EntreePatients ligne;
             ligne.genre = GenreEntree::devis;
             ligne.nombre = nombre;
             ligne.patient = &g.patient;
-            ligne.devis = d;
+            ligne.devis = g.devis.constData() + c.ordre[k];
             entrees.append(std::move(ligne));
         }
     }

@@ -164,12 +164,14 @@ TEST(EntreesParPatient, ApresUneLivraisonQuiPartageDesBlocs) {
     EXPECT_EQ(decrire(entreesParPatient(avant, QString())),
               (QStringList{u"# Durand Paul (0)"_qs, u"vide"_qs, u"# Martin Luc (1)"_qs, u"devis 10"_qs, u"# Petit Anne (0)"_qs,
                            u"vide"_qs}));
-    const Liste apres = Liste::depuisBlocs({a, test::bloc({groupe(3, u"Aubert"_qs, u"Anne"_qs)})});
-    const QStringList attendu{u"# Aubert Anne (0)"_qs, u"vide"_qs, u"# Durand Paul (0)"_qs, u"vide"_qs,
-                              u"# Martin Luc (1)"_qs, u"devis 10"_qs};
+    const Liste apres = Liste::depuisBlocs(
+        {a, test::bloc({groupe(3, u"Aubert"_qs, u"Anne"_qs, {{30, {}}, {31, le(2023, 1, 1)}, {32, le(2024, 6, 1)}})})});
+    const QStringList attendu{u"# Aubert Anne (3)"_qs, u"devis 32"_qs, u"devis 31"_qs, u"devis 30"_qs,
+                              u"# Durand Paul (0)"_qs, u"vide"_qs, u"# Martin Luc (1)"_qs, u"devis 10"_qs};
     EXPECT_EQ(decrire(entreesParPatient(apres, QString())), attendu);
     EXPECT_EQ(decrire(entreesParPatient(Liste(apres.toList()), QString())), attendu);
-    EXPECT_EQ(decrire(entreesParPatient(apres, u"au"_qs)), (QStringList{u"# Aubert Anne (0)"_qs, u"vide"_qs}));
+    EXPECT_EQ(decrire(entreesParPatient(apres, u"au"_qs)),
+              (QStringList{u"# Aubert Anne (3)"_qs, u"devis 32"_qs, u"devis 31"_qs, u"devis 30"_qs}));
 }
 
 TEST(NomAffiche, NomEspacePrenomTelsQueStockes) {
