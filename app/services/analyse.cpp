@@ -167,15 +167,11 @@ StatsTableau statistiques(Parcours&& parcourir) {
 }
 
 // What a block of quote lines adds to the statistics, worked out once per block.
-struct CumulDuBloc {
-    Cumul cumul;
-};
-
-CumulDuBloc cumulDuBloc(const QList<LigneDevis>& lignes) {
-    CumulDuBloc r;
-    for (const LigneDevis& l : lignes) r.cumul.ajouter(l.devis);
-    r.cumul.garder();
-    return r;
+Cumul cumulDuBloc(const QList<LigneDevis>& lignes) {
+    Cumul c;
+    for (const LigneDevis& l : lignes) c.ajouter(l.devis);
+    c.garder();
+    return c;
 }
 
 }  // namespace
@@ -203,7 +199,7 @@ StatsTableau calculerStats(const ListePartagee<LigneDevis>& lignes, const std::v
             const auto premier = std::lower_bound(i, ordre.end(), debut);
             const auto apres = std::lower_bound(premier, ordre.end(), fin);
             if (apres - premier == fin - debut) {
-                c.joindre(bloc->derive<CumulDuBloc>(cumulDuBloc).cumul);
+                c.joindre(bloc->derive<Cumul>(cumulDuBloc));
             } else {
                 for (auto j = premier; j != apres; ++j) c.ajouter(bloc->elements[*j - debut].devis);
             }
