@@ -301,6 +301,16 @@ Connexion::~Connexion() {
     sqlite3_close_v2(base_);
 }
 
+Connexion::LectureEtendue::LectureEtendue(Connexion& connexion) : connexion_(connexion) {
+    // Up to 1 GiB of the file (SQLite reads the rest as usual).
+    connexion_.executer("PRAGMA mmap_size = 1073741824");
+}
+
+Connexion::LectureEtendue::~LectureEtendue() {
+    // Every statement of the read is reset by now, so SQLite unmaps at once.
+    sqlite3_exec(connexion_.base_, "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
+}
+
 void Connexion::echouer(int code) const {
     throw ErreurBase(ErreurBase::Genre::sqlite, QString::fromUtf8(sqlite3_errmsg(base_)), code);
 }

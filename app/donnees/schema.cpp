@@ -265,9 +265,6 @@ void reglerLectures(Connexion& cx) {
 EtatOuverture preparer(Connexion& cx) {
     // Outside any transaction: the pragma is a no-op inside one. No table declares a foreign key.
     cx.executer("PRAGMA foreign_keys = ON");
-    // Every delivery re-reads whole tables: keep them in the page cache rather than re-reading
-    // the file.
-    cx.executer("PRAGMA cache_size = -32768");
     reglerLectures(cx);
     EtatOuverture etat;
     cx.transaction([&] {
@@ -305,6 +302,11 @@ EtatOuverture preparer(Connexion& cx) {
         }
         if (stockee != version) cx.executer("PRAGMA user_version = 10;");
     });
+    // The rows that patched reads and writes touch stay in the page cache rather than being read
+    // from the file again. Only from here: the check above reads every page once, inside the write
+    // transaction, where SQLite does not read through a map; a large cache would keep each page,
+    // growing the heap by the whole file only for full reads that go through the map anyway.
+    cx.executer("PRAGMA cache_size = -32768");
     return etat;
 }
 
