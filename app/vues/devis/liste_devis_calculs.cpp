@@ -191,9 +191,44 @@ std::vector<qsizetype> filtrerListeDevis(const std::vector<ClesLigneDevis>& cles
     return ordre;
 }
 
+namespace {
+
+// The key of a column other than the patient's, as a number in the column's ascending order.
+qint64 cleNumerique(const ClesLigneDevis& c, ColonneDevis colonne) {
+    switch (colonne) {
+    case ColonneDevis::dateRdv: return c.rdv;
+    case ColonneDevis::montantDevis: return c.montantDevis;
+    case ColonneDevis::temps: return c.temps;
+    case ColonneDevis::montantAccepte: return c.montantAccepte;
+    case ColonneDevis::dateAccord: return c.accord;
+    case ColonneDevis::patient: break;
+    }
+    return 0;
+}
+
+}  // namespace
+
 void trierListeDevis(std::vector<qsizetype>& ordre, const std::vector<ClesLigneDevis>& cles, const TriDevis& tri) {
-    std::sort(ordre.begin(), ordre.end(),
-              [&](qsizetype a, qsizetype b) { return avantSelonTri(cles[std::size_t(a)], cles[std::size_t(b)], tri); });
+    if (tri.colonne == ColonneDevis::patient) {
+        std::stable_sort(ordre.begin(), ordre.end(), [&](qsizetype a, qsizetype b) {
+            return avantSelonTri(cles[std::size_t(a)], cles[std::size_t(b)], tri);
+        });
+        return;
+    }
+    // A number and a place per row, side by side: the sort reads no key record, which in a large
+    // practice lie far beyond the processor's cache. Descending takes the complement, which
+    // reverses the order without overflowing; the place breaks ties.
+    std::vector<std::pair<qint64, qsizetype>> paires;
+    paires.reserve(ordre.size());
+    for (std::size_t j = 0; j < ordre.size(); ++j) {
+        const qint64 k = cleNumerique(cles[std::size_t(ordre[j])], tri.colonne);
+        paires.emplace_back(tri.croissant ? k : ~k, qsizetype(j));
+    }
+    std::sort(paires.begin(), paires.end());
+    std::vector<qsizetype> trie;
+    trie.reserve(ordre.size());
+    for (const auto& paire : paires) trie.push_back(ordre[std::size_t(paire.second)]);
+    ordre = std::move(trie);
 }
 
 std::vector<qsizetype> appliquerListeDevis(const std::vector<ClesLigneDevis>& cles, PresetDevis preset,

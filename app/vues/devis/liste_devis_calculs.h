@@ -108,7 +108,8 @@ bool avantSelonTri(const ClesLigneDevis& a, const ClesLigneDevis& b, const TriDe
 // The row numbers of `cles` kept by the preset and the filters, in ascending order.
 std::vector<qsizetype> filtrerListeDevis(const std::vector<ClesLigneDevis>& cles, PresetDevis preset,
                                          const FiltresDevis& filtres, const QDateTime& maintenant);
-// Sorts row numbers of `cles`; the order of rows with equal keys is not defined.
+// Sorts row numbers of `cles`; rows with equal keys keep their order in `ordre`, so that a save
+// does not reorder the unchanged rows among themselves.
 void trierListeDevis(std::vector<qsizetype>& ordre, const std::vector<ClesLigneDevis>& cles, const TriDevis& tri);
 // Both: the rows kept, sorted.
 std::vector<qsizetype> appliquerListeDevis(const std::vector<ClesLigneDevis>& cles, PresetDevis preset,

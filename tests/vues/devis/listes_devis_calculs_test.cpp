@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 namespace {
@@ -325,6 +326,44 @@ TEST(TriListeDevis, BeaucoupDeClesEgales) {
     for (ColonneDevis col : {ColonneDevis::patient, ColonneDevis::dateRdv, ColonneDevis::montantDevis}) {
         const auto r = filtrerEtTrierDevis(lignes, PresetDevis::tous, {}, {col, false}, kMaintenant);
         EXPECT_EQ(ids(r).size(), 2000u);
+    }
+}
+
+// Every column in both directions over many equal keys, the extreme amounts of a damaged file
+// among them: the rows come in the column's order, and equal rows keep their order in the list
+// given, as a stable sort by the column's comparison gives them.
+TEST(TriListeDevis, LignesEgalesDansLeurOrdre) {
+    std::vector<ClesLigneDevis> cles;
+    const qint64 extremes[] = {std::numeric_limits<qint64>::min(), -1, 0, std::numeric_limits<qint64>::max()};
+    for (int i = 0; i < 3000; ++i) {
+        ClesLigneDevis c;
+        c.nom = QStringLiteral("nom %1").arg(i % 7);
+        c.rdv = (i % 5) * 86400000LL;
+        c.accord = (i % 11) * 1000LL;
+        c.montantDevis = i % 13 == 0 ? extremes[(i / 13) % 4] : 100 * (i % 9);
+        c.temps = i % 4;
+        c.montantAccepte = i % 3 == 0 ? -1 : 1000 * (i % 6);
+        cles.push_back(c);
+    }
+    std::vector<qsizetype> tous(cles.size());
+    for (std::size_t i = 0; i < tous.size(); ++i) tous[i] = qsizetype(i);
+    // A list given in another order than the rows': a shuffled subset.
+    std::vector<qsizetype> melange;
+    for (std::size_t i = 0; i < tous.size(); i += 2) melange.push_back(qsizetype((i * 7919) % tous.size()));
+    for (ColonneDevis col : {ColonneDevis::patient, ColonneDevis::dateRdv, ColonneDevis::montantDevis, ColonneDevis::temps,
+                             ColonneDevis::montantAccepte, ColonneDevis::dateAccord}) {
+        for (bool croissant : {true, false}) {
+            const TriDevis tri{col, croissant};
+            for (const std::vector<qsizetype>& donne : {tous, melange}) {
+                std::vector<qsizetype> attendu = donne;
+                std::stable_sort(attendu.begin(), attendu.end(), [&](qsizetype a, qsizetype b) {
+                    return avantSelonTri(cles[std::size_t(a)], cles[std::size_t(b)], tri);
+                });
+                std::vector<qsizetype> ordre = donne;
+                trierListeDevis(ordre, cles, tri);
+                EXPECT_EQ(ordre, attendu) << int(col) << croissant << donne.size();
+            }
+        }
     }
 }
 
