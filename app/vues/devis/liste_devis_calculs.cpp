@@ -5,6 +5,8 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -206,6 +208,26 @@ qint64 cleNumerique(const ClesLigneDevis& c, ColonneDevis colonne) {
     return 0;
 }
 
+// Sorts (key, row) pairs by key, keeping the order of equal keys: byte by byte from the least
+// significant, each pass a stable distribution, so the time grows as the rows do. A byte that every
+// key shares (the high bytes of dates and amounts) is skipped.
+void trierParCle(std::vector<std::pair<quint64, qsizetype>>& v) {
+    const std::size_t n = v.size();
+    if (n < 2) return;
+    std::array<std::array<std::size_t, 256>, 8> comptes{};
+    for (const auto& p : v)
+        for (std::size_t o = 0; o < 8; ++o) ++comptes[o][(p.first >> (8 * o)) & 0xFF];
+    std::vector<std::pair<quint64, qsizetype>> tampon(n);
+    for (std::size_t o = 0; o < 8; ++o) {
+        auto& places = comptes[o];
+        if (places[(v.front().first >> (8 * o)) & 0xFF] == n) continue;
+        std::size_t somme = 0;
+        for (std::size_t& c : places) somme += std::exchange(c, somme);
+        for (const auto& p : v) tampon[places[(p.first >> (8 * o)) & 0xFF]++] = p;
+        v.swap(tampon);
+    }
+}
+
 }  // namespace
 
 void trierListeDevis(std::vector<qsizetype>& ordre, const std::vector<ClesLigneDevis>& cles, const TriDevis& tri) {
@@ -215,20 +237,18 @@ void trierListeDevis(std::vector<qsizetype>& ordre, const std::vector<ClesLigneD
         });
         return;
     }
-    // A number and a place per row, side by side: the sort reads no key record, which in a large
-    // practice lie far beyond the processor's cache. Descending takes the complement, which
-    // reverses the order without overflowing; the place breaks ties.
-    std::vector<std::pair<qint64, qsizetype>> paires;
+    // A number and a row side by side: the sort reads no key record (in a large practice they lie
+    // far beyond the processor's cache) and takes a time in proportion to the rows. Descending
+    // takes the complement, which reverses the order without overflowing; the sign bit flipped
+    // orders negative numbers first as unsigned ones.
+    std::vector<std::pair<quint64, qsizetype>> paires;
     paires.reserve(ordre.size());
-    for (std::size_t j = 0; j < ordre.size(); ++j) {
-        const qint64 k = cleNumerique(cles[std::size_t(ordre[j])], tri.colonne);
-        paires.emplace_back(tri.croissant ? k : ~k, qsizetype(j));
+    for (const qsizetype i : ordre) {
+        const qint64 k = cleNumerique(cles[std::size_t(i)], tri.colonne);
+        paires.emplace_back(quint64(tri.croissant ? k : ~k) ^ (quint64(1) << 63), i);
     }
-    std::sort(paires.begin(), paires.end());
-    std::vector<qsizetype> trie;
-    trie.reserve(ordre.size());
-    for (const auto& paire : paires) trie.push_back(ordre[std::size_t(paire.second)]);
-    ordre = std::move(trie);
+    trierParCle(paires);
+    for (std::size_t j = 0; j < paires.size(); ++j) ordre[j] = paires[j].second;
 }
 
 std::vector<qsizetype> appliquerListeDevis(const std::vector<ClesLigneDevis>& cles, PresetDevis preset,
