@@ -105,10 +105,16 @@ public:
             s_.refusesParTranche[t] += o.refusesParTranche[t];
         }
         delais_.insert(delais_.end(), autre.delais_.begin(), autre.delais_.end());
+        // Both in date order: one walk through each, instead of a search for every month of
+        // every run joined.
+        auto ici = mois_.begin();
         for (const auto& [cle, m] : autre.mois_) {
-            StatMois& ici = mois(cle.first, cle.second);
-            calcul::ajouter(ici.propose, m.propose);
-            calcul::ajouter(ici.accepte, m.accepte);
+            while (ici != mois_.end() && ici->first < cle) ++ici;
+            if (ici == mois_.end() || cle < ici->first) ici = mois_.emplace_hint(ici, cle, m);
+            else {
+                calcul::ajouter(ici->second.propose, m.propose);
+                calcul::ajouter(ici->second.accepte, m.accepte);
+            }
         }
         // In the other run's first-met order: after this run's labels, as in one walk.
         for (const StatActe& a : o.parActe) compterActe(a.acte, a.nb);

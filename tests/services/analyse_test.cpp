@@ -257,7 +257,8 @@ void attendreMemes(const StatsTableau& s, const StatsTableau& a, const char* cas
 
 // Over lines in blocks, the statistics of the kept positions are those of the same quotes in one
 // walk: blocks kept whole, in part or not at all, blocks shared with an earlier list, acts first
-// met in a later block, and amounts whose sums saturate or go below zero.
+// met in a later block, months of a later block before and between the earlier ones, and amounts
+// whose sums saturate or go below zero.
 TEST(CalculerStats, SurDesBlocsCommeEnUneFois) {
     using Liste = ListePartagee<LigneDevis>;
     const qint64 max = std::numeric_limits<qint64>::max();
@@ -283,6 +284,7 @@ TEST(CalculerStats, SurDesBlocsCommeEnUneFois) {
     };
     const std::vector<Cas> cas = {
         {"tous", Liste::depuisBlocs({a, b, c}), {0, 1, 2, 3, 4, 5, 6}},
+        {"mois avant et entre ceux d'avant", Liste::depuisBlocs({c, a, b}), {0, 1, 2, 3, 4, 5, 6}},
         {"en partie", Liste::depuisBlocs({a, b, c}), {1, 3, 4, 6}},
         {"un bloc vide", Liste::depuisBlocs({a, b, c}), {0, 1, 2, 5, 6}},
         {"aucun", Liste::depuisBlocs({a, b, c}), {}},
