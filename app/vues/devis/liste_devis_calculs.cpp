@@ -167,32 +167,6 @@ bool passeFiltres(const ClesLigneDevis& c, const ContexteFiltre& contexte) {
     return true;
 }
 
-bool avantDansColonne(const ClesLigneDevis& a, const ClesLigneDevis& b, ColonneDevis colonne) {
-    switch (colonne) {
-    case ColonneDevis::patient: return a.nom < b.nom;  // UTF-16 code unit order
-    case ColonneDevis::dateRdv: return a.rdv < b.rdv;
-    case ColonneDevis::montantDevis: return a.montantDevis < b.montantDevis;
-    case ColonneDevis::temps: return a.temps < b.temps;
-    case ColonneDevis::montantAccepte: return a.montantAccepte < b.montantAccepte;
-    case ColonneDevis::dateAccord: return a.accord < b.accord;
-    }
-    return false;
-}
-
-bool avantSelonTri(const ClesLigneDevis& a, const ClesLigneDevis& b, const TriDevis& tri) {
-    return tri.croissant ? avantDansColonne(a, b, tri.colonne) : avantDansColonne(b, a, tri.colonne);
-}
-
-std::vector<qsizetype> filtrerListeDevis(const std::vector<ClesLigneDevis>& cles, PresetDevis preset,
-                                         const FiltresDevis& filtres, const QDateTime& maintenant) {
-    const ContexteFiltre contexte = contexteFiltre(preset, filtres, maintenant);
-    std::vector<qsizetype> ordre;
-    ordre.reserve(cles.size());
-    for (std::size_t i = 0; i < cles.size(); ++i)
-        if (passeFiltres(cles[i], contexte)) ordre.push_back(qsizetype(i));
-    return ordre;
-}
-
 namespace {
 
 // The key of a column other than the patient's, as a number in the column's ascending order.
@@ -229,6 +203,25 @@ void trierParCle(std::vector<std::pair<quint64, qsizetype>>& v) {
 }
 
 }  // namespace
+
+bool avantDansColonne(const ClesLigneDevis& a, const ClesLigneDevis& b, ColonneDevis colonne) {
+    if (colonne == ColonneDevis::patient) return a.nom < b.nom;  // UTF-16 code unit order
+    return cleNumerique(a, colonne) < cleNumerique(b, colonne);
+}
+
+bool avantSelonTri(const ClesLigneDevis& a, const ClesLigneDevis& b, const TriDevis& tri) {
+    return tri.croissant ? avantDansColonne(a, b, tri.colonne) : avantDansColonne(b, a, tri.colonne);
+}
+
+std::vector<qsizetype> filtrerListeDevis(const std::vector<ClesLigneDevis>& cles, PresetDevis preset,
+                                         const FiltresDevis& filtres, const QDateTime& maintenant) {
+    const ContexteFiltre contexte = contexteFiltre(preset, filtres, maintenant);
+    std::vector<qsizetype> ordre;
+    ordre.reserve(cles.size());
+    for (std::size_t i = 0; i < cles.size(); ++i)
+        if (passeFiltres(cles[i], contexte)) ordre.push_back(qsizetype(i));
+    return ordre;
+}
 
 void trierListeDevis(std::vector<qsizetype>& ordre, const std::vector<ClesLigneDevis>& cles, const TriDevis& tri) {
     if (tri.colonne == ColonneDevis::patient) {
