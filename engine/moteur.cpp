@@ -87,7 +87,7 @@ void Moteur::demanderSortie() {
     // Requests that arrive while one is unanswered are merged into it.
     if (sortieEnAttente_) return;
     if (!gestionnaireSortie_) {
-        if (actionSortie_) actionSortie_();
+        sortir();
         return;
     }
     sortieEnAttente_ = true;
@@ -96,8 +96,13 @@ void Moteur::demanderSortie() {
     gestionnaireSortie_([moi, generation](bool sortir) {
         if (!moi || !moi->sortieEnAttente_ || moi->generationSortie_ != generation) return;
         moi->sortieEnAttente_ = false;
-        if (sortir && moi->actionSortie_) moi->actionSortie_();
+        if (sortir) moi->sortir();
     });
+}
+
+void Moteur::sortir() {
+    sortieAccordee_ = true;
+    if (actionSortie_) actionSortie_();
 }
 
 void Moteur::definirRacine(QWidget* racine) {

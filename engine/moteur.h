@@ -35,6 +35,9 @@ public:
     // A quit request from the platform (close button, last window closed).
     void demanderSortie();
     bool sortieEnAttente() const { return sortieEnAttente_; }
+    // True once the application has answered exit: from then on the window lets itself be closed,
+    // since Qt's quit() first asks every window to close and drops the quit if one refuses.
+    bool sortieAccordee() const { return sortieAccordee_; }
     // What "exit" does; QCoreApplication::quit by default, replaced in tests.
     void definirActionSortie(std::function<void()> action) { actionSortie_ = std::move(action); }
 
@@ -45,6 +48,7 @@ public:
 
 private:
     class CanalNomme;
+    void sortir();
     QPointer<QWidget> vue_;
     QPointer<QWidget> racine_;
     QHash<QString, Service> services_;
@@ -52,6 +56,7 @@ private:
     GestionnaireSortie gestionnaireSortie_;
     std::function<void()> actionSortie_;
     bool sortieEnAttente_ = false;
+    bool sortieAccordee_ = false;
     quint64 generationSortie_ = 0;
     std::unique_ptr<QLibrary> bibliotheque_;
 };

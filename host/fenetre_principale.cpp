@@ -22,7 +22,13 @@ void FenetrePrincipale::appliquerCadreInitial(const QString& dossierPersonnel) {
 }
 
 void FenetrePrincipale::closeEvent(QCloseEvent* evenement) {
-    // The window never closes itself: the application decides, after its backup reminder.
+    // Once the application has answered exit, the engine's quit asks this window to close again:
+    // refusing then would drop the quit and bring the reminder back.
+    if (moteur_.sortieAccordee()) {
+        evenement->accept();
+        return;
+    }
+    // Otherwise the window never closes itself: the application decides, after its backup reminder.
     evenement->ignore();
     moteur_.demanderSortie();
 }

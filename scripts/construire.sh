@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Configures and builds into ${SORELVIN_BUILD:-build}.
+# Configures and builds into ${SORELVIN_BUILD:-build}: every target, or only the targets named as
+# arguments (scripts/lancer.sh names the program and its library).
 # SORELVIN_SANITISEURS=1: a checking build instead, with AddressSanitizer and
 # UndefinedBehaviorSanitizer, into ${SORELVIN_BUILD:-build-asan}, with line tables only: all that a
 # sanitizer report needs, for a fraction of the compile and link time of full debug information.
@@ -21,4 +22,6 @@ fi
 # A compiler cache, where the machine has one, shares objects between work trees.
 command -v ccache >/dev/null && options+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$dossier" -G Ninja "${options[@]}" >/dev/null
-cmake --build "$dossier" -j "${SORELVIN_JOBS:-$(nproc)}"
+cibles=()
+for cible in "$@"; do cibles+=(--target "$cible"); done
+cmake --build "$dossier" -j "${SORELVIN_JOBS:-$(nproc)}" "${cibles[@]}"

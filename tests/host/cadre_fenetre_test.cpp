@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -65,6 +66,29 @@ TEST(FenetrePrincipale, FermerDemandeALApplication) {
     fenetre.close();
     repondre(true);
     EXPECT_EQ(sorties, 1);
+}
+
+// With the engine's own exit action (Qt's quit, which first asks every window to close): the answer
+// exit must end the event loop with code 0, a cancel must keep it running and a later close ask again.
+TEST(FenetrePrincipale, SortieAccordeeTermineLaBoucleAvecLeCodeZero) {
+    hote::FenetrePrincipale fenetre;
+    std::vector<bool> reponses{false, true};
+    int demandes = 0;
+    fenetre.moteur().definirGestionnaireSortie([&](std::function<void(bool)> repondre) {
+        const bool sortir = reponses.at(demandes++);
+        QTimer::singleShot(10, &fenetre, [repondre, sortir] { repondre(sortir); });
+    });
+    fenetre.show();
+    QTimer::singleShot(0, &fenetre, [&] { fenetre.close(); });
+    // After the cancel, a second close: the window is still there to be asked.
+    QTimer::singleShot(200, &fenetre, [&] {
+        EXPECT_TRUE(fenetre.isVisible()) << "a cancel keeps the window";
+        fenetre.close();
+    });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(3); });  // the quit was dropped
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(demandes, 2);
+    EXPECT_FALSE(fenetre.isVisible());
 }
 
 TEST(FenetrePrincipale, CadreAvecMarqueur) {
