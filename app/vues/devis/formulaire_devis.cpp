@@ -180,6 +180,7 @@ void FormulaireDevis::construire() {
     connect(champMontant_->edition(), &QLineEdit::textChanged, this, [this](const QString& t) {
         etat_.texteMontant = t;
         actualiser();  // the accepted amount shown and the partial check follow the quote amount
+        if (champPartiel_) champPartiel_->reverifier();
     });
     connect(champCout_->edition(), &QLineEdit::textChanged, this, [this](const QString& t) { etat_.texteCout = t; });
     connect(champTemps_->edition(), &QLineEdit::textChanged, this, [this](const QString& t) { etat_.texteTemps = t; });

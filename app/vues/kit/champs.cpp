@@ -13,6 +13,8 @@
 #include <QCalendarWidget>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QMetaObject>
+#include <QWheelEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -216,6 +218,10 @@ ChampTexte::ChampTexte(const QString& libelle, QWidget* parent) : CadreChamp(lib
     edition_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     interieur()->addWidget(edition_, 1);
     setFocusProxy(edition_);
+    // After the edit has reached the form's own handlers: a check may read the form's state.
+    connect(edition_, &QLineEdit::textChanged, this, [this] {
+        if (!erreur().isEmpty()) QMetaObject::invokeMethod(this, [this] { reverifier(); }, Qt::QueuedConnection);
+    });
 }
 
 QString ChampTexte::texte() const { return edition_->text(); }
@@ -225,6 +231,10 @@ bool ChampTexte::valider() {
     const QString erreur = verification_ ? verification_(edition_->text()) : QString();
     definirErreur(erreur);
     return erreur.isEmpty();
+}
+
+void ChampTexte::reverifier() {
+    if (!erreur().isEmpty()) valider();
 }
 
 ChampMontant::ChampMontant(const QString& libelle, QWidget* parent) : ChampTexte(libelle, parent) {
@@ -327,6 +337,16 @@ ListeDeroulante::ListeDeroulante(QWidget* parent) : QComboBox(parent) {
     setMinimumContentsLength(8);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     view()->setTextElideMode(Qt::ElideRight);
+    // Not WheelFocus: a wheel turned over it must not give it the focus, and with it the wheel.
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void ListeDeroulante::wheelEvent(QWheelEvent* e) {
+    if (!hasFocus()) {
+        e->ignore();  // on to the scrolling area around it
+        return;
+    }
+    QComboBox::wheelEvent(e);
 }
 
 void ListeDeroulante::paintEvent(QPaintEvent*) {

@@ -121,6 +121,10 @@ public:
     void definirTexte(const QString& texte);
     void definirVerification(Verification verification) { verification_ = std::move(verification); }
     bool valider() override;
+    // While the field shows an error, checks it again and takes the error away once the value is
+    // fine (it never shows a new one): run after each edit of the field, and by forms whose check
+    // reads other fields, when those change.
+    void reverifier();
 
 private:
     QLineEdit* edition_;
@@ -173,12 +177,15 @@ private:
 // The source drop-down: "Not specified" (none), then the six sources in their declared order.
 // The one drop-down of every screen, drawn as the inside of an outlined field frame: the chosen
 // entry, cut with an ellipsis when long, and a chevron. No frame of its own.
+// It takes the wheel only once it has the keyboard focus: a wheel turned over it while the user
+// scrolls a form goes to the form, instead of changing the chosen entry on the way.
 class ListeDeroulante : public QComboBox {
 public:
     explicit ListeDeroulante(QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 };
 
 class ChampProvenance : public CadreChamp {

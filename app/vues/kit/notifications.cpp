@@ -107,6 +107,7 @@ public:
         connect(persistante_->fermeture(), &QPushButton::clicked, this, [this] { retirerPersistante(); });
         minuteur_.setSingleShot(true);
         connect(&minuteur_, &QTimer::timeout, this, [this] { suivante(); });
+        margesFenetre_ = fenetre->contentsMargins();
         fenetre->installEventFilter(this);
     }
 
@@ -185,14 +186,22 @@ private:
     void placer() {
         if (!fenetre_) return;
         int bas = fenetre_->height() - kEcartBas;
+        int reserve = 0;
         if (persistanteActive_) {
             persistante_->placer(bas);
             bas = persistante_->y() - kEcartEntre;
+            reserve = fenetre_->height() - persistante_->y() + kEcartEntre;
         }
+        // The one that stays may be there for long: the window's content gives it its own strip at
+        // the bottom instead of lying under it (a figure at the bottom of a screen stays readable).
+        // A passing one goes by itself and may cover for a few seconds.
+        const QMargins voulues = margesFenetre_ + QMargins(0, 0, 0, reserve);
+        if (fenetre_->contentsMargins() != voulues) fenetre_->setContentsMargins(voulues);
         if (passagereActive_) passagere_->placer(bas);
     }
 
     QPointer<QWidget> fenetre_;
+    QMargins margesFenetre_;
     BarreNotification* persistante_;
     BarreNotification* passagere_;
     QTimer minuteur_;

@@ -14,6 +14,10 @@
 #include <QLabel>
 #include <QSemaphore>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 
@@ -270,6 +274,75 @@ TEST_F(FormulaireDevisTest, PatientRequisEtNomsRequis) {
     EXPECT_EQ(nombre("table_patients"), 1);
     EXPECT_EQ(compterDevis(), 0);
     ASSERT_TRUE(f);
+}
+
+// A message stays only while it is true: it goes as soon as the field (or the amount its check
+// reads) is corrected, before the next save; a field that had none gets none while typing.
+TEST_F(FormulaireDevisTest, UnMessageDErreurPartDesQueLeChampEstBon) {
+    const qint64 id = creerPatient(QStringLiteral("Dupont"), QStringLiteral("Jean"));
+    QPointer<FormulaireDevis> f = ouvrir();
+    f->choixPatient()->boutonNouveauPatient()->click();
+    f->boutonEnregistrer()->click();
+    laisserPasser();
+    ChampTexte* nom = f->choixPatient()->champNom();
+    ChampTexte* prenom = f->choixPatient()->champPrenom();
+    ASSERT_EQ(nom->erreur(), QStringLiteral("This field is required"));
+    QTest::keyClicks(nom->edition(), QStringLiteral("Martin"));
+    EXPECT_TRUE(attendre([&] { return nom->erreur().isEmpty(); }, 1000)) << "the name is there: its message must go";
+    EXPECT_EQ(prenom->erreur(), QStringLiteral("This field is required")) << "the first name is still empty";
+    f->surEchap();
+    ASSERT_TRUE(attendreSansDialogue());
+
+    f = ouvrir({.patientImpose = id});
+    QTest::keyClicks(f->champMontant()->edition(), QStringLiteral("2500"));
+    choisirEntree(f->champStatut()->liste(), positionDe(StatutDevis::partiel));
+    QTest::keyClicks(f->champPartiel()->edition(), QStringLiteral("3000"));
+    f->boutonEnregistrer()->click();
+    laisserPasser();
+    ASSERT_FALSE(f->champPartiel()->erreur().isEmpty());
+    // Still too high after one more digit: the message stays.
+    QTest::keyClick(f->champPartiel()->edition(), Qt::Key_Backspace);
+    QTest::keyClicks(f->champPartiel()->edition(), QStringLiteral("1"));
+    laisserPasser(100);
+    EXPECT_FALSE(f->champPartiel()->erreur().isEmpty());
+    // A larger quote amount makes the same partial amount fine.
+    QTest::keyClicks(f->champMontant()->edition(), QStringLiteral("0"));
+    EXPECT_TRUE(attendre([&] { return f->champPartiel()->erreur().isEmpty(); }, 1000));
+    EXPECT_EQ(compterDevis(), 0) << "nothing is saved until the save button";
+}
+
+// The wheel over a closed drop-down that does not have the keyboard focus scrolls the form and
+// leaves the choice alone; once the list has the focus, the wheel is its own.
+TEST_F(FormulaireDevisTest, MoletteSurUneListeSansFocusFaitDefilerLeFormulaire) {
+    fenetre->resize(1000, 560);
+    const qint64 id = creerPatient(QStringLiteral("Dupont"), QStringLiteral("Jean"));
+    QPointer<FormulaireDevis> f = ouvrir({.patientImpose = id});
+    QComboBox* statut = f->champStatut()->liste();
+    choisirEntree(statut, positionDe(StatutDevis::partiel));
+    f->champMontant()->edition()->setFocus();
+    QScrollArea* zone = nullptr;
+    for (QWidget* w = statut->parentWidget(); w && !zone; w = w->parentWidget()) zone = qobject_cast<QScrollArea*>(w);
+    ASSERT_NE(zone, nullptr);
+    ASSERT_GT(zone->verticalScrollBar()->maximum(), 0) << "the form must be taller than its room";
+    auto tourner = [&] {
+        const QPointF centre = QPointF(statut->rect().center());
+        QWheelEvent e(centre, statut->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        // As the window system delivers it: only such a wheel goes on to the parents when ignored.
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        qApp->notify(statut, &e);
+    };
+    const int avant = zone->verticalScrollBar()->value();
+    tourner();
+    EXPECT_EQ(statut->currentIndex(), positionDe(StatutDevis::partiel));
+    EXPECT_TRUE(f->champPartiel()->isVisibleTo(f));
+    EXPECT_GT(zone->verticalScrollBar()->value(), avant) << "the wheel scrolls the form";
+    EXPECT_FALSE(statut->hasFocus()) << "the wheel gives no focus";
+
+    statut->setFocus();
+    ASSERT_TRUE(test::aLeFocus(statut));
+    tourner();
+    EXPECT_EQ(statut->currentIndex(), positionDe(StatutDevis::refuse));
 }
 
 TEST_F(FormulaireDevisTest, AnnulerFermerEtClicExterieur) {

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -32,6 +33,28 @@ TEST_F(Notifications, FermerGardeLeDeplacement) {
     EXPECT_EQ(annulations, 0);
     EXPECT_TRUE(texteNotificationCourante(&f.fenetre).isEmpty());
     EXPECT_FALSE(barre("notificationPersistante")->isVisible());
+}
+
+// A figure at the bottom of a screen stays in view while the undo waits: the window's content gets
+// out of the way, and takes its room back once the notification is closed.
+TEST_F(Notifications, CelleQuiResteNeCouvreAucunChiffre) {
+    auto* ecran = f.mettre(new QWidget);
+    auto* disposition = new QVBoxLayout(ecran);
+    disposition->addStretch();
+    auto* chiffre = new QLabel(QStringLiteral("Acceptance rate 42 %"), ecran);
+    disposition->addWidget(chiffre);
+    auto zoneChiffre = [&] { return QRect(chiffre->mapTo(&f.fenetre, QPoint(0, 0)), chiffre->size()); };
+    ASSERT_TRUE(test::attendre([&] { return zoneChiffre().bottom() > f.fenetre.height() - 40; }));
+    int annulations = 0;
+    afficherNotification(&f.fenetre, annulable(QStringLiteral("Quote moved."), &annulations));
+    QWidget* reste = barre("notificationPersistante");
+    ASSERT_TRUE(reste->isVisible());
+    EXPECT_TRUE(test::attendre([&] { return !zoneChiffre().intersects(reste->geometry()); }, 1000))
+        << "the undo covers the figure";
+    EXPECT_LT(zoneChiffre().bottom(), reste->geometry().top());
+    f.fenetre.findChild<QPushButton*>(QStringLiteral("fermerNotification"))->click();
+    EXPECT_TRUE(test::attendre([&] { return zoneChiffre().bottom() > f.fenetre.height() - 40; }, 1000))
+        << "the room comes back";
 }
 
 TEST_F(Notifications, UnMessageArriveAuDessusDeCeluiQuiReste) {
