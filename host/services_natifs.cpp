@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QPalette>
 #include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
@@ -11,12 +12,40 @@
 
 namespace hote {
 
+namespace {
+QColor melange(const QColor& dessus, const QColor& dessous, qreal part) {
+    return QColor::fromRgbF(float(dessus.redF() * part + dessous.redF() * (1 - part)),
+                            float(dessus.greenF() * part + dessous.greenF() * (1 - part)),
+                            float(dessus.blueF() * part + dessous.blueF() * (1 - part)));
+}
+}  // namespace
+
+QPalette paletteSelecteurFichier(QPalette p) {
+    // The chooser is a window of its own, in Qt's own style: a translucent colour of the
+    // application's palette (the disabled button's fill) is drawn there as its opaque base, a dark
+    // fill under dark text. Every colour is made opaque over the window colour first.
+    for (auto groupe : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor fond = p.color(groupe, QPalette::Window);
+        for (int r = 0; r < QPalette::NColorRoles; ++r) {
+            const auto role = QPalette::ColorRole(r);
+            const QColor c = p.color(groupe, role);
+            if (c.alpha() < 255) p.setColor(groupe, role, melange(c, fond, c.alphaF()));
+        }
+    }
+    // Its default button is disabled until a file is chosen, and must still be read: its text is
+    // dimmed less than the application's disabled texts.
+    p.setColor(QPalette::Disabled, QPalette::ButtonText,
+               melange(p.color(QPalette::Active, QPalette::ButtonText), p.color(QPalette::Disabled, QPalette::Button), 0.72));
+    return p;
+}
+
 moteur::Service serviceSelecteurFichier(QWidget* parent) {
     QPointer<QWidget> fenetre = parent;
     return [fenetre](const QString& methode, const QVariant& arguments, moteur::Reponse reponse) {
         const QVariantMap args = arguments.toMap();
         auto* dialogue = new QFileDialog(fenetre);
         dialogue->setAttribute(Qt::WA_DeleteOnClose);
+        dialogue->setPalette(paletteSelecteurFichier(dialogue->palette()));
         // Where the user keeps files, not the folder the program was started from.
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         dialogue->setDirectory(QDir(documents).exists() ? documents : QDir::homePath());

@@ -146,6 +146,13 @@ TEST_P(SelecteurDansLeTheme, BoutonsLisiblesEtDossierDocuments) {
     ASSERT_TRUE(test::attendre([&] { return (dialogue = fenetre.findChild<QFileDialog*>()) && dialogue->isVisible(); }));
     EXPECT_EQ(QDir(dialogue->directory()).canonicalPath(), QDir(documents).canonicalPath());
 
+    // Before a file is chosen in the open mode, the default button is disabled: dimmed, but its
+    // text still readable (Fusion draws a translucent fill as a dark one).
+    if (dialogue->acceptMode() == QFileDialog::AcceptOpen) {
+        test::attendre([] { return false; }, 50);
+        for (QPushButton* b : dialogue->findChildren<QPushButton*>())
+            if (b->isVisible() && b->isDefault()) EXPECT_GE(contrasteTexte(b), 4.5) << b->text().toStdString() << " (default, disabled)";
+    }
     // A file typed in the open mode, so that its accept button is enabled as well.
     if (dialogue->acceptMode() == QFileDialog::AcceptOpen)
         if (auto* nom = dialogue->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) QTest::keyClicks(nom, QStringLiteral("patients.csv"));
