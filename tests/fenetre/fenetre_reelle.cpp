@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <unistd.h>
 
 // Last: Xlib defines macros (None, Bool, Status...) that Qt's headers use as names.
@@ -296,24 +298,43 @@ QRect difference(const QImage& a, const QImage& b, int seuil) {
     return r;
 }
 
-QList<QRect> boutonsDialogue(const QImage& image) {
-    const QRgb primaire = schema().primaire.rgb() | 0xff000000u;
-    auto estPrimaire = [&](int x, int y) { return (image.pixel(x, y) | 0xff000000u) == primaire; };
-    // The filled button: the rows that hold a long run of the primary colour (its text breaks the
-    // runs of the rows it crosses).
-    QRect rempli;
+QList<QRect> zonesDeCouleur(const QImage& image, QRgb couleur, int largeurMin, int hauteurMin, int ecartMax) {
+    couleur |= 0xff000000u;
+    QList<QRect> zones;
     for (int y = 0; y < image.height(); ++y) {
         int debut = -1;
         for (int x = 0; x <= image.width(); ++x) {
-            const bool p = x < image.width() && estPrimaire(x, y);
+            const bool p = x < image.width() && (image.pixel(x, y) | 0xff000000u) == couleur;
             if (p && debut < 0) debut = x;
             if (!p && debut >= 0) {
-                if (x - debut >= 100 && (rempli.isNull() || y <= rempli.bottom() + 24)) rempli |= QRect(debut, y, x - debut, 1);
+                if (x - debut >= largeurMin) {
+                    const QRect run(debut, y, x - debut, 1);
+                    bool joint = false;
+                    for (QRect& z : zones)
+                        if (y - z.bottom() <= ecartMax && z.left() < run.right() && run.left() < z.right()) {
+                            z |= run;
+                            joint = true;
+                            break;
+                        }
+                    if (!joint) zones << run;
+                }
                 debut = -1;
             }
         }
     }
-    if (rempli.height() < 24) return {};
+    QList<QRect> grandes;
+    for (const QRect& z : zones)
+        if (z.height() >= hauteurMin) grandes << z;
+    return grandes;
+}
+
+QList<QRect> boutonsDialogue(const QImage& image) {
+    const QRgb primaire = schema().primaire.rgb() | 0xff000000u;
+    auto estPrimaire = [&](int x, int y) { return (image.pixel(x, y) | 0xff000000u) == primaire; };
+    // The filled button: the lowest area of the primary colour as wide as a button.
+    const QList<QRect> remplis = zonesDeCouleur(image, primaire, 60, 24);
+    if (remplis.isEmpty()) return {};
+    const QRect rempli = remplis.last();
     // The plain buttons: groups of text columns left of it on its row, split where a gap is wide.
     QList<QRect> boutons;
     QRect groupe;
@@ -347,6 +368,55 @@ QList<qint64> creerPratique(const QString& chemin, const QList<QPair<QString, QS
         }
     }
     return ids;
+}
+
+QRect boutonParDefautSelecteur(const QImage& image) {
+    std::map<QRgb, int> nombres;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) ++nombres[image.pixel(x, y)];
+    const QRgb fenetre = std::max_element(nombres.begin(), nombres.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
+    auto proche = [](QRgb a, QRgb b) { return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)) < 12; };
+    // Up a column through both buttons from the bottom: Cancel, a gap, then the default button,
+    // as high as Cancel (above it the list may follow without a gap).
+    const int x = image.width() - 30;
+    int basAnnuler = -1, hautAnnuler = -1, haut = -1, bas = -1;
+    for (int y = image.height() - 1; y >= 0 && bas < 0; --y) {
+        const bool bouton = !proche(image.pixel(x, y), fenetre);
+        if (bouton && basAnnuler < 0) basAnnuler = y;
+        else if (!bouton && basAnnuler >= 0 && hautAnnuler < 0) hautAnnuler = y + 1;
+        else if (bouton && hautAnnuler >= 0) bas = y;
+    }
+    if (bas >= 0) haut = bas - (basAnnuler - hautAnnuler);
+    if (haut < 0 || bas - haut < 12) return {};
+    const int milieu = (haut + bas) / 2;
+    int gauche = x, droite = x;
+    while (gauche > 0 && !proche(image.pixel(gauche - 1, milieu), fenetre)) --gauche;
+    while (droite < image.width() - 1 && !proche(image.pixel(droite + 1, milieu), fenetre)) ++droite;
+    return QRect(QPoint(gauche, haut), QPoint(droite, bas)).adjusted(3, 3, -3, -3);
+}
+
+double contrasteTexte(const QImage& image, const QRect& zone) {
+    // The text's rows and columns only: not the border, nor the icon before the text.
+    const QRect texte(QPoint(zone.left() + zone.width() * 45 / 100, zone.top() + zone.height() / 4),
+                      QPoint(zone.right() - zone.width() / 10, zone.bottom() - zone.height() / 4));
+    // The fill is a gradient: its colours are counted by near value, and the commonest group's
+    // mean is the fill.
+    std::map<QRgb, QList<QRgb>> groupes;
+    for (int y = texte.top(); y <= texte.bottom(); ++y)
+        for (int x = texte.left(); x <= texte.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            groupes[qRgb(qRed(p) >> 4, qGreen(p) >> 4, qBlue(p) >> 4)] << p;
+        }
+    if (groupes.empty()) return 0;
+    const QList<QRgb>& commun =
+        std::max_element(groupes.begin(), groupes.end(), [](auto& a, auto& b) { return a.second.size() < b.second.size(); })->second;
+    int r = 0, g = 0, b = 0;
+    for (QRgb p : commun) r += qRed(p), g += qGreen(p), b += qBlue(p);
+    const QRgb fond = qRgb(r / int(commun.size()), g / int(commun.size()), b / int(commun.size()));
+    double meilleur = 1;
+    for (int y = texte.top(); y <= texte.bottom(); ++y)
+        for (int x = texte.left(); x <= texte.right(); ++x) meilleur = qMax(meilleur, contraste(fond, image.pixel(x, y)));
+    return meilleur;
 }
 
 double contraste(QRgb a, QRgb b) {

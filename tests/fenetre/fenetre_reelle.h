@@ -4,6 +4,8 @@
 // through Xlib. There is no window manager: the program's windows are found by their process id.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QProcess>
 #include <QRect>
@@ -91,10 +93,22 @@ QImage attendreCalme(const QRect& zone, int calmeMs = 400, int delaiMs = 10000);
 
 // The rectangle of pixels that differ between two pictures of the same zone (empty if none).
 QRect difference(const QImage& a, const QImage& b, int seuil = 24);
+// The areas of `image` filled with `couleur`: rows holding a run of it at least `largeurMin` wide,
+// joined with the rows below them across gaps of at most `ecartMax` rows (a text breaks the runs of
+// the rows it crosses); only areas at least `hauteurMin` high. Top to bottom.
+QList<QRect> zonesDeCouleur(const QImage& image, QRgb couleur, int largeurMin, int hauteurMin, int ecartMax = 24);
+
 // The action buttons of the dialog card shown in `image` (a capture of the window), left to right:
 // the plain ones are text in the scheme's primary colour on the filled one's row, the last one is
 // filled with that colour. Empty when no such row is shown.
 QList<QRect> boutonsDialogue(const QImage& image);
+
+// The default button of a file chooser's picture: the upper one of the two buttons at its bottom
+// right (Open or Save above Cancel), its rectangle inside its border.
+QRect boutonParDefautSelecteur(const QImage& image);
+// How readable a button's text is in a picture: in the part of `zone` where its text is (past any
+// icon), its fill (the commonest colour) against the pixel that stands out most from it.
+double contrasteTexte(const QImage& image, const QRect& zone);
 
 // WCAG contrast ratio of two colours.
 double contraste(QRgb a, QRgb b);
@@ -106,5 +120,60 @@ QList<qint64> creerPratique(const QString& chemin, const QList<QPair<QString, QS
 // The rows a query reads from a practice file, with SQLite itself (read only), each row its
 // columns joined by '|'; nothing when the file cannot be read.
 std::optional<QStringList> lireBase(const QString& chemin, const QString& requete);
+
+// A test of the real program. The project's scripts install Xvfb and xdotool: without them the
+// test fails rather than passing unseen.
+class FenetreReelle : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(ServeurX::instance().pret()) << ServeurX::instance().erreur().toStdString(); }
+
+    // Starts the program on a practice of these patients (the list is shown, not its empty page).
+    void demarrer(OptionsProgramme options = {},
+                  const QList<QPair<QString, QString>>& patients = {{QStringLiteral("Dupont"), QStringLiteral("Jeanne")}}) {
+        programme = std::make_unique<Programme>(options);
+        ids = creerPratique(programme->cheminBase(), patients);
+        ASSERT_EQ(ids.size(), patients.size());
+        ASSERT_TRUE(programme->demarrer()) << programme->sortieErreur().toStdString();
+    }
+
+    QRect zone() const { return programme->cadre(programme->fenetrePrincipale()); }
+
+    // Sends the close message and waits for the reminder's three buttons; answers them in screen
+    // coordinates (cancel, close without backing up, back up now and close).
+    QList<QRect> demanderEtAttendreRappel() {
+        demanderFermeture(programme->fenetrePrincipale());
+        QList<QRect> boutons;
+        attendre([&] {
+            boutons = boutonsDialogue(capture(zone()));
+            return boutons.size() == 3 || !programme->enCours();
+        });
+        attendreCalme(zone());
+        boutons = boutonsDialogue(capture(zone()));
+        for (QRect& b : boutons) b.translate(zone().topLeft());
+        return boutons;
+    }
+
+    bool rappelAffiche() { return boutonsDialogue(capture(zone())).size() == 3; }
+
+    // The program still runs after `ms`.
+    bool resteOuvert(int ms = 1500) { return !programme->attendreFin(ms).has_value(); }
+
+    std::optional<int> fin() { return programme->attendreFin(15000); }
+
+    // The file chooser, once it shows.
+    IdFenetre attendreSelecteur() {
+        IdFenetre id = 0;
+        attendre([&] {
+            const QList<IdFenetre> autres = programme->autresFenetres();
+            if (!autres.isEmpty()) id = autres.last();
+            return id != 0;
+        });
+        if (id) attendreCalme(programme->cadre(id));
+        return id;
+    }
+
+    std::unique_ptr<Programme> programme;
+    QList<qint64> ids;  // of the practice's patients
+};
 
 }  // namespace fenetre

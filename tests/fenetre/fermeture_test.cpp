@@ -14,57 +14,7 @@ namespace {
 
 using namespace fenetre;
 
-class Fermeture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!ServeurX::instance().pret()) GTEST_SKIP() << ServeurX::instance().erreur().toStdString();
-    }
-
-    // Starts the program on a practice of one patient (the list is shown, not its empty page).
-    void demarrer(OptionsProgramme options = {}) {
-        programme = std::make_unique<Programme>(options);
-        ASSERT_FALSE(creerPratique(programme->cheminBase(), {{QStringLiteral("Dupont"), QStringLiteral("Jeanne")}}).isEmpty());
-        ASSERT_TRUE(programme->demarrer()) << programme->sortieErreur().toStdString();
-    }
-
-    QRect zone() const { return programme->cadre(programme->fenetrePrincipale()); }
-
-    // Sends the close message and waits for the reminder's three buttons; answers them in screen
-    // coordinates (cancel, close without backing up, back up now and close).
-    QList<QRect> demanderEtAttendreRappel() {
-        demanderFermeture(programme->fenetrePrincipale());
-        QList<QRect> boutons;
-        attendre([&] {
-            boutons = boutonsDialogue(capture(zone()));
-            return boutons.size() == 3 || !programme->enCours();
-        });
-        attendreCalme(zone());
-        boutons = boutonsDialogue(capture(zone()));
-        for (QRect& b : boutons) b.translate(zone().topLeft());
-        return boutons;
-    }
-
-    bool rappelAffiche() { return boutonsDialogue(capture(zone())).size() == 3; }
-
-    // The program still runs after `ms`.
-    bool resteOuvert(int ms = 1500) { return !programme->attendreFin(ms).has_value(); }
-
-    std::optional<int> fin() { return programme->attendreFin(15000); }
-
-    // The file chooser, once it shows.
-    IdFenetre attendreSelecteur() {
-        IdFenetre id = 0;
-        attendre([&] {
-            const QList<IdFenetre> autres = programme->autresFenetres();
-            if (!autres.isEmpty()) id = autres.last();
-            return id != 0;
-        });
-        if (id) attendreCalme(programme->cadre(id));
-        return id;
-    }
-
-    std::unique_ptr<Programme> programme;
-};
+using Fermeture = FenetreReelle;
 
 enum Bouton { annuler, fermerSansSauvegarder, sauvegarderEtFermer };
 
@@ -130,12 +80,19 @@ TEST_F(Fermeture, SauvegardeEchoueeResteOuvert) {
     const IdFenetre selecteur = attendreSelecteur();
     ASSERT_NE(selecteur, 0u);
     donnerFocusClavier(selecteur);
-    // A folder nobody may create files in, root included.
-    touches(QStringLiteral("ctrl+a BackSpace"));
-    taper(QStringLiteral("/proc/sorelvin-sauvegarde.json"));
+    // The folder is taken away while the chooser is open (a removed stick, another program): a
+    // file stands where it was, so the backup cannot be written there, whoever runs the test.
+    const QString documents = programme->maison() + QStringLiteral("/Documents");
+    ASSERT_TRUE(QDir().rename(documents, programme->maison() + QStringLiteral("/Documents-deplace")));
+    QFile bouchon(documents);
+    ASSERT_TRUE(bouchon.open(QIODevice::WriteOnly));
+    bouchon.close();
     touches(QStringLiteral("Return"));
     EXPECT_TRUE(resteOuvert(3000)) << "a failed backup must keep the program open";
     EXPECT_TRUE(programme->autresFenetres().isEmpty());
+    for (const QString& dossier : {QStringLiteral("/Documents-deplace"), QString()})
+        EXPECT_TRUE(QDir(programme->maison() + dossier).entryList({QStringLiteral("Sorelvin-sauvegarde-*")}).isEmpty())
+            << "the backup went elsewhere";
     boutons = demanderEtAttendreRappel();
     ASSERT_EQ(boutons.size(), 3);
     cliquer(boutons[fermerSansSauvegarder].center());
@@ -146,7 +103,6 @@ TEST_F(Fermeture, SauvegardeEchoueeResteOuvert) {
 // a close ends the program at once, without a reminder.
 TEST_F(Fermeture, SansRacineSortAussitot) {
     programme = std::make_unique<Programme>();
-    QDir().mkpath(programme->maison() + QStringLiteral("/Documents"));
     QFile abime(programme->cheminBase());
     ASSERT_TRUE(abime.open(QIODevice::WriteOnly));
     abime.write(QByteArray("not a practice file, and no SQLite file either\n").repeated(200));
