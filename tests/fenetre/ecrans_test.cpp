@@ -18,11 +18,16 @@ class Ecrans : public FenetreReelle {
 protected:
     QImage image() { return capture(zone()); }
 
-    // The two tonal buttons of the patient list's top bar: new patient, new quote.
+    // The two tonal buttons of the patient list's top bar: new patient, new quote (waiting for the
+    // list to show them).
     QList<QRect> boutonsBarre() {
         QList<QRect> boutons;
-        for (const QRect& z : zonesDeCouleur(image(), schema().conteneurSecondaire.rgb(), 60, 24))
-            if (z.top() < 80) boutons << z.translated(zone().topLeft());
+        attendre([&] {
+            boutons.clear();
+            for (const QRect& z : zonesDeCouleur(image(), schema().conteneurSecondaire.rgb(), 60, 24))
+                if (z.top() < 80) boutons << z.translated(zone().topLeft());
+            return boutons.size() == 2;
+        });
         std::sort(boutons.begin(), boutons.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
         return boutons;
     }
@@ -68,7 +73,8 @@ TEST_F(Ecrans, ListeDesPatientsPuisDevisSaisiAuClavier) {
     demarrer({}, {{QStringLiteral("Dupont"), QStringLiteral("Jeanne")},
                   {QStringLiteral("Martin"), QStringLiteral("Paul")},
                   {QStringLiteral("Bernard"), QStringLiteral("Luc")}});
-    const QImage depart = image();
+    ASSERT_EQ(boutonsBarre().size(), 2) << "the patient list never showed";
+    const QImage depart = attendreCalme(zone());
     const QList<QRect> entetes = zonesDeCouleur(depart.copy(240, 150, depart.width() - 240, depart.height() - 150),
                                                 schema().conteneurSurfaceHaut.rgb(), 600, 20, 2);
     EXPECT_EQ(entetes.size(), 3) << "one group header per patient of the practice";
