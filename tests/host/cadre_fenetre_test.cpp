@@ -75,7 +75,9 @@ TEST(FenetrePrincipale, SortieAccordeeTermineLaBoucleAvecLeCodeZero) {
     std::vector<bool> reponses{false, true};
     int demandes = 0;
     fenetre.moteur().definirGestionnaireSortie([&](std::function<void(bool)> repondre) {
-        const bool sortir = reponses.at(demandes++);
+        // A request past those expected (the quit dropped, the reminder back) is cancelled.
+        const bool sortir = demandes < int(reponses.size()) && reponses[size_t(demandes)];
+        ++demandes;
         QTimer::singleShot(10, &fenetre, [repondre, sortir] { repondre(sortir); });
     });
     fenetre.show();
