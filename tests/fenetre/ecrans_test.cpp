@@ -97,6 +97,23 @@ TEST_F(Ecrans, ListeDesPatientsPuisDevisSaisiAuClavier) {
     EXPECT_TRUE(attendre([&] { return boutonsDialogue(image()).isEmpty(); })) << "the form stays open after its save";
 }
 
+// A close right after the save, with the reminder off: the program ends at once, and the quote it
+// was writing is in the file all the same.
+TEST_F(Ecrans, FermerPendantLEnregistrementGardeLeDevis) {
+    OptionsProgramme options;
+    options.rappelMasque = true;
+    demarrer(options);
+    const QList<QRect> boutons = ouvrirNouveauDevis();
+    ASSERT_EQ(boutons.size(), 2);
+    choisirPatient(QStringLiteral("Dup"));
+    touches(QStringLiteral("Tab Tab Tab Tab"));
+    taper(QStringLiteral("980"));
+    cliquer(boutons.last().center());
+    demanderFermeture(programme->fenetrePrincipale());
+    EXPECT_EQ(programme->attendreFin(15000), 0);
+    EXPECT_EQ(devis(), QStringList{QStringLiteral("%1|98000|0|0|aucun").arg(ids[0])});
+}
+
 // The wheel turned over the closed status drop-down, which does not have the keyboard focus,
 // scrolls the form; the quote is saved with the status it had ("Pending": no accepted amount).
 TEST_F(Ecrans, MoletteSurLeStatutFermeNeLeChangePas) {
