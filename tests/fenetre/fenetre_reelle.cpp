@@ -257,17 +257,6 @@ QImage capture(const QRect& zoneDemandee) {
     return resultat;
 }
 
-bool attendre(const std::function<bool()>& condition, int delaiMs) {
-    QElapsedTimer temps;
-    temps.start();
-    while (!condition()) {
-        if (temps.elapsed() > delaiMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(30);
-    }
-    return true;
-}
-
 QImage attendreCalme(const QRect& zone, int calmeMs, int delaiMs) {
     QElapsedTimer temps, calme;
     temps.start();

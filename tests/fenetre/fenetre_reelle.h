@@ -4,6 +4,8 @@
 // through Xlib. There is no window manager: the program's windows are found by their process id.
 #pragma once
 
+#include "commun/moteur_test.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -86,8 +88,8 @@ void demanderFermeture(IdFenetre id);
 // The screen, or a part of it, as it is shown now.
 QImage capture(const QRect& zone = {});
 
-// Runs a little event loop until `condition` holds or the delay has passed.
-bool attendre(const std::function<bool()>& condition, int delaiMs = 10000);
+// Runs the event loop until `condition` holds or the delay has passed (the test engine's own).
+inline bool attendre(const std::function<bool()>& condition, int delaiMs = 10000) { return test::attendre(condition, delaiMs); }
 // Waits until the picture of `zone` has stopped changing for `calmeMs` (drawing has settled).
 QImage attendreCalme(const QRect& zone, int calmeMs = 400, int delaiMs = 10000);
 
