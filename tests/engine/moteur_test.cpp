@@ -83,6 +83,8 @@ TEST_P(SortieDemandee, RepondEtFusionne) {
     }
     EXPECT_EQ(mt.sorties, cas.sortiesAttendues);
     EXPECT_EQ(appels, cas.appelsGestionnaireAttendus);
+    // Only an exit lets the window close; after a cancel it still refuses and asks again.
+    EXPECT_EQ(mt.moteur().sortieAccordee(), cas.sortiesAttendues > 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, SortieDemandee,
