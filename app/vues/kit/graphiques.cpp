@@ -535,8 +535,22 @@ std::vector<LibelleGraphique> titresAnneau(const QRectF& cadre, const std::vecto
         const QFontMetricsF m(police(sections[i].taillePoliceTitre, 600));
         const double largeur = m.horizontalAdvance(sections[i].titre);
         const QPointF c = centre + QPointF(std::cos(milieu), -std::sin(milieu)) * r;
-        l.push_back({sections[i].titre, QRectF(c.x() - largeur / 2, c.y() - m.height() / 2, largeur, m.height()), cadre,
-                     sections[i].taillePoliceTitre});
+        LibelleGraphique t{sections[i].titre, QRectF(c.x() - largeur / 2, c.y() - m.height() / 2, largeur, m.height()), cadre,
+                           sections[i].taillePoliceTitre};
+        // Its section, where the title must lie to be read as its section's (the whole ring when alone).
+        const double debut = angle + etendue;
+        const int pas = std::max(2, int(std::ceil(etendue / 3)));
+        for (int k = 0; k <= pas; ++k) {
+            const double a = qDegreesToRadians(debut - etendue * k / pas);
+            t.zone << centre + QPointF(std::cos(a), -std::sin(a)) * g.rayon;
+        }
+        for (int k = pas; k >= 0; --k) {
+            const double a = qDegreesToRadians(debut - etendue * k / pas);
+            t.zone << centre + QPointF(std::cos(a), -std::sin(a)) * g.rayonTrou;
+        }
+        // A section of 0 (a rate of 0 %) holds its title at its place between its neighbours.
+        if (etendue >= 359.9 || etendue <= 0) t.zone.clear();
+        l.push_back(std::move(t));
     }
     return l;
 }

@@ -18,6 +18,7 @@
 
 #include "vues/kit/graphiques_donnees.h"
 
+#include <QPolygonF>
 #include <QScrollArea>
 #include <QWidget>
 #include <functional>
@@ -38,10 +39,21 @@ struct LibelleGraphique {
     QRectF rect;
     QRectF bande;
     int taillePolice = 10;
+    bool coupe = false;  // drawn shortened, with an ellipsis
+    QPolygonF zone;      // where it must lie besides its band (a ring's section); empty: the band only
+};
+
+// A widget that draws its texts itself (charts, lists of bars, the objective bar) says what it
+// draws, so that whoever looks at the screen can read it.
+class TextesPeints {
+public:
+    virtual ~TextesPeints() = default;
+    // The texts drawn at the present size and data.
+    virtual std::vector<LibelleGraphique> libelles() const = 0;
 };
 
 // The base of the charts: the 150 ms linear transition from the previous data to the new one.
-class GraphiqueAnime : public QWidget {
+class GraphiqueAnime : public QWidget, public TextesPeints {
     Q_OBJECT
 public:
     explicit GraphiqueAnime(QWidget* parent = nullptr);
@@ -49,8 +61,7 @@ public:
     bool enAnimation() const;
     // Ends a running transition at once (tests, pictures).
     void terminerAnimation();
-    // The labels drawn at the present size and data.
-    virtual std::vector<LibelleGraphique> libelles() const { return {}; }
+    std::vector<LibelleGraphique> libelles() const override { return {}; }
 
 signals:
     // At each step of the transition (and once at its end).

@@ -296,6 +296,14 @@ bool TableChiffres::chiffreCoupe(int ligne, int colonne) const {
     return QFontMetrics(f).horizontalAdvance(cel.texte) > largeur - (estSurligne(cel.marque) ? 12 : 0);
 }
 
+int TableChiffres::taillePoliceCellule(int ligne, int colonne) const {
+    if (colonne < 0 || colonne >= int(colonnes_.size()) || ligne < 0 || ligne >= int(modele_->lignes().size())) return 0;
+    const LigneTable& l = modele_->lignes()[std::size_t(ligne)];
+    if (colonne >= int(l.cellules.size()) || l.cellules[std::size_t(colonne)].texte.isEmpty()) return 0;
+    return policeCellule(l.style, l.cellules[std::size_t(colonne)], colonne, int(colonnes_.size()), colonnes_[std::size_t(colonne)].largeur)
+        .pixelSize();
+}
+
 QSize TableChiffres::sizeHint() const { return {largeurContenu(), height()}; }
 QSize TableChiffres::minimumSizeHint() const {
     return {qMin(largeurContenu(), colonnes_.empty() ? 0 : colonnes_.front().section() + 120), height()};

@@ -94,6 +94,8 @@ public:
     QRect rectCellule(int ligne, int colonne) const;
     // Whether a figure (any column but the first) does not fit its cell even at the smallest size.
     bool chiffreCoupe(int ligne, int colonne) const;
+    // The pixel size the cell's text is drawn at (0 for an empty cell).
+    int taillePoliceCellule(int ligne, int colonne) const;
 
     int largeurContenu() const;
     QSize sizeHint() const override;

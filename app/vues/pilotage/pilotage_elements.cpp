@@ -226,20 +226,42 @@ QSize BarreProgressionPilotage::sizeHint() const {
 }
 QSize BarreProgressionPilotage::minimumSizeHint() const { return {100, sizeHint().height()}; }
 
+std::vector<LibelleGraphique> BarreProgressionPilotage::libelles() const {
+    const qreal w = width();
+    const QString realise = formaterCentimesEntier(barre_.realise);
+    const QString estime = formaterCentimesEntier(barre_.estime);
+    const PositionsEtiquettes pos = positionsEtiquettes(w, barre_, int(realise.size()), int(estime.size()));
+    const QFont f = policeMontantsBarre();
+    const QFontMetricsF m(f);
+    const QRectF cadre(rect());
+    std::vector<LibelleGraphique> l;
+    l.push_back({realise, QRectF(pos.premiere, (kLigneMontants - m.height()) / 2, m.horizontalAdvance(realise), m.height()), cadre,
+                 f.pixelSize()});
+    l.push_back({estime, QRectF(pos.seconde, (kLigneMontants - m.height()) / 2, m.horizontalAdvance(estime), m.height()), cadre,
+                 f.pixelSize()});
+    const QFont fb = styles::etiquette();
+    const QFontMetricsF mb(fb);
+    const qreal bas = kLigneMontants + kEspaceBarre + kHauteurBarre + kEspaceBarre;
+    const qreal yb = bas + (hauteurLigneBas() - mb.height()) / 2;
+    const QString zero = formaterCentimesEntier(0);
+    const QString objectif = formaterCentimesEntier(barre_.objectif);
+    l.push_back({zero, QRectF(0, yb, mb.horizontalAdvance(zero), mb.height()), cadre, fb.pixelSize()});
+    l.push_back({objectif, QRectF(w - mb.horizontalAdvance(objectif), yb, mb.horizontalAdvance(objectif), mb.height()), cadre,
+                 fb.pixelSize()});
+    return l;
+}
+
 void BarreProgressionPilotage::paintEvent(QPaintEvent*) {
     const SchemaCouleurs& s = schema();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal w = width();
 
-    const QString realise = formaterCentimesEntier(barre_.realise);
-    const QString estime = formaterCentimesEntier(barre_.estime);
-    const PositionsEtiquettes pos = positionsEtiquettes(w, barre_, int(realise.size()), int(estime.size()));
+    const std::vector<LibelleGraphique> textes = libelles();
     p.setFont(policeMontantsBarre());
     p.setPen(s.primaire);
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip;
-    p.drawText(QRectF(pos.premiere, 0, 6.5 * realise.size() + 4, kLigneMontants), flags, realise);
-    p.drawText(QRectF(pos.seconde, 0, 6.5 * estime.size() + 4, kLigneMontants), flags, estime);
+    for (std::size_t i = 0; i < 2; ++i) p.drawText(textes[i].rect, flags, textes[i].texte);
 
     const auto [v, e] = fractionsBarre(barre_);
     const QRectF barre(0.5, kLigneMontants + kEspaceBarre + 0.5, w - 1, kHauteurBarre - 1);
@@ -257,12 +279,9 @@ void BarreProgressionPilotage::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::NoBrush);
     p.drawPath(forme);
 
-    const qreal bas = kLigneMontants + kEspaceBarre + kHauteurBarre + kEspaceBarre;
     p.setFont(styles::etiquette());
     p.setPen(s.surSurface);
-    const QRectF ligne(0, bas, w, hauteurLigneBas());
-    p.drawText(ligne, Qt::AlignLeft | Qt::AlignVCenter, formaterCentimesEntier(0));
-    p.drawText(ligne, Qt::AlignRight | Qt::AlignVCenter, formaterCentimesEntier(barre_.objectif));
+    for (std::size_t i = 2; i < textes.size(); ++i) p.drawText(textes[i].rect, flags, textes[i].texte);
 }
 
 // --- Comment -----------------------------------------------------------------------------------

@@ -202,15 +202,47 @@ int ListeBarres::heightForWidth(int largeur) const {
     return total + std::max(0, int(lignes_.size()) - 1) * ecart_;
 }
 
-QSize ListeBarres::sizeHint() const { return {largeurLibelle_ + largeurValeur_ + 100, heightForWidth(width())}; }
+int ListeBarres::largeurValeurs() const {
+    return largeurValeur_;
+}
+
+QSize ListeBarres::sizeHint() const { return {largeurLibelle_ + largeurValeurs() + 100, heightForWidth(width())}; }
 
 QRectF ListeBarres::rectBarre(int i) const {
     const std::vector<int> h = hauteurs(width());
     double y = 0;
     for (int k = 0; k < i; ++k) y += h[std::size_t(k)] + ecart_;
-    const double espace = std::max(0, width() - largeurLibelle_ - largeurValeur_ - 16);
+    const double espace = std::max(0, width() - largeurLibelle_ - largeurValeurs() - 16);
     const double largeur = espace * lignes_[std::size_t(i)].part;
     return {double(largeurLibelle_ + 8), y + (h[std::size_t(i)] - 14) / 2.0, largeur, largeur > 0 ? 14.0 : 0.0};
+}
+
+std::vector<LibelleGraphique> ListeBarres::libelles() const {
+    std::vector<LibelleGraphique> r;
+    const QFontMetricsF m(font());
+    const std::vector<int> h = hauteurs(width());
+    const int largeurValeur = largeurValeurs();
+    const int taille = font().pixelSize();
+    double y = 0;
+    for (std::size_t i = 0; i < lignes_.size(); ++i) {
+        const LigneGraphBarre& l = lignes_[i];
+        const double hl = h[i];
+        const QRectF bandeLibelle(0, y, largeurLibelle_, hl);
+        const LignesTexte t = couperTexte(l.libelle, font(), largeurLibelle_, lignesLibelle_);
+        double yl = y + hl / 2 - t.lignes.size() * m.lineSpacing() / 2;
+        for (std::size_t k = 0; k < t.lignes.size(); ++k) {
+            r.push_back({t.lignes[k], QRectF(0, yl, m.horizontalAdvance(t.lignes[k]), m.lineSpacing()), bandeLibelle, taille,
+                         t.coupe && k + 1 == t.lignes.size()});
+            yl += m.lineSpacing();
+        }
+        const QRectF bandeValeur(width() - largeurValeur, y, largeurValeur, hl);
+        const QString valeur = m.elidedText(l.valeur, Qt::ElideRight, largeurValeur);
+        const double lv = m.horizontalAdvance(valeur);
+        r.push_back({valeur, QRectF(bandeValeur.right() - lv, y + (hl - m.height()) / 2, lv, m.height()), bandeValeur, taille,
+                     valeur != l.valeur});
+        y += hl + ecart_;
+    }
+    return r;
 }
 
 void ListeBarres::paintEvent(QPaintEvent*) {
@@ -218,6 +250,7 @@ void ListeBarres::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setFont(font());
     const std::vector<int> h = hauteurs(width());
+    const int largeurValeur = largeurValeurs();
     double y = 0;
     const QColor texte = schema().surSurface;
     for (int i = 0; i < int(lignes_.size()); ++i) {
@@ -232,10 +265,9 @@ void ListeBarres::paintEvent(QPaintEvent*) {
             chemin.addRoundedRect(barre, 3, 3);
             p.fillPath(chemin, l.couleur);
         }
-        const QRectF valeur(width() - largeurValeur_, y, largeurValeur_, hl);
+        const QRectF valeur(width() - largeurValeur, y, largeurValeur, hl);
         p.setPen(texte);
-        p.drawText(valeur, Qt::AlignRight | Qt::AlignVCenter,
-                   QFontMetricsF(font()).elidedText(l.valeur, Qt::ElideRight, largeurValeur_));
+        p.drawText(valeur, Qt::AlignRight | Qt::AlignVCenter, QFontMetricsF(font()).elidedText(l.valeur, Qt::ElideRight, largeurValeur));
         y += hl + ecart_;
     }
 }
