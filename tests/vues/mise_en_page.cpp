@@ -151,6 +151,8 @@ QStringList lignesEtiquette(const QLabel* l, int largeur) {
     if (riche) doc.setHtml(l->text());
     else doc.setPlainText(l->text());
     doc.setTextWidth(largeur);
+    // The document lays itself out when asked for its size, not before.
+    (void)doc.size();
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         const QTextLayout* d = b.layout();
         for (int i = 0; d && i < d->lineCount(); ++i)

@@ -61,11 +61,14 @@ public:
     std::vector<LibelleGraphique> libelles() const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int largeur) const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    PositionsEtiquettes positions(qreal largeur) const;
     BarrePilotage barre_;
 };
 

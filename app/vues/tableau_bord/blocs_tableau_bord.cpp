@@ -203,7 +203,10 @@ int ListeBarres::heightForWidth(int largeur) const {
 }
 
 int ListeBarres::largeurValeurs() const {
-    return largeurValeur_;
+    const QFontMetricsF m(font());
+    double large = 0;
+    for (const LigneGraphBarre& l : lignes_) large = std::max(large, m.horizontalAdvance(l.valeur));
+    return std::max(largeurValeur_, int(std::ceil(large)) + 1);
 }
 
 QSize ListeBarres::sizeHint() const { return {largeurLibelle_ + largeurValeurs() + 100, heightForWidth(width())}; }
@@ -347,6 +350,8 @@ void BlocParMois::definir(const DonneesParMois& d, const AppLocalizations& l) {
     axe.bandes.bas = 22;
     axe.bandes.libelleGauche = [pas = d.axe.pas](double v) { return libelleCompact(v); };
     axe_->definir(axe, {});
+    // Nine-digit months widen the band: the axis takes the room its labels need.
+    axe_->setFixedWidth(std::max(48, axe_->largeurGauche() + 4));
     OptionsBarres barres;
     barres.axe = d.axe;
     barres.bandes.bas = 22;
@@ -378,7 +383,8 @@ void BlocAnneau::definir(std::vector<SectionAnneau> sections, const std::vector<
 // --- Acts ----------------------------------------------------------------------------------------
 
 BlocActes::BlocActes(QWidget* parent) : BlocAvecVide(parent) {
-    liste_ = new ListeBarres(180, 1, 28, 6);
+    // A long act label wraps rather than lose its end; five-digit counts widen their column.
+    liste_ = new ListeBarres(180, 3, 28, 6);
     liste_->setObjectName(QStringLiteral("listeActes"));
     definirContenu(defilementVertical(liste_, this));
 }

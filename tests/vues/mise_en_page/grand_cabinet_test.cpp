@@ -127,15 +127,21 @@ TEST_P(GrandCabinet, FiguresEtGraphiques) {
     ASSERT_EQ(tableau->parMois()->barres()->groupes().size(), 120u);
     tableau->defilement()->ensureWidgetVisible(tableau->tauxTranche(), 0, 0);
     verifier(nomSection(Section::tableauBord) + QStringLiteral("_mois"));
+    // Lower down: the acts with five-digit counts, the synthesis of ten years, the sources.
+    tableau->defilement()->ensureWidgetVisible(tableau->actes(), 0, 0);
+    verifier(nomSection(Section::tableauBord) + QStringLiteral("_actes"));
+    tableau->defilement()->ensureWidgetVisible(tableau->provenance(), 0, 0);
+    verifier(nomSection(Section::tableauBord) + QStringLiteral("_provenance"));
     for (Section s : {Section::rentabilite, Section::recap, Section::nouveauxPatients, Section::analyse, Section::devisRelancer}) {
         montrer(s);
         verifier(nomSection(s));
     }
 
     // The steering cards draw their texts themselves; with an objective, the gap card shows too.
+    // The objective is below what is achieved and estimated: both amounts over the bar's end.
     auto* pilotage = qobject_cast<VuePilotage*>(montrer(Section::pilotage));
     ASSERT_NE(pilotage, nullptr);
-    pilotage->champObjectif()->setText(QStringLiteral("20 000 000"));
+    pilotage->champObjectif()->setText(QStringLiteral("2 500 000"));
     QTest::mouseClick(pilotage->boutonEnregistrer(), Qt::LeftButton);
     attendre([] { return false; }, 300);
     QStringList coupes;
@@ -146,6 +152,11 @@ TEST_P(GrandCabinet, FiguresEtGraphiques) {
     }
     EXPECT_FALSE(pilotage->findChildren<CarteIndicateur*>().isEmpty());
     verifier(nomSection(Section::pilotage), coupes);
+    auto* barre = pilotage->findChild<BarreProgressionPilotage*>();
+    ASSERT_NE(barre, nullptr);
+    EXPECT_GE(barre->barre().estime, barre->barre().objectif);
+    pilotage->defilement()->ensureWidgetVisible(barre, 0, 0);
+    verifier(nomSection(Section::pilotage) + QStringLiteral("_barre"));
 
     // The quote list: statistics and filters on one row each, also with a bound set.
     auto* devis = qobject_cast<ListeDevis*>(montrer(Section::tousDevis));

@@ -208,7 +208,8 @@ TEST_F(TableauBordTest, GraphiqueDesMoisLargeEtCommenceADroite) {
     EXPECT_EQ(m->axe()->height(), m->barres()->height());
     EXPECT_EQ(m->axe()->zoneTrace().top(), m->barres()->zoneTrace().top());
     EXPECT_EQ(m->axe()->zoneTrace().bottom(), m->barres()->zoneTrace().bottom());
-    EXPECT_EQ(m->axe()->width(), 48);
+    // 48 wide, or wider when its labels need the room.
+    EXPECT_EQ(m->axe()->width(), std::max(48, m->axe()->largeurGauche() + 4));
     // The synthesis's tooltip at the current year reads the projection.
     GraphiqueLignes* g = t->synthese()->graphique();
     const DonneesSynthese& d = t->synthese()->donnees();
