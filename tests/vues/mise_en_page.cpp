@@ -110,6 +110,19 @@ bool couvert(const QWidget* w) {
 
 bool vu(const QWidget* w) { return w->isVisible() && !partVisible(w).isEmpty() && !couvert(w); }
 
+// Whether the area's horizontal scroll bar tells the user there is more: in sight, or just below
+// what the page shows of an area it cuts (the user sees the area go on and scrolls to it). A bar
+// many rows down, below a long table, tells nothing.
+bool barreEnVue(const QAbstractScrollArea* zone) {
+    const QScrollBar* barre = zone->horizontalScrollBar();
+    if (!barre->isVisible()) return false;
+    if (vu(barre)) return true;
+    const QRect vue = partVisible(zone);
+    if (vue.isEmpty()) return false;
+    const int haut = barre->mapTo(zone->window(), QPoint(0, 0)).y();
+    return haut > vue.bottom() && haut - vue.bottom() < zone->window()->height() / 2;
+}
+
 // A text measured as the label draws it, at the width the label has.
 QSize tailleTexteEtiquette(const QLabel* l, int largeur) {
     const QString texte = l->text();
@@ -227,7 +240,7 @@ void verifierEntete(QHeaderView* entete, QStringList& liste) {
         // a visible scroll bar says there is more.
         const auto* zone = qobject_cast<const QAbstractScrollArea*>(entete->parentWidget());
         // A bar scrolled out of sight (below a table's last row) says nothing to the user.
-        const bool defile = zone && zone->horizontalScrollBar()->isVisible() && vu(zone->horizontalScrollBar());
+        const bool defile = zone && barreEnVue(zone);
         if (entete->offset() == 0 && !defile &&
             entete->sectionViewportPosition(logique) + entete->sectionSize(logique) > entete->viewport()->width() + 1)
             liste << QStringLiteral("column %1 goes beyond the list's width (%2 > %3): %4")
@@ -330,15 +343,16 @@ void verifierTextesPeints(const QWidget* w, const TextesPeints* t, QStringList& 
     }
 }
 
-// A scrolling area's content no wider than its viewport, unless a scroll bar in sight says so.
+// A scrolling area's content no wider than its viewport, unless a scroll bar in sight says so. What
+// counts is where the content's children reach (its own empty margin may lie under the scroll bar).
 void verifierDefilement(const QScrollArea* zone, QStringList& liste) {
     const QWidget* contenu = zone->widget();
     if (!contenu || !contenu->isVisible()) return;
-    const QScrollBar* barre = zone->horizontalScrollBar();
-    if (barre->isVisible() && vu(barre)) return;
-    if (contenu->width() > zone->viewport()->width() + 1)
+    if (barreEnVue(zone)) return;
+    const int portee = contenu->x() + contenu->childrenRect().right() + 1;
+    if (portee > zone->viewport()->width() + 1)
         liste << QStringLiteral("content wider than its scrolling area (%1 > %2) with no scroll bar in sight: %3")
-                     .arg(contenu->width())
+                     .arg(portee)
                      .arg(zone->viewport()->width())
                      .arg(decrire(zone));
 }

@@ -280,7 +280,8 @@ class TableauBordCaptures : public EnvironnementListes, public ::testing::WithPa
 
 // The layout check of every screen, and the texts that the dashboard cuts to a number of lines.
 void verifierSansCoupe(QWidget* racine, const std::string& ou) {
-    EXPECT_EQ(mise_en_page::problemes(racine->window()), QStringList()) << ou;
+    const QStringList problemes = mise_en_page::problemes(racine->window());
+    EXPECT_TRUE(problemes.isEmpty()) << ou << ":\n  " << problemes.join(QLatin1String("\n  ")).toStdString();
     for (TexteCoupe* t : racine->findChildren<TexteCoupe*>())
         if (t->isVisible()) { EXPECT_FALSE(t->estCoupe()) << ou << ": " << t->text().toStdString(); }
 }
