@@ -27,6 +27,11 @@ QString choisirLangue(const std::optional<QString>& reglage, const QStringList& 
     return QStringLiteral("en");
 }
 
+QString langueEffective(const std::optional<QString>& reglage) {
+    if (reglage) return *reglage;
+    return codeLangue(QLocale::system().name());
+}
+
 QStringList languesPrefereesSysteme() { return QLocale::system().uiLanguages(); }
 
 }  // namespace l10n

@@ -28,6 +28,10 @@ std::optional<QString> langueSupportee(const QString& locale);
 // in their order; the first of these that is one of the five, else English.
 QString choisirLangue(const std::optional<QString>& reglage, const QStringList& languesSysteme);
 
+// The effective language for the act list: the language setting as it now stands, else the
+// language code of the system's primary locale.
+QString langueEffective(const std::optional<QString>& reglage);
+
 // The system's preferred languages, most preferred first.
 QStringList languesPrefereesSysteme();
 

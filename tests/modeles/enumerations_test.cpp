@@ -107,30 +107,10 @@ TEST(TableauRenta, DepuisNom) {
     EXPECT_EQ(tableauRentaDepuisNom(""), std::nullopt);
 }
 
-Frais ligne(const char* categorie, qint64 montant) {
-    Frais f;
-    f.categorie = QString::fromUtf8(categorie);
-    f.montant = montant;
-    return f;
-}
-
-TEST(Frais, CategorieEtTotaux) {
+TEST(Frais, Categorie) {
     EXPECT_EQ(categorieFraisDepuis("fixe"), CategorieFrais::fixe);
     EXPECT_EQ(categorieFraisDepuis("Fixe"), std::nullopt);
     EXPECT_EQ(categorieFraisDepuis(" divers"), std::nullopt);
-
-    EXPECT_EQ(totauxFrais({}), TotauxFrais{});
-    const TotauxFrais t = totauxFrais({ligne("fixe", 100), ligne("variable", 250), ligne("loyer", 50)});
-    EXPECT_EQ(t.fixe, 100);
-    EXPECT_EQ(t.variable, 250);
-    EXPECT_EQ(t.divers, 0);
-    EXPECT_EQ(t.total, 350);  // the unknown category counts nowhere
-
-    // Sums that would overflow stop at the bound instead of wrapping around.
-    const qint64 max = std::numeric_limits<qint64>::max();
-    const TotauxFrais grand = totauxFrais({ligne("fixe", max), ligne("fixe", 10), ligne("divers", 1)});
-    EXPECT_EQ(grand.fixe, max);
-    EXPECT_EQ(grand.total, max);
 }
 
 TEST(Periodes, IntervalleDe) {

@@ -27,7 +27,9 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTabBar>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextEdit>
 #include <functional>
 
@@ -108,6 +110,19 @@ bool couvert(const QWidget* w) {
 
 bool vu(const QWidget* w) { return w->isVisible() && !partVisible(w).isEmpty() && !couvert(w); }
 
+// Whether the area's horizontal scroll bar tells the user there is more: in sight, or just below
+// what the page shows of an area it cuts (the user sees the area go on and scrolls to it). A bar
+// many rows down, below a long table, tells nothing.
+bool barreEnVue(const QAbstractScrollArea* zone) {
+    const QScrollBar* barre = zone->horizontalScrollBar();
+    if (!barre->isVisible()) return false;
+    if (vu(barre)) return true;
+    const QRect vue = partVisible(zone);
+    if (vue.isEmpty()) return false;
+    const int haut = barre->mapTo(zone->window(), QPoint(0, 0)).y();
+    return haut > vue.bottom() && haut - vue.bottom() < zone->window()->height() / 2;
+}
+
 // A text measured as the label draws it, at the width the label has.
 QSize tailleTexteEtiquette(const QLabel* l, int largeur) {
     const QString texte = l->text();
@@ -135,12 +150,50 @@ QSize tailleTexteEtiquette(const QLabel* l, int largeur) {
     return s;
 }
 
+// The lines a wrapping label breaks its text into at `largeur`.
+QStringList lignesEtiquette(const QLabel* l, int largeur) {
+    QStringList lignes;
+    const bool riche = l->textFormat() == Qt::RichText ||
+                       (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+    QTextDocument doc;
+    doc.setDefaultFont(l->font());
+    doc.setDocumentMargin(0);
+    QTextOption option = doc.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    doc.setDefaultTextOption(option);
+    if (riche) doc.setHtml(l->text());
+    else doc.setPlainText(l->text());
+    doc.setTextWidth(largeur);
+    // The document lays itself out when asked for its size, not before.
+    (void)doc.size();
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* d = b.layout();
+        for (int i = 0; d && i < d->lineCount(); ++i)
+            lignes << b.text().mid(d->lineAt(i).textStart(), d->lineAt(i).textLength());
+    }
+    return lignes;
+}
+
+// A figure that a line break splits ("21 094" then "637 €"): a line ends with a digit where the
+// next starts with one.
+void verifierChiffresCoupes(const QLabel* l, int largeur, QStringList& liste) {
+    if (!l->wordWrap()) return;
+    const QStringList lignes = lignesEtiquette(l, largeur);
+    for (qsizetype i = 0; i + 1 < lignes.size(); ++i) {
+        const QString fin = lignes[i].trimmed();
+        const QString debut = lignes[i + 1].trimmed();
+        if (!fin.isEmpty() && !debut.isEmpty() && fin.back().isDigit() && debut.front().isDigit())
+            liste << QStringLiteral("figure broken across two lines (\"%1\" / \"%2\"): %3").arg(fin.right(12), debut.left(12), decrire(l));
+    }
+}
+
 void verifierEtiquette(const QLabel* l, QStringList& liste) {
     if (l->text().isEmpty() || !l->pixmap().isNull()) return;
     QRect cr = l->contentsRect();
     const int marge = l->margin();
     cr.adjust(marge, marge, -marge, -marge);
     const QSize besoin = tailleTexteEtiquette(l, cr.width());
+    verifierChiffresCoupes(l, cr.width(), liste);
     // A pixel of rounding either way is not something anyone sees.
     if (besoin.width() > cr.width() + 1)
         liste << QStringLiteral("text cut (needs %1 px wide, has %2): %3").arg(besoin.width()).arg(cr.width()).arg(decrire(l));
@@ -186,7 +239,8 @@ void verifierEntete(QHeaderView* entete, QStringList& liste) {
         // A column beyond the right edge is out of sight until the user scrolls sideways, unless
         // a visible scroll bar says there is more.
         const auto* zone = qobject_cast<const QAbstractScrollArea*>(entete->parentWidget());
-        const bool defile = zone && zone->horizontalScrollBar()->isVisible();
+        // A bar scrolled out of sight (below a table's last row) says nothing to the user.
+        const bool defile = zone && barreEnVue(zone);
         if (entete->offset() == 0 && !defile &&
             entete->sectionViewportPosition(logique) + entete->sectionSize(logique) > entete->viewport()->width() + 1)
             liste << QStringLiteral("column %1 goes beyond the list's width (%2 > %3): %4")
@@ -242,30 +296,65 @@ void verifierCalendrier(const QCalendarWidget* c, QStringList& liste) {
     }
 }
 
-// A chart's labels, each inside its band and the chart, none over another.
-void verifierGraphique(const GraphiqueAnime* g, QStringList& liste) {
-    const std::vector<LibelleGraphique> libelles = g->libelles();
-    const QRectF cadre = QRectF(g->rect()).adjusted(-0.5, -0.5, 0.5, 0.5);
+QString decrireRect(const QRectF& r) {
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x(), 0, 'f', 1).arg(r.y(), 0, 'f', 1).arg(r.width(), 0, 'f', 1).arg(r.height(), 0, 'f', 1);
+}
+
+// The texts a widget draws itself (a chart's labels, a list of bars, the objective bar): each whole
+// (not shortened), inside its band, its area and the widget, not cut by the edge of the scrolling
+// area it is seen through, none over another, none below the smallest type.
+void verifierTextesPeints(const QWidget* w, const TextesPeints* t, QStringList& liste) {
+    const std::vector<LibelleGraphique> libelles = t->libelles();
+    const QRectF cadre = QRectF(w->rect()).adjusted(-0.5, -0.5, 0.5, 0.5);
+    // The part of the widget seen, in its own coordinates.
+    const QRectF vue = QRectF(partVisible(w)).translated(-QPointF(w->mapTo(w->window(), QPoint(0, 0))));
     for (std::size_t i = 0; i < libelles.size(); ++i) {
         const LibelleGraphique& l = libelles[i];
+        if (l.texte.trimmed().isEmpty()) continue;
         if (!l.bande.adjusted(-0.5, -0.5, 0.5, 0.5).contains(l.rect) || !cadre.contains(l.rect))
-            liste << QStringLiteral("chart label \"%1\" cut (%2,%3 %4x%5 outside its band %6,%7 %8x%9): %10")
+            liste << QStringLiteral("painted label \"%1\" cut (%2 outside its band %3): %4")
+                         .arg(l.texte, decrireRect(l.rect), decrireRect(l.bande), decrire(w));
+        if (l.coupe) liste << QStringLiteral("painted label \"%1\" shortened with an ellipsis: %2").arg(l.texte, decrire(w));
+        if (!l.zone.isEmpty()) {
+            const QRectF r = l.rect.adjusted(0.5, 0.5, -0.5, -0.5);
+            for (const QPointF& coin : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
+                if (!l.zone.containsPoint(coin, Qt::OddEvenFill)) {
+                    liste << QStringLiteral("painted label \"%1\" runs out of its area (%2): %3").arg(l.texte, decrireRect(l.rect), decrire(w));
+                    break;
+                }
+        }
+        if (l.taillePolice < kTaillePoliceMin)
+            liste << QStringLiteral("painted label \"%1\" at %2 px, below the smallest type (%3 px): %4")
                          .arg(l.texte)
-                         .arg(l.rect.x(), 0, 'f', 1)
-                         .arg(l.rect.y(), 0, 'f', 1)
-                         .arg(l.rect.width(), 0, 'f', 1)
-                         .arg(l.rect.height(), 0, 'f', 1)
-                         .arg(l.bande.x(), 0, 'f', 1)
-                         .arg(l.bande.y(), 0, 'f', 1)
-                         .arg(l.bande.width(), 0, 'f', 1)
-                         .arg(l.bande.height(), 0, 'f', 1)
-                         .arg(decrire(g));
+                         .arg(l.taillePolice)
+                         .arg(kTaillePoliceMin)
+                         .arg(decrire(w));
+        // Seen through a scrolling area, a label is whole in view or out of it, never cut by its side.
+        if (l.rect.bottom() > vue.top() && l.rect.top() < vue.bottom() &&
+            ((l.rect.left() < vue.left() - 0.5 && l.rect.right() > vue.left() + 0.5) ||
+             (l.rect.left() < vue.right() - 0.5 && l.rect.right() > vue.right() + 0.5)))
+            liste << QStringLiteral("painted label \"%1\" cut by the edge of its scrolling area (%2, seen %3): %4")
+                         .arg(l.texte, decrireRect(l.rect), decrireRect(vue), decrire(w));
         for (std::size_t j = 0; j < i; ++j) {
             const QRectF commun = l.rect & libelles[j].rect;
             if (commun.width() > 0.5 && commun.height() > 0.5)
-                liste << QStringLiteral("chart labels \"%1\" and \"%2\" overlap: %3").arg(libelles[j].texte, l.texte, decrire(g));
+                liste << QStringLiteral("painted labels \"%1\" and \"%2\" overlap: %3").arg(libelles[j].texte, l.texte, decrire(w));
         }
     }
+}
+
+// A scrolling area's content no wider than its viewport, unless a scroll bar in sight says so. What
+// counts is where the content's children reach (its own empty margin may lie under the scroll bar).
+void verifierDefilement(const QScrollArea* zone, QStringList& liste) {
+    const QWidget* contenu = zone->widget();
+    if (!contenu || !contenu->isVisible()) return;
+    if (barreEnVue(zone)) return;
+    const int portee = contenu->x() + contenu->childrenRect().right() + 1;
+    if (portee > zone->viewport()->width() + 1)
+        liste << QStringLiteral("content wider than its scrolling area (%1 > %2) with no scroll bar in sight: %3")
+                     .arg(portee)
+                     .arg(zone->viewport()->width())
+                     .arg(decrire(zone));
 }
 
 // The figures of a table of figures, each whole in its cell.
@@ -275,6 +364,12 @@ void verifierTableChiffres(const TableChiffres* t, QStringList& liste) {
             if (t->chiffreCoupe(ligne, colonne))
                 liste << QStringLiteral("figure \"%1\" cut in its cell: %2")
                              .arg(t->model()->index(ligne, colonne).data(Qt::DisplayRole).toString(), decrire(t));
+            else if (const int taille = t->taillePoliceCellule(ligne, colonne); taille > 0 && taille < kTaillePoliceMin)
+                liste << QStringLiteral("figure \"%1\" at %2 px, below the smallest type (%3 px): %4")
+                             .arg(t->model()->index(ligne, colonne).data(Qt::DisplayRole).toString())
+                             .arg(taille)
+                             .arg(kTaillePoliceMin)
+                             .arg(decrire(t));
 }
 
 // The controls that a user sees as one thing; their insides are theirs.
@@ -301,7 +396,8 @@ void parcourir(QWidget* w, QList<QWidget*>& controles, QStringList& liste) {
         else if (auto* g = qobject_cast<QGroupBox*>(e)) verifierGroupe(g, liste);
         else if (auto* calendrier = qobject_cast<QCalendarWidget*>(e)) verifierCalendrier(calendrier, liste);
         else if (auto* table = qobject_cast<TableChiffres*>(e)) verifierTableChiffres(table, liste);
-        else if (auto* graphique = qobject_cast<GraphiqueAnime*>(e)) verifierGraphique(graphique, liste);
+        if (auto* peints = dynamic_cast<const TextesPeints*>(e)) verifierTextesPeints(e, peints, liste);
+        if (auto* zone = qobject_cast<QScrollArea*>(e)) verifierDefilement(zone, liste);
         if (estControle(e)) {
             controles << e;
             // Inside a control only its own texts are looked at, not how its parts sit.

@@ -7,8 +7,11 @@
 // A problem is one line naming the widget (its class, object name, text and place): a text of a
 // label, button, tab, header section or group title that does not fit its widget (word-wrap aware)
 // or that a parent cuts off; an open dialog whose card is not drawn; two visible controls that
-// overlap; a chart label cut by its band or laid over another; a figure of a table of figures cut
-// in its cell; a calendar's weekday name wider than its column. Widgets covered by something opaque above them (the barrier of a dialog, a page laid
+// overlap; a text that a widget draws itself (a chart's, a list of bars', the objective bar's) cut
+// by its band, its area or the side of its scrolling area, shortened, laid over another or below
+// the smallest type; a figure of a table of figures cut in its cell or below the smallest type; a
+// column beyond a list's width while no horizontal scroll bar is in sight; a calendar's weekday
+// name wider than its column. Widgets covered by something opaque above them (the barrier of a dialog, a page laid
 // over the window) are not looked at; texts in the cells of lists and tables may be elided, since
 // they are the user's data.
 #pragma once

@@ -27,6 +27,8 @@ public:
         setObjectName(QStringLiteral("enteteBarre"));
         setTextFormat(Qt::PlainText);
         setFont(police(11, 600));
+        // A long header ("Acompanhamento de pacientes") wraps inside the column rather than widen it.
+        setWordWrap(true);
         const SchemaCouleurs& s = schema();
         setStyleSheet(QStringLiteral("#enteteBarre { background: %1; color: %2; border-radius: 8px; padding: 4px 10px; }")
                           .arg(css(avecOpacite(s.conteneurSecondaire, 0.45)), css(s.surConteneurSecondaire)));

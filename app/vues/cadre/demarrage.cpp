@@ -52,11 +52,6 @@ OverridesCapture lireCapture() {
     return interpreterCapture(contenu);
 }
 
-QString langueEffective(const std::optional<QString>& reglage) {
-    if (reglage) return *reglage;
-    return l10n::codeLangue(QLocale::system().name());
-}
-
 namespace {
 
 void preparerApparence() {
@@ -90,7 +85,7 @@ private:
         if (capture.objectif) reglages().definirObjectifPourCetteSession(*capture.objectif);
         if (capture.langue) reglages().definirLanguePourCetteSession(*capture.langue);
         sectionDepart_ = capture.sectionDepart;
-        code_ = langueEffective(reglages().langue());
+        code_ = l10n::langueEffective(reglages().langue());
         semerActes();
     }
 

@@ -45,9 +45,5 @@ struct OptionsDemarrage {
     ExportSauvegarde exportSauvegarde = exportSauvegardeParDefaut();
 };
 
-// The effective language for the act list: the language setting as it now stands, else the
-// language code of the system's primary locale.
-QString langueEffective(const std::optional<QString>& reglage);
-
 // Runs the whole start-up; the engine receives the application (or the error page) at the end.
 void demarrer(moteur::InterfaceMoteur& moteur, OptionsDemarrage options = {});

@@ -37,11 +37,13 @@ QLabel* texte(const QString& t, const QFont& f, const QColor& couleur, QWidget* 
 
 // A generated sentence whose lines are `interligne` times its type size apart. QLabel sets plain
 // text as its font does: the sentence goes escaped into a block of that line height, and stays
-// whole in the accessible name.
+// whole in the accessible name. The block keeps its white space as it is (pre-wrap): the HTML
+// reader would otherwise turn the amounts' narrow no-break spaces into ordinary ones, where a line
+// may break inside a figure.
 QLabel* phrase(const QString& t, const QFont& f, double interligne, QWidget* parent) {
     auto* l = new QLabel(parent);
     l->setTextFormat(Qt::RichText);
-    l->setText(QStringLiteral("<div style=\"line-height:%1px\">").arg(qRound(interligne * QFontInfo(f).pixelSize())) +
+    l->setText(QStringLiteral("<div style=\"line-height:%1px; white-space:pre-wrap\">").arg(qRound(interligne * QFontInfo(f).pixelSize())) +
                t.toHtmlEscaped() + QStringLiteral("</div>"));
     l->setAccessibleName(t);
     l->setWordWrap(true);

@@ -1,7 +1,5 @@
 #include "vues/devis/liste_devis.h"
 
-#include "vues/kit/colonnes.h"
-
 #include "l10n/langue.h"
 #include "services/format.h"
 #include "vues/kit/cartes.h"
@@ -23,150 +21,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace {
-
-// Cell widths of the sortable columns, the gap between cells, the menu slot, the side margin.
-constexpr int kLargeurs[] = {200, 100, 105, 75, 115, 100};
-constexpr int kEcart = 28;
-constexpr int kSlotMenu = 44;
-constexpr int kMargeGauche = 24;
-constexpr int kMargeDroite = 8;
-constexpr int kHauteurLigne = 44;
-constexpr int kFleche = 14;
-
-// Where a cell's content sits inside its section: after the gap (or the side margin).
-QRect rectContenu(int colonne, const QRect& section) {
-    const int gauche = colonne == 0 ? kMargeGauche : kEcart;
-    QRect r = section.adjusted(gauche, 0, 0, 0);
-    if (colonne == ModeleListeDevis::menu) r.setWidth(kSlotMenu);
-    return r;
-}
-
-// A header title on one line, or on two when that is narrower: the lines and the width they need.
-QStringList lignesTitre(const QString& titre, const QFontMetrics& m, int largeur) {
-    if (m.horizontalAdvance(titre) <= largeur) return {titre};
-    QStringList meilleur{titre};
-    int plusEtroit = m.horizontalAdvance(titre);
-    for (int i = titre.indexOf(u' '); i > 0; i = titre.indexOf(u' ', i + 1)) {
-        const QString a = titre.left(i), b = titre.mid(i + 1);
-        const int l = qMax(m.horizontalAdvance(a), m.horizontalAdvance(b));
-        if (l < plusEtroit) {
-            plusEtroit = l;
-            meilleur = {a, b};
-        }
-    }
-    return meilleur;
-}
-int largeurTitre(const QString& titre, const QFontMetrics& m) {
-    int l = 0;
-    for (const QString& ligne : lignesTitre(titre, m, 0)) l = qMax(l, m.horizontalAdvance(ligne));
-    return l;
-}
-
-bool alignementDroite(int colonne) {
-    return colonne != ModeleListeDevis::patient && colonne != ModeleListeDevis::commentaires;
-}
-
-QString titreColonne(int colonne, const AppLocalizations& l) {
-    switch (colonne) {
-    case ModeleListeDevis::patient: return l.colPatient();
-    case ModeleListeDevis::dateRdv: return l.colDateRdv();
-    case ModeleListeDevis::montantDevis: return l.colMontantDevis();
-    case ModeleListeDevis::temps: return l.enteteTemps();
-    case ModeleListeDevis::montantAccepte: return l.colMontantAccepte();
-    case ModeleListeDevis::dateAccord: return l.colDateAccord();
-    case ModeleListeDevis::commentaires: return l.commentaires();
-    default: return {};
-    }
-}
-
-// Cells in plain text, cut with an ellipsis; the menu slot holds three vertical dots.
-class DelegueListeDevis : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const SchemaCouleurs& s = schema();
-        p->save();
-        if (option.state & QStyle::State_MouseOver) p->fillRect(option.rect, avecOpacite(s.surSurface, 0.05));
-        const int colonne = index.column();
-        const QRect r = rectContenu(colonne, option.rect);
-        if (colonne == ModeleListeDevis::menu) {
-            p->drawPixmap(QRect(r.center().x() - 9 + 1, r.center().y() - 9 + 1, 18, 18),
-                          pixmapIconeMemorisee(QStringLiteral("points"), 18, s.surSurfaceVariante,
-                                               p->device()->devicePixelRatioF()));
-        } else {
-            const QFont f = index.data(Qt::FontRole).value<QFont>();
-            p->setFont(f);
-            p->setPen(s.surSurface);
-            const QFontMetrics m(f);
-            const QString texte = m.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, r.width());
-            const Qt::Alignment a = (alignementDroite(colonne) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-            p->drawText(r, int(a), texte);
-        }
-        p->restore();
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(0, kHauteurLigne); }
-};
-
-// Bold small titles cut with an ellipsis; the sort column's title is followed by a 14-pixel arrow.
-class EnteteListeDevis : public QHeaderView {
-public:
-    explicit EnteteListeDevis(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
-        setSectionsClickable(true);
-        setHighlightSections(false);
-        setFixedHeight(40);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void paintSection(QPainter* p, const QRect& rect, int colonne) const override {
-        const SchemaCouleurs& s = schema();
-        p->save();
-        p->fillRect(rect, s.surface);
-        p->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), s.contourVariante);
-        const auto* modele = static_cast<const ModeleListeDevis*>(model());
-        const QRect r = rectContenu(colonne, rect);
-        const QString titre = modele->headerData(colonne, Qt::Horizontal, Qt::DisplayRole).toString();
-        const std::optional<ColonneDevis> tri = ModeleListeDevis::colonneTri(colonne);
-        const bool trie = tri && modele->tri().colonne == *tri;
-        const QFont f = police(12, 700);
-        const QFontMetrics m(f);
-        const int place = qMax(0, r.width() - (trie ? kFleche + 2 : 0));
-        // A long title goes on two lines rather than being cut.
-        QStringList lignes = lignesTitre(titre, m, place);
-        for (QString& ligne : lignes) ligne = m.elidedText(ligne, Qt::ElideRight, place);
-        int largeurTexte = 0;
-        for (const QString& ligne : lignes) largeurTexte = qMax(largeurTexte, m.horizontalAdvance(ligne));
-        const bool droite = alignementDroite(colonne);
-        QRect zoneTexte = droite ? QRect(r.right() + 1 - (trie ? kFleche + 2 : 0) - largeurTexte, r.top(), largeurTexte, r.height())
-                                 : QRect(r.left(), r.top(), largeurTexte, r.height());
-        p->setFont(f);
-        p->setPen(s.surSurface);
-        p->drawText(zoneTexte, int((droite ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter), lignes.join(u'\n'));
-        if (trie) {
-            const int derniere = m.horizontalAdvance(lignes.last());
-            const int finTexte = droite ? zoneTexte.right() : zoneTexte.left() + derniere - 1;
-            const qreal milieu = lignes.size() > 1 ? r.center().y() + m.lineSpacing() / 2.0 : r.center().y();
-            const QRectF fleche(finTexte + 3, milieu - kFleche / 2.0 + 1, kFleche, kFleche);
-            p->translate(fleche.center());
-            if (!modele->tri().croissant) p->rotate(180);
-            p->translate(-fleche.center());
-            const QPixmap& pixmap =
-                pixmapIconeMemorisee(QStringLiteral("fleche_haut"), kFleche, s.surSurface, p->device()->devicePixelRatioF());
-            p->drawPixmap(fleche, pixmap, QRectF(pixmap.rect()));
-        }
-        p->restore();
-    }
-};
 
 // The status drop-down in the outlined field frame.
 class ChampStatuts : public CadreChamp {
@@ -194,7 +55,7 @@ public:
 // date buttons get narrower, on two lines.
 namespace {
 constexpr int kRecherche = 220;
-constexpr int kRechercheMin = 120;
+constexpr int kRechercheMin = 108;
 constexpr int kEcartFiltres = 12;
 }  // namespace
 
@@ -204,7 +65,7 @@ public:
         : QObject(barre), barre_(barre), recherche_(recherche), bornes_(std::move(bornes)), surCompact_(std::move(surCompact)) {
         for (QPushButton* b : bornes_) {
             feuilles_.append(b->styleSheet());
-            feuillesCompactes_.append(QString(b->styleSheet()).replace(QLatin1String("padding: 0 20px"), QLatin1String("padding: 2px 10px")));
+            feuillesCompactes_.append(QString(b->styleSheet()).replace(QLatin1String("padding: 0 20px"), QLatin1String("padding: 2px 6px")));
         }
         barre->installEventFilter(this);
     }
@@ -276,116 +137,6 @@ QFrame* carteStat(ValeurAjustee*& libelle, ValeurAjustee*& valeur, QWidget* pare
 }
 
 }  // namespace
-
-// --- Model -----------------------------------------------------------------------------------------
-
-void ModeleListeDevis::definir(const ListePartagee<LigneDevis>& lignes, std::vector<qsizetype> ordre) {
-    beginResetModel();
-    lignes_ = lignes;
-    ordre_ = std::move(ordre);
-    endResetModel();
-}
-
-void ModeleListeDevis::definirTri(const TriDevis& tri) {
-    tri_ = tri;
-    emit headerDataChanged(Qt::Horizontal, 0, nbColonnes - 1);
-}
-
-void ModeleListeDevis::retraduire() { emit headerDataChanged(Qt::Horizontal, 0, nbColonnes - 1); }
-
-int ModeleListeDevis::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(ordre_.size()); }
-int ModeleListeDevis::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : nbColonnes; }
-
-std::optional<ColonneDevis> ModeleListeDevis::colonneTri(int colonne) {
-    if (colonne < patient || colonne > dateAccord) return std::nullopt;
-    return static_cast<ColonneDevis>(colonne);
-}
-
-QVariant ModeleListeDevis::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= int(ordre_.size())) return {};
-    const LigneDevis& l = ligne(index.row());
-    const Devis& d = l.devis;
-    switch (role) {
-    case Qt::DisplayRole:
-        switch (index.column()) {
-        case patient: return nomPatientDevis(l.patient);
-        case dateRdv: return formaterDate(d.dateRdv);
-        case montantDevis: return formaterCentimes(d.montantDevis);
-        case temps: return texteTempsDevis(d.tempsEstimeMin);
-        case montantAccepte: return texteMontantAccepte(d.montantAccepte);
-        case dateAccord: return formaterDate(d.dateAccord);
-        case commentaires: return texteCommentairesLigne(d.commentaires);
-        default: return {};
-        }
-    case Qt::FontRole: return index.column() == montantDevis ? police(14, 600) : police(14, 400);
-    case Qt::TextAlignmentRole:
-        return int((alignementDroite(index.column()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    default: return {};
-    }
-}
-
-QVariant ModeleListeDevis::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal) return {};
-    if (role == Qt::SizeHintRole) {
-        // What the header paints: the gap, the bold title and, on a sortable column, the arrow.
-        if (section == menu) return QSize(kEcart + kSlotMenu + kMargeDroite, 40);
-        const QString titre = titreColonne(section, catalogueActif().catalogue());
-        const int fleche = colonneTri(section) ? kFleche + 3 : 0;
-        return QSize((section == 0 ? kMargeGauche : kEcart) + largeurTitre(titre, QFontMetrics(police(12, 700))) +
-                         fleche + 2,
-                     40);
-    }
-    if (role != Qt::DisplayRole) return {};
-    return titreColonne(section, catalogueActif().catalogue());
-}
-
-// --- Table -----------------------------------------------------------------------------------------
-
-TableListeDevis::TableListeDevis(QWidget* parent) : QTableView(parent) {
-    setHorizontalHeader(new EnteteListeDevis(this));
-    setItemDelegate(new DelegueListeDevis(this));
-    verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultSectionSize(kHauteurLigne);
-    setShowGrid(false);
-    setFrameShape(QFrame::NoFrame);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);
-    setWordWrap(false);
-    setCornerButtonEnabled(false);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    viewport()->setCursor(Qt::PointingHandCursor);
-}
-
-void TableListeDevis::mousePressEvent(QMouseEvent* e) {
-    appuye_ = indexAt(e->position().toPoint());
-    QTableView::mousePressEvent(e);
-}
-
-void TableListeDevis::mouseReleaseEvent(QMouseEvent* e) {
-    const QModelIndex index = indexAt(e->position().toPoint());
-    const bool clic = e->button() == Qt::LeftButton && index.isValid() && index == appuye_;
-    appuye_ = QPersistentModelIndex();
-    QTableView::mouseReleaseEvent(e);
-    if (!clic) return;
-    if (index.column() == ModeleListeDevis::menu) {
-        const QRect r = rectContenu(ModeleListeDevis::menu, visualRect(index));
-        emit menuDemande(index.row(), viewport()->mapToGlobal(r.bottomLeft()));
-    } else {
-        emit ligneChoisie(index.row());
-    }
-}
-
-void TableListeDevis::keyPressEvent(QKeyEvent* e) {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentIndex().isValid()) {
-        emit ligneChoisie(currentIndex().row());
-        return;
-    }
-    QTableView::keyPressEvent(e);
-}
 
 // --- Screen ----------------------------------------------------------------------------------------
 
@@ -511,20 +262,9 @@ void ListeDevis::construire() {
     pile->addWidget(nombre_);
 
     modele_ = new ModeleListeDevis(this);
-    table_ = new TableListeDevis(contenu);
+    table_ = new TableListeDevis(modele_, contenu);
     table_->setObjectName(QStringLiteral("tableDevis"));
-    table_->setModel(modele_);
-    QHeaderView* entete = table_->horizontalHeader();
-    entete->setMinimumSectionSize(kEcart);
-    // Headers in full in every language; the names give back width first, the comments take the rest.
-    ReglesColonnes regles;
-    for (int c = 0; c < 6; ++c) regles.contenus.push_back((c == 0 ? kMargeGauche : kEcart) + kLargeurs[c]);
-    regles.contenus.push_back(0);
-    regles.contenus.push_back(kEcart + kSlotMenu + kMargeDroite);
-    regles.libre = ModeleListeDevis::commentaires;
-    regles.souple = ModeleListeDevis::patient;
-    installerLargeursColonnes(entete, regles);
-    connect(entete, &QHeaderView::sectionClicked, this, [this](int c) {
+    connect(table_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
         if (auto col = ModeleListeDevis::colonneTri(c)) trierSur(*col);
     });
     connect(table_, &TableListeDevis::ligneChoisie, this, [this](int rang) { modifier(rang); });
@@ -702,15 +442,25 @@ void ListeDevis::definirBorneFin(std::optional<QDate> jour) {
 
 void ListeDevis::actualiserBornes() {
     const AppLocalizations& l = catalogueActif().catalogue();
-    // Narrowed, a button puts its date under its label, or its label on two lines.
+    // Narrowed, a button puts its text on two lines, broken where the wider line is narrowest (a
+    // long label keeps its date beside its last word: "Appuntamento" over "fino al 30/11/2024").
     const bool compact = filtresUneRangee_ && filtresUneRangee_->compact();
-    auto texte = [compact](const QString& libelle, const std::optional<QDate>& jour) {
-        if (jour) return libelle + (compact ? u'\n' : u' ') + formaterDate(QDateTime(*jour, QTime(0, 0)));
-        qsizetype milieu = -1;
-        for (qsizetype i = 0; compact && i < libelle.size(); ++i)
-            if (libelle[i] == u' ' && (milieu < 0 || std::abs(i - libelle.size() / 2) < std::abs(milieu - libelle.size() / 2))) milieu = i;
-        QString t = libelle;
-        if (milieu >= 0) t[milieu] = u'\n';
+    QFont gras = boutonDebut_->font();
+    gras.setWeight(QFont::DemiBold);
+    const QFontMetrics m(gras);
+    auto texte = [compact, &m](const QString& libelle, const std::optional<QDate>& jour) {
+        QString t = jour ? libelle + u' ' + formaterDate(QDateTime(*jour, QTime(0, 0))) : libelle;
+        if (!compact) return t;
+        qsizetype coupure = -1;
+        int plusEtroite = std::numeric_limits<int>::max();
+        for (qsizetype i = t.indexOf(u' '); i > 0; i = t.indexOf(u' ', i + 1)) {
+            const int large = std::max(m.horizontalAdvance(t.left(i)), m.horizontalAdvance(t.mid(i + 1)));
+            if (large < plusEtroite) {
+                plusEtroite = large;
+                coupure = i;
+            }
+        }
+        if (coupure >= 0) t[coupure] = u'\n';
         return t;
     };
     boutonDebut_->setText(texte(l.periodeApres(), filtres_.rdvDebut));

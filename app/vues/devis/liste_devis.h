@@ -11,6 +11,7 @@
 #include "donnees/base_de_donnees.h"
 #include "l10n/catalogue.h"
 #include "vues/devis/liste_devis_calculs.h"
+#include "vues/devis/table_liste_devis.h"
 #include "vues/kit/calcul_arriere_plan.h"
 
 #include <QAbstractTableModel>
@@ -32,56 +33,6 @@ class FiltresSurUneRangee;
 class QLineEdit;
 class QPushButton;
 class QMenu;
-
-// The lines shown by the table, in their displayed order; the delivered list is shared, not copied.
-class ModeleListeDevis : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    // Table columns: the six sortable ones, the comments, the slot of the line's menu.
-    enum Colonne { patient, dateRdv, montantDevis, temps, montantAccepte, dateAccord, commentaires, menu, nbColonnes };
-
-    using QAbstractTableModel::QAbstractTableModel;
-
-    void definir(const ListePartagee<LigneDevis>& lignes, std::vector<qsizetype> ordre);
-    const LigneDevis& ligne(int rang) const { return lignes_.at(ordre_[std::size_t(rang)]); }
-    const ListePartagee<LigneDevis>& livrees() const { return lignes_; }
-    const std::vector<qsizetype>& ordre() const { return ordre_; }
-    void definirTri(const TriDevis& tri);
-    const TriDevis& tri() const { return tri_; }
-    void retraduire();
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-    static std::optional<ColonneDevis> colonneTri(int colonne);
-
-private:
-    ListePartagee<LigneDevis> lignes_;
-    std::vector<qsizetype> ordre_;
-    TriDevis tri_;
-};
-
-// The table: fixed cell widths with gaps of 28 pixels, a header that shows the sort, a tap on a
-// line or on its menu slot.
-class TableListeDevis : public QTableView {
-    Q_OBJECT
-public:
-    explicit TableListeDevis(QWidget* parent = nullptr);
-
-signals:
-    void ligneChoisie(int rang);
-    void menuDemande(int rang, const QPoint& global);
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-
-private:
-    QPersistentModelIndex appuye_;
-};
 
 class ListeDevis : public QWidget {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "vues/frais/frais_calculs.h"
 
 #include "modeles/outils.h"
+#include "services/calcul.h"
 #include "services/format.h"
 
 #include <QDate>
@@ -57,4 +58,19 @@ QString texteTotalMois(qint64 centimes, const AppLocalizations& l) {
 
 ResultatLigne lireLigneFrais(const QString& libelle, const QString& montant) {
     return {rogner(libelle), parserMontantEnCentimes(montant).value_or(0)};
+}
+
+TotauxFrais totauxFrais(const QList<Frais>& lignes) {
+    TotauxFrais t;
+    for (const Frais& f : lignes) {
+        const auto categorie = categorieFraisDepuis(f.categorie);
+        if (!categorie) continue;
+        switch (*categorie) {
+        case CategorieFrais::fixe: calcul::ajouter(t.fixe, f.montant); break;
+        case CategorieFrais::variable: calcul::ajouter(t.variable, f.montant); break;
+        case CategorieFrais::divers: calcul::ajouter(t.divers, f.montant); break;
+        }
+    }
+    t.total = calcul::plus(calcul::plus(t.fixe, t.variable), t.divers);
+    return t;
 }

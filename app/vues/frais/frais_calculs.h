@@ -20,6 +20,19 @@ MoisFrais decalerMois(MoisFrais depuis, int delta);
 // The month and year as the language writes them: "March 2025", "mars 2025", "marzo de 2025".
 QString libelleMoisFrais(MoisFrais mois, const QString& langue);
 
+struct TotauxFrais {
+    qint64 divers = 0;
+    qint64 fixe = 0;
+    qint64 total = 0;
+    qint64 variable = 0;
+
+    bool operator==(const TotauxFrais&) const = default;
+};
+
+// Each category's sum of montant and their total; a line whose category names no value counts in
+// none of them. Sums that would leave the 64-bit range stop at its bound.
+TotauxFrais totauxFrais(const QList<Frais>& lignes);
+
 // The lines whose category text is exactly that category's name, in the delivered order.
 QList<Frais> lignesDeCategorie(const QList<Frais>& lignes, CategorieFrais categorie);
 

@@ -2,6 +2,7 @@
 
 #include "modeles/outils.h"
 #include "services/format.h"
+#include "vues/kit/graphiques.h"
 #include "vues/kit/theme.h"
 
 #include <QFontMetrics>
@@ -10,8 +11,15 @@
 
 namespace {
 
+// The lines of a header's title: at most two, a third folded into the second.
+QStringList lignesEntete(const QString& texte) {
+    QStringList lignes = texte.split(u'\n');
+    if (lignes.size() > 2) lignes = {lignes.at(0), QStringList(lignes.mid(1)).join(u' ')};
+    return lignes;
+}
+
 // Paints a text of at most two lines in its box, the last line cut with an ellipsis.
-class TexteDeuxLignes : public QWidget {
+class TexteDeuxLignes : public QWidget, public TextesPeints {
 public:
     TexteDeuxLignes(QString texte, bool droite, QFont style, int largeur)
         : texte_(std::move(texte)), droite_(droite) {
@@ -24,22 +32,26 @@ public:
 
     QString texte() const { return texte_; }
 
+    std::vector<LibelleGraphique> libelles() const override {
+        std::vector<LibelleGraphique> l;
+        const QFontMetrics m(font());
+        int y = 1;
+        for (const QString& ligne : lignesEntete(texte_)) {
+            const QString coupee = m.elidedText(ligne, Qt::ElideRight, width());
+            const int large = m.horizontalAdvance(coupee);
+            l.push_back({coupee, QRectF(droite_ ? width() - large : 0, y, large, m.lineSpacing()), QRectF(rect()),
+                         font().pixelSize(), coupee != ligne});
+            y += m.lineSpacing();
+        }
+        return l;
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setPen(palette().color(QPalette::WindowText));
-        const QFontMetrics m(font());
-        const QStringList lignes = texte_.split(u'\n');
-        int y = 1;
-        for (int i = 0; i < qMin<int>(2, lignes.size()); ++i) {
-            QString ligne = lignes.at(i);
-            // A third line, if any, is folded into the second one before it is cut.
-            if (i == 1 && lignes.size() > 2) ligne = QStringList(lignes.mid(1)).join(u' ');
-            const QString coupee = m.elidedText(ligne, Qt::ElideRight, width());
-            const Qt::Alignment a = (droite_ ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
-            p.drawText(QRect(0, y, width(), m.lineSpacing()), int(a), coupee);
-            y += m.lineSpacing();
-        }
+        const Qt::Alignment a = (droite_ ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop;
+        for (const LibelleGraphique& l : libelles()) p.drawText(QRect(0, int(l.rect.top()), width(), int(l.rect.height())), int(a), l.texte);
     }
 
 private:
@@ -48,6 +60,13 @@ private:
 };
 
 }  // namespace
+
+int largeurEnteteCellule(const QString& titre, const std::optional<QFont>& style) {
+    const QFontMetrics m(style.value_or(police(12, 700)));
+    int l = 0;
+    for (const QString& ligne : lignesEntete(enteteColonne(titre))) l = qMax(l, m.horizontalAdvance(ligne) + 1);
+    return l;
+}
 
 std::optional<QString> infobulleEntete(const QString& titre, const std::optional<QString>& aide) {
     if (rogner(titre).isEmpty()) return std::nullopt;

@@ -17,6 +17,9 @@ inline constexpr int kEspaceColonnes = 16;
 QWidget* enteteCellule(const QString& titre, int largeur, const std::optional<QString>& aide = std::nullopt,
                        bool droite = true, const std::optional<QFont>& style = std::nullopt);
 
+// The width the title needs on its (at most two) lines in the header cells' style (or `style`).
+int largeurEnteteCellule(const QString& titre, const std::optional<QFont>& style = std::nullopt);
+
 // The tooltip text of a header cell; none for a blank title.
 std::optional<QString> infobulleEntete(const QString& titre, const std::optional<QString>& aide);
 

@@ -67,34 +67,55 @@ void dessinerGrille(QPainter& p, const QRectF& zone, const AxeGraphique& axe) {
 
 // Between a value label and the plot, and at least between two bottom labels.
 constexpr double kEcartLibelles = 6;
-constexpr int kTailleLibelleMin = 6;
 
-// The value labels of `axe`, right-aligned against `zone` in the band on its left, all at the size
-// at which the widest fits; `cadre` is the chart's rectangle.
+// The value labels' texts at every step.
+QStringList textesGauche(const AxeGraphique& axe, const BandesLibelles& b) {
+    QStringList textes;
+    if (b.gauche <= 0 || !b.libelleGauche) return textes;
+    for (double v : graduations(axe)) textes << b.libelleGauche(v);
+    return textes;
+}
+
+// The band of the value labels: as wide as asked, or wider when the widest label needs it, so that
+// every label is drawn whole at its size.
+double largeurBandeGauche(const AxeGraphique& axe, const BandesLibelles& b) {
+    if (b.gauche <= 0 || !b.libelleGauche) return std::max(0, b.gauche);
+    const QFontMetricsF m(police(b.taillePolice));
+    double large = 0;
+    for (const QString& t : textesGauche(axe, b)) large = std::max(large, m.horizontalAdvance(t));
+    return std::max(double(b.gauche), std::ceil(large + kEcartLibelles));
+}
+
+// The value labels of `axe`, right-aligned against `zone` in the band on its left; `cadre` is the
+// chart's rectangle.
 std::vector<LibelleGraphique> libellesGauche(const QRectF& cadre, const QRectF& zone, const AxeGraphique& axe,
                                              const BandesLibelles& b) {
     std::vector<LibelleGraphique> l;
-    if (b.gauche <= 0 || !b.libelleGauche) return l;
+    const QStringList textes = textesGauche(axe, b);
+    if (textes.isEmpty()) return l;
     const std::vector<double> valeurs = graduations(axe);
-    const QFont base = police(b.taillePolice);
-    const QFontMetricsF mb(base);
-    QStringList textes;
-    QString large;
-    for (double v : valeurs) {
-        textes << b.libelleGauche(v);
-        if (mb.horizontalAdvance(textes.back()) > mb.horizontalAdvance(large)) large = textes.back();
-    }
-    const QFont f = policeAjustee(base, large, b.gauche - kEcartLibelles, kTailleLibelleMin);
+    const QFont f = police(b.taillePolice);
     const QFontMetricsF m(f);
-    const QRectF bande(zone.left() - b.gauche, cadre.top(), b.gauche, cadre.height());
+    const double bande = largeurBandeGauche(axe, b);
+    const QRectF rectBande(zone.left() - bande, cadre.top(), bande, cadre.height());
     for (std::size_t i = 0; i < valeurs.size(); ++i) {
         if (textes[qsizetype(i)].isEmpty()) continue;
         const double y = yDe(zone, axe, valeurs[i]);
         const double largeur = m.horizontalAdvance(textes[qsizetype(i)]);
         l.push_back({textes[qsizetype(i)], QRectF(zone.left() - kEcartLibelles - largeur, y - m.height() / 2, largeur, m.height()),
-                     bande, f.pixelSize()});
+                     rectBande, f.pixelSize()});
     }
     return l;
+}
+
+// Seen through a scrolling area, the labels that its side would cut are left out.
+void retirerCoupes(std::vector<LibelleGraphique>& l, const QWidget* w) {
+    const QRect vu = w->visibleRegion().boundingRect();
+    if (vu.isEmpty() || vu.width() >= w->width()) return;
+    std::erase_if(l, [&](const LibelleGraphique& x) {
+        return (x.rect.left() < vu.left() && x.rect.right() > vu.left()) ||
+               (x.rect.left() < vu.right() + 1 && x.rect.right() > vu.right() + 1);
+    });
 }
 
 // The bottom labels centred under `positions` (evenly spaced), kept inside the chart's width; when
@@ -208,8 +229,10 @@ void GraphiqueBarres::definir(OptionsBarres options, std::vector<GroupeBarres> g
 }
 
 QRectF GraphiqueBarres::zoneTrace() const {
-    return QRectF(rect()).adjusted(options_.bandes.gauche, kMargeHaut, 0, -options_.bandes.bas);
+    return QRectF(rect()).adjusted(largeurGauche(), kMargeHaut, 0, -options_.bandes.bas);
 }
+
+int GraphiqueBarres::largeurGauche() const { return int(largeurBandeGauche(options_.axe, options_.bandes)); }
 
 QRectF GraphiqueBarres::rectBarre(int groupe, int barre) const {
     return rectBarre(groupe, barre, groupes_[std::size_t(groupe)].barres[std::size_t(barre)].valeur);
@@ -235,7 +258,9 @@ std::vector<LibelleGraphique> GraphiqueBarres::libelles() const {
     std::vector<double> positions;
     const double part = zone.width() / double(std::max<std::size_t>(1, groupes_.size()));
     for (std::size_t g = 0; g < groupes_.size(); ++g) positions.push_back(zone.left() + (double(g) + 0.5) * part);
-    for (LibelleGraphique& b : libellesBas(cadre, zone, positions, options_.bandes)) l.push_back(std::move(b));
+    std::vector<LibelleGraphique> bas = libellesBas(cadre, zone, positions, options_.bandes);
+    retirerCoupes(bas, this);
+    for (LibelleGraphique& b : bas) l.push_back(std::move(b));
     return l;
 }
 
@@ -363,8 +388,10 @@ void GraphiqueLignes::definir(OptionsLignes options, std::vector<SerieLignes> se
 }
 
 QRectF GraphiqueLignes::zoneTrace() const {
-    return QRectF(rect()).adjusted(options_.bandes.gauche, kMargeHaut, 0, -options_.bandes.bas);
+    return QRectF(rect()).adjusted(largeurGauche(), kMargeHaut, 0, -options_.bandes.bas);
 }
+
+int GraphiqueLignes::largeurGauche() const { return int(largeurBandeGauche(options_.axe, options_.bandes)); }
 
 QPointF GraphiqueLignes::position(double x, double y) const {
     const QRectF zone = zoneTrace();
@@ -526,17 +553,74 @@ std::vector<LibelleGraphique> titresAnneau(const QRectF& cadre, const std::vecto
     }
     const QPointF centre = cadre.center();
     const double r = (g.rayon + g.rayonTrou) / 2;
+    std::vector<LibelleGraphique> dansTrou;
     double angle = 90;
     for (std::size_t i = 0; i < sections.size(); ++i) {
         const double etendue = valeurs[i] / total * 360.0;
         const double milieu = qDegreesToRadians(angle - etendue / 2);
         angle -= etendue;
         if (sections[i].titre.isEmpty()) continue;
-        const QFontMetricsF m(police(sections[i].taillePoliceTitre, 600));
-        const double largeur = m.horizontalAdvance(sections[i].titre);
+        // Its section, where the title must lie to be read as its section's (the whole ring when alone).
+        QPolygonF zone;
+        const double debut = angle + etendue;
+        const int pas = std::max(2, int(std::ceil(etendue / 3)));
+        for (int k = 0; k <= pas; ++k) {
+            const double a = qDegreesToRadians(debut - etendue * k / pas);
+            zone << centre + QPointF(std::cos(a), -std::sin(a)) * g.rayon;
+        }
+        for (int k = pas; k >= 0; --k) {
+            const double a = qDegreesToRadians(debut - etendue * k / pas);
+            zone << centre + QPointF(std::cos(a), -std::sin(a)) * g.rayonTrou;
+        }
+        // A section of 0 (a rate of 0 %) holds its title at its place between its neighbours.
+        if (etendue >= 359.9 || etendue <= 0) zone.clear();
         const QPointF c = centre + QPointF(std::cos(milieu), -std::sin(milieu)) * r;
-        l.push_back({sections[i].titre, QRectF(c.x() - largeur / 2, c.y() - m.height() / 2, largeur, m.height()), cadre,
-                     sections[i].taillePoliceTitre});
+        auto titre = [&](int taille) {
+            const QFontMetricsF m(police(taille, 600));
+            const double largeur = m.horizontalAdvance(sections[i].titre);
+            return LibelleGraphique{sections[i].titre, QRectF(c.x() - largeur / 2, c.y() - m.height() / 2, largeur, m.height()),
+                                    cadre, taille, false, zone};
+        };
+        auto tient = [&](const LibelleGraphique& t) {
+            if (t.zone.isEmpty()) return true;
+            const QRectF x = t.rect.adjusted(0.5, 0.5, -0.5, -0.5);
+            for (const QPointF& p : {x.topLeft(), x.topRight(), x.bottomLeft(), x.bottomRight()})
+                if (!t.zone.containsPoint(p, Qt::OddEvenFill)) return false;
+            return true;
+        };
+        LibelleGraphique t = titre(sections[i].taillePoliceTitre);
+        // A thin section first takes its title at the smallest size, then leaves it to the hole.
+        for (int taille = sections[i].taillePoliceTitre - 1; !tient(t) && taille >= kTaillePoliceMin; --taille) t = titre(taille);
+        if (!tient(t)) {
+            t = titre(sections[i].taillePoliceTitre);
+            t.couleur = sections[i].couleur;
+            dansTrou.push_back(std::move(t));
+            continue;
+        }
+        l.push_back(std::move(t));
+    }
+    // The titles too wide for their sections, one under the other in the hole, in their sections'
+    // colours; as many as it holds.
+    QPolygonF trou;
+    for (int k = 0; k < 48; ++k) {
+        const double a = 2 * M_PI * k / 48;
+        trou << centre + QPointF(std::cos(a), std::sin(a)) * g.rayonTrou;
+    }
+    double hauteur = 0;
+    for (const LibelleGraphique& t : dansTrou) hauteur += t.rect.height();
+    while (!dansTrou.empty() && hauteur > 2 * g.rayonTrou * 0.7) {
+        hauteur -= dansTrou.back().rect.height();
+        dansTrou.pop_back();
+    }
+    double y = centre.y() - hauteur / 2;
+    for (LibelleGraphique& t : dansTrou) {
+        t.rect.moveTopLeft(QPointF(centre.x() - t.rect.width() / 2, y));
+        y += t.rect.height();
+        t.zone = trou;
+        const QRectF x = t.rect.adjusted(0.5, 0.5, -0.5, -0.5);
+        bool tient = true;
+        for (const QPointF& p : {x.topLeft(), x.topRight(), x.bottomLeft(), x.bottomRight()}) tient = tient && trou.containsPoint(p, Qt::OddEvenFill);
+        if (tient) l.push_back(std::move(t));
     }
     return l;
 }
@@ -611,8 +695,9 @@ void GraphiqueAnneau::paintEvent(QPaintEvent*) {
     }
     if (t < 1 && !memeForme) return;
     // On the bare ring the titles sit on its grey, where white would not read.
-    p.setPen(total > 0 ? QColor(Qt::white) : schema().surSurface);
+    const QColor couleur = total > 0 ? QColor(Qt::white) : schema().surSurface;
     for (const LibelleGraphique& ti : titresAnneau(QRectF(rect()), sections_, valeurs)) {
+        p.setPen(ti.couleur.value_or(couleur));
         p.setFont(police(ti.taillePolice, 600));
         p.drawText(ti.rect, Qt::AlignCenter | Qt::TextDontClip, ti.texte);
     }
@@ -664,7 +749,11 @@ DefilementHorizontal::DefilementHorizontal(QWidget* parent) : QScrollArea(parent
     setStyleSheet(feuilleDefilementFin() + QStringLiteral(" QScrollArea { background: transparent; }"));
     viewport()->setAutoFillBackground(false);
     QScrollBar* barre = horizontalScrollBar();
-    connect(barre, &QScrollBar::valueChanged, this, [this, barre](int v) { aDroite_ = v >= barre->maximum(); });
+    connect(barre, &QScrollBar::valueChanged, this, [this, barre](int v) {
+        aDroite_ = v >= barre->maximum();
+        // The chart leaves out the labels its edges would cut: it is drawn again whole, not shifted.
+        if (widget()) widget()->update();
+    });
     connect(barre, &QScrollBar::rangeChanged, this, [this, barre](int, int max) {
         if (aDroite_) barre->setValue(max);
     });

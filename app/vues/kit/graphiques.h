@@ -18,6 +18,7 @@
 
 #include "vues/kit/graphiques_donnees.h"
 
+#include <QPolygonF>
 #include <QScrollArea>
 #include <QWidget>
 #include <functional>
@@ -38,10 +39,22 @@ struct LibelleGraphique {
     QRectF rect;
     QRectF bande;
     int taillePolice = 10;
+    bool coupe = false;  // drawn shortened, with an ellipsis
+    QPolygonF zone;      // where it must lie besides its band (a ring's section); empty: the band only
+    std::optional<QColor> couleur;  // drawn in it rather than in the chart's colour for labels
+};
+
+// A widget that draws its texts itself (charts, lists of bars, the objective bar) says what it
+// draws, so that whoever looks at the screen can read it.
+class TextesPeints {
+public:
+    virtual ~TextesPeints() = default;
+    // The texts drawn at the present size and data.
+    virtual std::vector<LibelleGraphique> libelles() const = 0;
 };
 
 // The base of the charts: the 150 ms linear transition from the previous data to the new one.
-class GraphiqueAnime : public QWidget {
+class GraphiqueAnime : public QWidget, public TextesPeints {
     Q_OBJECT
 public:
     explicit GraphiqueAnime(QWidget* parent = nullptr);
@@ -49,8 +62,7 @@ public:
     bool enAnimation() const;
     // Ends a running transition at once (tests, pictures).
     void terminerAnimation();
-    // The labels drawn at the present size and data.
-    virtual std::vector<LibelleGraphique> libelles() const { return {}; }
+    std::vector<LibelleGraphique> libelles() const override { return {}; }
 
 signals:
     // At each step of the transition (and once at its end).
@@ -66,11 +78,11 @@ private:
     double avancement_ = 1;
 };
 
-// Options shared by the charts with label bands. A value label wider than its band is drawn
-// smaller, all of them at the same size; bottom labels wider than the space between positions are
+// Options shared by the charts with label bands. A value label wider than its band widens the
+// band, so that every label is drawn whole at its size; bottom labels wider than the space between positions are
 // drawn at every k-th position, counted from the last.
 struct BandesLibelles {
-    int gauche = 0;        // width of the band of the value labels; 0: none
+    int gauche = 0;        // least width of the band of the value labels; 0: none
     int bas = 0;           // height of the band of the bottom labels; 0: none
     int taillePolice = 10;  // pixels
     std::function<QString(double valeur)> libelleGauche;  // at every step from min to max
@@ -99,6 +111,8 @@ public:
     const std::vector<GroupeBarres>& groupes() const { return groupes_; }
     // Where things are drawn once the transition has ended.
     QRectF zoneTrace() const;
+    // The band of the value labels as drawn (at least as asked).
+    int largeurGauche() const;
     QRectF rectBarre(int groupe, int barre) const;
     std::vector<LibelleGraphique> libelles() const override;
 
@@ -143,6 +157,7 @@ public:
     const OptionsLignes& options() const { return options_; }
     const std::vector<SerieLignes>& series() const { return series_; }
     QRectF zoneTrace() const;
+    int largeurGauche() const;
     QPointF position(double x, double y) const;
     // Where Qt Charts draws (x, y): the same as position() once laid out.
     QPointF positionQt(double x, double y) const;
@@ -176,7 +191,8 @@ private:
 };
 
 // A ring in the largest square of its space (geometrieAnneau), sections 2 apart in list order,
-// clockwise from the top, each with its title at the middle of the ring. When every value is 0,
+// clockwise from the top, each with its title at the middle of the ring (a title its section cannot
+// hold is drawn smaller, or else in the hole in its section's colour). When every value is 0,
 // the bare ring holds the titles spread evenly.
 class GraphiqueAnneau : public GraphiqueAnime {
     Q_OBJECT
@@ -210,7 +226,8 @@ private:
 
 // A frameless area that scrolls a chart wider than its place horizontally (never vertically). The
 // chart takes the area's height; it starts at its right end and stays there while the user has
-// not scrolled away, so the latest values show first.
+// not scrolled away, so the latest values show first. A bar chart in it leaves out the bottom
+// labels that the area's sides would cut.
 class DefilementHorizontal : public QScrollArea {
     Q_OBJECT
 public:

@@ -266,25 +266,37 @@ ListeTapable::ListeTapable(QWidget* parent) : QListView(parent) {
 void ListeTapable::surTap(const QModelIndex& index, const QPoint&) { emit ligneChoisie(index.row()); }
 
 void ListeTapable::mousePressEvent(QMouseEvent* e) {
-    appuye_ = indexAt(e->position().toPoint());
+    tap_.appui(e);
     QListView::mousePressEvent(e);
 }
 
 void ListeTapable::mouseReleaseEvent(QMouseEvent* e) {
-    const QPoint pos = e->position().toPoint();
-    const QModelIndex index = indexAt(pos);
-    const bool clic = e->button() == Qt::LeftButton && index.isValid() && index == appuye_;
-    appuye_ = QPersistentModelIndex();
+    const QModelIndex index = tap_.relache(e);
     QListView::mouseReleaseEvent(e);
-    if (clic) surTap(index, pos);
+    if (index.isValid()) surTap(index, e->position().toPoint());
 }
 
 void ListeTapable::keyPressEvent(QKeyEvent* e) {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && currentIndex().isValid()) {
-        emit ligneChoisie(currentIndex().row());
+    if (const int ligne = tap_.entree(e); ligne >= 0) {
+        emit ligneChoisie(ligne);
         return;
     }
     QListView::keyPressEvent(e);
+}
+
+void TapLignes::appui(QMouseEvent* e) { appuye_ = vue_->indexAt(e->position().toPoint()); }
+
+QModelIndex TapLignes::relache(QMouseEvent* e) {
+    const QModelIndex index = vue_->indexAt(e->position().toPoint());
+    const bool tap = e->button() == Qt::LeftButton && index.isValid() && index == appuye_;
+    appuye_ = QPersistentModelIndex();
+    return tap ? index : QModelIndex();
+}
+
+int TapLignes::entree(QKeyEvent* e) const {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && vue_->currentIndex().isValid())
+        return vue_->currentIndex().row();
+    return -1;
 }
 
 VueLignesSuivi::VueLignesSuivi(QWidget* parent) : ListeTapable(parent) {

@@ -13,7 +13,9 @@
 #include <vector>
 
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
+class QMouseEvent;
 class QPainter;
 class QStackedWidget;
 class QVBoxLayout;
@@ -116,6 +118,23 @@ public:
     static QRect zoneTexte(const LigneSuivi& l, const QRect& ligne);
 };
 
+// The tap on a row of a view: a press and a release of the left button on the same index, or Enter
+// on the current row. A view holds one and hands it its mouse and key events.
+class TapLignes {
+public:
+    explicit TapLignes(QAbstractItemView* vue) : vue_(vue) {}
+    // Before the view's own handling of a press.
+    void appui(QMouseEvent* e);
+    // At a release, before the view's own handling: the index tapped, invalid when it was no tap.
+    QModelIndex relache(QMouseEvent* e);
+    // The row chosen by `e` (Enter on a current row), or -1: the view handles the key itself.
+    int entree(QKeyEvent* e) const;
+
+private:
+    QAbstractItemView* vue_;
+    QPersistentModelIndex appuye_;
+};
+
 // A list whose delegate paints whole rows, scrolling by pixel, in which a tap on a row (press and
 // release on the same one) or Enter on the current row chooses it.
 class ListeTapable : public QListView {
@@ -134,7 +153,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    QPersistentModelIndex appuye_;
+    TapLignes tap_{this};
 };
 
 // The scrolling list of follow-up lines, separated by dividers 1 pixel high. A tap on a line

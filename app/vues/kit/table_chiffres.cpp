@@ -2,6 +2,7 @@
 
 #include "services/format.h"
 #include "vues/kit/cartes.h"
+#include "vues/kit/cellules.h"
 #include "vues/kit/theme.h"
 
 #include <QApplication>
@@ -104,17 +105,7 @@ private:
     const std::vector<ColonneTable>* colonnes_;
 };
 
-// The width the header's title needs on its (at most two) lines, in the header's bold face.
-int largeurTitre(const QString& titre) {
-    const QStringList lignes = enteteColonne(titre).split(u'\n');
-    const QFontMetrics fm(police(12, 700));
-    int l = 0;
-    for (qsizetype i = 0; i < qMin<qsizetype>(2, lignes.size()); ++i) {
-        const QString ligne = i == 1 && lignes.size() > 2 ? QStringList(lignes.mid(1)).join(u' ') : lignes.at(i);
-        l = qMax(l, fm.horizontalAdvance(ligne) + 1);
-    }
-    return l;
-}
+int largeurTitre(const QString& titre) { return largeurEnteteCellule(titre); }
 
 // Flat header: each title in its cell, on the cell's bottom edge, a rule below.
 class EnteteChiffres : public QHeaderView {
@@ -234,7 +225,7 @@ QVariant ModeleTableChiffres::headerData(int section, Qt::Orientation orientatio
 }
 
 TableChiffres::TableChiffres(std::vector<ColonneTable> colonnes, QWidget* parent)
-    : QTableView(parent), colonnes_(std::move(colonnes)) {
+    : QTableView(parent), naturelles_(colonnes), colonnes_(std::move(colonnes)) {
     modele_ = new ModeleTableChiffres(this);
     preparerVue(this, &colonnes_);
     setModel(modele_);
@@ -262,23 +253,85 @@ void TableChiffres::definirFond(const QColor& couleur) {
 
 void TableChiffres::definir(std::vector<EnteteTable> entetes, std::vector<LigneTable> lignes) {
     // A column is at least as wide as its title in the active language.
-    for (std::size_t c = 0; c < entetes.size() && c < colonnes_.size(); ++c)
-        colonnes_[c].largeur = qMax(colonnes_[c].largeur, largeurTitre(entetes[c].titre));
+    for (std::size_t c = 0; c < entetes.size() && c < naturelles_.size(); ++c)
+        naturelles_[c].largeur = qMax(naturelles_[c].largeur, largeurTitre(entetes[c].titre));
     modele_->definir(std::move(entetes), std::move(lignes));
+    mesurerBesoins();
     ajuster();
 }
 
 void TableChiffres::definirLignes(std::vector<LigneTable> lignes) {
     const bool memeNombre = !modele_->lignes().empty() && modele_->lignes().size() == lignes.size();
     modele_->definirLignes(std::move(lignes));
+    mesurerBesoins();
     // A reset lays the table out by itself.
     if (memeNombre) ajuster();
 }
 
+// What each column needs to show its title and every text whole at the line's size, and at one
+// pixel less (a figure may be drawn a size smaller, never below the smallest type).
+void TableChiffres::mesurerBesoins() {
+    besoins_.assign(naturelles_.size(), 0);
+    besoinsReduits_.assign(naturelles_.size(), 0);
+    const auto& entetes = modele_->entetes();
+    for (std::size_t c = 0; c < naturelles_.size(); ++c)
+        if (c < entetes.size()) besoins_[c] = besoinsReduits_[c] = largeurTitre(entetes[c].titre);
+    for (const LigneTable& l : modele_->lignes())
+        for (std::size_t c = 0; c < l.cellules.size() && c < naturelles_.size(); ++c) {
+            const CelluleTable& cel = l.cellules[c];
+            if (cel.texte.isEmpty()) continue;
+            QFont f = (c + 1 == naturelles_.size() && l.style.policeDerniere) ? *l.style.policeDerniere : l.style.police;
+            if (couleurDe(cel.marque)) f.setWeight(QFont::Bold);
+            const int marges = 1 + (estSurligne(cel.marque) ? 12 : 0) + (c == 0 ? l.style.retraitLibelle : 0);
+            besoins_[c] = qMax(besoins_[c], QFontMetrics(f).horizontalAdvance(cel.texte) + marges);
+            // The labels of the first column are never drawn smaller.
+            if (c != 0 && f.pixelSize() > kTaillePoliceMin) f.setPixelSize(f.pixelSize() - 1);
+            besoinsReduits_[c] = qMax(besoinsReduits_[c], QFontMetrics(f).horizontalAdvance(cel.texte) + marges);
+        }
+}
+
 int TableChiffres::largeurContenu() const {
+    int l = 0;
+    for (const ColonneTable& c : naturelles_) l += c.section();
+    return l;
+}
+
+int TableChiffres::largeurColonnes() const {
     int l = 0;
     for (const ColonneTable& c : colonnes_) l += c.section();
     return l;
+}
+
+// Narrower than its columns, the table takes the room it lacks from the columns wider than what
+// they show, each in proportion to its spare room; then, still short, from the figures drawn a size
+// smaller; only when that is not enough does it scroll.
+void TableChiffres::repartir() {
+    colonnes_ = naturelles_;
+    if (width() <= 0 || besoins_.size() != colonnes_.size()) return;
+    auto retirer = [this](int manque, const std::vector<int>& planchers) {
+        std::vector<int> marges(colonnes_.size());
+        int total = 0;
+        for (std::size_t c = 0; c < colonnes_.size(); ++c) {
+            marges[c] = qMax(0, colonnes_[c].largeur - planchers[c]);
+            total += marges[c];
+        }
+        if (total <= 0 || manque <= 0) return;
+        const int pris = qMin(manque, total);
+        int reste = pris;
+        for (std::size_t c = 0; c < colonnes_.size(); ++c) {
+            const int retire = qMin(qMin(int(qint64(pris) * marges[c] / total), reste), marges[c]);
+            colonnes_[c].largeur -= retire;
+            reste -= retire;
+        }
+        // Rounding leaves a few pixels: from whichever columns still have room.
+        for (std::size_t c = 0; c < colonnes_.size() && reste > 0; ++c) {
+            const int retire = qMin(reste, qMax(0, colonnes_[c].largeur - planchers[c]));
+            colonnes_[c].largeur -= retire;
+            reste -= retire;
+        }
+    };
+    retirer(largeurColonnes() - width(), besoins_);
+    retirer(largeurColonnes() - width(), besoinsReduits_);
 }
 
 QRect TableChiffres::rectCellule(int ligne, int colonne) const {
@@ -296,6 +349,14 @@ bool TableChiffres::chiffreCoupe(int ligne, int colonne) const {
     return QFontMetrics(f).horizontalAdvance(cel.texte) > largeur - (estSurligne(cel.marque) ? 12 : 0);
 }
 
+int TableChiffres::taillePoliceCellule(int ligne, int colonne) const {
+    if (colonne < 0 || colonne >= int(colonnes_.size()) || ligne < 0 || ligne >= int(modele_->lignes().size())) return 0;
+    const LigneTable& l = modele_->lignes()[std::size_t(ligne)];
+    if (colonne >= int(l.cellules.size()) || l.cellules[std::size_t(colonne)].texte.isEmpty()) return 0;
+    return policeCellule(l.style, l.cellules[std::size_t(colonne)], colonne, int(colonnes_.size()), colonnes_[std::size_t(colonne)].largeur)
+        .pixelSize();
+}
+
 QSize TableChiffres::sizeHint() const { return {largeurContenu(), height()}; }
 QSize TableChiffres::minimumSizeHint() const {
     return {qMin(largeurContenu(), colonnes_.empty() ? 0 : colonnes_.front().section() + 120), height()};
@@ -303,6 +364,7 @@ QSize TableChiffres::minimumSizeHint() const {
 
 void TableChiffres::ajuster() {
     if (!figee_) return;
+    repartir();
     for (int c = 0; c < int(colonnes_.size()); ++c) {
         horizontalHeader()->resizeSection(c, colonnes_[std::size_t(c)].section());
         figee_->horizontalHeader()->resizeSection(c, colonnes_[std::size_t(c)].section());
@@ -312,7 +374,7 @@ void TableChiffres::ajuster() {
     figee_->resizeRowsToContents();
     int hauteur = horizontalHeader()->height();
     for (int r = 0; r < modele_->rowCount(); ++r) hauteur += rowHeight(r);
-    const bool defile = width() > 0 && width() < largeurContenu();
+    const bool defile = width() > 0 && width() < largeurColonnes();
     const int barre = defile ? horizontalScrollBar()->sizeHint().height() : 0;
     setFixedHeight(hauteur + barre);
     const int premiere = colonnes_.empty() ? 0 : colonnes_.front().section();

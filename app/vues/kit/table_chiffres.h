@@ -1,6 +1,8 @@
 // The tables of figures of the recap and profitability screens: one line of text per cell, fixed
 // column widths with gaps, a header of two-line titles with their help, coloured extremes, and
-// horizontal scrolling with the first column kept in view. The table shows every line (it is as
+// horizontal scrolling with the first column kept in view. Given less than its columns' width, the
+// table first narrows the columns that have room to spare, down to what their texts need, then
+// draws its figures a size smaller; it scrolls only beyond that. The table shows every line (it is as
 // high as its content and never scrolls vertically) and is as wide as its columns.
 #pragma once
 
@@ -94,8 +96,12 @@ public:
     QRect rectCellule(int ligne, int colonne) const;
     // Whether a figure (any column but the first) does not fit its cell even at the smallest size.
     bool chiffreCoupe(int ligne, int colonne) const;
+    // The pixel size the cell's text is drawn at (0 for an empty cell).
+    int taillePoliceCellule(int ligne, int colonne) const;
 
+    // The columns' width as given (each at least as wide as its title), and as laid out now.
     int largeurContenu() const;
+    int largeurColonnes() const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -105,6 +111,10 @@ protected:
 
 private:
     void ajuster();
+    void mesurerBesoins();
+    void repartir();
+    std::vector<ColonneTable> naturelles_;
+    std::vector<int> besoins_, besoinsReduits_;
     std::vector<ColonneTable> colonnes_;
     ModeleTableChiffres* modele_;
     QTableView* figee_ = nullptr;

@@ -38,6 +38,10 @@ QColor avecOpacite(QColor couleur, double opacite);
 // "#aarrggbb"-free CSS text for style sheets: rgba(r, g, b, a).
 QString css(const QColor& couleur);
 
+// The smallest type any screen draws, in pixels: the charts' axis labels. Nothing is drawn
+// smaller; a text that would need to be is given room instead.
+inline constexpr int kTaillePoliceMin = 10;
+
 // Type: a pixel size and a weight (400 normal, 600 semi-bold, 700 bold).
 QFont police(int taillePixels, int graisse = 400);
 namespace styles {

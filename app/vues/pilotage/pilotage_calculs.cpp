@@ -554,15 +554,24 @@ std::pair<double, double> fractionsBarre(const BarrePilotage& b) {
             std::clamp(double(b.estime) / double(b.objectif), 0.0, 1.0)};
 }
 
-PositionsEtiquettes positionsEtiquettes(double largeur, const BarrePilotage& barre, int caracteres1, int caracteres2) {
+PositionsEtiquettes positionsEtiquettes(double largeur, const BarrePilotage& barre, double w1, double w2) {
     const auto [v, e] = fractionsBarre(barre);
-    const double w1 = 6.5 * caracteres1 + 4;
-    const double w2 = 6.5 * caracteres2 + 4;
     const double max1 = std::clamp(largeur - w1, 0.0, std::max(0.0, largeur));
     const double max2 = std::clamp(largeur - w2, 0.0, std::max(0.0, largeur));
     PositionsEtiquettes p;
     p.premiere = std::clamp(v * largeur - w1 / 2, 0.0, max1);
     p.seconde = std::clamp(e * largeur - w2 / 2, 0.0, max2);
-    if (p.seconde < p.premiere + w1 + 8) p.seconde = std::clamp(p.premiere + w1 + 8, 0.0, max2);
+    if (p.seconde < p.premiere + w1 + 8) {
+        // Too close: side by side, the first on the left, as near their places as the line allows.
+        const double bloc = w1 + 8 + w2;
+        p.premiere = std::clamp(p.premiere, 0.0, std::max(0.0, largeur - bloc));
+        p.seconde = p.premiere + w1 + 8;
+        // A line too narrow for both: the second goes on a line of its own under the first.
+        if (bloc > largeur) {
+            p.premiere = std::clamp(v * largeur - w1 / 2, 0.0, max1);
+            p.seconde = std::clamp(e * largeur - w2 / 2, 0.0, max2);
+            p.empilees = true;
+        }
+    }
     return p;
 }

@@ -173,12 +173,15 @@ EcranPilotage composerPilotage(const AppLocalizations& l, const ListePartagee<Li
 // The card width for the width W given to the body: six cards fill a wide line.
 double largeurCartes(double largeurCorps);
 
-// Left edges of the two amount labels above the progress bar, on a line `largeur` wide; each label
-// is estimated 6.5 px per character + 4. The second never overlaps the first when there is room.
+// Left edges of the two amount labels above the progress bar, on a line `largeur` wide, for labels
+// `largeur1` and `largeur2` wide as drawn. Each is centred on its fraction and kept on the line;
+// when they would come closer than 8, they sit side by side, the first on the left; when the line
+// cannot hold both, the second is stacked on a line below the first.
 struct PositionsEtiquettes {
     double premiere = 0;
     double seconde = 0;
+    bool empilees = false;
 };
-PositionsEtiquettes positionsEtiquettes(double largeur, const BarrePilotage& barre, int caracteres1, int caracteres2);
+PositionsEtiquettes positionsEtiquettes(double largeur, const BarrePilotage& barre, double largeur1, double largeur2);
 // The fractions of the bar: achieved (dark) and estimated (light), each from 0 to 1.
 std::pair<double, double> fractionsBarre(const BarrePilotage& barre);

@@ -37,10 +37,14 @@ struct Disposition {
     bool coupe = false;
     qreal hauteur = 0;
 };
-Disposition disposerTexte(QPainter* p, qreal gauche, qreal haut, qreal largeur, const QString& texte, const QFont& police,
+Disposition disposerTexte(QPainter* p, qreal gauche, qreal haut, qreal largeur, const QString& entier, const QFont& police,
                           int lignesMax) {
     Disposition d;
-    if (texte.isEmpty() || largeur <= 0) return d;
+    if (entier.isEmpty() || largeur <= 0) return d;
+    // A unit stays whole: no line break after a slash ("(€/h)", "h/mois"), which a word joiner
+    // forbids; the joiner is taken out again of what is drawn.
+    constexpr QChar kJoint(0x2060);
+    const QString texte = QString(entier).replace(QLatin1String("/"), QStringLiteral("/") + kJoint);
     QTextLayout mise(texte, police);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -61,9 +65,9 @@ Disposition disposerTexte(QPainter* p, qreal gauche, qreal haut, qreal largeur, 
     const QFontMetricsF m(police);
     for (std::size_t i = 0; i < lignes.size(); ++i) {
         const bool derniere = i + 1 == lignes.size();
-        const QString morceau = derniere && d.coupe
-                                    ? m.elidedText(texte.mid(lignes[i].first), Qt::ElideRight, largeur)
-                                    : texte.mid(lignes[i].first, lignes[i].second);
+        const QString morceau = (derniere && d.coupe ? m.elidedText(texte.mid(lignes[i].first), Qt::ElideRight, largeur)
+                                                     : texte.mid(lignes[i].first, lignes[i].second))
+                                    .remove(kJoint);
         if (p) p->drawText(QPointF(gauche, haut + d.hauteur + m.ascent()), morceau);
         d.hauteur += m.lineSpacing();
     }
@@ -213,18 +217,55 @@ QFont policeMontantsBarre() {
     return f;
 }
 int hauteurLigneBas() { return QFontMetrics(styles::etiquette()).height(); }
+qreal hautBarre(const PositionsEtiquettes& p) { return (p.empilees ? 2 : 1) * kLigneMontants + kEspaceBarre; }
 }  // namespace
 
 BarreProgressionPilotage::BarreProgressionPilotage(const BarrePilotage& barre, QWidget* parent)
     : QWidget(parent), barre_(barre) {
     setObjectName(QStringLiteral("barreProgression"));
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QSizePolicy sp(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    sp.setHeightForWidth(true);
+    setSizePolicy(sp);
 }
 
-QSize BarreProgressionPilotage::sizeHint() const {
-    return {400, kLigneMontants + kEspaceBarre + kHauteurBarre + kEspaceBarre + hauteurLigneBas()};
+PositionsEtiquettes BarreProgressionPilotage::positions(qreal largeur) const {
+    const QFontMetricsF m(policeMontantsBarre());
+    return positionsEtiquettes(largeur, barre_, m.horizontalAdvance(formaterCentimesEntier(barre_.realise)),
+                               m.horizontalAdvance(formaterCentimesEntier(barre_.estime)));
 }
+
+int BarreProgressionPilotage::heightForWidth(int largeur) const {
+    const int montants = positions(largeur).empilees ? 2 * kLigneMontants : kLigneMontants;
+    return montants + kEspaceBarre + kHauteurBarre + kEspaceBarre + hauteurLigneBas();
+}
+
+QSize BarreProgressionPilotage::sizeHint() const { return {400, heightForWidth(width() > 0 ? width() : 400)}; }
 QSize BarreProgressionPilotage::minimumSizeHint() const { return {100, sizeHint().height()}; }
+
+std::vector<LibelleGraphique> BarreProgressionPilotage::libelles() const {
+    const qreal w = width();
+    const QString realise = formaterCentimesEntier(barre_.realise);
+    const QString estime = formaterCentimesEntier(barre_.estime);
+    const PositionsEtiquettes pos = positions(w);
+    const QFont f = policeMontantsBarre();
+    const QFontMetricsF m(f);
+    const QRectF cadre(rect());
+    std::vector<LibelleGraphique> l;
+    const qreal y = (kLigneMontants - m.height()) / 2;
+    l.push_back({realise, QRectF(pos.premiere, y, m.horizontalAdvance(realise), m.height()), cadre, f.pixelSize()});
+    l.push_back({estime, QRectF(pos.seconde, y + (pos.empilees ? kLigneMontants : 0), m.horizontalAdvance(estime), m.height()),
+                 cadre, f.pixelSize()});
+    const QFont fb = styles::etiquette();
+    const QFontMetricsF mb(fb);
+    const qreal bas = hautBarre(pos) + kHauteurBarre + kEspaceBarre;
+    const qreal yb = bas + (hauteurLigneBas() - mb.height()) / 2;
+    const QString zero = formaterCentimesEntier(0);
+    const QString objectif = formaterCentimesEntier(barre_.objectif);
+    l.push_back({zero, QRectF(0, yb, mb.horizontalAdvance(zero), mb.height()), cadre, fb.pixelSize()});
+    l.push_back({objectif, QRectF(w - mb.horizontalAdvance(objectif), yb, mb.horizontalAdvance(objectif), mb.height()), cadre,
+                 fb.pixelSize()});
+    return l;
+}
 
 void BarreProgressionPilotage::paintEvent(QPaintEvent*) {
     const SchemaCouleurs& s = schema();
@@ -232,17 +273,14 @@ void BarreProgressionPilotage::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const qreal w = width();
 
-    const QString realise = formaterCentimesEntier(barre_.realise);
-    const QString estime = formaterCentimesEntier(barre_.estime);
-    const PositionsEtiquettes pos = positionsEtiquettes(w, barre_, int(realise.size()), int(estime.size()));
+    const std::vector<LibelleGraphique> textes = libelles();
     p.setFont(policeMontantsBarre());
     p.setPen(s.primaire);
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip;
-    p.drawText(QRectF(pos.premiere, 0, 6.5 * realise.size() + 4, kLigneMontants), flags, realise);
-    p.drawText(QRectF(pos.seconde, 0, 6.5 * estime.size() + 4, kLigneMontants), flags, estime);
+    for (std::size_t i = 0; i < 2; ++i) p.drawText(textes[i].rect, flags, textes[i].texte);
 
     const auto [v, e] = fractionsBarre(barre_);
-    const QRectF barre(0.5, kLigneMontants + kEspaceBarre + 0.5, w - 1, kHauteurBarre - 1);
+    const QRectF barre(0.5, hautBarre(positions(w)) + 0.5, w - 1, kHauteurBarre - 1);
     QPainterPath forme;
     forme.addRoundedRect(barre, 6, 6);
     p.setPen(Qt::NoPen);
@@ -257,12 +295,9 @@ void BarreProgressionPilotage::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::NoBrush);
     p.drawPath(forme);
 
-    const qreal bas = kLigneMontants + kEspaceBarre + kHauteurBarre + kEspaceBarre;
     p.setFont(styles::etiquette());
     p.setPen(s.surSurface);
-    const QRectF ligne(0, bas, w, hauteurLigneBas());
-    p.drawText(ligne, Qt::AlignLeft | Qt::AlignVCenter, formaterCentimesEntier(0));
-    p.drawText(ligne, Qt::AlignRight | Qt::AlignVCenter, formaterCentimesEntier(barre_.objectif));
+    for (std::size_t i = 2; i < textes.size(); ++i) p.drawText(textes[i].rect, flags, textes[i].texte);
 }
 
 // --- Comment -----------------------------------------------------------------------------------
@@ -278,7 +313,9 @@ QWidget* commentairePilotage(const QString& t, QWidget* parent) {
     auto* phrase = new QLabel(boite);
     phrase->setObjectName(QStringLiteral("texteCommentaire"));
     phrase->setTextFormat(Qt::RichText);
-    phrase->setText(QStringLiteral("<div style=\"line-height:130%\">") + t.toHtmlEscaped() + QStringLiteral("</div>"));
+    // pre-wrap: the HTML reader would make the amounts' narrow no-break spaces ordinary ones.
+    phrase->setText(QStringLiteral("<div style=\"line-height:130%; white-space:pre-wrap\">") + t.toHtmlEscaped() +
+                    QStringLiteral("</div>"));
     phrase->setAccessibleName(t);
     phrase->setWordWrap(true);
     phrase->setFont(italique(styles::corps()));

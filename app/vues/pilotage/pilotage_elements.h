@@ -2,6 +2,7 @@
 // rounded boxes of the comments and of the objective analysis.
 #pragma once
 
+#include "vues/kit/graphiques.h"
 #include "vues/pilotage/pilotage_calculs.h"
 
 #include <QColor>
@@ -51,18 +52,23 @@ private:
 
 // The progress toward the objective: the two amounts over the bar, the bar with its dark
 // (achieved) and light (estimated) layers, then 0 and the objective under it.
-class BarreProgressionPilotage : public QWidget {
+class BarreProgressionPilotage : public QWidget, public TextesPeints {
     Q_OBJECT
 public:
     explicit BarreProgressionPilotage(const BarrePilotage& barre, QWidget* parent = nullptr);
     const BarrePilotage& barre() const { return barre_; }
+    // The two amounts above the bar, then 0 and the objective under it.
+    std::vector<LibelleGraphique> libelles() const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int largeur) const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    PositionsEtiquettes positions(qreal largeur) const;
     BarrePilotage barre_;
 };
 

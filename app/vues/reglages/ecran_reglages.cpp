@@ -7,7 +7,6 @@
 #include "services/reglages.h"
 #include "vues/kit/actions_sauvegarde.h"
 #include "vues/kit/controles.h"
-#include "vues/cadre/demarrage.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/disposition_flux.h"
 #include "vues/reglages/ecran_reglages_controles.h"
@@ -301,7 +300,7 @@ void VueReglages::choisirLangue(const std::optional<QString>& code, std::functio
     // The setting changes at once (the whole application follows), then it is saved.
     reglages().definirLangue(code, [moi, code, fin](bool) {
         if (!moi) return;
-        const QString effectif = langueEffective(code);
+        const QString effectif = l10n::langueEffective(code);
         auto* veilleur = new QFutureWatcher<bool>(moi);
         connect(veilleur, &QFutureWatcherBase::finished, veilleur, [veilleur, fin] {
             veilleur->deleteLater();

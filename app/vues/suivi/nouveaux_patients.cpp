@@ -22,16 +22,16 @@ constexpr int kMarge = 24;
 constexpr int kHauteurLigne = 44;
 
 // Each cell after the first starts with the 16-pixel gap of the header.
-QRect rectCellule(int colonne, const QRect& section) {
+QRect rectCellule(int colonne, const QRect& section, const std::vector<int>& largeurs) {
     const int gauche = colonne == 0 ? kMarge : kEspaceColonnes;
     QRect r = section.adjusted(gauche, 0, 0, 0);
-    if (colonne < ModeleNouveauxPatients::nbColonnes) r.setWidth(kLargeurs[colonne]);
+    if (colonne < int(largeurs.size())) r.setWidth(largeurs[std::size_t(colonne)]);
     return r;
 }
 
 class DelegueNouveauxPatients : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    DelegueNouveauxPatients(const std::vector<int>* largeurs, QObject* parent) : QStyledItemDelegate(parent), largeurs_(largeurs) {}
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         if (index.column() >= ModeleNouveauxPatients::nbColonnes) return;
         const SchemaCouleurs& s = schema();
@@ -41,13 +41,16 @@ public:
                         avecOpacite(s.contourVariante, 0.5));
         const QFont f = index.data(Qt::FontRole).value<QFont>();
         const QFontMetrics m(f);
-        const QRect r = rectCellule(index.column(), option.rect);
+        const QRect r = rectCellule(index.column(), option.rect, *largeurs_);
         p->setFont(f);
         p->setPen(s.surSurface);
         p->drawText(r, index.data(Qt::TextAlignmentRole).toInt(),
                     m.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, r.width()));
         p->restore();
     }
+
+private:
+    const std::vector<int>* largeurs_;
 };
 
 }  // namespace
@@ -108,7 +111,8 @@ VueNouveauxPatients::VueNouveauxPatients(BaseDeDonnees& base, QWidget* parent) :
     table_ = new QTableView(contenu);
     table_->setObjectName(QStringLiteral("tableNouveaux"));
     table_->setModel(modele_);
-    table_->setItemDelegate(new DelegueNouveauxPatients(table_));
+    largeurs_.assign(std::begin(kLargeurs), std::end(kLargeurs));
+    table_->setItemDelegate(new DelegueNouveauxPatients(&largeurs_, table_));
     table_->horizontalHeader()->hide();
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -120,10 +124,7 @@ VueNouveauxPatients::VueNouveauxPatients(BaseDeDonnees& base, QWidget* parent) :
     table_->setFocusPolicy(Qt::NoFocus);
     table_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     QHeaderView* h = table_->horizontalHeader();
-    for (int c = 0; c < ModeleNouveauxPatients::nbColonnes; ++c) {
-        h->setSectionResizeMode(c, QHeaderView::Fixed);
-        h->resizeSection(c, (c == 0 ? kMarge : kEspaceColonnes) + kLargeurs[c]);
-    }
+    for (int c = 0; c < ModeleNouveauxPatients::nbColonnes; ++c) h->setSectionResizeMode(c, QHeaderView::Fixed);
     h->setStretchLastSection(true);
     pile->addWidget(table_, 1);
     cadre_->definirContenu(contenu);
@@ -146,13 +147,16 @@ void VueNouveauxPatients::retraduire() {
         delete item->widget();
         delete item;
     }
-    const QList<QWidget*> cellules = avecEspacesColonnes({
-        enteteCellule(l.colMois(), kLargeurs[0], std::nullopt, false),
-        enteteCellule(l.colNouveaux(), kLargeurs[1]),
-        enteteCellule(l.devis(), kLargeurs[2]),
-        enteteCellule(l.colCaPropose(), kLargeurs[3]),
-        enteteCellule(l.colCaAccepte(), kLargeurs[4]),
-    });
+    // A column is at least as wide as its title needs in the active language.
+    const QString titres[] = {l.colMois(), l.colNouveaux(), l.devis(), l.colCaPropose(), l.colCaAccepte()};
+    for (int c = 0; c < ModeleNouveauxPatients::nbColonnes; ++c) {
+        largeurs_[std::size_t(c)] = std::max(kLargeurs[c], largeurEnteteCellule(titres[c]));
+        table_->horizontalHeader()->resizeSection(c, (c == 0 ? kMarge : kEspaceColonnes) + largeurs_[std::size_t(c)]);
+    }
+    QList<QWidget*> entetes;
+    for (int c = 0; c < ModeleNouveauxPatients::nbColonnes; ++c)
+        entetes << enteteCellule(titres[c], largeurs_[std::size_t(c)], std::nullopt, c != 0);
+    const QList<QWidget*> cellules = avecEspacesColonnes(entetes);
     for (QWidget* c : cellules) ligneEntete_->addWidget(c, 0, Qt::AlignBottom);
     ligneEntete_->addStretch(1);
     modele_->retraduire();

@@ -59,6 +59,7 @@ private:
     QHBoxLayout* ligneEntete_;
     QTableView* table_;
     ModeleNouveauxPatients* modele_;
+    std::vector<int> largeurs_;  // the cells' widths in the active language
     Abonnement abonnement_;
     CalculArrierePlan* calcul_ = new CalculArrierePlan(this);
 };

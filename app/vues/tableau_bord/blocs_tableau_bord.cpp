@@ -202,15 +202,50 @@ int ListeBarres::heightForWidth(int largeur) const {
     return total + std::max(0, int(lignes_.size()) - 1) * ecart_;
 }
 
-QSize ListeBarres::sizeHint() const { return {largeurLibelle_ + largeurValeur_ + 100, heightForWidth(width())}; }
+int ListeBarres::largeurValeurs() const {
+    const QFontMetricsF m(font());
+    double large = 0;
+    for (const LigneGraphBarre& l : lignes_) large = std::max(large, m.horizontalAdvance(l.valeur));
+    return std::max(largeurValeur_, int(std::ceil(large)) + 1);
+}
+
+QSize ListeBarres::sizeHint() const { return {largeurLibelle_ + largeurValeurs() + 100, heightForWidth(width())}; }
 
 QRectF ListeBarres::rectBarre(int i) const {
     const std::vector<int> h = hauteurs(width());
     double y = 0;
     for (int k = 0; k < i; ++k) y += h[std::size_t(k)] + ecart_;
-    const double espace = std::max(0, width() - largeurLibelle_ - largeurValeur_ - 16);
+    const double espace = std::max(0, width() - largeurLibelle_ - largeurValeurs() - 16);
     const double largeur = espace * lignes_[std::size_t(i)].part;
     return {double(largeurLibelle_ + 8), y + (h[std::size_t(i)] - 14) / 2.0, largeur, largeur > 0 ? 14.0 : 0.0};
+}
+
+std::vector<LibelleGraphique> ListeBarres::libelles() const {
+    std::vector<LibelleGraphique> r;
+    const QFontMetricsF m(font());
+    const std::vector<int> h = hauteurs(width());
+    const int largeurValeur = largeurValeurs();
+    const int taille = font().pixelSize();
+    double y = 0;
+    for (std::size_t i = 0; i < lignes_.size(); ++i) {
+        const LigneGraphBarre& l = lignes_[i];
+        const double hl = h[i];
+        const QRectF bandeLibelle(0, y, largeurLibelle_, hl);
+        const LignesTexte t = couperTexte(l.libelle, font(), largeurLibelle_, lignesLibelle_);
+        double yl = y + hl / 2 - t.lignes.size() * m.lineSpacing() / 2;
+        for (std::size_t k = 0; k < t.lignes.size(); ++k) {
+            r.push_back({t.lignes[k], QRectF(0, yl, m.horizontalAdvance(t.lignes[k]), m.lineSpacing()), bandeLibelle, taille,
+                         t.coupe && k + 1 == t.lignes.size()});
+            yl += m.lineSpacing();
+        }
+        const QRectF bandeValeur(width() - largeurValeur, y, largeurValeur, hl);
+        const QString valeur = m.elidedText(l.valeur, Qt::ElideRight, largeurValeur);
+        const double lv = m.horizontalAdvance(valeur);
+        r.push_back({valeur, QRectF(bandeValeur.right() - lv, y + (hl - m.height()) / 2, lv, m.height()), bandeValeur, taille,
+                     valeur != l.valeur});
+        y += hl + ecart_;
+    }
+    return r;
 }
 
 void ListeBarres::paintEvent(QPaintEvent*) {
@@ -218,6 +253,7 @@ void ListeBarres::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setFont(font());
     const std::vector<int> h = hauteurs(width());
+    const int largeurValeur = largeurValeurs();
     double y = 0;
     const QColor texte = schema().surSurface;
     for (int i = 0; i < int(lignes_.size()); ++i) {
@@ -232,10 +268,9 @@ void ListeBarres::paintEvent(QPaintEvent*) {
             chemin.addRoundedRect(barre, 3, 3);
             p.fillPath(chemin, l.couleur);
         }
-        const QRectF valeur(width() - largeurValeur_, y, largeurValeur_, hl);
+        const QRectF valeur(width() - largeurValeur, y, largeurValeur, hl);
         p.setPen(texte);
-        p.drawText(valeur, Qt::AlignRight | Qt::AlignVCenter,
-                   QFontMetricsF(font()).elidedText(l.valeur, Qt::ElideRight, largeurValeur_));
+        p.drawText(valeur, Qt::AlignRight | Qt::AlignVCenter, QFontMetricsF(font()).elidedText(l.valeur, Qt::ElideRight, largeurValeur));
         y += hl + ecart_;
     }
 }
@@ -315,6 +350,8 @@ void BlocParMois::definir(const DonneesParMois& d, const AppLocalizations& l) {
     axe.bandes.bas = 22;
     axe.bandes.libelleGauche = [pas = d.axe.pas](double v) { return libelleCompact(v); };
     axe_->definir(axe, {});
+    // Nine-digit months widen the band: the axis takes the room its labels need.
+    axe_->setFixedWidth(std::max(48, axe_->largeurGauche() + 4));
     OptionsBarres barres;
     barres.axe = d.axe;
     barres.bandes.bas = 22;
@@ -346,7 +383,8 @@ void BlocAnneau::definir(std::vector<SectionAnneau> sections, const std::vector<
 // --- Acts ----------------------------------------------------------------------------------------
 
 BlocActes::BlocActes(QWidget* parent) : BlocAvecVide(parent) {
-    liste_ = new ListeBarres(180, 1, 28, 6);
+    // A long act label wraps rather than lose its end; five-digit counts widen their column.
+    liste_ = new ListeBarres(180, 3, 28, 6);
     liste_->setObjectName(QStringLiteral("listeActes"));
     definirContenu(defilementVertical(liste_, this));
 }

@@ -65,8 +65,9 @@ private:
 };
 
 // Lines of label, bar and figure, `ecart` apart; the bar's share of the space between label and
-// figure; rounded rectangle 14 high.
-class ListeBarres : public QWidget {
+// figure; rounded rectangle 14 high. A label wraps on up to `lignesLibelle` lines (an ellipsis ends
+// it beyond); the figures' column is `largeurValeur` wide, or as wide as the widest figure.
+class ListeBarres : public QWidget, public TextesPeints {
     Q_OBJECT
 public:
     ListeBarres(int largeurLibelle, int lignesLibelle, int largeurValeur, int ecart, QWidget* parent = nullptr);
@@ -74,6 +75,9 @@ public:
     const std::vector<LigneGraphBarre>& lignes() const { return lignes_; }
     // Where line i's bar is drawn (zero width: none).
     QRectF rectBarre(int i) const;
+    // The width of the figures' column for the present lines.
+    int largeurValeurs() const;
+    std::vector<LibelleGraphique> libelles() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int largeur) const override;
     QSize sizeHint() const override;

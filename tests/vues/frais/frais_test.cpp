@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <limits>
 
 namespace {
 
@@ -20,6 +21,28 @@ using namespace test_listes;
 using test::Brut;
 
 // --- Pure -------------------------------------------------------------------------------------
+
+Frais ligne(const char* categorie, qint64 montant) {
+    Frais f;
+    f.categorie = QString::fromUtf8(categorie);
+    f.montant = montant;
+    return f;
+}
+
+TEST(TotauxFrais, ParCategorieSansDebordement) {
+    EXPECT_EQ(totauxFrais({}), TotauxFrais{});
+    const TotauxFrais t = totauxFrais({ligne("fixe", 100), ligne("variable", 250), ligne("loyer", 50)});
+    EXPECT_EQ(t.fixe, 100);
+    EXPECT_EQ(t.variable, 250);
+    EXPECT_EQ(t.divers, 0);
+    EXPECT_EQ(t.total, 350);  // the unknown category counts nowhere
+
+    // Sums that would overflow stop at the bound instead of wrapping around.
+    const qint64 max = std::numeric_limits<qint64>::max();
+    const TotauxFrais grand = totauxFrais({ligne("fixe", max), ligne("fixe", 10), ligne("divers", 1)});
+    EXPECT_EQ(grand.fixe, max);
+    EXPECT_EQ(grand.total, max);
+}
 
 TEST(MoisFrais, DecalageAvecPassageDAnnee) {
     struct Cas {

@@ -93,7 +93,7 @@ struct CasAxe {
     AxeGraphique axe;
     std::function<QString(double)> libelle;
     QStringList attendus;
-    bool reduit;  // drawn below the asked size
+    bool elargi;  // the band grows past the asked width for its labels
 };
 class AxeGauche : public ::testing::TestWithParam<CasAxe> {};
 TEST_P(AxeGauche, ChaqueLibelleEntierDansSaBande) {
@@ -108,11 +108,14 @@ TEST_P(AxeGauche, ChaqueLibelleEntierDansSaBande) {
     o.bandes.bas = 22;
     o.bandes.libelleGauche = c.libelle;
     b->definir(o, {});
+    // Never drawn smaller than asked: the band makes room, and the screen gives the chart that room.
+    EXPECT_EQ(b->largeurGauche() > c.bande, c.elargi);
+    EXPECT_GE(b->largeurGauche(), c.bande);
+    b->setGeometry(0, 0, b->largeurGauche() + 4, 240);
     QStringList textes;
     for (const LibelleGraphique& l : b->libelles()) {
         textes << l.texte;
-        EXPECT_EQ(l.taillePolice < 10, c.reduit) << l.texte.toStdString();
-        EXPECT_GE(l.taillePolice, 6);
+        EXPECT_EQ(l.taillePolice, 10) << l.texte.toStdString();
     }
     EXPECT_EQ(textes, c.attendus);
     libellesEntiers(b, c.nom);

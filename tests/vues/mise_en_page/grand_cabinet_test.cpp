@@ -2,7 +2,8 @@
 // and 40,000 quotes whose totals run to nine digits, some surnames 40 characters long and accented.
 // The screens where figures and charts grow are looked at in the five languages at a desktop's and
 // a laptop's size: no figure cut, no chart label cut by its band or laid over another, the quote
-// list's statistics and filters on one row each. The practice is generated once per process.
+// list's statistics and filters on one row each, with both appointment bounds set too. The
+// practice is generated once per process.
 #include "vues/mise_en_page.h"
 #include "vues/mise_en_page/langues_tailles.h"
 #include "vues/outils_vues.h"
@@ -12,6 +13,7 @@
 #include "l10n/langue.h"
 #include "vues/cadre/application.h"
 #include "vues/cadre/racine.h"
+#include "vues/conseils/vue_conseils.h"
 #include "vues/devis/liste_devis.h"
 #include "vues/kit/graphiques.h"
 #include "vues/kit/progression.h"
@@ -75,6 +77,7 @@ protected:
             if (auto* v = qobject_cast<VuePilotage*>(e)) v->definirHorloge(horloge);
             if (auto* v = qobject_cast<VueRentabilite*>(e)) v->definirHorloge(horloge);
             if (auto* v = qobject_cast<VueSuiviPatients*>(e)) v->definirHorloge(horloge);
+            if (auto* v = qobject_cast<VueConseils*>(e)) v->definirHorloge(horloge);
         }
     }
     void TearDown() override {
@@ -124,15 +127,21 @@ TEST_P(GrandCabinet, FiguresEtGraphiques) {
     ASSERT_EQ(tableau->parMois()->barres()->groupes().size(), 120u);
     tableau->defilement()->ensureWidgetVisible(tableau->tauxTranche(), 0, 0);
     verifier(nomSection(Section::tableauBord) + QStringLiteral("_mois"));
-    for (Section s : {Section::rentabilite, Section::recap}) {
+    // Lower down: the acts with five-digit counts, the synthesis of ten years, the sources.
+    tableau->defilement()->ensureWidgetVisible(tableau->actes(), 0, 0);
+    verifier(nomSection(Section::tableauBord) + QStringLiteral("_actes"));
+    tableau->defilement()->ensureWidgetVisible(tableau->provenance(), 0, 0);
+    verifier(nomSection(Section::tableauBord) + QStringLiteral("_provenance"));
+    for (Section s : {Section::rentabilite, Section::recap, Section::nouveauxPatients, Section::analyse, Section::devisRelancer}) {
         montrer(s);
         verifier(nomSection(s));
     }
 
     // The steering cards draw their texts themselves; with an objective, the gap card shows too.
+    // The objective is below what is achieved and estimated: both amounts over the bar's end.
     auto* pilotage = qobject_cast<VuePilotage*>(montrer(Section::pilotage));
     ASSERT_NE(pilotage, nullptr);
-    pilotage->champObjectif()->setText(QStringLiteral("20 000 000"));
+    pilotage->champObjectif()->setText(QStringLiteral("2 500 000"));
     QTest::mouseClick(pilotage->boutonEnregistrer(), Qt::LeftButton);
     attendre([] { return false; }, 300);
     QStringList coupes;
@@ -143,6 +152,11 @@ TEST_P(GrandCabinet, FiguresEtGraphiques) {
     }
     EXPECT_FALSE(pilotage->findChildren<CarteIndicateur*>().isEmpty());
     verifier(nomSection(Section::pilotage), coupes);
+    auto* barre = pilotage->findChild<BarreProgressionPilotage*>();
+    ASSERT_NE(barre, nullptr);
+    EXPECT_GE(barre->barre().estime, barre->barre().objectif);
+    pilotage->defilement()->ensureWidgetVisible(barre, 0, 0);
+    verifier(nomSection(Section::pilotage) + QStringLiteral("_barre"));
 
     // The quote list: statistics and filters on one row each, also with a bound set.
     auto* devis = qobject_cast<ListeDevis*>(montrer(Section::tousDevis));
@@ -156,9 +170,7 @@ TEST_P(GrandCabinet, FiguresEtGraphiques) {
     devis->definirBorneDebut(QDate(2021, 3, 15));
     devis->definirBorneFin(QDate(2024, 11, 30));
     attendre([] { return false; }, 200);
-    if (GetParam().taille.width() >= 1440) {
-        EXPECT_EQ(rangees(application.get(), filtres, QString()), 1) << "filters with bounds set";
-    }
+    EXPECT_EQ(rangees(application.get(), filtres, QString()), 1) << "filters with bounds set";
     EXPECT_EQ(rangees(application.get(), stats, QStringLiteral("carteStat")), 1) << "statistics with bounds set";
     verifier(nomSection(Section::tousDevis) + QStringLiteral("_bornes"));
 

@@ -720,20 +720,31 @@ TEST(Pilotage, ObjectifSaisiEtAffiche) {
 }
 
 TEST(Pilotage, EtiquettesDeLaBarre) {
+    // Labels 43 wide, as drawn.
     // Apart: each centred on its fraction.
-    PositionsEtiquettes p = positionsEtiquettes(1000, {200000, 600000, 1000000}, 6, 6);
+    PositionsEtiquettes p = positionsEtiquettes(1000, {200000, 600000, 1000000}, 43, 43);
     EXPECT_DOUBLE_EQ(p.premiere, 200 - 21.5);
     EXPECT_DOUBLE_EQ(p.seconde, 600 - 21.5);
+    EXPECT_FALSE(p.empilees);
     // Too close: the second moves right of the first, plus 8.
-    p = positionsEtiquettes(1000, {500000, 510000, 1000000}, 6, 6);
+    p = positionsEtiquettes(1000, {500000, 510000, 1000000}, 43, 43);
     EXPECT_DOUBLE_EQ(p.premiere, 500 - 21.5);
     EXPECT_DOUBLE_EQ(p.seconde, 500 - 21.5 + 43 + 8);
-    // ...but never past the right edge minus its own width.
-    p = positionsEtiquettes(1000, {1000000, 1000000, 1000000}, 6, 6);
-    EXPECT_DOUBLE_EQ(p.premiere, 1000 - 43);
-    EXPECT_DOUBLE_EQ(p.seconde, 1000 - 43);
-    // No objective: both at the left.
-    p = positionsEtiquettes(1000, {500000, 600000, 0}, 6, 6);
+    // Both past the objective: side by side at the right end, never one over the other.
+    for (const BarrePilotage& b : {BarrePilotage{1000000, 1000000, 1000000}, BarrePilotage{3000000, 3100000, 1000000},
+                                   BarrePilotage{990000, 1000000, 1000000}}) {
+        p = positionsEtiquettes(1000, b, 120, 90);
+        EXPECT_DOUBLE_EQ(p.seconde, 1000 - 90) << b.realise;
+        EXPECT_DOUBLE_EQ(p.premiere, 1000 - 90 - 8 - 120) << b.realise;
+        EXPECT_FALSE(p.empilees);
+    }
+    // A line too narrow for both: stacked, each at its own place.
+    p = positionsEtiquettes(200, {1000000, 1000000, 1000000}, 120, 90);
+    EXPECT_TRUE(p.empilees);
+    EXPECT_DOUBLE_EQ(p.premiere, 80);
+    EXPECT_DOUBLE_EQ(p.seconde, 110);
+    // No objective: both at the left, side by side.
+    p = positionsEtiquettes(1000, {500000, 600000, 0}, 43, 43);
     EXPECT_DOUBLE_EQ(p.premiere, 0);
     EXPECT_DOUBLE_EQ(p.seconde, 51);
     EXPECT_EQ(fractionsBarre({1500000, 2000000, 1000000}), std::make_pair(1.0, 1.0));

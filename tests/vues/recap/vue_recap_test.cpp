@@ -93,6 +93,25 @@ TEST_F(VueRecapTest, LargeurEtroiteDefileEnGardantLaPremiereColonne) {
     EXPECT_EQ(t->verticalScrollBar()->maximum(), 0);
 }
 
+TEST_F(VueRecapTest, UnPeuEtroiteResserreSesColonnesSansDefiler) {
+    remplirCabinet(*base);
+    fenetre = std::make_unique<test_ecrans::Fenetre>(QSize(1000, 700));
+    VueRecap* v = ouvrir();
+    TableChiffres* t = v->table();
+    test::attendre([] { return false; }, 50);
+    // Less room than the columns ask for, more than their texts need: the spare width goes, no scroll.
+    ASSERT_LT(t->width(), t->largeurContenu());
+    EXPECT_LE(t->largeurColonnes(), t->width());
+    EXPECT_EQ(t->horizontalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(t->colonneFigee()->isVisible());
+    for (int ligne = 0; ligne < t->model()->rowCount(); ++ligne)
+        for (int colonne = 1; colonne < t->model()->columnCount(); ++colonne) {
+            EXPECT_FALSE(t->chiffreCoupe(ligne, colonne)) << ligne << "," << colonne;
+            const int taille = t->taillePoliceCellule(ligne, colonne);
+            if (taille > 0) EXPECT_EQ(taille, 12) << ligne << "," << colonne;
+        }
+}
+
 TEST_F(VueRecapTest, CacheeElleAttendDEtreMontree) {
     remplirCabinet(*base);
     VueRecap* v = ouvrir();

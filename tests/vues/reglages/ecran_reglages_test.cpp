@@ -115,7 +115,7 @@ TEST_F(EcranReglages, ChoisirUneLangueLEnregistreEtSuitLesActes) {
     EXPECT_FALSE(reglages().langue().has_value());
     EXPECT_FALSE(mt.preferences.valeurs.contains(QStringLiteral("langue")));
     EXPECT_EQ(puceChoisies(), QStringList{QStringLiteral("systeme")});
-    EXPECT_EQ(libellesActes(), actesParDefautPour(langueEffective(std::nullopt)));
+    EXPECT_EQ(libellesActes(), actesParDefautPour(l10n::langueEffective(std::nullopt)));
 }
 
 TEST_F(EcranReglages, ListeDActesModifieeResteTelleQuelle) {

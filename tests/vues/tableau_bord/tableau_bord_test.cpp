@@ -208,7 +208,8 @@ TEST_F(TableauBordTest, GraphiqueDesMoisLargeEtCommenceADroite) {
     EXPECT_EQ(m->axe()->height(), m->barres()->height());
     EXPECT_EQ(m->axe()->zoneTrace().top(), m->barres()->zoneTrace().top());
     EXPECT_EQ(m->axe()->zoneTrace().bottom(), m->barres()->zoneTrace().bottom());
-    EXPECT_EQ(m->axe()->width(), 48);
+    // 48 wide, or wider when its labels need the room.
+    EXPECT_EQ(m->axe()->width(), std::max(48, m->axe()->largeurGauche() + 4));
     // The synthesis's tooltip at the current year reads the projection.
     GraphiqueLignes* g = t->synthese()->graphique();
     const DonneesSynthese& d = t->synthese()->donnees();
@@ -279,7 +280,8 @@ class TableauBordCaptures : public EnvironnementListes, public ::testing::WithPa
 
 // The layout check of every screen, and the texts that the dashboard cuts to a number of lines.
 void verifierSansCoupe(QWidget* racine, const std::string& ou) {
-    EXPECT_EQ(mise_en_page::problemes(racine->window()), QStringList()) << ou;
+    const QStringList problemes = mise_en_page::problemes(racine->window());
+    EXPECT_TRUE(problemes.isEmpty()) << ou << ":\n  " << problemes.join(QLatin1String("\n  ")).toStdString();
     for (TexteCoupe* t : racine->findChildren<TexteCoupe*>())
         if (t->isVisible()) { EXPECT_FALSE(t->estCoupe()) << ou << ": " << t->text().toStdString(); }
 }

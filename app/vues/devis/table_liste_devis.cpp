@@ -1,0 +1,275 @@
+#include "vues/devis/table_liste_devis.h"
+
+#include "l10n/langue.h"
+#include "services/format.h"
+#include "vues/kit/colonnes.h"
+#include "vues/kit/controles.h"
+#include "vues/kit/theme.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Cell widths of the sortable columns, the gap between cells, the menu slot, the side margin.
+constexpr int kLargeurs[] = {200, 100, 105, 75, 115, 100};
+constexpr int kEcart = 28;
+constexpr int kSlotMenu = 44;
+constexpr int kMargeGauche = 24;
+constexpr int kMargeDroite = 8;
+constexpr int kHauteurLigne = 44;
+constexpr int kFleche = 14;
+// The comments' least cell width before the names give back theirs.
+constexpr int kCommentairesMin = 140;
+
+// Where a cell's content sits inside its section: after the gap (or the side margin).
+QRect rectContenu(int colonne, const QRect& section) {
+    const int gauche = colonne == 0 ? kMargeGauche : kEcart;
+    QRect r = section.adjusted(gauche, 0, 0, 0);
+    if (colonne == ModeleListeDevis::menu) r.setWidth(kSlotMenu);
+    return r;
+}
+
+// A header title on one line, or on two when that is narrower: the lines and the width they need.
+QStringList lignesTitre(const QString& titre, const QFontMetrics& m, int largeur) {
+    if (m.horizontalAdvance(titre) <= largeur) return {titre};
+    QStringList meilleur{titre};
+    int plusEtroit = m.horizontalAdvance(titre);
+    for (int i = titre.indexOf(u' '); i > 0; i = titre.indexOf(u' ', i + 1)) {
+        const QString a = titre.left(i), b = titre.mid(i + 1);
+        const int l = qMax(m.horizontalAdvance(a), m.horizontalAdvance(b));
+        if (l < plusEtroit) {
+            plusEtroit = l;
+            meilleur = {a, b};
+        }
+    }
+    return meilleur;
+}
+int largeurTitre(const QString& titre, const QFontMetrics& m) {
+    int l = 0;
+    for (const QString& ligne : lignesTitre(titre, m, 0)) l = qMax(l, m.horizontalAdvance(ligne));
+    return l;
+}
+
+bool alignementDroite(int colonne) {
+    return colonne != ModeleListeDevis::patient && colonne != ModeleListeDevis::commentaires;
+}
+
+QString titreColonne(int colonne, const AppLocalizations& l) {
+    switch (colonne) {
+    case ModeleListeDevis::patient: return l.colPatient();
+    case ModeleListeDevis::dateRdv: return l.colDateRdv();
+    case ModeleListeDevis::montantDevis: return l.colMontantDevis();
+    case ModeleListeDevis::temps: return l.enteteTemps();
+    case ModeleListeDevis::montantAccepte: return l.colMontantAccepte();
+    case ModeleListeDevis::dateAccord: return l.colDateAccord();
+    case ModeleListeDevis::commentaires: return l.commentaires();
+    default: return {};
+    }
+}
+
+// Cells in plain text, cut with an ellipsis; the menu slot holds three vertical dots.
+class DelegueListeDevis : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const SchemaCouleurs& s = schema();
+        p->save();
+        if (option.state & QStyle::State_MouseOver) p->fillRect(option.rect, avecOpacite(s.surSurface, 0.05));
+        const int colonne = index.column();
+        const QRect r = rectContenu(colonne, option.rect);
+        if (colonne == ModeleListeDevis::menu) {
+            p->drawPixmap(QRect(r.center().x() - 9 + 1, r.center().y() - 9 + 1, 18, 18),
+                          pixmapIconeMemorisee(QStringLiteral("points"), 18, s.surSurfaceVariante,
+                                               p->device()->devicePixelRatioF()));
+        } else {
+            const QFont f = index.data(Qt::FontRole).value<QFont>();
+            p->setFont(f);
+            p->setPen(s.surSurface);
+            const QFontMetrics m(f);
+            const QString texte = m.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, r.width());
+            const Qt::Alignment a = (alignementDroite(colonne) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+            p->drawText(r, int(a), texte);
+        }
+        p->restore();
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(0, kHauteurLigne); }
+};
+
+// Bold small titles cut with an ellipsis; the sort column's title is followed by a 14-pixel arrow.
+class EnteteListeDevis : public QHeaderView {
+public:
+    explicit EnteteListeDevis(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+        setSectionsClickable(true);
+        setHighlightSections(false);
+        setFixedHeight(40);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void paintSection(QPainter* p, const QRect& rect, int colonne) const override {
+        const SchemaCouleurs& s = schema();
+        p->save();
+        p->fillRect(rect, s.surface);
+        p->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), s.contourVariante);
+        const auto* modele = static_cast<const ModeleListeDevis*>(model());
+        const QRect r = rectContenu(colonne, rect);
+        const QString titre = modele->headerData(colonne, Qt::Horizontal, Qt::DisplayRole).toString();
+        const std::optional<ColonneDevis> tri = ModeleListeDevis::colonneTri(colonne);
+        const bool trie = tri && modele->tri().colonne == *tri;
+        const QFont f = police(12, 700);
+        const QFontMetrics m(f);
+        const int place = qMax(0, r.width() - (trie ? kFleche + 2 : 0));
+        // A long title goes on two lines rather than being cut.
+        QStringList lignes = lignesTitre(titre, m, place);
+        for (QString& ligne : lignes) ligne = m.elidedText(ligne, Qt::ElideRight, place);
+        int largeurTexte = 0;
+        for (const QString& ligne : lignes) largeurTexte = qMax(largeurTexte, m.horizontalAdvance(ligne));
+        const bool droite = alignementDroite(colonne);
+        QRect zoneTexte = droite ? QRect(r.right() + 1 - (trie ? kFleche + 2 : 0) - largeurTexte, r.top(), largeurTexte, r.height())
+                                 : QRect(r.left(), r.top(), largeurTexte, r.height());
+        p->setFont(f);
+        p->setPen(s.surSurface);
+        p->drawText(zoneTexte, int((droite ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter), lignes.join(u'\n'));
+        if (trie) {
+            const int derniere = m.horizontalAdvance(lignes.last());
+            const int finTexte = droite ? zoneTexte.right() : zoneTexte.left() + derniere - 1;
+            const qreal milieu = lignes.size() > 1 ? r.center().y() + m.lineSpacing() / 2.0 : r.center().y();
+            const QRectF fleche(finTexte + 3, milieu - kFleche / 2.0 + 1, kFleche, kFleche);
+            p->translate(fleche.center());
+            if (!modele->tri().croissant) p->rotate(180);
+            p->translate(-fleche.center());
+            const QPixmap& pixmap =
+                pixmapIconeMemorisee(QStringLiteral("fleche_haut"), kFleche, s.surSurface, p->device()->devicePixelRatioF());
+            p->drawPixmap(fleche, pixmap, QRectF(pixmap.rect()));
+        }
+        p->restore();
+    }
+};
+
+}  // namespace
+
+// --- Model -----------------------------------------------------------------------------------------
+
+void ModeleListeDevis::definir(const ListePartagee<LigneDevis>& lignes, std::vector<qsizetype> ordre) {
+    beginResetModel();
+    lignes_ = lignes;
+    ordre_ = std::move(ordre);
+    endResetModel();
+}
+
+void ModeleListeDevis::definirTri(const TriDevis& tri) {
+    tri_ = tri;
+    emit headerDataChanged(Qt::Horizontal, 0, nbColonnes - 1);
+}
+
+void ModeleListeDevis::retraduire() { emit headerDataChanged(Qt::Horizontal, 0, nbColonnes - 1); }
+
+int ModeleListeDevis::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(ordre_.size()); }
+int ModeleListeDevis::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : nbColonnes; }
+
+std::optional<ColonneDevis> ModeleListeDevis::colonneTri(int colonne) {
+    if (colonne < patient || colonne > dateAccord) return std::nullopt;
+    return static_cast<ColonneDevis>(colonne);
+}
+
+QVariant ModeleListeDevis::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= int(ordre_.size())) return {};
+    const LigneDevis& l = ligne(index.row());
+    const Devis& d = l.devis;
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case patient: return nomPatientDevis(l.patient);
+        case dateRdv: return formaterDate(d.dateRdv);
+        case montantDevis: return formaterCentimes(d.montantDevis);
+        case temps: return texteTempsDevis(d.tempsEstimeMin);
+        case montantAccepte: return texteMontantAccepte(d.montantAccepte);
+        case dateAccord: return formaterDate(d.dateAccord);
+        case commentaires: return texteCommentairesLigne(d.commentaires);
+        default: return {};
+        }
+    case Qt::FontRole: return index.column() == montantDevis ? police(14, 600) : police(14, 400);
+    case Qt::TextAlignmentRole:
+        return int((alignementDroite(index.column()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    default: return {};
+    }
+}
+
+QVariant ModeleListeDevis::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal) return {};
+    if (role == Qt::SizeHintRole) {
+        // What the header paints: the gap, the bold title and, on a sortable column, the arrow.
+        if (section == menu) return QSize(kEcart + kSlotMenu + kMargeDroite, 40);
+        const QString titre = titreColonne(section, catalogueActif().catalogue());
+        const int fleche = colonneTri(section) ? kFleche + 3 : 0;
+        return QSize((section == 0 ? kMargeGauche : kEcart) + largeurTitre(titre, QFontMetrics(police(12, 700))) +
+                         fleche + 2,
+                     40);
+    }
+    if (role != Qt::DisplayRole) return {};
+    return titreColonne(section, catalogueActif().catalogue());
+}
+
+// --- Table -----------------------------------------------------------------------------------------
+
+TableListeDevis::TableListeDevis(ModeleListeDevis* modele, QWidget* parent) : QTableView(parent) {
+    setHorizontalHeader(new EnteteListeDevis(this));
+    setItemDelegate(new DelegueListeDevis(this));
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(kHauteurLigne);
+    setShowGrid(false);
+    setFrameShape(QFrame::NoFrame);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    viewport()->setCursor(Qt::PointingHandCursor);
+    setModel(modele);
+    QHeaderView* entete = horizontalHeader();
+    entete->setMinimumSectionSize(kEcart);
+    // Headers in full in every language; the names give back width first, the comments take the
+    // rest but keep room for a short note ("Rappeler le patient") before the names give any.
+    ReglesColonnes regles;
+    for (int c = 0; c < 6; ++c) regles.contenus.push_back((c == 0 ? kMargeGauche : kEcart) + kLargeurs[c]);
+    regles.contenus.push_back(kEcart + kCommentairesMin);
+    regles.contenus.push_back(kEcart + kSlotMenu + kMargeDroite);
+    regles.libre = ModeleListeDevis::commentaires;
+    regles.souple = ModeleListeDevis::patient;
+    installerLargeursColonnes(entete, regles);
+}
+
+void TableListeDevis::mousePressEvent(QMouseEvent* e) {
+    tap_.appui(e);
+    QTableView::mousePressEvent(e);
+}
+
+void TableListeDevis::mouseReleaseEvent(QMouseEvent* e) {
+    const QModelIndex index = tap_.relache(e);
+    QTableView::mouseReleaseEvent(e);
+    if (!index.isValid()) return;
+    if (index.column() == ModeleListeDevis::menu) {
+        const QRect r = rectContenu(ModeleListeDevis::menu, visualRect(index));
+        emit menuDemande(index.row(), viewport()->mapToGlobal(r.bottomLeft()));
+    } else {
+        emit ligneChoisie(index.row());
+    }
+}
+
+void TableListeDevis::keyPressEvent(QKeyEvent* e) {
+    if (const int rang = tap_.entree(e); rang >= 0) {
+        emit ligneChoisie(rang);
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}

@@ -1,0 +1,64 @@
+// The quote list's table: the model over the delivered lines in their displayed order, and the
+// view with its delegate and header (fixed cell widths with gaps, the sort shown in the header, a
+// tap on a line or on its menu slot).
+#pragma once
+
+#include "donnees/base_de_donnees.h"
+#include "vues/devis/liste_devis_calculs.h"
+#include "vues/kit/liste_devis_commun.h"
+
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <optional>
+#include <vector>
+
+// The lines shown by the table, in their displayed order; the delivered list is shared, not copied.
+class ModeleListeDevis : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // Table columns: the six sortable ones, the comments, the slot of the line's menu.
+    enum Colonne { patient, dateRdv, montantDevis, temps, montantAccepte, dateAccord, commentaires, menu, nbColonnes };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void definir(const ListePartagee<LigneDevis>& lignes, std::vector<qsizetype> ordre);
+    const LigneDevis& ligne(int rang) const { return lignes_.at(ordre_[std::size_t(rang)]); }
+    const ListePartagee<LigneDevis>& livrees() const { return lignes_; }
+    const std::vector<qsizetype>& ordre() const { return ordre_; }
+    void definirTri(const TriDevis& tri);
+    const TriDevis& tri() const { return tri_; }
+    void retraduire();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    static std::optional<ColonneDevis> colonneTri(int colonne);
+
+private:
+    ListePartagee<LigneDevis> lignes_;
+    std::vector<qsizetype> ordre_;
+    TriDevis tri_;
+};
+
+// The table: fixed cell widths with gaps of 28 pixels, a header that shows the sort, a tap on a
+// line or on its menu slot.
+class TableListeDevis : public QTableView {
+    Q_OBJECT
+public:
+    // Shows `modele`, its column widths following the active language's headers and the width.
+    explicit TableListeDevis(ModeleListeDevis* modele, QWidget* parent = nullptr);
+
+signals:
+    void ligneChoisie(int rang);
+    void menuDemande(int rang, const QPoint& global);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    TapLignes tap_{this};
+};
