@@ -151,10 +151,7 @@ void Travailleur::relire(RequeteVivante& requete) {
         // Patched from the previous result when the jobs touched few rows; read in full otherwise.
         if (requete.rapiecage && ancien && !touchees.trop() && !touchees.vide())
             requete.dernier = requete.rapiecage(*connexion_, ancien, touchees);
-        if (!requete.dernier) {
-            const Connexion::LectureEtendue etendue(*connexion_);
-            requete.dernier = requete.lecture(*connexion_);
-        }
+        if (!requete.dernier) requete.dernier = requete.lecture(*connexion_);
     } catch (const ErreurBase& e) {
         requete.derniereErreur = std::make_shared<const ErreurBase>(e);
     } catch (const std::exception& e) {

@@ -275,6 +275,9 @@ sqlite3* ouvrirFichier(const QString& chemin, int drapeaux) {
     // Another process (a copy, a backup tool, a second instance) may hold the file's lock for a
     // moment: wait for it rather than fail the opening or the write.
     sqlite3_busy_timeout(base, Connexion::delaiVerrouMs);
+    // Never through a memory map, whatever SQLite was built with: a mapped page past the end of a
+    // file another program cut, or on a volume gone, is a bus error, where a read is an error.
+    sqlite3_exec(base, "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
     return base;
 }
 
@@ -299,16 +302,6 @@ Connexion::~Connexion() {
     for (auto& [sql, emplacement] : instructions_) sqlite3_finalize(emplacement->instruction);
     instructions_.clear();
     sqlite3_close_v2(base_);
-}
-
-Connexion::LectureEtendue::LectureEtendue(Connexion& connexion) : connexion_(connexion) {
-    // Up to 1 GiB of the file (SQLite reads the rest as usual).
-    connexion_.executer("PRAGMA mmap_size = 1073741824");
-}
-
-Connexion::LectureEtendue::~LectureEtendue() {
-    // Every statement of the read is reset by now, so SQLite unmaps at once.
-    sqlite3_exec(connexion_.base_, "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
 }
 
 void Connexion::echouer(int code) const {

@@ -162,22 +162,6 @@ public:
         }
     }
 
-    // While it lives, the connection reads the file's pages through a memory map, outside write
-    // transactions: for a read that goes through most of the file (a full read), which then
-    // neither copies every page out of the system's file cache nor keeps it in the page cache.
-    // The page cache keeps what patched reads and writes touch, and the map goes with the read.
-    // Not nested.
-    class LectureEtendue {
-    public:
-        explicit LectureEtendue(Connexion& connexion);
-        ~LectureEtendue();
-        LectureEtendue(const LectureEtendue&) = delete;
-        LectureEtendue& operator=(const LectureEtendue&) = delete;
-
-    private:
-        Connexion& connexion_;
-    };
-
     // Tables whose rows were really changed by committed or still-open writes since the last reset.
     Tables tablesModifiees() const { return tablesModifiees_; }
     // Their rows. A failed statement may leave some behind: reading such a row again is harmless.

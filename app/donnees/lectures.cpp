@@ -360,11 +360,10 @@ std::optional<ListePartagee<Element>> lireEnDeuxMoities(Connexion& cx, const QBy
     std::exception_ptr erreur;
     std::jthread autre([&] {
         try {
-            // SQLite's own default page cache, which the map leaves nearly unused: what a cache
-            // took would stay with the thread's heap after the connection closes.
+            // SQLite's own default page cache: what a larger cache took would stay with the
+            // thread's heap after the connection closes.
             const auto connexion = Connexion::ouvrirEnLecture(cx.chemin());
             schema::reglerLectures(*connexion);
-            const Connexion::LectureEtendue etendue(*connexion);
             auto q = connexion->requete(moitieParNom(sql, true));
             q.lier({*milieu});
             premiere = lire(q);

@@ -303,9 +303,8 @@ EtatOuverture preparer(Connexion& cx) {
         if (stockee != version) cx.executer("PRAGMA user_version = 10;");
     });
     // The rows that patched reads and writes touch stay in the page cache rather than being read
-    // from the file again. Only from here: the check above reads every page once, inside the write
-    // transaction, where SQLite does not read through a map; a large cache would keep each page,
-    // growing the heap by the whole file only for full reads that go through the map anyway.
+    // from the file again. Only from here: the check above reads every page once, and a large cache
+    // would keep each of them.
     cx.executer("PRAGMA cache_size = -32768");
     return etat;
 }
