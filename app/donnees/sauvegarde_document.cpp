@@ -387,6 +387,35 @@ QFuture<DocumentSauvegarde> exporterSauvegarde(BaseDeDonnees& base) {
 
 // --- Restore ---------------------------------------------------------------------------------
 
+namespace {
+
+bool contientUnPaiement(const json& document) {
+    if (!document.is_object()) return false;
+    const json* patients = membre(document, "patients");
+    if (!patients || !patients->is_array()) return false;
+    for (const json& patient : *patients) {
+        if (!patient.is_object()) continue;
+        const json* devis = membre(patient, "devis");
+        if (!devis || !devis->is_array()) continue;
+        for (const json& d : *devis) {
+            if (!d.is_object()) continue;
+            const json* paiements = membre(d, "paiements");
+            if (paiements && paiements->is_array() && !paiements->empty()) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+QFuture<qint64> paiementsPerdusParRestauration(BaseDeDonnees& base, std::shared_ptr<const DocumentSauvegarde> document) {
+    return base.executer([document = std::move(document)](Connexion& cx) -> qint64 {
+        if (contientUnPaiement(*document)) return 0;
+        auto q = cx.requete("SELECT COUNT(*) FROM table_paiements");
+        return q.suivante() ? q.entier(0) : 0;
+    });
+}
+
 QFuture<void> restaurerSauvegarde(BaseDeDonnees& base, DocumentSauvegarde document) {
     auto partage = std::make_shared<const DocumentSauvegarde>(std::move(document));
     return base.executer([partage](Connexion& cx) mutable {

@@ -18,6 +18,7 @@
 #include <QFuture>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class BaseDeDonnees;
@@ -108,3 +109,9 @@ QFuture<DocumentSauvegarde> exporterSauvegarde(BaseDeDonnees& base);
 // the document has "frais", and left alone otherwise. The document is checked before anything is
 // written; on any failure nothing has changed and the future fails with an ErreurBase.
 QFuture<void> restaurerSauvegarde(BaseDeDonnees& base, DocumentSauvegarde document);
+
+// What restoring `document` would delete without giving anything back: the practice's instalment
+// count when the document holds no instalment at all (a file of a version before them has no
+// "paiements"), 0 when it holds some or the practice has none. Reads only; a document that does
+// not fit the format counts as holding none, and its restore then fails as usual.
+QFuture<qint64> paiementsPerdusParRestauration(BaseDeDonnees& base, std::shared_ptr<const DocumentSauvegarde> document);

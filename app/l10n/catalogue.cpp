@@ -1040,3 +1040,7 @@ QString AppLocalizations::erreurBaseNonReconnue() const { return composer(l10n::
 QString AppLocalizations::erreurBaseEndommagee() const { return composer(l10n::Cle::erreurBaseEndommagee); }
 QString AppLocalizations::erreurBaseInaccessible() const { return composer(l10n::Cle::erreurBaseInaccessible); }
 QString AppLocalizations::erreurBaseIllisible() const { return composer(l10n::Cle::erreurBaseIllisible); }
+QString AppLocalizations::restaurerPaiementsSupprimes(qint64 n) const {
+    return composer(l10n::Cle::restaurerPaiementsSupprimes, {QString::number(n)}, n);
+}
+QString AppLocalizations::calculEchec() const { return composer(l10n::Cle::calculEchec); }

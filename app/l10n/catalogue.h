@@ -693,6 +693,10 @@ public:
     QString erreurBaseEndommagee() const;
     QString erreurBaseInaccessible() const;
     QString erreurBaseIllisible() const;
+    // The second question of a restore whose file holds no payments: n payments would go.
+    QString restaurerPaiementsSupprimes(qint64 n) const;
+    // Shown in place of a screen's figures when their computation failed.
+    QString calculEchec() const;
 
 private:
     QString composer(l10n::Cle cle, std::initializer_list<QString> valeurs = {}, qint64 compte = 0) const;

@@ -635,6 +635,8 @@ const DescriptionCle kCles[kNombreCles] = {
     {"erreurBaseEndommagee", 0, {}, false},
     {"erreurBaseInaccessible", 0, {}, false},
     {"erreurBaseIllisible", 0, {}, false},
+    {"restaurerPaiementsSupprimes", 1, {{G::compte, "n"}}, false},
+    {"calculEchec", 0, {}, false},
 };
 
 const AliasCle kAlias[kNombreAlias] = {

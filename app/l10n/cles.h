@@ -661,9 +661,11 @@ enum class Cle : int {
     erreurBaseEndommagee,
     erreurBaseInaccessible,
     erreurBaseIllisible,
+    restaurerPaiementsSupprimes,
+    calculEchec,
 };
 
-inline constexpr int kNombreCles = 630;
+inline constexpr int kNombreCles = 632;
 inline constexpr int kNombreAlias = 19;
 
 // Indexed by Cle.

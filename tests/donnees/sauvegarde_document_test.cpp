@@ -481,6 +481,34 @@ TEST(RestaurationSauvegarde, LesEcransVoientLesDonneesRestaurees) {
     EXPECT_EQ(actes.dernier()[0].libelle, QStringLiteral("Bridge"));
 }
 
+// What a restore would take without giving back: the practice's instalments (three, from
+// remplir), only when the file holds none at all; an instalment anywhere in the file says nothing
+// is lost without the user's knowing it.
+TEST(RestaurationSauvegarde, PaiementsPerdusSeulementQuandLeFichierNEnAAucun) {
+    const std::vector<std::pair<const char*, qint64>> cas = {
+        {R"({"patients": [{"nom": "N", "devis": [{"montantDevis": 5}]}]})", 3},  // an earlier version's file
+        {R"({"patients": []})", 3},
+        {R"({"patients": [{"devis": [{"paiements": []}, {"paiements": null}]}, {"devis": null}, 7]})", 3},
+        {R"({"patients": [{"devis": [{"paiements": []}]}, {"devis": [{}, {"paiements": [{"montant": 1}]}]}]})", 0},
+        {R"([1, 2])", 3},
+    };
+    BaseTemporaire b;
+    Brut brut(b.chemin);
+    remplir(*b);
+    const std::vector<std::string> avant = instantane(brut);
+    for (const auto& [texte, attendus] : cas)
+        EXPECT_EQ(attendreFutur(paiementsPerdusParRestauration(*b, std::make_shared<const json>(json::parse(texte)))),
+                  attendus)
+            << texte;
+    EXPECT_EQ(instantane(brut), avant);  // counting writes nothing
+
+    BaseTemporaire sansPaiement;
+    attendreFutur(sansPaiement->creerPatient(QStringLiteral("A"), QStringLiteral("B"), std::nullopt, std::nullopt));
+    EXPECT_EQ(attendreFutur(paiementsPerdusParRestauration(
+                  *sansPaiement, std::make_shared<const json>(json::parse(R"({"patients": []})")))),
+              0);
+}
+
 TEST(RestaurationSauvegarde, DocumentsDeCeProgrammeOuDUnPlusAncienAcceptes) {
     for (const char* texte : {R"({"app": "Sorelvin", "version": 1, "actes": ["A"], "patients": [{"nom": "N"}]})",
                               R"({"version": 1.0, "patients": [{"nom": "N"}]})",

@@ -34,6 +34,54 @@ void confirmer(QWidget* ecran, const AppLocalizations& l, const QString& titre, 
 
 const QStringList kExtensionsSauvegarde{QStringLiteral("json")};
 
+void restaurerDocument(QPointer<QWidget> garde, QPointer<BaseDeDonnees> gardeBase,
+                       std::shared_ptr<DocumentSauvegarde> document, std::function<void(bool)> terminer) {
+    if (!garde || !gardeBase) {
+        if (garde) terminer(false);
+        return;
+    }
+    apres(restaurerSauvegarde(*gardeBase, std::move(*document)), garde, [terminer](QFuture<void> restauration) {
+        try {
+            restauration.waitForFinished();
+        } catch (...) {
+            terminer(false);
+            return;
+        }
+        terminer(true);
+    });
+}
+
+// A file without any instalment, over a practice that has some, would take them all without a
+// word: the user is told how many go, after the file is read and before anything is written.
+void demanderPerteDesPaiements(QPointer<QWidget> garde, BaseDeDonnees& base, std::shared_ptr<DocumentSauvegarde> document,
+                               std::function<void()> fin, std::function<void(bool)> terminer) {
+    QPointer<BaseDeDonnees> gardeBase = &base;
+    apres(paiementsPerdusParRestauration(base, document), garde,
+          [garde, gardeBase, document, fin, terminer](QFuture<qint64> comptage) {
+              qint64 perdus = 0;
+              try {
+                  perdus = comptage.result();
+              } catch (...) {
+                  terminer(false);
+                  return;
+              }
+              if (perdus == 0) {
+                  restaurerDocument(garde, gardeBase, document, terminer);
+                  return;
+              }
+              const AppLocalizations l = catalogueActif().catalogue();
+              confirmer(garde, l, l.restaurer(), l.restaurerPaiementsSupprimes(perdus), QStringLiteral("avertissement"),
+                        [garde, gardeBase, document, fin, terminer](bool oui) {
+                            if (!garde) return;
+                            if (!oui) {
+                                if (fin) fin();  // cancelled: nothing written, nothing shown
+                                return;
+                            }
+                            restaurerDocument(garde, gardeBase, document, terminer);
+                        });
+          });
+}
+
 }  // namespace
 
 void exporterVersFichier(QWidget* ecran, BaseDeDonnees& base, std::function<void(bool)> fin) {
@@ -149,12 +197,12 @@ void restaurerBase(QWidget* ecran, BaseDeDonnees& base, std::function<void()> fi
                           }
                           // Read and decoded off this thread; checked and written on the database's.
                           apres(lireFichierSauvegarde(chemin), garde,
-                                [garde, gardeBase, terminer](QFuture<DocumentSauvegarde> lecture) {
-                                    DocumentSauvegarde document;
+                                [garde, gardeBase, fin, terminer](QFuture<DocumentSauvegarde> lecture) {
+                                    auto document = std::make_shared<DocumentSauvegarde>();
                                     try {
                                         // Taken, not copied: the tree may be large. This future is
                                         // the file read's, finished, with no promise left to cancel it.
-                                        document = lecture.takeResult();
+                                        *document = lecture.takeResult();
                                     } catch (...) {
                                         terminer(false);
                                         return;
@@ -163,16 +211,7 @@ void restaurerBase(QWidget* ecran, BaseDeDonnees& base, std::function<void()> fi
                                         terminer(false);
                                         return;
                                     }
-                                    apres(restaurerSauvegarde(*gardeBase, std::move(document)), garde,
-                                          [terminer](QFuture<void> restauration) {
-                                              try {
-                                                  restauration.waitForFinished();
-                                              } catch (...) {
-                                                  terminer(false);
-                                                  return;
-                                              }
-                                              terminer(true);
-                                          });
+                                    demanderPerteDesPaiements(garde, *gardeBase, document, fin, terminer);
                                 });
                       });
               });

@@ -243,6 +243,99 @@ TEST_F(ActionsSauvegarde, FichierIllisibleEchoue) {
     EXPECT_EQ(notification(), QStringLiteral("Échec de la restauration (fichier invalide ?)."));
 }
 
+// A file without instalments (written before they were kept) over a practice that has some.
+class RestaurationSansPaiements : public ActionsSauvegarde {
+protected:
+    void SetUp() override {
+        ActionsSauvegarde::SetUp();
+        if (HasFatalFailure()) return;
+        const qint64 p = attendreResultat(
+            base->creerPatient(QStringLiteral("Durand"), QStringLiteral("Luc"), std::nullopt, std::nullopt));
+        TableDevisCompanion d;
+        d.patientId = p;
+        d.montantDevis = 90000;
+        const qint64 devis = attendreResultat(base->creerDevis(d));
+        for (const qint64 montant : {30000, 30000, 30000})
+            attendreResultat(base->ajouterPaiement(devis, montant, std::nullopt, std::nullopt));
+        ecrire(ancien, R"({"app": "Sorelvin", "version": 1, "actes": ["Bridge"],
+                          "patients": [{"nom": "Martin", "prenom": "Paul", "devis": [{"montantDevis": 9900}]}]})");
+        ecrire(avecPaiements, R"({"app": "Sorelvin", "version": 1, "actes": ["Bridge"],
+                                 "patients": [{"nom": "Martin", "prenom": "Paul", "devis": [{"montantDevis": 9900,
+                                 "paiements": [{"montant": 4000, "datePrevue": null, "datePaiement": null,
+                                                "commentaire": ""}]}]}]})");
+    }
+    qint64 paiements() {
+        return attendreResultat(base->executer([](Connexion& cx) {
+            auto q = cx.requete("SELECT COUNT(*) FROM table_paiements");
+            return q.suivante() ? q.entier(0) : -1;
+        }));
+    }
+    QString messageDialogue() const {
+        auto* texte = dialogue() ? dialogue()->findChild<QLabel*>(QStringLiteral("messageDialogue")) : nullptr;
+        return texte ? texte->text() : QString();
+    }
+    const QString ancien = fichier(QStringLiteral("ancien.json"));
+    const QString avecPaiements = fichier(QStringLiteral("avec_paiements.json"));
+};
+
+// The second question names the count, after the file is read; cancelling it writes nothing.
+TEST_F(RestaurationSansPaiements, DemandeAvecLeNombreEtAnnulerNeChangeRien) {
+    const QByteArray avant = texteActuel();
+    mt.selecteur.reponses = {ancien};
+    bool fini = false;
+    restaurerBase(ecran.get(), *base, [&] { fini = true; });
+    repondre(kOui);
+    ASSERT_TRUE(test::attendre([&] { return messageDialogue().contains(QStringLiteral("supprimera")); }))
+        << messageDialogue().toStdString();
+    EXPECT_EQ(messageDialogue(),
+              QStringLiteral("Ce fichier ne contient aucun paiement. La restauration supprimera 3 paiements "
+                             "enregistrés. Continuer ?"));
+    EXPECT_EQ(dialogue()->findChild<QLabel*>(QStringLiteral("titreDialogue"))->text(), QStringLiteral("Restaurer"));
+    EXPECT_EQ(paiements(), 3);  // asked before anything is written
+    repondre(kNon);
+    ASSERT_TRUE(test::attendre([&] { return fini; }));
+    EXPECT_TRUE(notification().isEmpty());
+    EXPECT_EQ(texteActuel(), avant);
+    EXPECT_EQ(paiements(), 3);
+}
+
+TEST_F(RestaurationSansPaiements, ConfirmerRestaure) {
+    catalogueActif().appliquer(QStringLiteral("en"));
+    mt.selecteur.reponses = {ancien};
+    bool fini = false;
+    restaurerBase(ecran.get(), *base, [&] { fini = true; });
+    repondre(kOui);
+    ASSERT_TRUE(test::attendre([&] { return messageDialogue().contains(QStringLiteral("delete")); }));
+    EXPECT_EQ(messageDialogue(),
+              QStringLiteral("This file holds no payments. Restoring it will delete 3 recorded payments. Continue?"));
+    repondre(kOui);
+    ASSERT_TRUE(test::attendre([&] { return fini; }));
+    EXPECT_EQ(notification(), QStringLiteral("Restore successful."));
+    EXPECT_EQ(paiements(), 0);
+    const QList<Patient> patients = attendreResultat(base->listerPatients());
+    ASSERT_EQ(patients.size(), 1);
+    EXPECT_EQ(patients.first().nom, QStringLiteral("Martin"));
+}
+
+// A file that holds instalments, or a practice that has none, restores with the one question:
+// `fini` comes with no second dialog answered.
+TEST_F(RestaurationSansPaiements, SansPerteUneSeuleQuestion) {
+    for (const bool viderAvant : {false, true}) {
+        SCOPED_TRACE(viderAvant ? "practice without payments" : "file with payments");
+        if (viderAvant)
+            attendreFin(base->executer([](Connexion& cx) { cx.requete("DELETE FROM table_paiements").executer(); }));
+        mt.selecteur.reponses = {viderAvant ? ancien : avecPaiements};
+        bool fini = false;
+        restaurerBase(ecran.get(), *base, [&] { fini = true; });
+        repondre(kOui);
+        ASSERT_TRUE(test::attendre([&] { return fini; })) << messageDialogue().toStdString();
+        EXPECT_EQ(dialogue(), nullptr);
+        EXPECT_EQ(notification(), QStringLiteral("Restauration réussie."));
+        EXPECT_EQ(paiements(), viderAvant ? 0 : 1);
+        ASSERT_EQ(attendreResultat(base->listerPatients()).size(), 1);
+    }
+}
+
 // --- The quit reminder's backup --------------------------------------------------------------
 
 class RappelAvecSauvegarde : public ActionsSauvegarde {
