@@ -1,15 +1,19 @@
 // A screen's background computations: off the interface thread, the latest request alone shown,
 // nothing handed to a screen that is gone.
 #include "commun/moteur_test.h"
+#include "l10n/langue.h"
 #include "vues/kit/calcul_arriere_plan.h"
+#include "vues/kit/progression.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QSemaphore>
 #include <QThread>
 #include <atomic>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -78,6 +82,56 @@ TEST(CalculArrierePlan, UnResultatEnRouteEstAbandonneQuandLEcranMontreMieuxOuDis
         QCoreApplication::processEvents();
         EXPECT_FALSE(montre) << disparait;
     }
+}
+
+// A computation that throws, whatever it throws, ends nothing: its screen says the figures could
+// not be computed, in the active language, its ring stops, and the next result clears both.
+struct CasEchec {
+    const char* nom;
+    bool enArrierePlan;
+    std::function<int()> calcul;
+};
+
+TEST(CalculArrierePlan, UnEchecEstMontreALaPlaceDesChiffresEtLeSuivantLEfface) {
+    const std::vector<CasEchec> cas = {
+        {"std::exception", true, []() -> int { throw std::runtime_error("boum"); }},
+        {"autre", true, []() -> int { throw 42; }},
+        {"std::exception sur le fil de l'interface", false, []() -> int { throw std::runtime_error("boum"); }},
+        {"autre sur le fil de l'interface", false, []() -> int { throw 42; }},
+    };
+    catalogueActif().appliquer(QStringLiteral("fr"));
+    for (const CasEchec& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QWidget ecran;
+        ecran.resize(600, 400);
+        auto* chiffres = new QLabel(QStringLiteral("ancien"), &ecran);
+        auto* anneau = new IndicateurProgression(&ecran);
+        ecran.show();
+        auto* calcul = new CalculArrierePlan(&ecran);
+        bool applique = false;
+        calcul->demander(c.enArrierePlan, c.calcul, [&](int) { applique = true; });
+        ASSERT_TRUE(test::attendre([&] { return !calcul->enCours() && CalculArrierePlan::enAttente() == 0; }));
+        EXPECT_FALSE(applique);
+        EXPECT_TRUE(calcul->enEchec());
+        auto* message = ecran.findChild<QLabel*>(QStringLiteral("echecCalcul"));
+        ASSERT_NE(message, nullptr);
+        EXPECT_TRUE(message->isVisible());
+        EXPECT_EQ(message->text(), QStringLiteral("Les chiffres de cet écran n'ont pas pu être calculés."));
+        EXPECT_EQ(message->geometry(), ecran.rect());  // over the old figures
+        EXPECT_TRUE(chiffres->isVisible());
+        EXPECT_FALSE(anneau->isVisible());
+        catalogueActif().appliquer(QStringLiteral("en"));
+        EXPECT_EQ(message->text(), QStringLiteral("The figures of this screen could not be computed."));
+        catalogueActif().appliquer(QStringLiteral("fr"));
+
+        int montre = 0;
+        calcul->demander(c.enArrierePlan, [] { return 5; }, [&](int v) { montre = v; });
+        ASSERT_TRUE(test::attendre([&] { return montre == 5; }));
+        EXPECT_FALSE(calcul->enEchec());
+        EXPECT_FALSE(message->isVisible());
+        EXPECT_TRUE(anneau->isVisible());
+    }
+    catalogueActif().appliquer(QStringLiteral("en"));
 }
 
 }  // namespace
