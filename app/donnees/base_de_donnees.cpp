@@ -111,6 +111,7 @@ void Travailleur::reveiller(Tables modifiees, const LignesTouchees& touchees) {
                     const auto it = base->abonnes_.find(id);
                     if (it == base->abonnes_.end()) continue;
                     it->enAttente = false;
+                    it->enRetard = true;
                     it->valeurEnAttente.reset();
                     it->erreurEnAttente.reset();
                 }
@@ -366,9 +367,19 @@ void BaseDeDonnees::livrer(const QList<quint64>& ids, const std::shared_ptr<cons
             it->erreurEnAttente = erreur;
             continue;
         }
+        it->enRetard = false;
         const Livraison livraison = it->livraison;
         livraison(valeur, erreur);
     }
+}
+
+bool BaseDeDonnees::livraisonsEnRetard(const QObject* zone) const {
+    for (const Abonne& abonne : abonnes_) {
+        if (!abonne.enAttente && !abonne.enRetard) continue;
+        for (const QObject* o = abonne.contexte; o; o = o->parent())
+            if (o == zone) return true;
+    }
+    return false;
 }
 
 bool BaseDeDonnees::livraisonsSuspendues(const QObject* contexte) const {
@@ -409,6 +420,7 @@ void BaseDeDonnees::suspendreLivraisons(QObject* zone, bool suspendre) {
         const auto it = abonnes_.find(id);
         if (it == abonnes_.end() || !it->enAttente) continue;
         it->enAttente = false;
+        it->enRetard = false;
         const auto valeur = std::move(it->valeurEnAttente);
         const auto erreur = std::move(it->erreurEnAttente);
         it->valeurEnAttente.reset();

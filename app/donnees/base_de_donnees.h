@@ -122,6 +122,9 @@ public:
     // a write, the queries of its subscribers run and deliver before the other shown ones.
     void suspendreLivraisons(QObject* zone, bool suspendre);
     bool livraisonsSuspendues(const QObject* contexte) const;
+    // A subscriber under `zone` missed a write while suspended: it holds a delivery not handed
+    // over yet, or waits for the fresh one that its stale query gives once it is resumed.
+    bool livraisonsEnRetard(const QObject* zone) const;
 
     // While one is alive, new subscriptions wait on this side; they reach the worker together when
     // the last one goes, each knowing whether its context is suspended by then. Screens built and
@@ -291,6 +294,8 @@ private:
         bool enAttente = false;
         std::shared_ptr<const void> valeurEnAttente;
         std::shared_ptr<const ErreurBase> erreurEnAttente;
+        // Its query went stale while it was suspended: a fresh delivery comes once it resumes.
+        bool enRetard = false;
         // Whether the worker counts it as suspended.
         bool envoye = false;  // the worker knows it (it may wait in a Regroupement)
         bool suspenduPourTravailleur = false;

@@ -7,6 +7,7 @@
 #include "vues/cadre/barre_laterale.h"
 #include "vues/cadre/cycle_application.h"
 #include "vues/cadre/ecrans_sections.h"
+#include "vues/kit/anneau_retard.h"
 #include "vues/kit/theme.h"
 
 #include <QHBoxLayout>
@@ -89,7 +90,8 @@ void Racine::afficherSection() {
     barre_->selectionner(section_);
     if (!pile_) return;
     // Hidden screens keep their latest delivery and rebuild from it when shown.
-    base_.suspendreLivraisons(pile_->widget(indexSection(section_)), false);
+    // One that missed writes meanwhile shows the ring until it is current again.
+    reprendreEcran(base_, pile_->widget(indexSection(section_)));
     pile_->setCurrentIndex(indexSection(section_));
     for (Section s : kSections)
         if (s != section_) base_.suspendreLivraisons(pile_->widget(indexSection(s)), true);

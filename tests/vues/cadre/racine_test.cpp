@@ -15,9 +15,11 @@
 #include "vues/cadre/racine.h"
 #include "vues/devis/liste_devis.h"
 #include "donnees/base_de_donnees.h"
+#include "vues/kit/calcul_arriere_plan.h"
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QSemaphore>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -195,6 +197,69 @@ TEST_F(RacineTest, EcransCachesAttendentDEtreMontres) {
     QTest::mouseClick(r.barreLaterale()->element(Section::tousDevis), Qt::LeftButton);
     EXPECT_TRUE(test::attendre([&] { return devis->modele()->rowCount() == 1; })) << "the fresh result once shown";
     EXPECT_TRUE(base->livraisonsSuspendues(r.ecran(Section::patients)));
+}
+
+// A screen shown after it missed writes turns the small ring until its fresh delivery and its
+// computation are in; the one background thread is held here so that the ring can be seen. A
+// screen that missed nothing shows none.
+TEST_F(RacineTest, EcranEnRetardLeDitJusquACeQuIlSoitAJour) {
+    Racine& r = creer(std::nullopt);
+    r.show();
+    QWidget* ecran = r.ecran(Section::tousDevis);
+    auto* devis = ecran->findChild<ListeDevis*>();
+    if (!devis) devis = qobject_cast<ListeDevis*>(ecran);
+    ASSERT_NE(devis, nullptr);
+    auto anneau = [&](QWidget* w) { return w->findChild<QWidget*>(QStringLiteral("anneauRetard")); };
+    auto tourne = [&](QWidget* w) { return anneau(w) && anneau(w)->isVisible(); };
+    auto calme = [&] { return CalculArrierePlan::enAttente() == 0 && !base->livraisonsEnRetard(ecran); };
+    QTest::mouseClick(r.barreLaterale()->element(Section::tousDevis), Qt::LeftButton);
+    ASSERT_TRUE(test::attendre(calme));
+    EXPECT_FALSE(tourne(ecran)) << "nothing missed";
+    QTest::mouseClick(r.barreLaterale()->element(Section::patients), Qt::LeftButton);
+
+    // Shares its runs with the patient list's query: once it has the quote, so has the list.
+    qsizetype devisVus = 0;
+    const Abonnement temoin = base->observerPatientsAvecDevis(nullptr, [&](const auto& res) {
+        if (res.ok()) devisVus = res.valeur().isEmpty() ? 0 : res.valeur()[0].devis.size();
+    });
+    bool fini = false;
+    base->creerPatient(QStringLiteral("Martin"), QStringLiteral("Léa"), std::nullopt, std::nullopt)
+        .then([this, &fini](qint64 id) {
+            TableDevisCompanion c;
+            c.patientId = id;
+            c.montantDevis = 1000;
+            base->creerDevis(c).then([&fini](qint64) { fini = true; });
+        });
+    ASSERT_TRUE(test::attendre([&] { return fini && devisVus == 1 && CalculArrierePlan::enAttente() == 0; }));
+    ASSERT_TRUE(test::attendre([&] { return base->livraisonsEnRetard(ecran); }));
+
+    QObject proprietaireVerrou;
+    auto* verrou = new CalculArrierePlan(&proprietaireVerrou);
+    // Shared with the held thread, and let go whatever happens: a thread left waiting would hold
+    // the program's exit.
+    auto entre = std::make_shared<QSemaphore>(), sortie = std::make_shared<QSemaphore>();
+    const std::shared_ptr<void> liberer(nullptr, [sortie](void*) { sortie->release(); });
+    verrou->demander(
+        [entre, sortie] {
+            entre->release();
+            sortie->acquire();
+            return 0;
+        },
+        [](int) {});
+    entre->acquire();
+    QTest::mouseClick(r.barreLaterale()->element(Section::tousDevis), Qt::LeftButton);
+    EXPECT_TRUE(tourne(ecran)) << "shown with old figures";
+    ASSERT_TRUE(test::attendre([&] { return !base->livraisonsEnRetard(ecran); })) << "the fresh delivery";
+    QTest::qWait(100);
+    EXPECT_TRUE(tourne(ecran)) << "its computation still waits";
+    EXPECT_EQ(devis->modele()->rowCount(), 0);
+    sortie->release();
+    ASSERT_TRUE(test::attendre([&] { return !tourne(ecran); }));
+    EXPECT_EQ(devis->modele()->rowCount(), 1);
+
+    // The patient list was in front during the write: nothing to catch up.
+    QTest::mouseClick(r.barreLaterale()->element(Section::patients), Qt::LeftButton);
+    EXPECT_FALSE(tourne(r.ecran(Section::patients)));
 }
 
 TEST_F(RacineTest, BasculeV2) {
