@@ -16,6 +16,9 @@
 #include "vues/devis/liste_devis.h"
 #include "donnees/base_de_donnees.h"
 #include "vues/kit/calcul_arriere_plan.h"
+#include "vues/patients/fiche_patient.h"
+#include "vues/patients/liste_patients.h"
+#include "vues/patients/liste_patients_vue.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -260,6 +263,50 @@ TEST_F(RacineTest, EcranEnRetardLeDitJusquACeQuIlSoitAJour) {
     // The patient list was in front during the write: nothing to catch up.
     QTest::mouseClick(r.barreLaterale()->element(Section::patients), Qt::LeftButton);
     EXPECT_FALSE(tourne(r.ecran(Section::patients)));
+}
+
+// A patient opened from a list that is behind opens as the file holds it: the record page reads
+// the patient by id through its own live query, never the list's copy.
+TEST_F(RacineTest, PatientOuvertDUneListeEnRetardLuDansLeFichier) {
+    const qint64 id = test_vues::attendreResultat(
+        base->creerPatient(QStringLiteral("Dupont"), QStringLiteral("Jeanne"), std::nullopt, std::nullopt));
+    Racine& r = creer(std::nullopt);
+    r.show();
+    QWidget* ecran = r.ecran(Section::patients);
+    auto* liste = qobject_cast<ListePatients*>(ecran);
+    if (!liste) liste = ecran->findChild<ListePatients*>();
+    ASSERT_NE(liste, nullptr);
+    ASSERT_TRUE(test::attendre([] { return CalculArrierePlan::enAttente() == 0; }));
+    const Patient copieDeLaListe = test_vues::attendreResultat(base->listerPatients()).first();
+    QTest::mouseClick(r.barreLaterale()->element(Section::recap), Qt::LeftButton);
+    test_vues::attendreResultat(base->majPatient(id, QStringLiteral("Durand"), QStringLiteral("Jeanne"), std::nullopt,
+                                                 std::nullopt));
+    ASSERT_TRUE(test::attendre([&] { return base->livraisonsEnRetard(ecran); }));
+
+    QObject proprietaireVerrou;
+    auto* verrou = new CalculArrierePlan(&proprietaireVerrou);
+    auto entre = std::make_shared<QSemaphore>(), sortie = std::make_shared<QSemaphore>();
+    const std::shared_ptr<void> liberer(nullptr, [sortie](void*) { sortie->release(); });
+    verrou->demander(
+        [entre, sortie] {
+            entre->release();
+            sortie->acquire();
+            return 0;
+        },
+        [](int) {});
+    entre->acquire();
+    QTest::mouseClick(r.barreLaterale()->element(Section::patients), Qt::LeftButton);
+    auto* anneau = ecran->findChild<QWidget*>(QStringLiteral("anneauRetard"));
+    ASSERT_TRUE(anneau && anneau->isVisible()) << "the list is behind";
+    liste->vue()->surEntete(copieDeLaListe);  // what a click on the row's header gives
+    FichePatient* fiche = nullptr;
+    ASSERT_TRUE(test::attendre([&] {
+        fiche = r.findChild<FichePatient*>();
+        auto* titre = fiche ? fiche->findChild<QLabel*>(QStringLiteral("titreFiche")) : nullptr;
+        return titre && !titre->text().isEmpty();
+    }));
+    EXPECT_EQ(fiche->findChild<QLabel*>(QStringLiteral("titreFiche"))->text(), QStringLiteral("Durand Jeanne"));
+    EXPECT_TRUE(anneau->isVisible()) << "the list itself still waits";
 }
 
 TEST_F(RacineTest, BasculeV2) {
