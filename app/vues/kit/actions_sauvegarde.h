@@ -23,5 +23,7 @@ void exporterVersFichier(QWidget* ecran, BaseDeDonnees& base, std::function<void
 
 // Asks for confirmation (warning sign, `restaurer`, `restaurerAvertissement`), lets the user pick a
 // "json" file, reads and checks it, and replaces the records in one transaction; ends with
-// `restaurationReussie` or `restaurationEchec` (nothing changed then). Cancelling ends silently.
+// `restaurationReussie` or `restaurationEchec` (nothing changed then). When the file holds no
+// instalment and the practice has some, a second confirmation (`restaurerPaiementsSupprimes`)
+// comes after the file is read and before anything is written. Cancelling ends silently.
 void restaurerBase(QWidget* ecran, BaseDeDonnees& base, std::function<void()> fin = {});
