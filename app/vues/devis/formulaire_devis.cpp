@@ -1,6 +1,7 @@
 #include "vues/devis/formulaire_devis.h"
 
 #include "config.h"
+#include "donnees/lecture.h"
 #include "l10n/langue.h"
 #include "modeles/outils.h"
 #include "services/format.h"
@@ -336,16 +337,60 @@ void FormulaireDevis::chargerListes() {
             } catch (...) {
                 return;
             }
-            recevoirListes(moi->etat_, liste, specialistes);
-            moi->champProvenance_->definirValeur(moi->etat_.provenance);
-            moi->remplirCorrespondants();
-            moi->choixPatient_->actualiser();
-            moi->actualiser();
-            moi->definirEnCours(false);
-            // The card opened on its progress indicator, with no field to take the keyboard.
-            moi->focaliserPremierChamp();
+            if (!moi->etat_.devis) {
+                moi->terminerChargement(liste, specialistes);
+                return;
+            }
+            // The quote as the file holds it: the list it was opened from may not have caught up
+            // with a write yet. One that is no longer there opens as it was given.
+            const qint64 id = moi->etat_.devis->id;
+            moi->base_
+                .executer([id](Connexion& cx) -> std::optional<Devis> {
+                    auto q = cx.requete("SELECT " + lecture::colonnesDevis("d") + " FROM table_devis d WHERE d.id = ?");
+                    q.lier({id});
+                    if (!q.suivante()) return std::nullopt;
+                    return lecture::devis(q, 0);
+                })
+                .then(moi, [moi, liste, specialistes](QFuture<std::optional<Devis>> lu) {
+                    if (!moi) return;
+                    std::optional<Devis> stocke;
+                    try {
+                        stocke = lu.result();
+                    } catch (...) {
+                        return;
+                    }
+                    if (stocke) {
+                        moi->etat_ = etatInitialDevis(stocke, moi->etat_.patientImpose);
+                        moi->remplirChamps();
+                    }
+                    moi->terminerChargement(liste, specialistes);
+                });
         });
     });
+}
+
+void FormulaireDevis::terminerChargement(const QList<Patient>& patients, const QList<Correspondant>& specialistes) {
+    recevoirListes(etat_, patients, specialistes);
+    champProvenance_->definirValeur(etat_.provenance);
+    remplirCorrespondants();
+    choixPatient_->actualiser();
+    actualiser();
+    definirEnCours(false);
+    // The card opened on its progress indicator, with no field to take the keyboard.
+    focaliserPremierChamp();
+}
+
+void FormulaireDevis::remplirChamps() {
+    champDateRdv_->definirValeur(etat_.dateRdv);
+    champMontant_->definirTexte(etat_.texteMontant);
+    champCout_->definirTexte(etat_.texteCout);
+    champTemps_->definirTexte(etat_.texteTemps);
+    champActes_->definirSelection(etat_.selectionActes);
+    champStatut_->liste()->setCurrentIndex(positionDe(etat_.statut));
+    champPartiel_->definirTexte(etat_.textePartiel);
+    champDateAccord_->definirValeur(etat_.dateAccord);
+    champDateRdvCorrespondant_->definirValeur(etat_.dateRdvCorrespondant);
+    champCommentaires_->definirTexte(etat_.texteCommentaires);
 }
 
 void FormulaireDevis::remplirCorrespondants() {

@@ -86,6 +86,9 @@ private:
 
     void construire();
     void chargerListes();
+    void terminerChargement(const QList<Patient>& patients, const QList<Correspondant>& specialistes);
+    // The fields show etat_ again (the stored quote read when the form opened).
+    void remplirChamps();
     void actualiser();
     void choisirStatut(StatutDevis statut);
     void remplirCorrespondants();

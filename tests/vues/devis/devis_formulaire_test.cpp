@@ -155,6 +155,33 @@ TEST_F(FormulaireDevisTest, EditionMontreLeDevisStocke) {
     EXPECT_EQ(f->champCommentaires()->texte(), d.commentaires);
 }
 
+// A quote opened from a list that has not caught up with a write yet (a hidden screen shown
+// again) shows what the file holds, not the list's copy.
+TEST_F(FormulaireDevisTest, EditionMontreLeDevisCommeLeFichierLeTient) {
+    const qint64 patient = creerPatient(QStringLiteral("Martin"), QStringLiteral("Éloïse"), QStringLiteral("recommandation"));
+    TableDevisCompanion ligne;
+    ligne.patientId = patient;
+    ligne.montantDevis = 100000;
+    ligne.commentaires = QStringLiteral("avant");
+    const qint64 id = attendreFutur(base->creerDevis(ligne));
+    Devis copie;
+    copie.id = id;
+    copie.patientId = patient;
+    copie.montantDevis = 100000;
+    copie.commentaires = QStringLiteral("avant");
+    TableDevisCompanion changement;
+    changement.montantDevis = 250000;
+    changement.commentaires = QStringLiteral("après");
+    changement.dateAccord = minuit(2024, 3, 20);
+    attendreFutur(base->majDevis(id, changement));
+    FormulaireDevis* f = ouvrir({.devis = copie});
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->champMontant()->texte(), QStringLiteral("2 500,00"));
+    EXPECT_EQ(f->champCommentaires()->texte(), QStringLiteral("après"));
+    EXPECT_EQ(f->champDateAccord()->valeur(), std::optional<QDateTime>(minuit(2024, 3, 20)));
+    EXPECT_EQ(f->etat().devis->montantDevis, 250000);
+}
+
 TEST_F(FormulaireDevisTest, AccepteAuDessusDuMontantMontreLeMontantDuDevis) {
     Devis d;
     d.id = 1;
