@@ -414,10 +414,12 @@ std::optional<ListePartagee<Element>> lireEnDeuxMoities(Connexion& cx, const QBy
     try {
         const auto fichier = identite(cx.chemin());
         if (!fichier || fichierDeplace(cx)) return std::nullopt;
-        // SQLite's own default page cache: what a larger cache took would stay with the other
-        // thread's heap after the connection closes.
         connexion = Connexion::ouvrirEnLecture(cx.chemin());
         schema::reglerLectures(*connexion);
+        // Its half reads the quotes through their index, page by page all over the file: in
+        // SQLite's small default cache each page would be read from the file again and again. The
+        // cache goes with the connection, and the heap is trimmed after.
+        connexion->executer("PRAGMA cache_size = -32768");
         vueAutre.emplace(*connexion);
         if (fichierDeplace(*connexion) || identite(cx.chemin()) != fichier) return std::nullopt;
     } catch (const ErreurBase&) {
