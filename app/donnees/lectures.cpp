@@ -447,8 +447,10 @@ std::optional<ListePartagee<Element>> lireEnDeuxMoities(Connexion& cx, const QBy
     connexion.reset();
     vue.reset();
     // The other thread's heap keeps what its connection and its read's tables freed: give it
-    // back rather than carry it under every later peak.
-    malloc_trim(0);
+    // back rather than carry it under every later peak. Walking every heap takes a while: on a
+    // thread of its own, which the next half read (or the worker's end) waits for.
+    static thread_local std::jthread rangement;
+    rangement = std::jthread([] { malloc_trim(0); });
     if (erreur || versionDonnees(cx) != version) return std::nullopt;
     std::vector<BlocPartage<Element>> blocs;
     decouper(std::move(premiere), blocs);
