@@ -392,6 +392,14 @@ bool fichierDeplace(Connexion& cx) {
     return deplace != 0;
 }
 
+// The other thread's heap keeps what its connection and its read's tables freed: given back
+// rather than carried under every later peak. Walking every heap takes a while: on a thread of
+// its own, which the next half read (or the worker's end) waits for.
+void rendreLeTas() {
+    static thread_local std::jthread rangement;
+    rangement = std::jthread([] { malloc_trim(0); });
+}
+
 // The two halves of `sql`, each read by `lire(requete)` into a list, in order; none when the
 // practice is too small to split, when the two connections might not read one file in one
 // state, or when another program wrote to the file during the read.
@@ -446,11 +454,7 @@ std::optional<ListePartagee<Element>> lireEnDeuxMoities(Connexion& cx, const QBy
     vueAutre.reset();
     connexion.reset();
     vue.reset();
-    // The other thread's heap keeps what its connection and its read's tables freed: give it
-    // back rather than carry it under every later peak. Walking every heap takes a while: on a
-    // thread of its own, which the next half read (or the worker's end) waits for.
-    static thread_local std::jthread rangement;
-    rangement = std::jthread([] { malloc_trim(0); });
+    rendreLeTas();
     if (erreur || versionDonnees(cx) != version) return std::nullopt;
     std::vector<BlocPartage<Element>> blocs;
     decouper(std::move(premiere), blocs);
