@@ -633,20 +633,20 @@ TEST(Lectures, GrandeLectureDUnSeulFichierMalgreUnRenommage) {
                            Cas{"suivi, avant la lecture", suivi, false},
                            Cas{"suivi, entre les moitiés", suivi, true}}) {
         SCOPED_TRACE(cas.nom);
+        struct Retirer {
+            ~Retirer() { lecture::entreLesMoities = nullptr; }
+        } retirer;
         BaseTemporaire b;
-        remplirGrandCabinet(*b, 2400, QStringLiteral("ancien"));
+        remplirGrandCabinet(*b, 2100, QStringLiteral("ancien"));
         const QString autre = b.dossier.filePath(QStringLiteral("autre.sqlite"));
         {
             BaseDeDonnees nouveau(autre);
-            remplirGrandCabinet(nouveau, 3000, QStringLiteral("nouveau"));
+            remplirGrandCabinet(nouveau, 2100, QStringLiteral("nouveau"));
         }
         const Lignes avant = attendreFutur(b->executer(cas.lire));
-        ASSERT_EQ(avant.size(), 2400u);
+        ASSERT_EQ(avant.size(), 2100u);
         const auto renommer = [&] { ASSERT_EQ(std::rename(qPrintable(autre), qPrintable(b.chemin)), 0); };
-        if (cas.entreLesMoities) lecture::entreLesMoities = [&] {
-            lecture::entreLesMoities = nullptr;
-            renommer();
-        };
+        if (cas.entreLesMoities) lecture::entreLesMoities = renommer;
         auto futur = b->executer([&](Connexion& cx) {
             if (!cas.entreLesMoities) renommer();
             return cas.lire(cx);
@@ -659,7 +659,6 @@ TEST(Lectures, GrandeLectureDUnSeulFichierMalgreUnRenommage) {
             EXPECT_TRUE(apres == avant);
         } catch (const ErreurBase&) {
         }
-        lecture::entreLesMoities = nullptr;
     }
 }
 
