@@ -7,6 +7,7 @@
 #include "donnees/enregistrements.h"
 
 #include <QByteArray>
+#include <functional>
 
 namespace lecture {
 
@@ -47,6 +48,9 @@ const QByteArray& sqlListerPatients();
 // patients whose name is before its one parameter, or not before it: the two halves a full read
 // of a large practice runs at once.
 QByteArray moitieParNom(const QByteArray& sql, bool premiere);
+// Tests: run on the worker once its connection's view of the file is fixed for such a read and
+// before the other half's connection is opened, so that the file can be replaced in between.
+inline std::function<void()> entreLesMoities;
 
 // The full reads of the joined live queries, as each delivery without a previous result runs them.
 ListePartagee<GroupePatient> patientsAvecDevis(Connexion& cx);

@@ -5,6 +5,10 @@
 #include "modeles/actes.h"
 
 #include <malloc.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <QFile>
 
 #include <algorithm>
 #include <exception>
@@ -348,22 +352,91 @@ qint64 versionDonnees(Connexion& cx) {
     return q.entier(0);
 }
 
+// A read transaction, its view of the file fixed by a first read: until it ends, another
+// program's write waits for it (or, with a write-ahead log, is not seen by it).
+class VueFigee {
+public:
+    explicit VueFigee(Connexion& cx) : cx_(cx) {
+        cx_.executer("BEGIN");
+        try {
+            auto q = cx_.requete("PRAGMA schema_version");
+            q.suivante();
+        } catch (...) {
+            terminer();
+            throw;
+        }
+    }
+    ~VueFigee() { terminer(); }
+    VueFigee(const VueFigee&) = delete;
+    VueFigee& operator=(const VueFigee&) = delete;
+
+private:
+    void terminer() noexcept {
+        if (cx_.dansUneTransaction()) sqlite3_exec(cx_.poignee(), "COMMIT", nullptr, nullptr, nullptr);
+        if (cx_.dansUneTransaction()) sqlite3_exec(cx_.poignee(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    Connexion& cx_;
+};
+
+// The device and inode that the path names now; none when it names nothing.
+std::optional<std::pair<dev_t, ino_t>> identite(const QString& chemin) {
+    struct stat etat {};
+    if (::stat(QFile::encodeName(chemin).constData(), &etat) != 0) return std::nullopt;
+    return std::pair{etat.st_dev, etat.st_ino};
+}
+
+// True when the connection's file is no longer the one its path names (renamed over, deleted).
+bool fichierDeplace(Connexion& cx) {
+    int deplace = 1;
+    if (sqlite3_file_control(cx.poignee(), "main", SQLITE_FCNTL_HAS_MOVED, &deplace) != SQLITE_OK) return true;
+    return deplace != 0;
+}
+
+// The other thread's heap keeps what its connection and its read's tables freed: given back
+// rather than carried under every later peak. Walking every heap takes a while: on a thread of
+// its own, which the next half read (or the worker's end) waits for.
+void rendreLeTas() {
+    static thread_local std::jthread rangement;
+    rangement = std::jthread([] { malloc_trim(0); });
+}
+
 // The two halves of `sql`, each read by `lire(requete)` into a list, in order; none when the
-// practice is too small to split, or when another program wrote to the file during the read, so
-// that the halves might not be of one state.
+// practice is too small to split, when the two connections might not read one file in one
+// state, or when another program wrote to the file during the read.
+//
+// Both halves read the same file at the same moment: the second connection is opened, and each
+// connection's view fixed, before either half reads, and the second is checked to have the first
+// one's file. A file renamed over the path since the worker opened it, or in between, leaves the
+// read to the worker's connection alone.
 template <typename Element, typename Lire>
 std::optional<ListePartagee<Element>> lireEnDeuxMoities(Connexion& cx, const QByteArray& sql, Lire&& lire) {
+    // Inside a job's own transaction, the second connection would not see what it wrote.
+    if (cx.dansUneTransaction()) return std::nullopt;
+    const qint64 version = versionDonnees(cx);
+    std::optional<VueFigee> vue(std::in_place, cx);
     const std::optional<QString> milieu = nomDuMilieu(cx);
     if (!milieu) return std::nullopt;
-    const qint64 version = versionDonnees(cx);
+    if (entreLesMoities) entreLesMoities();
+    std::unique_ptr<Connexion> connexion;
+    std::optional<VueFigee> vueAutre;
+    try {
+        const auto fichier = identite(cx.chemin());
+        if (!fichier || fichierDeplace(cx)) return std::nullopt;
+        connexion = Connexion::ouvrirEnLecture(cx.chemin());
+        schema::reglerLectures(*connexion);
+        // Its half reads the quotes through their index, page by page all over the file: in
+        // SQLite's small default cache each page would be read from the file again and again. The
+        // cache goes with the connection, and the heap is trimmed after.
+        connexion->executer("PRAGMA cache_size = -32768");
+        vueAutre.emplace(*connexion);
+        if (fichierDeplace(*connexion) || identite(cx.chemin()) != fichier) return std::nullopt;
+    } catch (const ErreurBase&) {
+        return std::nullopt;
+    }
     QList<Element> premiere;
     std::exception_ptr erreur;
     std::jthread autre([&] {
         try {
-            // SQLite's own default page cache: what a larger cache took would stay with the
-            // thread's heap after the connection closes.
-            const auto connexion = Connexion::ouvrirEnLecture(cx.chemin());
-            schema::reglerLectures(*connexion);
             auto q = connexion->requete(moitieParNom(sql, true));
             q.lier({*milieu});
             premiere = lire(q);
@@ -371,13 +444,17 @@ std::optional<ListePartagee<Element>> lireEnDeuxMoities(Connexion& cx, const QBy
             erreur = std::current_exception();
         }
     });
-    auto q = cx.requete(moitieParNom(sql, false));
-    q.lier({*milieu});
-    QList<Element> seconde = lire(q);
+    QList<Element> seconde;
+    {
+        auto q = cx.requete(moitieParNom(sql, false));
+        q.lier({*milieu});
+        seconde = lire(q);
+    }
     autre.join();
-    // The other thread's heap keeps what its connection and its read's tables freed: give it
-    // back rather than carry it under every later peak.
-    malloc_trim(0);
+    vueAutre.reset();
+    connexion.reset();
+    vue.reset();
+    rendreLeTas();
     if (erreur || versionDonnees(cx) != version) return std::nullopt;
     std::vector<BlocPartage<Element>> blocs;
     decouper(std::move(premiere), blocs);

@@ -8,6 +8,9 @@
 #include <array>
 #include <QSet>
 #include <atomic>
+#include <cstdio>
+#include <functional>
+#include <tuple>
 #include <map>
 
 using namespace test;
@@ -582,6 +585,81 @@ TEST(Lectures, GrandeLectureEnDeuxMoitiesCommeLaRequete) {
     verifier("deux moitiés");
     Brut(b.chemin).exec("INSERT INTO table_patients (nom, prenom) VALUES (X'5A5A', 'blob')");
     verifier("un nom qui n'est pas un texte");
+}
+
+// Patients named over the same range in any practice, each with a quote (accepted) and, for
+// every other one, an instalment: `prenom` tells the practices apart.
+void remplirGrandCabinet(BaseDeDonnees& b, int n, const QString& prenom) {
+    attendreFutur(b.executerEnTransaction([&](Connexion& cx) {
+        for (int i = 0; i < n; ++i) {
+            cx.requete("INSERT INTO table_patients (nom, prenom) VALUES (?, ?)")
+                .lier({QStringLiteral("N%1").arg((i * 7919) % n, 5, 10, QLatin1Char('0')), prenom})
+                .executer();
+            cx.requete("INSERT INTO table_devis (patient_id, montant_devis, montant_accepte) VALUES (?, 100, 100)")
+                .lier({cx.dernierIdInsere()})
+                .executer();
+            if (i % 2 == 0)
+                cx.requete("INSERT INTO table_paiements (devis_id, montant) VALUES (?, 10)")
+                    .lier({cx.dernierIdInsere()})
+                    .executer();
+        }
+    }));
+}
+
+// Another practice renamed over the file, before a split full read or between the setup of its
+// two halves: the read gives the whole list of the file it started on (or fails), never one
+// half of each file.
+TEST(Lectures, GrandeLectureDUnSeulFichierMalgreUnRenommage) {
+    using Lignes = std::vector<std::tuple<qint64, QString, QString, qsizetype>>;
+    const auto patientsAvecDevis = [](Connexion& cx) {
+        Lignes l;
+        for (const GroupePatient& g : lecture::patientsAvecDevis(cx))
+            l.emplace_back(g.patient.id, g.patient.nom, g.patient.prenom, g.devis.size());
+        return l;
+    };
+    const auto suivi = [](Connexion& cx) {
+        Lignes l;
+        for (const DevisAvecPaiements& g : lecture::suiviPaiements(cx))
+            l.emplace_back(g.devis.id, g.patient.nom, g.patient.prenom, g.paiements.size());
+        return l;
+    };
+    struct Cas {
+        const char* nom;
+        std::function<Lignes(Connexion&)> lire;
+        bool entreLesMoities;  // else just before the read
+    };
+    for (const Cas& cas : {Cas{"patients, avant la lecture", patientsAvecDevis, false},
+                           Cas{"patients, entre les moitiés", patientsAvecDevis, true},
+                           Cas{"suivi, avant la lecture", suivi, false},
+                           Cas{"suivi, entre les moitiés", suivi, true}}) {
+        SCOPED_TRACE(cas.nom);
+        struct Retirer {
+            ~Retirer() { lecture::entreLesMoities = nullptr; }
+        } retirer;
+        BaseTemporaire b;
+        remplirGrandCabinet(*b, 2100, QStringLiteral("ancien"));
+        const QString autre = b.dossier.filePath(QStringLiteral("autre.sqlite"));
+        {
+            BaseDeDonnees nouveau(autre);
+            remplirGrandCabinet(nouveau, 2100, QStringLiteral("nouveau"));
+        }
+        const Lignes avant = attendreFutur(b->executer(cas.lire));
+        ASSERT_EQ(avant.size(), 2100u);
+        const auto renommer = [&] { ASSERT_EQ(std::rename(qPrintable(autre), qPrintable(b.chemin)), 0); };
+        if (cas.entreLesMoities) lecture::entreLesMoities = renommer;
+        auto futur = b->executer([&](Connexion& cx) {
+            if (!cas.entreLesMoities) renommer();
+            return cas.lire(cx);
+        });
+        try {
+            const Lignes apres = attendreFutur(futur);
+            EXPECT_EQ(std::count_if(apres.begin(), apres.end(),
+                                    [](const auto& l) { return std::get<2>(l) == QStringLiteral("nouveau"); }),
+                      0);
+            EXPECT_TRUE(apres == avant);
+        } catch (const ErreurBase&) {
+        }
+    }
 }
 
 // The texts read are kept once each for every record holding them: across the sweeps of the
