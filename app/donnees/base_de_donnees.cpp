@@ -47,8 +47,12 @@ void Travailleur::assurerOuverture() {
     try {
         schema::preparer(*cx);
     } catch (const ErreurBase& e) {
-        echecDefinitif_ = ErreurBase(ErreurBase::Genre::ouverture, e.message(), e.codeSqlite(), chemin_);
-        throw *echecDefinitif_;
+        ErreurBase echec(ErreurBase::Genre::ouverture, e.message(), e.codeSqlite(), chemin_);
+        // Another program's lock outlasted the wait: it says nothing of the file, and the next
+        // job tries again. A damaged or foreign file, or a failed upgrade, stays refused.
+        const int primaire = e.codeSqlite() & 0xFF;
+        if (primaire != SQLITE_BUSY && primaire != SQLITE_LOCKED) echecDefinitif_ = echec;
+        throw echec;
     }
     cx->oublierTablesModifiees();
     connexion_ = std::move(cx);

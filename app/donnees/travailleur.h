@@ -54,7 +54,8 @@ private:
     BaseDeDonnees* base_;  // interface-thread object: only ever posted to
     QString chemin_;
     std::unique_ptr<Connexion> connexion_;
-    std::optional<ErreurBase> echecDefinitif_;  // a failed upgrade: the run stays without database
+    // A damaged or foreign file, or a failed upgrade: the run stays without database.
+    std::optional<ErreurBase> echecDefinitif_;
     QHash<QString, RequeteVivante> vivantes_;
     QHash<quint64, QString> cleDe_;
     bool passePrevue_ = false;
