@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
+#include <sqlite3.h>
 
 namespace {
 
@@ -351,6 +352,26 @@ TEST_F(Demarrage, PageErreurDansLaLangueActive) {
         QStringLiteral("Ce fichier n'est pas une base de données Sorelvin. Il n'a pas été modifié.")))
         << pageErreur()->detail().toStdString();
     EXPECT_FALSE(pageErreur()->detail().contains(QStringLiteral("not a database")));
+}
+
+// Another program's database is refused in the words of the active language only: no technical
+// sentence of the program's own.
+TEST_F(Demarrage, FichierEtrangerEntierementDansLaLangueActive) {
+    mt.preferences.valeurs.insert(QStringLiteral("langue"), QStringLiteral("en"));
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(cheminBase().toUtf8().constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE notes (id INTEGER PRIMARY KEY, texte TEXT)", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    lancer();
+    ASSERT_TRUE(attendreRacine());
+    ASSERT_NE(pageErreur(), nullptr);
+    EXPECT_EQ(pageErreur()->titre().toStdString(), "Error opening database");
+    EXPECT_EQ(pageErreur()->detail().toStdString(),
+              (cheminBase() + QStringLiteral("\nThis file is not a Sorelvin database. It has not been modified."))
+                  .toStdString());
 }
 
 // Only SORELVIN_MODE_V2=1 in the environment turns the switch on at start-up; the side bar then
