@@ -4,6 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -291,7 +294,9 @@ std::unique_ptr<Connexion> Connexion::ouvrir(const QString& chemin) {
         throw ErreurBase(ErreurBase::Genre::ouverture, QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)),
                          SQLITE_READONLY, chemin);
     }
-    return std::unique_ptr<Connexion>(new Connexion(base, chemin));
+    std::unique_ptr<Connexion> cx(new Connexion(base, chemin));
+    cx->garderFichier();
+    return cx;
 }
 
 std::unique_ptr<Connexion> Connexion::ouvrirEnLecture(const QString& chemin) {
@@ -305,7 +310,85 @@ Connexion::~Connexion() {
 }
 
 void Connexion::echouer(int code) const {
+    if (code == SQLITE_CONSTRAINT_COMMITHOOK && refusValidation_) throw *refusValidation_;
+    noterErreur(code);
     throw ErreurBase(ErreurBase::Genre::sqlite, QString::fromUtf8(sqlite3_errmsg(base_)), code);
+}
+
+namespace {
+
+ErreurBase erreurFichierChange(const QString& chemin, const char* pourquoi) {
+    // SQLite's own code for a file moved away under an open connection: the error page says that
+    // another program is using the file.
+    return ErreurBase(ErreurBase::Genre::ouverture,
+                      QStringLiteral("Le fichier a été %1 par un autre programme depuis son ouverture ; rien n'y a été "
+                                     "écrit.")
+                          .arg(QLatin1String(pourquoi)),
+                      SQLITE_READONLY_DBMOVED, chemin);
+}
+
+}  // namespace
+
+void Connexion::garderFichier() {
+    struct stat etat {};
+    if (::stat(chemin_.toLocal8Bit().constData(), &etat) != 0) return;
+    // The path must still name the file SQLite opened a moment ago.
+    int deplace = 0;
+    if (sqlite3_file_control(base_, "main", SQLITE_FCNTL_HAS_MOVED, &deplace) == SQLITE_OK && deplace) {
+        erreurFichier_ = erreurFichierChange(chemin_, "remplacé");
+        return;
+    }
+    garde_ = true;
+    peripherique_ = quint64(etat.st_dev);
+    inode_ = quint64(etat.st_ino);
+    sqlite3_commit_hook(base_, &Connexion::crochetValidation, this);
+}
+
+std::optional<ErreurBase> Connexion::fichierChange() const {
+    if (!garde_) return std::nullopt;
+    struct stat etat {};
+    if (::stat(chemin_.toLocal8Bit().constData(), &etat) != 0) return erreurFichierChange(chemin_, "supprimé");
+    if (quint64(etat.st_dev) != peripherique_ || quint64(etat.st_ino) != inode_)
+        return erreurFichierChange(chemin_, "remplacé");
+    if (qint64(etat.st_size) < tailleConnue_) return erreurFichierChange(chemin_, "raccourci");
+    return std::nullopt;
+}
+
+std::optional<ErreurBase> Connexion::fichierPerdu() const {
+    if (erreurFichier_) return erreurFichier_;
+    return fichierChange();
+}
+
+void Connexion::noterTailleConnue() {
+    if (!garde_) return;
+    // Straight through the C API: a file already lost must not fail the caller here.
+    const auto lire = [this](const char* sql) -> qint64 {
+        sqlite3_stmt* instruction = nullptr;
+        qint64 valeur = -1;
+        if (sqlite3_prepare_v2(base_, sql, -1, &instruction, nullptr) == SQLITE_OK && sqlite3_step(instruction) == SQLITE_ROW)
+            valeur = sqlite3_column_int64(instruction, 0);
+        sqlite3_finalize(instruction);
+        return valeur;
+    };
+    const qint64 pages = lire("PRAGMA page_count");
+    const qint64 taillePage = lire("PRAGMA page_size");
+    if (pages >= 0 && taillePage > 0) tailleConnue_ = std::max(tailleConnue_, pages * taillePage);
+}
+
+int Connexion::crochetValidation(void* contexte) {
+    auto* cx = static_cast<Connexion*>(contexte);
+    // Only the path and the size are looked at here: SQLite must not be called back from its hook.
+    cx->refusValidation_ = cx->fichierChange();
+    return cx->refusValidation_ ? 1 : 0;
+}
+
+void Connexion::noterErreur(int code) const {
+    if (erreurFichier_) return;
+    const int primaire = code & 0xFF;
+    if (primaire != SQLITE_CORRUPT && primaire != SQLITE_NOTADB && primaire != SQLITE_IOERR &&
+        code != SQLITE_READONLY_DBMOVED)
+        return;
+    erreurFichier_ = ErreurBase(ErreurBase::Genre::ouverture, QString::fromUtf8(sqlite3_errmsg(base_)), code, chemin_);
 }
 
 void Connexion::executer(const char* sql) {
@@ -316,7 +399,10 @@ void Connexion::executer(const char* sql) {
         tablesModifiees_ = avant;
         const QString texte = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(code));
         sqlite3_free(message);
-        throw ErreurBase(ErreurBase::Genre::sqlite, texte, sqlite3_extended_errcode(base_));
+        const int etendu = sqlite3_extended_errcode(base_);
+        if (etendu == SQLITE_CONSTRAINT_COMMITHOOK && refusValidation_) throw *refusValidation_;
+        noterErreur(etendu);
+        throw ErreurBase(ErreurBase::Genre::sqlite, texte, etendu);
     }
 }
 

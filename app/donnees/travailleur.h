@@ -45,6 +45,8 @@ private:
     };
 
     void assurerOuverture();
+    // Whether the open file was found changed, damaged or unreadable; if so the run stops using it.
+    bool verifierFichier();
     void reveiller(Tables modifiees, const LignesTouchees& touchees);
     void planifierPasse();
     void passe();
