@@ -1040,3 +1040,4 @@ QString AppLocalizations::erreurBaseNonReconnue() const { return composer(l10n::
 QString AppLocalizations::erreurBaseEndommagee() const { return composer(l10n::Cle::erreurBaseEndommagee); }
 QString AppLocalizations::erreurBaseInaccessible() const { return composer(l10n::Cle::erreurBaseInaccessible); }
 QString AppLocalizations::erreurBaseIllisible() const { return composer(l10n::Cle::erreurBaseIllisible); }
+QString AppLocalizations::reessayerOuverture() const { return composer(l10n::Cle::reessayerOuverture); }

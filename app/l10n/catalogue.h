@@ -693,6 +693,8 @@ public:
     QString erreurBaseEndommagee() const;
     QString erreurBaseInaccessible() const;
     QString erreurBaseIllisible() const;
+    // The error page's button that opens the file again once another program has let it go.
+    QString reessayerOuverture() const;
 
 private:
     QString composer(l10n::Cle cle, std::initializer_list<QString> valeurs = {}, qint64 compte = 0) const;

@@ -635,6 +635,7 @@ const DescriptionCle kCles[kNombreCles] = {
     {"erreurBaseEndommagee", 0, {}, false},
     {"erreurBaseInaccessible", 0, {}, false},
     {"erreurBaseIllisible", 0, {}, false},
+    {"reessayerOuverture", 0, {}, false},
 };
 
 const AliasCle kAlias[kNombreAlias] = {

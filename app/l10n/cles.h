@@ -661,9 +661,10 @@ enum class Cle : int {
     erreurBaseEndommagee,
     erreurBaseInaccessible,
     erreurBaseIllisible,
+    reessayerOuverture,
 };
 
-inline constexpr int kNombreCles = 630;
+inline constexpr int kNombreCles = 631;
 inline constexpr int kNombreAlias = 19;
 
 // Indexed by Cle.
