@@ -323,7 +323,7 @@ ErreurBase erreurFichierChange(const QString& chemin, const char* pourquoi) {
     return ErreurBase(ErreurBase::Genre::ouverture,
                       QStringLiteral("Le fichier a été %1 par un autre programme depuis son ouverture ; rien n'y a été "
                                      "écrit.")
-                          .arg(QLatin1String(pourquoi)),
+                          .arg(QString::fromUtf8(pourquoi)),
                       SQLITE_READONLY_DBMOVED, chemin);
 }
 
