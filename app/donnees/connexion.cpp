@@ -345,9 +345,18 @@ void Connexion::garderFichier() {
 }
 
 std::optional<ErreurBase> Connexion::fichierChange() const {
+    return verifierChemin(false);
+}
+
+std::optional<ErreurBase> Connexion::verifierChemin(bool pourValidation) const {
     if (!garde_) return std::nullopt;
     struct stat etat {};
-    if (::stat(chemin_.toLocal8Bit().constData(), &etat) != 0) return erreurFichierChange(chemin_, "supprimé");
+    if (::stat(chemin_.toLocal8Bit().constData(), &etat) != 0) {
+        if (!pourValidation) return std::nullopt;
+        return ErreurBase(ErreurBase::Genre::sqlite,
+                          QStringLiteral("Le fichier n'est plus à son emplacement ; rien n'y a été écrit."),
+                          SQLITE_READONLY_DBMOVED, chemin_);
+    }
     if (quint64(etat.st_dev) != peripherique_ || quint64(etat.st_ino) != inode_)
         return erreurFichierChange(chemin_, "remplacé");
     if (qint64(etat.st_size) < tailleConnue_) return erreurFichierChange(chemin_, "raccourci");
@@ -378,16 +387,16 @@ void Connexion::noterTailleConnue() {
 int Connexion::crochetValidation(void* contexte) {
     auto* cx = static_cast<Connexion*>(contexte);
     // Only the path and the size are looked at here: SQLite must not be called back from its hook.
-    cx->refusValidation_ = cx->fichierChange();
+    cx->refusValidation_ = cx->verifierChemin(true);
     return cx->refusValidation_ ? 1 : 0;
 }
 
 void Connexion::noterErreur(int code) const {
     if (erreurFichier_) return;
     const int primaire = code & 0xFF;
-    if (primaire != SQLITE_CORRUPT && primaire != SQLITE_NOTADB && primaire != SQLITE_IOERR &&
-        code != SQLITE_READONLY_DBMOVED)
-        return;
+    // A file moved away (SQLite's read-only code for it) is told by fichierChange when another
+    // file took its place; a folder moved away with it leaves the practice readable.
+    if (primaire != SQLITE_CORRUPT && primaire != SQLITE_NOTADB && primaire != SQLITE_IOERR) return;
     erreurFichier_ = ErreurBase(ErreurBase::Genre::ouverture, QString::fromUtf8(sqlite3_errmsg(base_)), code, chemin_);
 }
 

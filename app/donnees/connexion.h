@@ -179,10 +179,12 @@ public:
     // path: SQLite would go on writing into what is there, or into a file no longer reachable. A
     // connection that writes notes the file it opened (device and inode) and the size it knows the
     // file to have; each of its commits first checks both, and one that finds the file changed is
-    // rolled back and fails with this error. None while the file is the one opened, no shorter.
+    // rolled back and fails with this error. None while the file is the one opened, no shorter, or
+    // when nothing is at the path any more (its folder moved away): the open file is still the
+    // practice and reads go on, but a commit is refused, as SQLite itself refuses it.
     std::optional<ErreurBase> fichierChange() const;
     // Whether the file can no longer be used: changed as above, or a statement met a damaged or
-    // unreadable file (SQLite's corrupt, not-a-database and I/O codes, or a file moved away).
+    // unreadable file (SQLite's corrupt, not-a-database and I/O codes).
     std::optional<ErreurBase> fichierPerdu() const;
     // The size SQLite now gives the file (pages × page size) becomes the least it may have; only
     // the program's own writes make it grow, and none makes it shrink.
@@ -194,6 +196,7 @@ private:
     void annulerTransaction(Tables avant, bool exterieure) noexcept;
     static void crochetModification(void* contexte, int operation, const char* base, const char* table, long long id);
     static int crochetValidation(void* contexte);
+    std::optional<ErreurBase> verifierChemin(bool pourValidation) const;
     void garderFichier();
     // Remembers an error that says the file itself cannot be used any more.
     void noterErreur(int code) const;

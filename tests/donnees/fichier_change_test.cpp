@@ -3,6 +3,7 @@
 // reads fail cleanly, and the database says once that the file is lost.
 #include "outils_base.h"
 
+#include <QDir>
 #include <QFile>
 #include <cstdio>
 #include <unistd.h>
@@ -145,6 +146,25 @@ INSTANTIATE_TEST_SUITE_P(Cas, FichierChange,
                                            CasActe{"CopieParDessus", Acte::copie},
                                            CasActe{"RenommeParDessus", Acte::renommage}),
                          [](const auto& info) { return std::string(info.param.nom); });
+
+// The folder moved away with the file: nothing else is at the path, the open file is still the
+// practice. Reads go on; a write is refused, as SQLite refuses it; the file is not taken for lost.
+TEST(FichierChange, DossierDeplaceLecturesContinuent) {
+    QTemporaryDir dossier;
+    ASSERT_TRUE(QDir(dossier.path()).mkdir(QStringLiteral("Documents")));
+    BaseDeDonnees base(dossier.filePath(QStringLiteral("Documents/suivi_patients.sqlite")));
+    QObject contexte;
+    bool perdu = false;
+    base.surFichierPerdu(&contexte, [&](const ErreurBase&) { perdu = true; });
+    attendreFutur(base.creerPatient(QStringLiteral("A"), QStringLiteral("B"), std::nullopt, std::nullopt));
+    ASSERT_TRUE(QDir(dossier.path()).rename(QStringLiteral("Documents"), QStringLiteral("Ailleurs")));
+    EXPECT_EQ(attendreFutur(base.listerPatients()).size(), 1);
+    erreurDe(base.creerPatient(QStringLiteral("C"), QStringLiteral("D"), std::nullopt, std::nullopt));
+    EXPECT_EQ(attendreFutur(base.listerPatients()).size(), 1);
+    calmer(base);
+    EXPECT_FALSE(perdu);
+    EXPECT_EQ(Brut(dossier.filePath(QStringLiteral("Ailleurs/suivi_patients.sqlite"))).entier("SELECT COUNT(*) FROM table_patients"), 1);
+}
 
 // The program's own writes, and other programs' through SQLite, are not taken for a change.
 TEST(FichierChange, EcrituresOrdinairesAcceptees) {
