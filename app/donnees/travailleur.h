@@ -56,7 +56,8 @@ private:
     BaseDeDonnees* base_;  // interface-thread object: only ever posted to
     QString chemin_;
     std::unique_ptr<Connexion> connexion_;
-    // A damaged or foreign file, or a failed upgrade: the run stays without database.
+    // A damaged or foreign file, a failed upgrade, or a file found changed, damaged or unreadable
+    // once open: the run stays without database.
     std::optional<ErreurBase> echecDefinitif_;
     QHash<QString, RequeteVivante> vivantes_;
     QHash<quint64, QString> cleDe_;
