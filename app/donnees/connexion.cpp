@@ -4,7 +4,11 @@
 
 #include <sqlite3.h>
 
+#include <QFileInfo>
+
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -307,6 +311,7 @@ Connexion::~Connexion() {
     for (auto& [sql, emplacement] : instructions_) sqlite3_finalize(emplacement->instruction);
     instructions_.clear();
     sqlite3_close_v2(base_);
+    if (veille_ >= 0) ::close(veille_);
 }
 
 void Connexion::echouer(int code) const {
@@ -342,6 +347,42 @@ void Connexion::garderFichier() {
     peripherique_ = quint64(etat.st_dev);
     inode_ = quint64(etat.st_ino);
     sqlite3_commit_hook(base_, &Connexion::crochetValidation, this);
+    // Without a watch (none left, a file system that has none) only the checks above remain.
+    veille_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (veille_ < 0) return;
+    const QByteArray dossier = QFileInfo(chemin_).absolutePath().toLocal8Bit();
+    if (::inotify_add_watch(veille_, dossier.constData(), IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO) < 0) {
+        ::close(veille_);
+        veille_ = -1;
+        return;
+    }
+    const QByteArray journal = (chemin_ + QStringLiteral("-journal")).toLocal8Bit();
+    journal_ = ::access(journal.constData(), F_OK) == 0;
+}
+
+void Connexion::lireVeille() const {
+    if (veille_ < 0 || ecritSansJournal_) return;
+    const QByteArray nom = QFileInfo(chemin_).fileName().toLocal8Bit();
+    const QByteArray journal = nom + "-journal";
+    const QByteArray wal = nom + "-wal";
+    alignas(struct inotify_event) char tampon[16384];
+    for (;;) {
+        const ssize_t lus = ::read(veille_, tampon, sizeof tampon);
+        if (lus <= 0) return;
+        for (ssize_t i = 0; i < lus;) {
+            const auto* e = reinterpret_cast<const struct inotify_event*>(tampon + i);
+            i += ssize_t(sizeof(struct inotify_event) + e->len);
+            if (e->len == 0) continue;
+            const QByteArray fichier(e->name);
+            // A journal kept (persist, truncate or WAL modes) counts as there.
+            if (fichier == journal || fichier == wal) {
+                if (e->mask & (IN_CREATE | IN_MOVED_TO | IN_MODIFY)) journal_ = true;
+                if (e->mask & (IN_DELETE | IN_MOVED_FROM)) journal_ = false;
+            } else if (fichier == nom && (e->mask & IN_MODIFY) && !journal_) {
+                ecritSansJournal_ = true;
+            }
+        }
+    }
 }
 
 std::optional<ErreurBase> Connexion::fichierChange() const {
@@ -360,6 +401,8 @@ std::optional<ErreurBase> Connexion::verifierChemin(bool pourValidation) const {
     if (quint64(etat.st_dev) != peripherique_ || quint64(etat.st_ino) != inode_)
         return erreurFichierChange(chemin_, "remplacé");
     if (qint64(etat.st_size) < tailleConnue_) return erreurFichierChange(chemin_, "raccourci");
+    lireVeille();
+    if (ecritSansJournal_) return erreurFichierChange(chemin_, "réécrit");
     return std::nullopt;
 }
 

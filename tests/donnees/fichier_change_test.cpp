@@ -24,7 +24,7 @@ void autreCabinet(const QString& chemin) {
     attendreFutur(autre.creerPatient(QStringLiteral("Autre"), QStringLiteral("Cabinet"), std::nullopt, std::nullopt));
 }
 
-enum class Acte { moitie, zero, copie, renommage };
+enum class Acte { moitie, zero, copie, copieGrande, renommage };
 
 struct CasActe {
     const char* nom;
@@ -39,11 +39,15 @@ void agir(Acte acte, const QString& chemin, const QString& autre) {
     switch (acte) {
     case Acte::moitie: ASSERT_EQ(::truncate(c.constData(), QFileInfo(chemin).size() / 2), 0); break;
     case Acte::zero: ASSERT_EQ(::truncate(c.constData(), 0), 0); break;
-    case Acte::copie: {
-        // As cp does it: the same file, emptied and written again.
+    case Acte::copie:
+    case Acte::copieGrande: {
+        // As cp does it: the same file, emptied and written again. Larger than the practice, it
+        // passes the size check: SQLite reads the other practice's pages and ignores the rest.
+        QByteArray octets = lireOctets(autre);
+        if (acte == Acte::copieGrande) octets.append(QByteArray(2 * QFileInfo(chemin).size(), '\0'));
         QFile f(chemin);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(lireOctets(autre));
+        f.write(octets);
         break;
     }
     case Acte::renommage: ASSERT_EQ(std::rename(autre.toLocal8Bit().constData(), c.constData()), 0); break;
@@ -90,13 +94,14 @@ protected:
         const ErreurBase e = erreurDe(b->listerPatients());
         EXPECT_EQ(e.genre(), ErreurBase::Genre::ouverture);
         EXPECT_EQ(e.chemin(), b.chemin);
+        // Told before the database goes, which drops what it has not yet handed over.
+        ASSERT_TRUE(attendre([&] { return !pertes.empty(); }));
+        EXPECT_EQ(pertes.size(), 1u);
+        EXPECT_EQ(pertes.front().genre(), ErreurBase::Genre::ouverture);
         const QByteArray attendu = apres();
         b.base.reset();
         EXPECT_TRUE(lireOctets(b.chemin) == attendu) << "the file as the other program left it is not written into";
         EXPECT_FALSE(QFileInfo::exists(b.chemin + QStringLiteral("-journal")));
-        ASSERT_TRUE(attendre([&] { return !pertes.empty(); }));
-        EXPECT_EQ(pertes.size(), 1u);
-        EXPECT_EQ(pertes.front().genre(), ErreurBase::Genre::ouverture);
     }
 
     QTemporaryDir dossierAutre;
@@ -144,6 +149,7 @@ TEST_P(FichierChange, LectureCompleteDonneUneErreur) {
 INSTANTIATE_TEST_SUITE_P(Cas, FichierChange,
                          ::testing::Values(CasActe{"CoupeDeMoitie", Acte::moitie}, CasActe{"CoupeAZero", Acte::zero},
                                            CasActe{"CopieParDessus", Acte::copie},
+                                           CasActe{"CopiePlusGrandeParDessus", Acte::copieGrande},
                                            CasActe{"RenommeParDessus", Acte::renommage}),
                          [](const auto& info) { return std::string(info.param.nom); });
 
