@@ -1,8 +1,9 @@
 // Reliability driver, not a benchmark: what another program does to the practice file while the
 // program reads it in full. On a generated practice, each try starts a full read (the start read:
 // the first live queries; or the full re-read after another connection's write and an import)
-// and, while it runs, cuts the file to half or to zero, copies a smaller practice over it (as cp
-// does: the same file emptied and written again) or renames one onto its path. Then it asks for a
+// and, while it runs, cuts the file to half or to zero, copies another practice over it (as cp
+// does: the same file emptied and written again; 2,000 patients and 8,000 quotes unless
+// --autre-patients and --autre-devis say otherwise) or renames one onto its path. Then it asks for a
 // write. Each try is a child process (this program with --essai), so that a signal or a hang ends
 // only it. Counts per act and read:
 //   crashes   the child ended on a signal or an abnormal exit (a hang past the limit counts too)
