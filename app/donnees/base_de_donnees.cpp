@@ -47,9 +47,16 @@ void Travailleur::assurerOuverture() {
     try {
         schema::preparer(*cx);
     } catch (const ErreurBase& e) {
-        echecDefinitif_ = ErreurBase(ErreurBase::Genre::ouverture, e.message(), e.codeSqlite(), chemin_);
-        throw *echecDefinitif_;
+        ErreurBase echec(ErreurBase::Genre::ouverture, e.message(), e.codeSqlite(), chemin_);
+        // Another program's lock outlasted the wait: it says nothing of the file, and the next
+        // job tries again. A damaged or foreign file, or a failed upgrade, stays refused.
+        const int primaire = e.codeSqlite() & 0xFF;
+        if (primaire != SQLITE_BUSY && primaire != SQLITE_LOCKED) echecDefinitif_ = echec;
+        throw echec;
     }
+    // Replaced while it was being opened: the next job opens what the path names then.
+    if (const auto perdu = cx->fichierPerdu()) throw *perdu;
+    cx->noterTailleConnue();
     cx->oublierTablesModifiees();
     connexion_ = std::move(cx);
     // Live queries that delivered the opening failure run again now that there is a database.
@@ -63,9 +70,22 @@ void Travailleur::assurerOuverture() {
     if (aRelancer) planifierPasse();
 }
 
+bool Travailleur::verifierFichier() {
+    if (!connexion_) return false;
+    const std::optional<ErreurBase> perdu = connexion_->fichierPerdu();
+    if (!perdu) return false;
+    echecDefinitif_ = ErreurBase(ErreurBase::Genre::ouverture, perdu->message(), perdu->codeSqlite(), chemin_);
+    connexion_.reset();
+    QMetaObject::invokeMethod(
+        base_, [base = base_, e = *echecDefinitif_] { base->signalerPerte(e); }, Qt::QueuedConnection);
+    return true;
+}
+
 void Travailleur::executer(const BaseDeDonnees::Travail& travail) {
     std::exception_ptr erreur;
     try {
+        // A file changed since the last job is not used for this one.
+        verifierFichier();
         assurerOuverture();
     } catch (...) {
         erreur = std::current_exception();
@@ -78,6 +98,8 @@ void Travailleur::executer(const BaseDeDonnees::Travail& travail) {
         sqlite3_exec(connexion_->poignee(), "ROLLBACK", nullptr, nullptr, nullptr);
         modifiees = 0;
     }
+    if (verifierFichier()) return;
+    if (modifiees) connexion_->noterTailleConnue();
     reveiller(modifiees, connexion_->lignesTouchees());
     connexion_->oublierTablesModifiees();
 }
@@ -158,6 +180,11 @@ void Travailleur::relire(RequeteVivante& requete) {
     } catch (const std::exception& e) {
         requete.derniereErreur =
             std::make_shared<const ErreurBase>(ErreurBase::Genre::sqlite, QString::fromLocal8Bit(e.what()));
+    }
+    // What was read from a file cut or replaced meanwhile is not delivered.
+    if (verifierFichier()) {
+        requete.dernier.reset();
+        requete.derniereErreur = std::make_shared<const ErreurBase>(*echecDefinitif_);
     }
     livrer(requete.abonnes, requete);
 }
@@ -263,6 +290,23 @@ BaseDeDonnees::~BaseDeDonnees() {
         Qt::QueuedConnection);
     fil_.wait();
     delete travailleur_;
+}
+
+void BaseDeDonnees::surFichierPerdu(QObject* contexte, std::function<void(const ErreurBase&)> rappel) {
+    if (perte_) {
+        rappel(*perte_);
+        return;
+    }
+    surPerte_.emplace_back(contexte, std::move(rappel));
+}
+
+void BaseDeDonnees::signalerPerte(const ErreurBase& erreur) {
+    if (perte_) return;
+    perte_ = erreur;
+    auto rappels = std::move(surPerte_);
+    surPerte_.clear();
+    for (auto& [contexte, rappel] : rappels)
+        if (contexte) rappel(erreur);
 }
 
 void BaseDeDonnees::envoyer(Travail travail) {

@@ -19,7 +19,14 @@
 // transaction, cleaned up. When that fails, the job fails with an ErreurBase of genre `ouverture`
 // carrying the file's path and the cause; a file that cannot be opened is never written to. A
 // damaged file, or another program's, is refused untouched; a newer program's file is used as it
-// stands, never upgraded, downgraded or cleaned up.
+// stands, never upgraded, downgraded or cleaned up. An opening that met another program's lock
+// for longer than the wait is tried again by the next job.
+//
+// Another program may cut the open file, copy or rename another one over it, or its volume may
+// fail. No write is reported done into such a file: each commit first checks that the path still
+// names the file opened, no shorter than it was (Connexion::fichierChange). Once a job or a read
+// finds the file changed, damaged or unreadable, the run stops using it: every later job fails
+// with that error and surFichierPerdu's callbacks are told.
 #pragma once
 
 #include "donnees/compagnons.h"
@@ -92,6 +99,11 @@ public:
 
     static QString cheminParDefaut();
     const QString& chemin() const { return chemin_; }
+
+    // Called once, on the interface thread, while `contexte` (required) lives, when the file in
+    // use is found cut, replaced, damaged or unreadable (an ErreurBase of genre `ouverture`); at
+    // once when it already was.
+    void surFichierPerdu(QObject* contexte, std::function<void(const ErreurBase&)> rappel);
 
     template <typename T>
     using Rappel = std::function<void(const Resultat<T>&)>;
@@ -284,6 +296,7 @@ private:
     void desabonner(quint64 id);
     void livrer(const QList<quint64>& ids, const std::shared_ptr<const void>& valeur,
                 const std::shared_ptr<const ErreurBase>& erreur);
+    void signalerPerte(const ErreurBase& erreur);
 
     struct Abonne {
         Livraison livraison;
@@ -326,4 +339,6 @@ private:
     quint64 prochainAbonne_ = 1;
     int regroupements_ = 0;
     std::vector<AbonnementDiffere> differes_;
+    std::optional<ErreurBase> perte_;
+    std::vector<std::pair<QPointer<QObject>, std::function<void(const ErreurBase&)>>> surPerte_;
 };

@@ -4,6 +4,13 @@
 
 #include <sqlite3.h>
 
+#include <QFileInfo>
+
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -291,7 +298,9 @@ std::unique_ptr<Connexion> Connexion::ouvrir(const QString& chemin) {
         throw ErreurBase(ErreurBase::Genre::ouverture, QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)),
                          SQLITE_READONLY, chemin);
     }
-    return std::unique_ptr<Connexion>(new Connexion(base, chemin));
+    std::unique_ptr<Connexion> cx(new Connexion(base, chemin));
+    cx->garderFichier();
+    return cx;
 }
 
 std::unique_ptr<Connexion> Connexion::ouvrirEnLecture(const QString& chemin) {
@@ -302,10 +311,136 @@ Connexion::~Connexion() {
     for (auto& [sql, emplacement] : instructions_) sqlite3_finalize(emplacement->instruction);
     instructions_.clear();
     sqlite3_close_v2(base_);
+    if (veille_ >= 0) ::close(veille_);
 }
 
 void Connexion::echouer(int code) const {
+    if (code == SQLITE_CONSTRAINT_COMMITHOOK && refusValidation_) throw *refusValidation_;
+    noterErreur(code);
     throw ErreurBase(ErreurBase::Genre::sqlite, QString::fromUtf8(sqlite3_errmsg(base_)), code);
+}
+
+namespace {
+
+ErreurBase erreurFichierChange(const QString& chemin, const char* pourquoi) {
+    // SQLite's own code for a file moved away under an open connection: the error page says that
+    // another program is using the file.
+    return ErreurBase(ErreurBase::Genre::ouverture,
+                      QStringLiteral("Le fichier a été %1 par un autre programme depuis son ouverture ; rien n'y a été "
+                                     "écrit.")
+                          .arg(QString::fromUtf8(pourquoi)),
+                      SQLITE_READONLY_DBMOVED, chemin);
+}
+
+}  // namespace
+
+void Connexion::garderFichier() {
+    struct stat etat {};
+    if (::stat(chemin_.toLocal8Bit().constData(), &etat) != 0) return;
+    // The path must still name the file SQLite opened a moment ago.
+    int deplace = 0;
+    if (sqlite3_file_control(base_, "main", SQLITE_FCNTL_HAS_MOVED, &deplace) == SQLITE_OK && deplace) {
+        erreurFichier_ = erreurFichierChange(chemin_, "remplacé");
+        return;
+    }
+    garde_ = true;
+    peripherique_ = quint64(etat.st_dev);
+    inode_ = quint64(etat.st_ino);
+    sqlite3_commit_hook(base_, &Connexion::crochetValidation, this);
+    // Without a watch (none left, a file system that has none) only the checks above remain.
+    veille_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (veille_ < 0) return;
+    const QByteArray dossier = QFileInfo(chemin_).absolutePath().toLocal8Bit();
+    if (::inotify_add_watch(veille_, dossier.constData(), IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO) < 0) {
+        ::close(veille_);
+        veille_ = -1;
+        return;
+    }
+    const QByteArray journal = (chemin_ + QStringLiteral("-journal")).toLocal8Bit();
+    journal_ = ::access(journal.constData(), F_OK) == 0;
+}
+
+void Connexion::lireVeille() const {
+    if (veille_ < 0 || ecritSansJournal_) return;
+    const QByteArray nom = QFileInfo(chemin_).fileName().toLocal8Bit();
+    const QByteArray journal = nom + "-journal";
+    const QByteArray wal = nom + "-wal";
+    alignas(struct inotify_event) char tampon[16384];
+    for (;;) {
+        const ssize_t lus = ::read(veille_, tampon, sizeof tampon);
+        if (lus <= 0) return;
+        for (ssize_t i = 0; i < lus;) {
+            const auto* e = reinterpret_cast<const struct inotify_event*>(tampon + i);
+            i += ssize_t(sizeof(struct inotify_event) + e->len);
+            if (e->len == 0) continue;
+            const QByteArray fichier(e->name);
+            // A journal kept (persist, truncate or WAL modes) counts as there.
+            if (fichier == journal || fichier == wal) {
+                if (e->mask & (IN_CREATE | IN_MOVED_TO | IN_MODIFY)) journal_ = true;
+                if (e->mask & (IN_DELETE | IN_MOVED_FROM)) journal_ = false;
+            } else if (fichier == nom && (e->mask & IN_MODIFY) && !journal_) {
+                ecritSansJournal_ = true;
+            }
+        }
+    }
+}
+
+std::optional<ErreurBase> Connexion::fichierChange() const {
+    return verifierChemin(false);
+}
+
+std::optional<ErreurBase> Connexion::verifierChemin(bool pourValidation) const {
+    if (!garde_) return std::nullopt;
+    struct stat etat {};
+    if (::stat(chemin_.toLocal8Bit().constData(), &etat) != 0) {
+        if (!pourValidation) return std::nullopt;
+        return ErreurBase(ErreurBase::Genre::sqlite,
+                          QStringLiteral("Le fichier n'est plus à son emplacement ; rien n'y a été écrit."),
+                          SQLITE_READONLY_DBMOVED, chemin_);
+    }
+    if (quint64(etat.st_dev) != peripherique_ || quint64(etat.st_ino) != inode_)
+        return erreurFichierChange(chemin_, "remplacé");
+    if (qint64(etat.st_size) < tailleConnue_) return erreurFichierChange(chemin_, "raccourci");
+    lireVeille();
+    if (ecritSansJournal_) return erreurFichierChange(chemin_, "réécrit");
+    return std::nullopt;
+}
+
+std::optional<ErreurBase> Connexion::fichierPerdu() const {
+    if (erreurFichier_) return erreurFichier_;
+    return fichierChange();
+}
+
+void Connexion::noterTailleConnue() {
+    if (!garde_) return;
+    // Straight through the C API: a file already lost must not fail the caller here.
+    const auto lire = [this](const char* sql) -> qint64 {
+        sqlite3_stmt* instruction = nullptr;
+        qint64 valeur = -1;
+        if (sqlite3_prepare_v2(base_, sql, -1, &instruction, nullptr) == SQLITE_OK && sqlite3_step(instruction) == SQLITE_ROW)
+            valeur = sqlite3_column_int64(instruction, 0);
+        sqlite3_finalize(instruction);
+        return valeur;
+    };
+    const qint64 pages = lire("PRAGMA page_count");
+    const qint64 taillePage = lire("PRAGMA page_size");
+    if (pages >= 0 && taillePage > 0) tailleConnue_ = std::max(tailleConnue_, pages * taillePage);
+}
+
+int Connexion::crochetValidation(void* contexte) {
+    auto* cx = static_cast<Connexion*>(contexte);
+    // Only the path and the size are looked at here: SQLite must not be called back from its hook.
+    cx->refusValidation_ = cx->verifierChemin(true);
+    return cx->refusValidation_ ? 1 : 0;
+}
+
+void Connexion::noterErreur(int code) const {
+    if (erreurFichier_) return;
+    const int primaire = code & 0xFF;
+    // A file moved away (SQLite's read-only code for it) is told by fichierChange when another
+    // file took its place; a folder moved away with it leaves the practice readable.
+    if (primaire != SQLITE_CORRUPT && primaire != SQLITE_NOTADB && primaire != SQLITE_IOERR) return;
+    erreurFichier_ = ErreurBase(ErreurBase::Genre::ouverture, QString::fromUtf8(sqlite3_errmsg(base_)), code, chemin_);
 }
 
 void Connexion::executer(const char* sql) {
@@ -316,7 +451,10 @@ void Connexion::executer(const char* sql) {
         tablesModifiees_ = avant;
         const QString texte = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(code));
         sqlite3_free(message);
-        throw ErreurBase(ErreurBase::Genre::sqlite, texte, sqlite3_extended_errcode(base_));
+        const int etendu = sqlite3_extended_errcode(base_);
+        if (etendu == SQLITE_CONSTRAINT_COMMITHOOK && refusValidation_) throw *refusValidation_;
+        noterErreur(etendu);
+        throw ErreurBase(ErreurBase::Genre::sqlite, texte, etendu);
     }
 }
 

@@ -175,11 +175,34 @@ public:
     sqlite3* poignee() const { return base_; }
     [[noreturn]] void echouer(int code) const;
 
+    // Another program may cut the file, copy another one over it or rename another one onto its
+    // path: SQLite would go on writing into what is there, or into a file no longer reachable. A
+    // connection that writes notes the file it opened (device and inode) and the size it knows the
+    // file to have; each of its commits first checks both, and one that finds the file changed is
+    // rolled back and fails with this error. A file of the same size or larger copied over it is
+    // seen by the folder's watch: it was written while no journal was there, which no program
+    // that writes through SQLite in rollback mode does. None while the file is the one opened, no shorter, or
+    // when nothing is at the path any more (its folder moved away): the open file is still the
+    // practice and reads go on, but a commit is refused, as SQLite itself refuses it.
+    std::optional<ErreurBase> fichierChange() const;
+    // Whether the file can no longer be used: changed as above, or a statement met a damaged or
+    // unreadable file (SQLite's corrupt, not-a-database and I/O codes).
+    std::optional<ErreurBase> fichierPerdu() const;
+    // The size SQLite now gives the file (pages × page size) becomes the least it may have; only
+    // the program's own writes make it grow, and none makes it shrink.
+    void noterTailleConnue();
+
 private:
     friend class Requete;
     Connexion(sqlite3* base, QString chemin);
     void annulerTransaction(Tables avant, bool exterieure) noexcept;
     static void crochetModification(void* contexte, int operation, const char* base, const char* table, long long id);
+    static int crochetValidation(void* contexte);
+    std::optional<ErreurBase> verifierChemin(bool pourValidation) const;
+    void lireVeille() const;
+    void garderFichier();
+    // Remembers an error that says the file itself cannot be used any more.
+    void noterErreur(int code) const;
 
     struct Emplacement {
         sqlite3_stmt* instruction = nullptr;
@@ -191,4 +214,16 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Emplacement>> instructions_;
     Tables tablesModifiees_ = 0;
     LignesTouchees lignesTouchees_;
+    // The file this connection writes, as it was opened, and the least size it knows it to have.
+    bool garde_ = false;
+    quint64 peripherique_ = 0;
+    quint64 inode_ = 0;
+    qint64 tailleConnue_ = 0;
+    // The file's folder, watched: a program that writes through SQLite (this one included) writes
+    // the file only while its journal exists; a write without one is another program's copy.
+    int veille_ = -1;
+    mutable bool journal_ = false;
+    mutable bool ecritSansJournal_ = false;
+    mutable std::optional<ErreurBase> refusValidation_;  // why the last commit was refused
+    mutable std::optional<ErreurBase> erreurFichier_;    // the first error that lost the file
 };

@@ -277,10 +277,12 @@ EtatOuverture preparer(Connexion& cx) {
             etat.plusRecente = true;
             return;
         }
+        // SQLite's code for a file that is no database: the error page names the cause from it.
         if (stockee == 0 && !fichierVierge(cx))
             throw ErreurBase(ErreurBase::Genre::ouverture,
                              QStringLiteral("Ce fichier appartient à un autre programme (ses tables ne sont pas "
-                                            "celles de Sorelvin) ; il n'a pas été modifié."));
+                                            "celles de Sorelvin) ; il n'a pas été modifié."),
+                             SQLITE_NOTADB);
         // Rows are about to be deleted or rewritten: the indexes must agree with their tables too.
         const bool suppressions =
             stockee != version || devisOrphelinsPresents(cx) || correspondantsDoublonsPresents(cx);

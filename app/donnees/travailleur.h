@@ -45,6 +45,8 @@ private:
     };
 
     void assurerOuverture();
+    // Whether the open file was found changed, damaged or unreadable; if so the run stops using it.
+    bool verifierFichier();
     void reveiller(Tables modifiees, const LignesTouchees& touchees);
     void planifierPasse();
     void passe();
@@ -54,7 +56,9 @@ private:
     BaseDeDonnees* base_;  // interface-thread object: only ever posted to
     QString chemin_;
     std::unique_ptr<Connexion> connexion_;
-    std::optional<ErreurBase> echecDefinitif_;  // a failed upgrade: the run stays without database
+    // A damaged or foreign file, a failed upgrade, or a file found changed, damaged or unreadable
+    // once open: the run stays without database.
+    std::optional<ErreurBase> echecDefinitif_;
     QHash<QString, RequeteVivante> vivantes_;
     QHash<quint64, QString> cleDe_;
     bool passePrevue_ = false;

@@ -1044,3 +1044,4 @@ QString AppLocalizations::restaurerPaiementsSupprimes(qint64 n) const {
     return composer(l10n::Cle::restaurerPaiementsSupprimes, {QString::number(n)}, n);
 }
 QString AppLocalizations::calculEchec() const { return composer(l10n::Cle::calculEchec); }
+QString AppLocalizations::reessayerOuverture() const { return composer(l10n::Cle::reessayerOuverture); }

@@ -697,6 +697,8 @@ public:
     QString restaurerPaiementsSupprimes(qint64 n) const;
     // Shown in place of a screen's figures when their computation failed.
     QString calculEchec() const;
+    // The error page's button that opens the file again once another program has let it go.
+    QString reessayerOuverture() const;
 
 private:
     QString composer(l10n::Cle cle, std::initializer_list<QString> valeurs = {}, qint64 compte = 0) const;

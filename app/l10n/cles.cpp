@@ -637,6 +637,7 @@ const DescriptionCle kCles[kNombreCles] = {
     {"erreurBaseIllisible", 0, {}, false},
     {"restaurerPaiementsSupprimes", 1, {{G::compte, "n"}}, false},
     {"calculEchec", 0, {}, false},
+    {"reessayerOuverture", 0, {}, false},
 };
 
 const AliasCle kAlias[kNombreAlias] = {

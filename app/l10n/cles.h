@@ -663,9 +663,10 @@ enum class Cle : int {
     erreurBaseIllisible,
     restaurerPaiementsSupprimes,
     calculEchec,
+    reessayerOuverture,
 };
 
-inline constexpr int kNombreCles = 632;
+inline constexpr int kNombreCles = 633;
 inline constexpr int kNombreAlias = 19;
 
 // Indexed by Cle.

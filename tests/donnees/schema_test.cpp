@@ -599,6 +599,59 @@ INSTANTIATE_TEST_SUITE_P(
                   }}),
     [](const auto& info) { return std::string(info.param.nom); });
 
+// A lock held past the wait fails the opening, but only that request: once the other program
+// lets go, the next one opens the file. A damaged file, in contrast, stays refused for the run.
+struct CasVerrouLong {
+    const char* nom;
+    const char* prise;
+};
+
+void PrintTo(const CasVerrouLong& cas, std::ostream* sortie) { *sortie << cas.nom; }
+
+class VerrouLong : public ::testing::TestWithParam<CasVerrouLong> {};
+
+TEST_P(VerrouLong, OuvertureEssayeeDeNouveauApresLeVerrou) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("suivi_patients.sqlite"));
+    { BaseDeDonnees base(chemin); calmer(base); }
+    BaseDeDonnees base(chemin);
+    {
+        VerrouBref verrou(chemin, GetParam().prise, Connexion::delaiVerrouMs + 600);
+        const ErreurBase e = erreurDe(base.listerPatients());
+        EXPECT_EQ(e.genre(), ErreurBase::Genre::ouverture);
+        EXPECT_EQ(e.codeSqlite() & 0xFF, SQLITE_BUSY) << e.what();
+        EXPECT_EQ(verrou.liberer(), "");
+    }
+    EXPECT_NO_THROW(attendreFutur(creerUnPatient(base)));
+    EXPECT_EQ(attendreFutur(base.listerPatients()).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, VerrouLong,
+    ::testing::Values(CasVerrouLong{"Exclusif", "BEGIN EXCLUSIVE"},
+                      // Another program is writing: the file reads, the opening's own transaction waits.
+                      CasVerrouLong{"Ecriture", "BEGIN IMMEDIATE; INSERT INTO table_actes (libelle) VALUES ('Autre');"}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(Ouverture, FichierEndommageResteRefuse) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("suivi_patients.sqlite"));
+    cabinetSurPlusieursPages(chemin);
+    QByteArray o = lireOctets(chemin);
+    const qsizetype taille = grosBoutiste(o, 16, 2);
+    const qsizetype page = qsizetype(enfant(chemin, "table_patients", 1) - 1) * taille;
+    o.replace(page + taille - 200, 100, QByteArray(100, '\xff'));
+    ecrireOctets(chemin, o);
+    BaseDeDonnees base(chemin);
+    const ErreurBase e = erreurDe(base.listerPatients());
+    EXPECT_EQ(e.codeSqlite() & 0xFF, SQLITE_CORRUPT) << e.what();
+    // Not tried again: the same refusal, the file untouched.
+    const ErreurBase ensuite = erreurDe(creerUnPatient(base));
+    EXPECT_EQ(ensuite.genre(), ErreurBase::Genre::ouverture);
+    EXPECT_EQ(ensuite.message(), e.message());
+    EXPECT_EQ(lireOctets(chemin), o);
+}
+
 TEST(Ouverture, CheminImpossible) {
     QTemporaryDir dossier;
     QFile f(dossier.filePath(QStringLiteral("fichier")));

@@ -61,11 +61,25 @@ void preparerApparence() {
     appliquerTheme(*qApp);
 }
 
-// The steps that wait, one after the other; the object goes away with the database object.
+// What the window shows while the file is opened and checked: that takes a while on a large file.
+QWidget* pageAttente() {
+    auto* attente = new QWidget;
+    (new QVBoxLayout(attente))->addWidget(new IndicateurProgression(attente), 0, Qt::AlignCenter);
+    return attente;
+}
+
+// The steps that wait, one after the other; the object goes away with the database object. It
+// stays after the application is shown: a file found lost later replaces it with the error page.
 class Sequence : public QObject {
 public:
     Sequence(moteur::InterfaceMoteur& moteur, OptionsDemarrage options, BaseDeDonnees* base)
-        : QObject(base), moteur_(moteur), options_(std::move(options)), base_(base) {}
+        : QObject(base), moteur_(moteur), options_(std::move(options)), base_(base) {
+        QPointer<Sequence> moi = this;
+        base_->surFichierPerdu(this, [moi](const ErreurBase& e) {
+            if (moi) moi->echec(PageErreurDemarrage::Cause::base, e.chemin().isEmpty() ? moi->base_->chemin() : e.chemin(),
+                                e.message(), e.codeSqlite());
+        });
+    }
 
     void chargerReglages() {
         QPointer<Sequence> moi = this;
@@ -89,16 +103,19 @@ private:
         semerActes();
     }
 
+    // Only the answers of the current try count: those of a try given up come late.
     template <typename Futur>
     void surEchec(Futur&& futur) {
         QPointer<Sequence> moi = this;
+        const int essai = essai_;
         std::forward<Futur>(futur)
-            .onFailed(this, [moi](const ErreurBase& e) {
-                if (moi) moi->echec(PageErreurDemarrage::Cause::base, e.chemin().isEmpty() ? moi->base_->chemin() : e.chemin(), e.message(),
-                                   e.codeSqlite());
+            .onFailed(this, [moi, essai](const ErreurBase& e) {
+                if (moi && moi->essai_ == essai)
+                    moi->echec(PageErreurDemarrage::Cause::base, e.chemin().isEmpty() ? moi->base_->chemin() : e.chemin(),
+                               e.message(), e.codeSqlite());
             })
-            .onFailed(this, [moi] {
-                if (moi) moi->echec(PageErreurDemarrage::Cause::base, moi->base_->chemin(), {}, 0);
+            .onFailed(this, [moi, essai] {
+                if (moi && moi->essai_ == essai) moi->echec(PageErreurDemarrage::Cause::base, moi->base_->chemin(), {}, 0);
             });
     }
 
@@ -106,6 +123,7 @@ private:
         // Both jobs at once: the worker runs them in this order, opening the file first. The
         // application is built meanwhile, its queries queued behind them, and shown once both
         // have answered.
+        jobsEnCours_ = 0;
         attendreJob(base_->semerActesSiVide(code_));
         if (!sectionDepart_) attendreJob(base_->resynchroniserActesParDefaut(code_));
         application_.reset(new ApplicationSuiviPatients(*base_, sectionDepart_, options_.exportSauvegarde));
@@ -114,8 +132,8 @@ private:
     template <typename T>
     void attendreJob(QFuture<T> futur) {
         ++jobsEnCours_;
-        const auto fini = [this] {
-            if (--jobsEnCours_ == 0 && application_) afficher();
+        const auto fini = [this, essai = essai_] {
+            if (essai == essai_ && --jobsEnCours_ == 0 && application_) afficher();
         };
         if constexpr (std::is_void_v<T>)
             surEchec(futur.then(this, fini));
@@ -123,19 +141,31 @@ private:
             surEchec(futur.then(this, [fini](T) { fini(); }));
     }
 
-    void afficher() {
-        moteur_.definirRacine(application_.release());
-        deleteLater();
-    }
+    void afficher() { moteur_.definirRacine(application_.release()); }
 
     void echec(PageErreurDemarrage::Cause cause, const QString& chemin, const QString& message, int codeSqlite) {
         if (echoue_) return;  // the second job's failure after the first's
         echoue_ = true;
         application_.reset();
         catalogueActif().appliquer(reglages().langue());
-        auto* page = new PageErreurDemarrage(cause, chemin, message, codeSqlite, options_.quitter);
+        // Another program's lock passes: the file is opened again on request.
+        std::function<void(QWidget*)> reessayer;
+        if (cause == PageErreurDemarrage::Cause::base && PageErreurDemarrage::passagere(codeSqlite)) {
+            QPointer<Sequence> moi = this;
+            reessayer = [moi](QWidget*) {
+                if (moi) moi->reessayer();
+            };
+        }
+        auto* page = new PageErreurDemarrage(cause, chemin, message, codeSqlite, options_.quitter, std::move(reessayer));
         moteur_.definirRacine(page);
-        deleteLater();
+    }
+
+    void reessayer() {
+        if (!echoue_) return;
+        echoue_ = false;
+        ++essai_;
+        moteur_.definirRacine(pageAttente());
+        semerActes();
     }
 
     moteur::InterfaceMoteur& moteur_;
@@ -145,6 +175,7 @@ private:
     QString code_;
     std::unique_ptr<ApplicationSuiviPatients> application_;  // built, not yet shown
     int jobsEnCours_ = 0;
+    int essai_ = 0;
     bool echoue_ = false;
 };
 
@@ -158,11 +189,8 @@ void demarrer(moteur::InterfaceMoteur& moteur, OptionsDemarrage options) {
     reglages().definirMoteur(&moteur);
     EcouteurCycle::brancher(moteur);
     preparerApparence();
-    // The window shows a progress indicator until the application is shown: opening and checking
-    // a large file takes a while.
-    auto* attente = new QWidget;
-    (new QVBoxLayout(attente))->addWidget(new IndicateurProgression(attente), 0, Qt::AlignCenter);
-    moteur.definirRacine(attente);
+    // The window shows a progress indicator until the application is shown.
+    moteur.definirRacine(pageAttente());
 
     // 2. The one database object; nothing is opened before its first statement.
     QObject* proprietaire = options.proprietaireBase;

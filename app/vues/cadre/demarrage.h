@@ -1,7 +1,9 @@
 // Start-up: prepares the engine's services, creates the one database object, loads the settings,
 // applies the capture marker file, makes sure the act list exists and follows the language, and
 // only then shows the application. A practice file that cannot be opened or upgraded, or settings
-// that cannot be read, end on an error page instead; the file is left as it was.
+// that cannot be read, end on an error page instead; the file is left as it was. When another
+// program's lock was the cause, the page offers to try again. A file found cut, replaced, damaged
+// or unreadable later in the run replaces the application with the same page.
 #pragma once
 
 #include "vues/cadre/rappel_sauvegarde.h"

@@ -34,8 +34,14 @@ std::optional<QString> causeBase(const AppLocalizations& l, int codeSqlite) {
 }
 }  // namespace
 
+bool PageErreurDemarrage::passagere(int codeSqlite) {
+    const int primaire = codeSqlite & 0xFF;
+    return primaire == SQLITE_BUSY || primaire == SQLITE_LOCKED;
+}
+
 PageErreurDemarrage::PageErreurDemarrage(Cause cause, const QString& chemin, const QString& message, int codeSqlite,
-                                         std::function<void(QWidget* page)> quitter, QWidget* parent)
+                                         std::function<void(QWidget* page)> quitter,
+                                         std::function<void(QWidget* page)> reessayer, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("pageErreurDemarrage"));
     setAutoFillBackground(true);
@@ -117,6 +123,12 @@ PageErreurDemarrage::PageErreurDemarrage(Cause cause, const QString& chemin, con
 
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
+    if (reessayer) {
+        auto* encore = boutonContour(l.reessayerOuverture(), carte);
+        encore->setObjectName(QStringLiteral("reessayerErreur"));
+        connect(encore, &QPushButton::clicked, this, [this, reessayer = std::move(reessayer)] { reessayer(this); });
+        actions->addWidget(encore);
+    }
     auto* bouton = boutonRempli(texteQt("QPlatformTheme", "Close"), carte);
     bouton->setObjectName(QStringLiteral("quitterErreur"));
     connect(bouton, &QPushButton::clicked, this, [this, quitter = std::move(quitter)] {

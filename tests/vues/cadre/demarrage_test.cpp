@@ -14,6 +14,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -352,6 +356,142 @@ TEST_F(Demarrage, PageErreurDansLaLangueActive) {
         << pageErreur()->detail().toStdString();
     EXPECT_FALSE(pageErreur()->detail().contains(QStringLiteral("not a database")));
 }
+
+// Another program's database is refused in the words of the active language only: no technical
+// sentence of the program's own.
+TEST_F(Demarrage, FichierEtrangerEntierementDansLaLangueActive) {
+    mt.preferences.valeurs.insert(QStringLiteral("langue"), QStringLiteral("en"));
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(cheminBase().toUtf8().constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE notes (id INTEGER PRIMARY KEY, texte TEXT)", nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    lancer();
+    ASSERT_TRUE(attendreRacine());
+    ASSERT_NE(pageErreur(), nullptr);
+    EXPECT_EQ(pageErreur()->titre().toStdString(), "Error opening database");
+    EXPECT_EQ(pageErreur()->detail().toStdString(),
+              (cheminBase() + QStringLiteral("\nThis file is not a Sorelvin database. It has not been modified."))
+                  .toStdString());
+}
+
+// Another program holds the file past the wait while it is first opened: the page offers to try
+// again, and once the lock is gone that opens the file and shows the application.
+TEST_F(Demarrage, VerrouAuDemarrageEssayeDeNouveau) {
+    mt.preferences.valeurs.insert(QStringLiteral("langue"), QStringLiteral("en"));
+    preparerActes({QStringLiteral("Bilan")});
+    sqlite3* autre = nullptr;
+    ASSERT_EQ(sqlite3_open(cheminBase().toUtf8().constData(), &autre), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(autre, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    lancer();
+    ASSERT_TRUE(attendreRacine());
+    ASSERT_NE(pageErreur(), nullptr);
+    EXPECT_TRUE(pageErreur()->detail().contains(QStringLiteral("Check that no other program is using it")))
+        << pageErreur()->detail().toStdString();
+    auto* encore = pageErreur()->findChild<QPushButton*>(QStringLiteral("reessayerErreur"));
+    ASSERT_NE(encore, nullptr);
+    EXPECT_EQ(encore->text(), QStringLiteral("Try again"));
+    EXPECT_NE(pageErreur()->findChild<QPushButton*>(QStringLiteral("quitterErreur")), nullptr);
+    ASSERT_EQ(sqlite3_exec(autre, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(autre);
+    encore->click();
+    ASSERT_TRUE(test::attendre([&] { return application() != nullptr; }, 10000));
+    EXPECT_EQ(actesEnTable(), ensemble({QStringLiteral("Bilan")}));
+}
+
+// Refusals that another try would not change offer none.
+TEST_F(Demarrage, FichierIllisibleSansNouvelEssai) {
+    QFile f(cheminBase());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    lancer();
+    ASSERT_TRUE(attendreRacine());
+    ASSERT_NE(pageErreur(), nullptr);
+    EXPECT_EQ(pageErreur()->findChild<QPushButton*>(QStringLiteral("reessayerErreur")), nullptr);
+}
+
+// Another program cuts the file in use, or puts another practice in its place: the next write or
+// full read ends on the error page, in the active language, and the program stays up.
+enum class Acte { moitie, copie, renommage };
+enum class Declencheur { ecriture, lecture };
+
+struct CasPerte {
+    const char* nom;
+    Acte acte;
+    Declencheur declencheur;
+};
+
+void PrintTo(const CasPerte& cas, std::ostream* sortie) { *sortie << cas.nom; }
+
+class FichierPerdu : public Demarrage, public ::testing::WithParamInterface<CasPerte> {};
+
+TEST_P(FichierPerdu, PageErreurEtProgrammeDebout) {
+    const CasPerte& c = GetParam();
+    mt.preferences.valeurs.insert(QStringLiteral("langue"), QStringLiteral("en"));
+    const QString autre = QFileInfo(cheminBase()).absolutePath() + QStringLiteral("/autre.sqlite");
+    { BaseDeDonnees b(autre); attendreResultat(b.listerActes()); }
+    preparerActes(actesParDefautPour(kEn));
+    {
+        // A practice with more in it than the other, small one.
+        BaseDeDonnees b(cheminBase());
+        for (int i = 0; i < 200; ++i)
+            attendreResultat(b.creerPatient(QStringLiteral("Patient %1 ").arg(i) + QString(200, u'x'), QStringLiteral("P"),
+                                            std::nullopt, std::nullopt));
+    }
+    lancer();
+    ASSERT_TRUE(attendreRacine());
+    ASSERT_NE(application(), nullptr);
+    BaseDeDonnees& base = application()->base();
+    QPointer<ApplicationSuiviPatients> appli = application();
+    const QByteArray chemin = cheminBase().toLocal8Bit();
+    switch (c.acte) {
+    case Acte::moitie: ASSERT_EQ(::truncate(chemin.constData(), QFileInfo(cheminBase()).size() / 2), 0); break;
+    case Acte::copie: {
+        QFile source(autre);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        QFile f(cheminBase());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(source.readAll());
+        break;
+    }
+    case Acte::renommage: ASSERT_EQ(std::rename(autre.toLocal8Bit().constData(), chemin.constData()), 0); break;
+    }
+    if (c.declencheur == Declencheur::ecriture) {
+        auto futur = base.creerPatient(QStringLiteral("Nouveau"), QStringLiteral("N"), std::nullopt, std::nullopt);
+        ASSERT_TRUE(test::attendre([&] { return futur.isFinished(); }));
+        EXPECT_THROW(futur.waitForFinished(), ErreurBase);
+    } else {
+        // The quote list has not been read yet: shown, it reads in full.
+        application()->racine()->choisirSection(Section::tousDevis);
+    }
+    ASSERT_TRUE(test::attendre([&] { return pageErreur() != nullptr; }, 10000));
+    EXPECT_TRUE(test::attendre([&] { return appli.isNull(); }));
+    EXPECT_EQ(pageErreur()->titre().toStdString(), "Error opening database");
+    const QString detail = pageErreur()->detail();
+    EXPECT_TRUE(detail.startsWith(cheminBase() + u'\n')) << detail.toStdString();
+    // A cause the page knows, and none of the program's own French words.
+    EXPECT_EQ(pageErreur()->findChild<QLabel*>(QStringLiteral("messageErreur")), nullptr) << detail.toStdString();
+    EXPECT_FALSE(detail.contains(QStringLiteral("fichier"))) << detail.toStdString();
+    EXPECT_EQ(pageErreur()->findChild<QPushButton*>(QStringLiteral("reessayerErreur")), nullptr);
+    // Nothing further is written, and quit requests are answered at once.
+    EXPECT_THROW(attendreResultat(base.creerPatient(QStringLiteral("Encore"), QStringLiteral("E"), std::nullopt, std::nullopt)),
+                 ErreurBase);
+    mt.moteur().demanderSortie();
+    EXPECT_TRUE(test::attendre([&] { return mt.sorties == 1; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, FichierPerdu,
+    ::testing::Values(CasPerte{"cut to half, then a write", Acte::moitie, Declencheur::ecriture},
+                      CasPerte{"cut to half, then a full read", Acte::moitie, Declencheur::lecture},
+                      CasPerte{"copied over, then a write", Acte::copie, Declencheur::ecriture},
+                      CasPerte{"copied over, then a full read", Acte::copie, Declencheur::lecture},
+                      CasPerte{"renamed over, then a write", Acte::renommage, Declencheur::ecriture},
+                      CasPerte{"renamed over, then a full read", Acte::renommage, Declencheur::lecture}),
+    test_vues::ParNom());
 
 // Only SORELVIN_MODE_V2=1 in the environment turns the switch on at start-up; the side bar then
 // offers the payment follow-up and the expenses.

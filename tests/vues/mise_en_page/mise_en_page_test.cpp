@@ -342,6 +342,19 @@ TEST_P(MiseEnPage, PageErreur) {
     EXPECT_TRUE(trouves.isEmpty()) << trouves.join(QLatin1String("\n  ")).toStdString();
 }
 
+// Another program's lock: the page also offers to try again.
+TEST_P(MiseEnPage, PageErreurVerrou) {
+    auto page = std::make_unique<PageErreurDemarrage>(
+        PageErreurDemarrage::Cause::base, QStringLiteral("/Users/cabinet/Documents/suivi_patients.sqlite"),
+        QStringLiteral("database is locked"), 5 /* SQLITE_BUSY */, std::function<void(QWidget*)>{}, [](QWidget*) {});
+    page->resize(GetParam().taille);
+    page->show();
+    attendre([] { return false; }, 100);
+    const QStringList trouves = mise_en_page::problemes(page.get());
+    mise_en_page::capturer(page.get(), QStringLiteral("page_erreur_verrou"), langue);
+    EXPECT_TRUE(trouves.isEmpty()) << trouves.join(QLatin1String("\n  ")).toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Langues, MiseEnPage, ::testing::ValuesIn(mise_en_page::languesEtTailles()), mise_en_page::NomCas{});
 
 }  // namespace
