@@ -80,6 +80,36 @@ TEST(Sections, NomsEtOrdreDeLaPile) {
     EXPECT_EQ(sectionDepuisNom(QStringLiteral("provenance")), std::nullopt);
 }
 
+// Holds the one background computation thread, so that a screen's computation waits behind it.
+// Let go whatever happens: a thread left waiting would hold the program's exit.
+class CalculRetenu {
+public:
+    CalculRetenu() {
+        auto* verrou = new CalculArrierePlan(&proprietaire_);
+        verrou->demander(
+            [entre = entre_, sortie = sortie_] {
+                entre->release();
+                sortie->acquire();
+                return 0;
+            },
+            [](int) {});
+        entre_->acquire();
+    }
+    ~CalculRetenu() { liberer(); }
+    CalculRetenu(const CalculRetenu&) = delete;
+    CalculRetenu& operator=(const CalculRetenu&) = delete;
+    void liberer() {
+        if (!libere_) sortie_->release();
+        libere_ = true;
+    }
+
+private:
+    std::shared_ptr<QSemaphore> entre_ = std::make_shared<QSemaphore>();
+    std::shared_ptr<QSemaphore> sortie_ = std::make_shared<QSemaphore>();
+    QObject proprietaire_;
+    bool libere_ = false;
+};
+
 class RacineTest : public test_vues::EnvironnementVues {
 protected:
     void SetUp() override {
@@ -236,27 +266,14 @@ TEST_F(RacineTest, EcranEnRetardLeDitJusquACeQuIlSoitAJour) {
     ASSERT_TRUE(test::attendre([&] { return fini && devisVus == 1 && CalculArrierePlan::enAttente() == 0; }));
     ASSERT_TRUE(test::attendre([&] { return base->livraisonsEnRetard(ecran); }));
 
-    QObject proprietaireVerrou;
-    auto* verrou = new CalculArrierePlan(&proprietaireVerrou);
-    // Shared with the held thread, and let go whatever happens: a thread left waiting would hold
-    // the program's exit.
-    auto entre = std::make_shared<QSemaphore>(), sortie = std::make_shared<QSemaphore>();
-    const std::shared_ptr<void> liberer(nullptr, [sortie](void*) { sortie->release(); });
-    verrou->demander(
-        [entre, sortie] {
-            entre->release();
-            sortie->acquire();
-            return 0;
-        },
-        [](int) {});
-    entre->acquire();
+    CalculRetenu retenu;
     QTest::mouseClick(r.barreLaterale()->element(Section::tousDevis), Qt::LeftButton);
     EXPECT_TRUE(tourne(ecran)) << "shown with old figures";
     ASSERT_TRUE(test::attendre([&] { return !base->livraisonsEnRetard(ecran); })) << "the fresh delivery";
     QTest::qWait(100);
     EXPECT_TRUE(tourne(ecran)) << "its computation still waits";
     EXPECT_EQ(devis->modele()->rowCount(), 0);
-    sortie->release();
+    retenu.liberer();
     ASSERT_TRUE(test::attendre([&] { return !tourne(ecran); }));
     EXPECT_EQ(devis->modele()->rowCount(), 1);
 
@@ -283,18 +300,7 @@ TEST_F(RacineTest, PatientOuvertDUneListeEnRetardLuDansLeFichier) {
                                                  std::nullopt));
     ASSERT_TRUE(test::attendre([&] { return base->livraisonsEnRetard(ecran); }));
 
-    QObject proprietaireVerrou;
-    auto* verrou = new CalculArrierePlan(&proprietaireVerrou);
-    auto entre = std::make_shared<QSemaphore>(), sortie = std::make_shared<QSemaphore>();
-    const std::shared_ptr<void> liberer(nullptr, [sortie](void*) { sortie->release(); });
-    verrou->demander(
-        [entre, sortie] {
-            entre->release();
-            sortie->acquire();
-            return 0;
-        },
-        [](int) {});
-    entre->acquire();
+    CalculRetenu retenu;
     QTest::mouseClick(r.barreLaterale()->element(Section::patients), Qt::LeftButton);
     auto* anneau = ecran->findChild<QWidget*>(QStringLiteral("anneauRetard"));
     ASSERT_TRUE(anneau && anneau->isVisible()) << "the list is behind";
