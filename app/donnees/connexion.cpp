@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <sys/inotify.h>
@@ -315,9 +316,7 @@ Connexion::~Connexion() {
 }
 
 void Connexion::echouer(int code) const {
-    if (code == SQLITE_CONSTRAINT_COMMITHOOK && refusValidation_) throw *refusValidation_;
-    noterErreur(code);
-    throw ErreurBase(ErreurBase::Genre::sqlite, QString::fromUtf8(sqlite3_errmsg(base_)), code);
+    throw erreurSqlite(code, QString::fromUtf8(sqlite3_errmsg(base_)));
 }
 
 namespace {
@@ -334,18 +333,28 @@ ErreurBase erreurFichierChange(const QString& chemin, const char* pourquoi) {
 
 }  // namespace
 
-void Connexion::garderFichier() {
+std::optional<Connexion::Identite> Connexion::identite(const QString& chemin) {
     struct stat etat {};
-    if (::stat(chemin_.toLocal8Bit().constData(), &etat) != 0) return;
-    // The path must still name the file SQLite opened a moment ago.
+    if (::stat(QFile::encodeName(chemin).constData(), &etat) != 0) return std::nullopt;
+    return Identite{quint64(etat.st_dev), quint64(etat.st_ino), qint64(etat.st_size)};
+}
+
+std::optional<bool> Connexion::fichierDeplace() const {
     int deplace = 0;
-    if (sqlite3_file_control(base_, "main", SQLITE_FCNTL_HAS_MOVED, &deplace) == SQLITE_OK && deplace) {
+    if (sqlite3_file_control(base_, "main", SQLITE_FCNTL_HAS_MOVED, &deplace) != SQLITE_OK) return std::nullopt;
+    return deplace != 0;
+}
+
+void Connexion::garderFichier() {
+    const std::optional<Identite> ouvert = identite(chemin_);
+    if (!ouvert) return;
+    // The path must still name the file SQLite opened a moment ago.
+    if (fichierDeplace().value_or(false)) {
         erreurFichier_ = erreurFichierChange(chemin_, "remplacé");
         return;
     }
     garde_ = true;
-    peripherique_ = quint64(etat.st_dev);
-    inode_ = quint64(etat.st_ino);
+    fichier_ = *ouvert;
     sqlite3_commit_hook(base_, &Connexion::crochetValidation, this);
     // Without a watch (none left, a file system that has none) only the checks above remain.
     veille_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
@@ -391,16 +400,15 @@ std::optional<ErreurBase> Connexion::fichierChange() const {
 
 std::optional<ErreurBase> Connexion::verifierChemin(bool pourValidation) const {
     if (!garde_) return std::nullopt;
-    struct stat etat {};
-    if (::stat(chemin_.toLocal8Bit().constData(), &etat) != 0) {
+    const std::optional<Identite> present = identite(chemin_);
+    if (!present) {
         if (!pourValidation) return std::nullopt;
         return ErreurBase(ErreurBase::Genre::sqlite,
                           QStringLiteral("Le fichier n'est plus à son emplacement ; rien n'y a été écrit."),
                           SQLITE_READONLY_DBMOVED, chemin_);
     }
-    if (quint64(etat.st_dev) != peripherique_ || quint64(etat.st_ino) != inode_)
-        return erreurFichierChange(chemin_, "remplacé");
-    if (qint64(etat.st_size) < tailleConnue_) return erreurFichierChange(chemin_, "raccourci");
+    if (!present->memeFichier(fichier_)) return erreurFichierChange(chemin_, "remplacé");
+    if (present->taille < tailleConnue_) return erreurFichierChange(chemin_, "raccourci");
     lireVeille();
     if (ecritSansJournal_) return erreurFichierChange(chemin_, "réécrit");
     return std::nullopt;
@@ -434,13 +442,14 @@ int Connexion::crochetValidation(void* contexte) {
     return cx->refusValidation_ ? 1 : 0;
 }
 
-void Connexion::noterErreur(int code) const {
-    if (erreurFichier_) return;
+ErreurBase Connexion::erreurSqlite(int code, QString message) const {
+    if (code == SQLITE_CONSTRAINT_COMMITHOOK && refusValidation_) return *refusValidation_;
     const int primaire = code & 0xFF;
     // A file moved away (SQLite's read-only code for it) is told by fichierChange when another
     // file took its place; a folder moved away with it leaves the practice readable.
-    if (primaire != SQLITE_CORRUPT && primaire != SQLITE_NOTADB && primaire != SQLITE_IOERR) return;
-    erreurFichier_ = ErreurBase(ErreurBase::Genre::ouverture, QString::fromUtf8(sqlite3_errmsg(base_)), code, chemin_);
+    if (!erreurFichier_ && (primaire == SQLITE_CORRUPT || primaire == SQLITE_NOTADB || primaire == SQLITE_IOERR))
+        erreurFichier_ = ErreurBase(ErreurBase::Genre::ouverture, QString::fromUtf8(sqlite3_errmsg(base_)), code, chemin_);
+    return ErreurBase(ErreurBase::Genre::sqlite, std::move(message), code);
 }
 
 void Connexion::executer(const char* sql) {
@@ -451,10 +460,7 @@ void Connexion::executer(const char* sql) {
         tablesModifiees_ = avant;
         const QString texte = message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errstr(code));
         sqlite3_free(message);
-        const int etendu = sqlite3_extended_errcode(base_);
-        if (etendu == SQLITE_CONSTRAINT_COMMITHOOK && refusValidation_) throw *refusValidation_;
-        noterErreur(etendu);
-        throw ErreurBase(ErreurBase::Genre::sqlite, texte, etendu);
+        throw erreurSqlite(sqlite3_extended_errcode(base_), texte);
     }
 }
 

@@ -175,6 +175,19 @@ public:
     sqlite3* poignee() const { return base_; }
     [[noreturn]] void echouer(int code) const;
 
+    // The file a path names now, as the system knows it; none when the path names nothing.
+    struct Identite {
+        quint64 peripherique = 0;
+        quint64 inode = 0;
+        qint64 taille = 0;
+        // The same file (device and inode), whatever its size.
+        bool memeFichier(const Identite& autre) const { return peripherique == autre.peripherique && inode == autre.inode; }
+    };
+    static std::optional<Identite> identite(const QString& chemin);
+    // Whether SQLite finds that the connection's file is no longer the one its path names
+    // (renamed over, deleted); none when its file system cannot tell.
+    std::optional<bool> fichierDeplace() const;
+
     // Another program may cut the file, copy another one over it or rename another one onto its
     // path: SQLite would go on writing into what is there, or into a file no longer reachable. A
     // connection that writes notes the file it opened (device and inode) and the size it knows the
@@ -201,8 +214,9 @@ private:
     std::optional<ErreurBase> verifierChemin(bool pourValidation) const;
     void lireVeille() const;
     void garderFichier();
-    // Remembers an error that says the file itself cannot be used any more.
-    void noterErreur(int code) const;
+    // The error that a failed statement throws: why the file check refused the commit, when it
+    // did; otherwise SQLite's, remembered first when it says the file itself is lost.
+    ErreurBase erreurSqlite(int code, QString message) const;
 
     struct Emplacement {
         sqlite3_stmt* instruction = nullptr;
@@ -216,8 +230,7 @@ private:
     LignesTouchees lignesTouchees_;
     // The file this connection writes, as it was opened, and the least size it knows it to have.
     bool garde_ = false;
-    quint64 peripherique_ = 0;
-    quint64 inode_ = 0;
+    Identite fichier_;
     qint64 tailleConnue_ = 0;
     // The file's folder, watched: a program that writes through SQLite (this one included) writes
     // the file only while its journal exists; a write without one is another program's copy.

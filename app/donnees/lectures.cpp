@@ -6,9 +6,6 @@
 
 #include <malloc.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
-
-#include <QFile>
 
 #include <algorithm>
 #include <exception>
@@ -378,20 +375,6 @@ private:
     Connexion& cx_;
 };
 
-// The device and inode that the path names now; none when it names nothing.
-std::optional<std::pair<dev_t, ino_t>> identite(const QString& chemin) {
-    struct stat etat {};
-    if (::stat(QFile::encodeName(chemin).constData(), &etat) != 0) return std::nullopt;
-    return std::pair{etat.st_dev, etat.st_ino};
-}
-
-// True when the connection's file is no longer the one its path names (renamed over, deleted).
-bool fichierDeplace(Connexion& cx) {
-    int deplace = 1;
-    if (sqlite3_file_control(cx.poignee(), "main", SQLITE_FCNTL_HAS_MOVED, &deplace) != SQLITE_OK) return true;
-    return deplace != 0;
-}
-
 // The other thread's heap keeps what its connection and its read's tables freed: given back
 // rather than carried under every later peak. Walking every heap takes a while: on a thread of
 // its own, which the next half read (or the worker's end) waits for.
@@ -420,8 +403,9 @@ std::optional<ListePartagee<Element>> lireEnDeuxMoities(Connexion& cx, const QBy
     std::unique_ptr<Connexion> connexion;
     std::optional<VueFigee> vueAutre;
     try {
-        const auto fichier = identite(cx.chemin());
-        if (!fichier || fichierDeplace(cx)) return std::nullopt;
+        // A file system that cannot tell counts as moved: the worker's connection reads alone.
+        const auto fichier = Connexion::identite(cx.chemin());
+        if (!fichier || cx.fichierDeplace().value_or(true)) return std::nullopt;
         connexion = Connexion::ouvrirEnLecture(cx.chemin());
         schema::reglerLectures(*connexion);
         // Its half reads the quotes through their index, page by page all over the file: in
@@ -429,7 +413,8 @@ std::optional<ListePartagee<Element>> lireEnDeuxMoities(Connexion& cx, const QBy
         // cache goes with the connection, and the heap is trimmed after.
         connexion->executer("PRAGMA cache_size = -32768");
         vueAutre.emplace(*connexion);
-        if (fichierDeplace(*connexion) || identite(cx.chemin()) != fichier) return std::nullopt;
+        const auto apres = Connexion::identite(cx.chemin());
+        if (connexion->fichierDeplace().value_or(true) || !apres || !apres->memeFichier(*fichier)) return std::nullopt;
     } catch (const ErreurBase&) {
         return std::nullopt;
     }
