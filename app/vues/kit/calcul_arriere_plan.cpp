@@ -108,10 +108,9 @@ void CalculArrierePlan::signalerEchec(std::exception_ptr erreur) {
     auto* ecran = qobject_cast<QWidget*>(parent());
     if (!ecran) return;
     if (!panneauEchec_) panneauEchec_ = new PanneauEchec(ecran);
-    auto* panneau = static_cast<QWidget*>(panneauEchec_.data());
-    panneau->setGeometry(ecran->rect());
-    panneau->show();
-    panneau->raise();
+    panneauEchec_->setGeometry(ecran->rect());
+    panneauEchec_->show();
+    panneauEchec_->raise();
     // Nothing is coming any more: a ring left turning would say otherwise.
     for (IndicateurProgression* anneau : ecran->findChildren<IndicateurProgression*>()) {
         if (anneau->isHidden() || anneau->property("anneauRetard").toBool()) continue;
@@ -123,9 +122,9 @@ void CalculArrierePlan::signalerEchec(std::exception_ptr erreur) {
 void CalculArrierePlan::effacerEchec() {
     if (!enEchec_) return;
     enEchec_ = false;
-    if (panneauEchec_) static_cast<QWidget*>(panneauEchec_.data())->hide();
-    for (const QPointer<QObject>& anneau : std::as_const(anneauxArretes_))
-        if (anneau) static_cast<QWidget*>(anneau.data())->show();
+    if (panneauEchec_) panneauEchec_->hide();
+    for (const QPointer<QWidget>& anneau : std::as_const(anneauxArretes_))
+        if (anneau) anneau->show();
     anneauxArretes_.clear();
 }
 

@@ -21,6 +21,8 @@
 #include <type_traits>
 #include <utility>
 
+class QWidget;
+
 class CalculArrierePlan : public QObject {
 public:
     explicit CalculArrierePlan(QObject* parent);
@@ -85,6 +87,6 @@ private:
     quint64 rendu_ = 0;
     std::shared_ptr<std::atomic<quint64>> derniere_ = std::make_shared<std::atomic<quint64>>(0);
     bool enEchec_ = false;
-    QPointer<QObject> panneauEchec_;
-    QList<QPointer<QObject>> anneauxArretes_;  // the screen's rings stopped by the failure
+    QPointer<QWidget> panneauEchec_;
+    QList<QPointer<QWidget>> anneauxArretes_;  // the screen's rings stopped by the failure
 };
