@@ -322,6 +322,17 @@ quint32 enfant(const QString& chemin, const char* table, int rang) {
     return grosBoutiste(lireOctets(chemin), pointeursEnfants(chemin, table)[size_t(rang)], 4);
 }
 
+// A practice on several pages with garbage over the cells of one patient page: read as it is,
+// some patients vanish, and a clean-up would delete their quotes.
+void cabinetAPageEndommagee(const QString& chemin) {
+    cabinetSurPlusieursPages(chemin);
+    QByteArray o = lireOctets(chemin);
+    const qsizetype taille = grosBoutiste(o, 16, 2);
+    const qsizetype page = qsizetype(enfant(chemin, "table_patients", 1) - 1) * taille;
+    o.replace(page + taille - 200, 100, QByteArray(100, '\xff'));
+    ecrireOctets(chemin, o);
+}
+
 // An index whose entries no longer match what its table holds: the page structure is sound, only
 // the full check sees it.
 void indexEnDesaccord(Brut& b) {
@@ -387,18 +398,7 @@ TEST_P(FichierIntouchable, OuvertureNEcritRien) {
 INSTANTIATE_TEST_SUITE_P(
     Cas, FichierIntouchable,
     ::testing::Values(
-        // Garbage over the cells of one patient page: read as it is, some patients vanish and
-        // the clean-up would delete their quotes.
-        CasFichierIntouchable{"PageEndommagee",
-                              [](const QString& chemin) {
-                                  cabinetSurPlusieursPages(chemin);
-                                  QByteArray o = lireOctets(chemin);
-                                  const qsizetype taille = grosBoutiste(o, 16, 2);
-                                  const qsizetype page = qsizetype(enfant(chemin, "table_patients", 1) - 1) * taille;
-                                  o.replace(page + taille - 200, 100, QByteArray(100, '\xff'));
-                                  ecrireOctets(chemin, o);
-                              },
-                              Attendu::echec},
+        CasFichierIntouchable{"PageEndommagee", cabinetAPageEndommagee, Attendu::echec},
         // The patient tree points at one of the quote pages instead of its own page.
         CasFichierIntouchable{"PageDUneAutreTable",
                               [](const QString& chemin) {
@@ -636,12 +636,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Ouverture, FichierEndommageResteRefuse) {
     QTemporaryDir dossier;
     const QString chemin = dossier.filePath(QStringLiteral("suivi_patients.sqlite"));
-    cabinetSurPlusieursPages(chemin);
-    QByteArray o = lireOctets(chemin);
-    const qsizetype taille = grosBoutiste(o, 16, 2);
-    const qsizetype page = qsizetype(enfant(chemin, "table_patients", 1) - 1) * taille;
-    o.replace(page + taille - 200, 100, QByteArray(100, '\xff'));
-    ecrireOctets(chemin, o);
+    cabinetAPageEndommagee(chemin);
+    const QByteArray o = lireOctets(chemin);
     BaseDeDonnees base(chemin);
     const ErreurBase e = erreurDe(base.listerPatients());
     EXPECT_EQ(e.codeSqlite() & 0xFF, SQLITE_CORRUPT) << e.what();

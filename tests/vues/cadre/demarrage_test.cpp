@@ -278,6 +278,8 @@ TEST_P(FichierIllisible, PageErreurEtFichierIntact) {
     EXPECT_EQ(application(), nullptr);
     EXPECT_TRUE(pageErreur()->detail().contains(cheminBase())) << pageErreur()->detail().toStdString();
     EXPECT_TRUE(pageErreur()->detail().contains(QString::fromUtf8(c.cause))) << pageErreur()->detail().toStdString();
+    // Refusals that another try would not change offer none.
+    EXPECT_EQ(pageErreur()->findChild<QPushButton*>(QStringLiteral("reessayerErreur")), nullptr);
     if (QFileInfo(cheminBase()).isFile()) {
         QFile f(cheminBase());
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -399,18 +401,6 @@ TEST_F(Demarrage, VerrouAuDemarrageEssayeDeNouveau) {
     encore->click();
     ASSERT_TRUE(test::attendre([&] { return application() != nullptr; }, 10000));
     EXPECT_EQ(actesEnTable(), ensemble({QStringLiteral("Bilan")}));
-}
-
-// Refusals that another try would not change offer none.
-TEST_F(Demarrage, FichierIllisibleSansNouvelEssai) {
-    QFile f(cheminBase());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(4096, 'x'));
-    f.close();
-    lancer();
-    ASSERT_TRUE(attendreRacine());
-    ASSERT_NE(pageErreur(), nullptr);
-    EXPECT_EQ(pageErreur()->findChild<QPushButton*>(QStringLiteral("reessayerErreur")), nullptr);
 }
 
 // Another program cuts the file in use, or puts another practice in its place: the next write or

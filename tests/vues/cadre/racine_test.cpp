@@ -128,6 +128,16 @@ protected:
         racine->resize(1440, 900);
         return *racine;
     }
+    // Creates a patient, then one quote of theirs; `fini` once both are written.
+    void creerPatientEtDevis(bool& fini) {
+        base->creerPatient(QStringLiteral("Martin"), QStringLiteral("Léa"), std::nullopt, std::nullopt)
+            .then([this, &fini](qint64 id) {
+                TableDevisCompanion c;
+                c.patientId = id;
+                c.montantDevis = 1000;
+                base->creerDevis(c).then([&fini](qint64) { fini = true; });
+            });
+    }
     // The sections whose side-bar item is highlighted.
     QList<Section> surlignees() const {
         QList<Section> s;
@@ -216,13 +226,7 @@ TEST_F(RacineTest, EcransCachesAttendentDEtreMontres) {
     EXPECT_TRUE(base->livraisonsSuspendues(devis));
     EXPECT_FALSE(base->livraisonsSuspendues(r.ecran(Section::patients)));
     bool fini = false;
-    base->creerPatient(QStringLiteral("Martin"), QStringLiteral("Léa"), std::nullopt, std::nullopt)
-        .then([this, &fini](qint64 id) {
-            TableDevisCompanion c;
-            c.patientId = id;
-            c.montantDevis = 1000;
-            base->creerDevis(c).then([&fini](qint64) { fini = true; });
-        });
+    creerPatientEtDevis(fini);
     ASSERT_TRUE(test::attendre([&] { return fini; }));
     // Whatever arrives meanwhile is held.
     QTest::qWait(200);
@@ -256,13 +260,7 @@ TEST_F(RacineTest, EcranEnRetardLeDitJusquACeQuIlSoitAJour) {
         if (res.ok()) devisVus = res.valeur().isEmpty() ? 0 : res.valeur()[0].devis.size();
     });
     bool fini = false;
-    base->creerPatient(QStringLiteral("Martin"), QStringLiteral("Léa"), std::nullopt, std::nullopt)
-        .then([this, &fini](qint64 id) {
-            TableDevisCompanion c;
-            c.patientId = id;
-            c.montantDevis = 1000;
-            base->creerDevis(c).then([&fini](qint64) { fini = true; });
-        });
+    creerPatientEtDevis(fini);
     ASSERT_TRUE(test::attendre([&] { return fini && devisVus == 1 && CalculArrierePlan::enAttente() == 0; }));
     ASSERT_TRUE(test::attendre([&] { return base->livraisonsEnRetard(ecran); }));
 

@@ -108,7 +108,9 @@ TEST_F(VueRecapTest, UnPeuEtroiteResserreSesColonnesSansDefiler) {
         for (int colonne = 1; colonne < t->model()->columnCount(); ++colonne) {
             EXPECT_FALSE(t->chiffreCoupe(ligne, colonne)) << ligne << "," << colonne;
             const int taille = t->taillePoliceCellule(ligne, colonne);
-            if (taille > 0) EXPECT_EQ(taille, 12) << ligne << "," << colonne;
+            if (taille > 0) {
+                EXPECT_EQ(taille, 12) << ligne << "," << colonne;
+            }
         }
 }
 
