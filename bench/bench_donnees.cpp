@@ -1,6 +1,6 @@
 // Database benchmark: the live queries against raw SQLite doing the same work through the C API
-// on the same file: the same SELECT, the program's pragmas, the same records built and compared
-// for equality. Runs interleaved; min and median of each. Then the re-delivery after one write
+// on the same file and the same thread: the same SELECT, the program's pragmas, the same records
+// built and compared for equality. Runs interleaved; min and median of each. Then the re-delivery after one write
 // (from the write's commit to the fresh result on this thread) against the first delivery, run
 // interleaved on the practice and on one twice its size, and the import. Everything again at twice
 // the size, with the growth.
@@ -172,7 +172,8 @@ struct MesureRequete {
 };
 
 // First delivery: from subscribing to the result on this thread; raw: the same SELECT and records
-// on this thread. Interleaved, the order swapped at each run.
+// on the worker's thread, from posting the job to its answer here. Interleaved, the order swapped
+// at each run.
 template <typename T, typename Abonner, typename Lire>
 void premieres(BaseDeDonnees& base, BrutReglages& brut, int fois, MesureRequete& r, Abonner abonner, Lire lireBrut) {
     for (int i = 0; i < fois; ++i) {
@@ -192,10 +193,20 @@ void premieres(BaseDeDonnees& base, BrutReglages& brut, int fois, MesureRequete&
                 r.egaux = r.egaux && recu->ok() && egal(recu->valeur(), attendu);
                 r.lignes = attendu.size();
             } else {
+                // On the database's worker thread, as ours: this machine's cores run at speeds
+                // up to twice apart, and the raw read on another thread than ours measured the
+                // cores. The result comes back as ours does, by an event to this thread.
+                std::optional<T> l;
+                bool recu = false;
                 QElapsedTimer t;
                 t.start();
-                const T l = lireBrut(brut);
+                base.executer([&](Connexion&) {
+                    l = lireBrut(brut);
+                    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { recu = true; }, Qt::QueuedConnection);
+                });
+                attendre([&] { return recu; });
                 r.brut.v.push_back(ms(t));
+                calmer(base);
             }
         }
     }
@@ -369,8 +380,13 @@ void rapport(const Mesures& m) {
                 m.import / m.importBrut);
 }
 
-void croissance(const char* nom, double petit, double grand, double but = 2.1) {
-    std::printf("  %-44s x%.2f %s (but <= %.1f)\n", nom, grand / petit, grand / petit <= but ? "ok" : "> but !", but);
+// `brut`: the raw read's own growth, when there is one; past the processor's caches it grows faster
+// than the size too.
+void croissance(const char* nom, double petit, double grand, double but = 2.1, const Serie* brut = nullptr,
+                const Serie* brutGrand = nullptr) {
+    std::printf("  %-44s x%.2f %s (but <= %.1f)", nom, grand / petit, grand / petit <= but ? "ok" : "> but !", but);
+    if (brut && brutGrand) std::printf(" | brut x%.2f", brutGrand->med() / brut->med());
+    std::printf("\n");
 }
 
 // Child: the three big live queries followed on the file, as the screens hold them (one of them
@@ -471,7 +487,8 @@ int main(int argc, char** argv) {
     std::printf("\nCroissance à deux fois la taille (médianes)\n");
     for (const auto& [a, b] : {std::pair{&un.m.tous, &deux.m.tous}, {&un.m.groupes, &deux.m.groupes},
                                {&un.m.suivi, &deux.m.suivi}}) {
-        croissance((std::string(a->nom) + ", 1re livraison").c_str(), a->nous.med(), b->nous.med());
+        croissance((std::string(a->nom) + ", 1re livraison").c_str(), a->nous.med(), b->nous.med(), 2.1, &a->brut,
+                   &b->brut);
         croissance((std::string(a->nom) + ", relivraison").c_str(), a->relivraison.med(), b->relivraison.med(), 1.3);
     }
     croissance("creerLignesImport", un.m.import, deux.m.import);

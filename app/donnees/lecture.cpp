@@ -20,20 +20,12 @@ QByteArray liste(const char* alias, std::initializer_list<const char*> colonnes)
 // of each: the joined reads hold the same quotes several times over, and every record holding a
 // text shares that one copy instead of its own. A text that no record holds any more leaves at
 // the next sweep, once the set has doubled since the last one. A patient's names are shared
-// within each read instead.
+// within each read instead, and the all-quotes read keeps its quotes' texts as read.
 class TextesPartages {
 public:
     QString partager(QString texte) {
         if (texte.isEmpty()) return texte;
         if (const auto it = textes_.constFind(texte); it != textes_.constEnd()) return *it;
-        if (textes_.size() >= seuil_) balayer();
-        textes_.insert(texte);
-        return texte;
-    }
-    // The text kept as read, and the one shared from now on.
-    QString proposer(QString texte) {
-        if (texte.isEmpty()) return texte;
-        textes_.remove(texte);
         if (textes_.size() >= seuil_) balayer();
         textes_.insert(texte);
         return texte;
@@ -50,13 +42,9 @@ private:
     qsizetype seuil_ = kSeuilMinimal;
 };
 
-TextesPartages& textesPartages() {
-    static thread_local TextesPartages textes;
-    return textes;
-}
-
 QString texte(const Requete& q, int colonne) {
-    return textesPartages().partager(q.texte(colonne));
+    static thread_local TextesPartages textes;
+    return textes.partager(q.texte(colonne));
 }
 
 std::optional<QString> texteOpt(const Requete& q, int colonne) {
@@ -106,7 +94,8 @@ Patient patient(const Requete& q, int c) {
 
 namespace {
 
-Devis lireDevis(const Requete& q, int c, bool actesPropres) {
+Devis lireDevis(const Requete& q, int c, bool textesPropres) {
+    const auto lire = [&](int colonne) { return textesPropres ? q.texte(colonne) : texte(q, colonne); };
     Devis d;
     d.id = q.entier(c);
     d.patientId = q.entier(c + 1);
@@ -114,13 +103,13 @@ Devis lireDevis(const Requete& q, int c, bool actesPropres) {
     d.montantDevis = q.entier(c + 3);
     d.coutElements = q.entier(c + 4);
     d.tempsEstimeMin = q.entier(c + 5);
-    d.actes = actesPropres ? textesPartages().proposer(q.texte(c + 6)) : texte(q, c + 6);
+    d.actes = lire(c + 6);
     d.correspondantId = q.entierOpt(c + 7);
     d.dateRdvCorrespondant = q.dateHeureOpt(c + 8);
     d.dateRdvValidee = q.drapeau(c + 9);
     d.dateAccord = q.dateHeureOpt(c + 10);
     d.montantAccepte = q.entierOpt(c + 11);
-    d.commentaires = texte(q, c + 12);
+    d.commentaires = lire(c + 12);
     d.creeLe = q.dateHeure(c + 13);
     d.modifieLe = q.dateHeure(c + 14);
     return d;
@@ -129,7 +118,7 @@ Devis lireDevis(const Requete& q, int c, bool actesPropres) {
 }  // namespace
 
 Devis devis(const Requete& q, int c) { return lireDevis(q, c, false); }
-Devis devisActesPropres(const Requete& q, int c) { return lireDevis(q, c, true); }
+Devis devisTextesPropres(const Requete& q, int c) { return lireDevis(q, c, true); }
 
 Acte acte(const Requete& q, int c) {
     return {q.entier(c), q.texte(c + 1)};

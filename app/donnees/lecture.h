@@ -26,9 +26,11 @@ inline constexpr int nombreColonnesPaiement = 7;
 // The record whose columns start at `premiere` in the current row.
 Patient patient(const Requete& q, int premiere = 0);
 Devis devis(const Requete& q, int premiere = 0);
-// The same, its acts text kept as read, in the order of this read (whose statistics walk every
-// quote's acts at each delivery), and shared with the other reads from then on.
-Devis devisActesPropres(const Requete& q, int premiere = 0);
+// The same, its acts and comment kept as read, for the all-quotes read: one record per quote, laid
+// out in the order of its read, which its statistics walk at every delivery. Looking each of its
+// texts up among the shared ones cost that read a third of its time; keeping them costs one more
+// copy of the quotes' texts, a few megabytes at 40,000 quotes, below the program's peak.
+Devis devisTextesPropres(const Requete& q, int premiere = 0);
 Acte acte(const Requete& q, int premiere = 0);
 Correspondant correspondant(const Requete& q, int premiere = 0);
 Paiement paiement(const Requete& q, int premiere = 0);

@@ -510,7 +510,8 @@ QList<LigneDevis> lireLignesDevis(Requete& q, qsizetype reserve = 0) {
     QList<LigneDevis> lignes;
     lignes.reserve(reserve);
     QHash<qint64, Patient> patients;
-    while (q.suivante()) lignes.append(LigneDevis{devisActesPropres(q, 0), patientPartage(patients, q, nombreColonnesDevis)});
+    while (q.suivante())
+        lignes.append(LigneDevis{devisTextesPropres(q, 0), patientPartage(patients, q, nombreColonnesDevis)});
     return lignes;
 }
 

@@ -5,6 +5,7 @@
 #include "outils_base.h"
 
 #include <QSemaphore>
+#include <algorithm>
 #include <array>
 #include <QSet>
 #include <atomic>
@@ -682,14 +683,18 @@ TEST(Lectures, TextesPartagesFideles) {
     };
     for (const QString& prefixe : {QStringLiteral("vu "), QStringLiteral("revu "), QStringLiteral("vu ")}) {
         ecrire(prefixe);
-        const ListePartagee<LigneDevis> lignes = attendreFutur(b->executer(lecture::tousLesDevis));
-        ASSERT_EQ(lignes.size(), n);
+        const ListePartagee<GroupePatient> groupes = attendreFutur(b->executer(lecture::patientsAvecDevis));
+        ASSERT_EQ(groupes.size(), 1);
+        QList<Devis> devis = groupes[0].devis;
+        ASSERT_EQ(devis.size(), n);
+        std::sort(devis.begin(), devis.end(), [](const Devis& x, const Devis& y) { return x.id < y.id; });
         for (int i = 0; i < n; ++i) {
-            ASSERT_EQ(lignes[i].devis.commentaires, commentaire(prefixe, i)) << i;
-            ASSERT_EQ(lignes[i].devis.actes, QStringLiteral("A%1").arg(i % 7)) << i;
+            ASSERT_EQ(devis[i].commentaires, commentaire(prefixe, i)) << i;
+            ASSERT_EQ(devis[i].actes, QStringLiteral("A%1").arg(i % 7)) << i;
         }
-        // One copy of a repeated comment.
-        EXPECT_EQ(lignes[0].devis.commentaires.constData(), lignes[3].devis.commentaires.constData());
+        // One copy of a repeated comment, and of a repeated acts text.
+        EXPECT_EQ(devis[0].commentaires.constData(), devis[3].commentaires.constData());
+        EXPECT_EQ(devis[0].actes.constData(), devis[7].actes.constData());
     }
 }
 
