@@ -53,6 +53,9 @@ class Brut {
 public:
     explicit Brut(const QString& chemin) {
         if (sqlite3_open(chemin.toUtf8().constData(), &db_) != SQLITE_OK) throw std::runtime_error("ouverture");
+        // As another program would: it waits out the worker's short locks (a live read, the file's
+        // size read after each write, once the job's future is done) instead of failing at once.
+        sqlite3_busy_timeout(db_, 5000);
     }
     ~Brut() { sqlite3_close(db_); }
     Brut(const Brut&) = delete;
