@@ -1,9 +1,9 @@
 // Database benchmark: the live queries against raw SQLite doing the same work through the C API
 // on the same file and the same thread: the same SELECT, the program's pragmas, the same records
-// built and compared for equality. Runs interleaved; min and median of each. Then the re-delivery after one write
-// (from the write's commit to the fresh result on this thread) against the first delivery, run
-// interleaved on the practice and on one twice its size, and the import. Everything again at twice
-// the size, with the growth.
+// built and compared for equality. Runs interleaved; min and median of each. Then the re-delivery
+// after one write (from the write's commit to the fresh result on this thread) against the first
+// delivery, run interleaved on the practice and on one twice its size, and the import. Everything
+// again at twice the size, with the growth.
 // Goals: first delivery <= 1.3x raw; re-delivery <= 0.2x first delivery; growth <= 2.1x, and for
 // a re-delivery (which costs what changed, not the practice's size) <= 1.3x.
 //
