@@ -33,13 +33,7 @@ void exporterDevis(QWidget* ecran, const ListePartagee<LigneDevis>& lignes, Form
                        apres(ecriture, garde.data(), [garde, fin](QFuture<void> f) {
                            if (!garde) return;
                            const AppLocalizations l = AppLocalizations::actif();
-                           bool ok = true;
-                           try {
-                               f.waitForFinished();
-                           } catch (...) {
-                               ok = false;
-                           }
-                           afficherNotification(garde, ok ? l.exportReussi() : l.exportEchec());
+                           afficherNotification(garde, reussi(f) ? l.exportReussi() : l.exportEchec());
                            fin();
                        });
                    });

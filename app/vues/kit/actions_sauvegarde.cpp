@@ -40,15 +40,8 @@ void restaurerDocument(QPointer<QWidget> garde, QPointer<BaseDeDonnees> gardeBas
         if (garde) terminer(false);
         return;
     }
-    apres(restaurerSauvegarde(*gardeBase, std::move(*document)), garde, [terminer](QFuture<void> restauration) {
-        try {
-            restauration.waitForFinished();
-        } catch (...) {
-            terminer(false);
-            return;
-        }
-        terminer(true);
-    });
+    apres(restaurerSauvegarde(*gardeBase, std::move(*document)), garde,
+          [terminer](QFuture<void> restauration) { terminer(reussi(restauration)); });
 }
 
 // A file without any instalment, over a practice that has some, would take them all without a
@@ -128,15 +121,7 @@ void exporterVersFichier(QWidget* ecran, BaseDeDonnees& base, std::function<void
                            }
                            // 5-6. The file, replaced only once complete.
                            apres(ecrireFichierSauvegarde(chemin, std::move(*texte)), garde,
-                                 [terminer](QFuture<void> ecriture) {
-                                     try {
-                                         ecriture.waitForFinished();
-                                     } catch (...) {
-                                         terminer(false);
-                                         return;
-                                     }
-                                     terminer(true);
-                                 });
+                                 [terminer](QFuture<void> ecriture) { terminer(reussi(ecriture)); });
                        });
     };
     apres(exporterSauvegarde(base), ecran, [garde, terminer, ecrireTexte](QFuture<DocumentSauvegarde> lecture) {

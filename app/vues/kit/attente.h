@@ -25,6 +25,17 @@ void apres(QFuture<T> futur, QObject* contexte, Suite suite) {
     veilleur->setFuture(std::move(futur));
 }
 
+// Whether a finished future's work succeeded: false when it ended on an exception, of any kind.
+template <typename T>
+bool reussi(QFuture<T>& futur) {
+    try {
+        futur.waitForFinished();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 enum class Choix { chemin, annule, impossible };
 
 // Asks the file chooser through the engine ("ouvrir" or "enregistrer"). The answer comes later;

@@ -3,6 +3,7 @@
 #include "donnees/base_de_donnees.h"
 #include "modeles/actes.h"
 #include "services/format.h"
+#include "vues/kit/attente.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
 #include "vues/patients/liste_patients_lignes.h"
@@ -53,16 +54,6 @@ QFuture<bool> patientExiste(BaseDeDonnees& base, qint64 patientId) {
         r.lier({patientId});
         return r.suivante() && r.drapeau(0);
     });
-}
-
-template <typename T>
-bool reussi(QFuture<T>& f) {
-    try {
-        f.waitForFinished();
-        return true;
-    } catch (...) {
-        return false;
-    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "modeles/outils.h"
 #include "modeles/provenance.h"
 #include "services/format.h"
+#include "vues/kit/attente.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -103,15 +104,7 @@ void FormulairePatient::enregistrer() {
     if (QPushButton* b = boutonEnregistrer()) b->setEnabled(false);
     QFuture<qint64> ecriture = patient_ ? base_->majPatient(patient_->id, nom, prenom, date, provenance)
                                         : base_->creerPatient(nom, prenom, date, provenance);
-    ecriture.then(this, [this](QFuture<qint64> f) {
-        try {
-            f.waitForFinished();
-        } catch (...) {
-            finEcriture(false);
-            return;
-        }
-        finEcriture(true);
-    });
+    ecriture.then(this, [this](QFuture<qint64> f) { finEcriture(reussi(f)); });
 }
 
 void FormulairePatient::finEcriture(bool reussie) {
