@@ -22,6 +22,13 @@ void definirDossierTemporaire() {
     });
 }
 
+// Whether `objet` is `zone` or lies under it.
+bool sousZone(const QObject* objet, const QObject* zone) {
+    for (const QObject* o = objet; o; o = o->parent())
+        if (o == zone) return true;
+    return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -337,10 +344,7 @@ bool BaseDeDonnees::suspendu(const Abonne& abonne) const {
 }
 
 bool BaseDeDonnees::devant(const Abonne& abonne) const {
-    if (!zoneDevant_ || !abonne.avecContexte) return false;
-    for (const QObject* o = abonne.contexte; o; o = o->parent())
-        if (o == zoneDevant_) return true;
-    return false;
+    return zoneDevant_ && abonne.avecContexte && sousZone(abonne.contexte, zoneDevant_);
 }
 
 void BaseDeDonnees::envoyerAbonnement(AbonnementDiffere a) {
@@ -418,11 +422,8 @@ void BaseDeDonnees::livrer(const QList<quint64>& ids, const std::shared_ptr<cons
 }
 
 bool BaseDeDonnees::livraisonsEnRetard(const QObject* zone) const {
-    for (const Abonne& abonne : abonnes_) {
-        if (!abonne.enAttente && !abonne.enRetard) continue;
-        for (const QObject* o = abonne.contexte; o; o = o->parent())
-            if (o == zone) return true;
-    }
+    for (const Abonne& abonne : abonnes_)
+        if ((abonne.enAttente || abonne.enRetard) && sousZone(abonne.contexte, zone)) return true;
     return false;
 }
 
