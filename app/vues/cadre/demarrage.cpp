@@ -76,8 +76,7 @@ public:
         : QObject(base), moteur_(moteur), options_(std::move(options)), base_(base) {
         QPointer<Sequence> moi = this;
         base_->surFichierPerdu(this, [moi](const ErreurBase& e) {
-            if (moi) moi->echec(PageErreurDemarrage::Cause::base, e.chemin().isEmpty() ? moi->base_->chemin() : e.chemin(),
-                                e.message(), e.codeSqlite());
+            if (moi) moi->echecBase(e);
         });
     }
 
@@ -110,9 +109,7 @@ private:
         const int essai = essai_;
         std::forward<Futur>(futur)
             .onFailed(this, [moi, essai](const ErreurBase& e) {
-                if (moi && moi->essai_ == essai)
-                    moi->echec(PageErreurDemarrage::Cause::base, e.chemin().isEmpty() ? moi->base_->chemin() : e.chemin(),
-                               e.message(), e.codeSqlite());
+                if (moi && moi->essai_ == essai) moi->echecBase(e);
             })
             .onFailed(this, [moi, essai] {
                 if (moi && moi->essai_ == essai) moi->echec(PageErreurDemarrage::Cause::base, moi->base_->chemin(), {}, 0);
@@ -142,6 +139,12 @@ private:
     }
 
     void afficher() { moteur_.definirRacine(application_.release()); }
+
+    // The database's error, on the file it names (the practice's when it names none).
+    void echecBase(const ErreurBase& e) {
+        echec(PageErreurDemarrage::Cause::base, e.chemin().isEmpty() ? base_->chemin() : e.chemin(), e.message(),
+              e.codeSqlite());
+    }
 
     void echec(PageErreurDemarrage::Cause cause, const QString& chemin, const QString& message, int codeSqlite) {
         if (echoue_) return;  // the second job's failure after the first's
