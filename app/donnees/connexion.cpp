@@ -328,7 +328,8 @@ ErreurBase erreurFichierChange(const QString& chemin, const char* pourquoi) {
                       QStringLiteral("Le fichier a été %1 par un autre programme depuis son ouverture ; rien n'y a été "
                                      "écrit.")
                           .arg(QString::fromUtf8(pourquoi)),
-                      SQLITE_READONLY_DBMOVED, chemin);
+                      SQLITE_READONLY_DBMOVED, chemin)
+        .avecCause(ErreurBase::Cause::fichierModifie);
 }
 
 }  // namespace

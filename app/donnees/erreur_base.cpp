@@ -1,6 +1,30 @@
 #include "donnees/erreur_base.h"
 
+#include <sqlite3.h>
+
+ErreurBase::Cause ErreurBase::causeDuCode(int codeSqlite) {
+    if (codeSqlite == SQLITE_READONLY_DBMOVED) return Cause::fichierDisparu;
+    if (codeSqlite == SQLITE_IOERR_NOMEM) return Cause::autre;
+    switch (codeSqlite & 0xFF) {
+    case SQLITE_FULL: return Cause::disquePlein;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+    case SQLITE_AUTH:
+    case SQLITE_IOERR: return Cause::ecritureInterdite;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Cause::fichierOccupe;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return Cause::fichierEndommage;
+    default: return Cause::autre;
+    }
+}
+
 ErreurBase::ErreurBase(Genre genre, QString message, int codeSqlite, QString chemin)
-    : genre_(genre), message_(std::move(message)), codeSqlite_(codeSqlite), chemin_(std::move(chemin)) {
+    : genre_(genre),
+      message_(std::move(message)),
+      codeSqlite_(codeSqlite),
+      chemin_(std::move(chemin)),
+      cause_(causeDuCode(codeSqlite)) {
     texte_ = (chemin_.isEmpty() ? message_ : chemin_ + QStringLiteral(": ") + message_).toUtf8();
 }

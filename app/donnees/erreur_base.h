@@ -15,12 +15,30 @@ public:
         valeurHorsLimites  // a stored value does not fit the record field that reads it
     };
 
+    // What a screen says about a failed operation on the practice file. Derived from SQLite's code
+    // when the error is made; the checks that find the file changed or gone set it themselves.
+    enum class Cause {
+        autre,              // not the file's fault: invalid data, a value out of range, a statement's error
+        disquePlein,        // the volume has no room left
+        ecritureInterdite,  // the file or its folder cannot be written
+        fichierOccupe,      // another program kept the file locked past the wait
+        fichierDisparu,     // the file was deleted or moved away from its path
+        fichierModifie,     // another program cut, replaced or rewrote the file outside SQLite's locks
+        fichierEndommage    // the file is damaged or not a practice file
+    };
+    static Cause causeDuCode(int codeSqlite);
+
     ErreurBase(Genre genre, QString message, int codeSqlite = 0, QString chemin = {});
+    ErreurBase& avecCause(Cause cause) {
+        cause_ = cause;
+        return *this;
+    }
 
     Genre genre() const { return genre_; }
     const QString& message() const { return message_; }
     int codeSqlite() const { return codeSqlite_; }  // extended result code, 0 when not from SQLite
     const QString& chemin() const { return chemin_; }  // the database file, for opening failures
+    Cause cause() const { return cause_; }
 
     const char* what() const noexcept override { return texte_.constData(); }
     void raise() const override { throw *this; }
@@ -31,5 +49,6 @@ private:
     QString message_;
     int codeSqlite_;
     QString chemin_;
+    Cause cause_;
     QByteArray texte_;
 };
