@@ -94,7 +94,7 @@ Patient patient(const Requete& q, int c) {
 
 namespace {
 
-Devis lireDevis(const Requete& q, int c, bool textesPropres) {
+Devis faireDevis(const Requete& q, int c, bool textesPropres) {
     const auto lire = [&](int colonne) { return textesPropres ? q.texte(colonne) : texte(q, colonne); };
     Devis d;
     d.id = q.entier(c);
@@ -117,8 +117,8 @@ Devis lireDevis(const Requete& q, int c, bool textesPropres) {
 
 }  // namespace
 
-Devis devis(const Requete& q, int c) { return lireDevis(q, c, false); }
-Devis devisTextesPropres(const Requete& q, int c) { return lireDevis(q, c, true); }
+Devis devis(const Requete& q, int c) { return faireDevis(q, c, false); }
+Devis devisTextesPropres(const Requete& q, int c) { return faireDevis(q, c, true); }
 
 Acte acte(const Requete& q, int c) {
     return {q.entier(c), q.texte(c + 1)};
@@ -150,6 +150,191 @@ Frais frais(const Requete& q, int c) {
     f.montant = q.entier(c + 5);
     f.creeLe = q.dateHeure(c + 6);
     return f;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statements
+
+const QByteArray& sqlPatientsAvecDevis() {
+    static const QByteArray sql = "SELECT " + colonnesPatient("p") + ", " + colonnesDevis("d") +
+                                  " FROM table_patients p LEFT OUTER JOIN table_devis d ON d.patient_id = p.id"
+                                  " ORDER BY p.nom ASC, p.prenom ASC";
+    return sql;
+}
+
+const QByteArray& sqlTousLesDevis() {
+    // Row id order: the order of the table itself, which a patched result can keep.
+    static const QByteArray sql = "SELECT " + colonnesDevis("d") + ", " + colonnesPatient("p") +
+                                  " FROM table_devis d INNER JOIN table_patients p ON p.id = d.patient_id"
+                                  " ORDER BY d.id ASC";
+    return sql;
+}
+
+const QByteArray& sqlSuiviPaiements() {
+    static const QByteArray sql = "SELECT " + colonnesDevis("d") + ", " + colonnesPatient("p") + ", " +
+                                  colonnesPaiement("pa") +
+                                  " FROM table_devis d INNER JOIN table_patients p ON p.id = d.patient_id"
+                                  " LEFT OUTER JOIN table_paiements pa ON pa.devis_id = d.id"
+                                  " WHERE d.montant_accepte > 0 ORDER BY p.nom ASC, p.prenom ASC";
+    return sql;
+}
+
+QByteArray moitieParNom(const QByteArray& sql, bool premiere) {
+    const qsizetype ordre = sql.lastIndexOf(" ORDER BY ");
+    const QByteArray tete = sql.left(ordre);
+    const QByteArray condition = premiere ? "p.nom < ?" : "p.nom >= ?";
+    return tete + (tete.contains(" WHERE ") ? " AND " : " WHERE ") + condition + sql.mid(ordre);
+}
+
+const QByteArray& sqlPatient() {
+    static const QByteArray sql = "SELECT " + colonnesPatient("p") + " FROM table_patients p WHERE p.id = ?";
+    return sql;
+}
+
+const QByteArray& sqlDevisDuPatient() {
+    static const QByteArray sql =
+        "SELECT " + colonnesDevis("d") + " FROM table_devis d WHERE d.patient_id = ? ORDER BY d.date_rdv DESC";
+    return sql;
+}
+
+const QByteArray& sqlPaiements() {
+    static const QByteArray sql = "SELECT " + colonnesPaiement("pa") +
+                                  " FROM table_paiements pa WHERE pa.devis_id = ?"
+                                  " ORDER BY pa.date_prevue ASC, pa.cree_le ASC";
+    return sql;
+}
+
+const QByteArray& sqlCorrespondants() {
+    static const QByteArray sql =
+        "SELECT " + colonnesCorrespondant("c") + " FROM table_correspondants c ORDER BY c.nom ASC";
+    return sql;
+}
+
+const QByteArray& sqlFrais() {
+    static const QByteArray sql = "SELECT " + colonnesFrais("f") +
+                                  " FROM table_frais f WHERE f.annee = ? AND f.mois = ?"
+                                  " ORDER BY f.categorie ASC, f.cree_le ASC";
+    return sql;
+}
+
+const QByteArray& sqlListerPatients() {
+    static const QByteArray sql =
+        "SELECT " + colonnesPatient("p") + " FROM table_patients p ORDER BY p.nom ASC, p.prenom ASC";
+    return sql;
+}
+
+const QByteArray& sqlActes() {
+    static const QByteArray sql = "SELECT " + colonnesActe("a") + " FROM table_actes a";
+    return sql;
+}
+
+const QByteArray& sqlPatientAvecDevisParPatient() {
+    static const QByteArray sql = "SELECT " + colonnesPatient("p") + ", " + colonnesDevis("d") +
+                                  " FROM table_patients p LEFT OUTER JOIN table_devis d ON d.patient_id = p.id"
+                                  " WHERE p.id = ?";
+    return sql;
+}
+
+const QByteArray& sqlLigneDevisParDevis() {
+    static const QByteArray sql = "SELECT " + colonnesDevis("d") + ", " + colonnesPatient("p") +
+                                  " FROM table_devis d INNER JOIN table_patients p ON p.id = d.patient_id"
+                                  " WHERE d.id = ?";
+    return sql;
+}
+
+const QByteArray& sqlLignesDevisParPatient() {
+    static const QByteArray sql = "SELECT " + colonnesDevis("d") + ", " + colonnesPatient("p") +
+                                  " FROM table_devis d INNER JOIN table_patients p ON p.id = d.patient_id"
+                                  " WHERE d.patient_id = ?";
+    return sql;
+}
+
+const QByteArray& sqlSuiviParPatient() {
+    static const QByteArray sql = "SELECT " + colonnesDevis("d") + ", " + colonnesPatient("p") + ", " +
+                                  colonnesPaiement("pa") +
+                                  " FROM table_devis d INNER JOIN table_patients p ON p.id = d.patient_id"
+                                  " LEFT OUTER JOIN table_paiements pa ON pa.devis_id = d.id"
+                                  " WHERE d.montant_accepte > 0 AND p.id = ?";
+    return sql;
+}
+
+const QByteArray& sqlPatientDuDevis() {
+    static const QByteArray sql = "SELECT patient_id FROM table_devis WHERE id = ?";
+    return sql;
+}
+
+const QByteArray& sqlDevisDuPaiement() {
+    static const QByteArray sql = "SELECT devis_id FROM table_paiements WHERE id = ?";
+    return sql;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rows into result rows
+
+void grouperPatients(Requete& q, QList<GroupePatient>& groupes, QHash<qint64, qsizetype>& place) {
+    constexpr int d = nombreColonnesPatient;
+    // A patient's rows come one after the other: its quotes are gathered here and go to its group
+    // in one list of the right size, instead of a list grown (and moved) row by row.
+    QList<Devis> tampon;
+    qsizetype courant = -1;
+    const auto ranger = [&] {
+        if (courant < 0 || tampon.isEmpty()) return;
+        QList<Devis>& liste = groupes[courant].devis;
+        liste.reserve(liste.size() + tampon.size());
+        for (Devis& dv : tampon) liste.append(std::move(dv));
+        tampon.clear();
+    };
+    while (q.suivante()) {
+        const qint64 id = q.entier(0);
+        if (courant < 0 || groupes.at(courant).patient.id != id) {
+            ranger();
+            auto it = place.constFind(id);
+            if (it == place.constEnd()) {
+                it = place.insert(id, groupes.size());
+                groupes.append(GroupePatient{patient(q, 0), {}});
+            }
+            courant = *it;
+        }
+        if (!q.estNul(d)) tampon.append(devis(q, d));
+    }
+    ranger();
+}
+
+namespace {
+
+// The patient whose columns start at `c`, read once per read: a patient with several quotes
+// comes in several rows, and its copies share their texts.
+const Patient& patientPartage(QHash<qint64, Patient>& lus, const Requete& q, int c) {
+    const qint64 id = q.entier(c);
+    auto it = lus.constFind(id);
+    if (it == lus.constEnd()) it = lus.insert(id, patient(q, c));
+    return *it;
+}
+
+}  // namespace
+
+void grouperSuivi(Requete& q, QList<DevisAvecPaiements>& groupes, QHash<qint64, qsizetype>& place) {
+    constexpr int p = nombreColonnesDevis;
+    constexpr int pa = nombreColonnesDevis + nombreColonnesPatient;
+    QHash<qint64, Patient> patients;
+    while (q.suivante()) {
+        const qint64 id = q.entier(0);
+        auto it = place.constFind(id);
+        if (it == place.constEnd()) {
+            it = place.insert(id, groupes.size());
+            groupes.append(DevisAvecPaiements{devis(q, 0), patientPartage(patients, q, p), {}});
+        }
+        if (!q.estNul(pa)) groupes[*it].paiements.append(paiement(q, pa));
+    }
+}
+
+QList<LigneDevis> lignesDevis(Requete& q, qsizetype reserve) {
+    QList<LigneDevis> lignes;
+    lignes.reserve(reserve);
+    QHash<qint64, Patient> patients;
+    while (q.suivante())
+        lignes.append(LigneDevis{devisTextesPropres(q, 0), patientPartage(patients, q, nombreColonnesDevis)});
+    return lignes;
 }
 
 }  // namespace lecture

@@ -7,7 +7,8 @@
 #include "donnees/enregistrements.h"
 
 #include <QByteArray>
-#include <functional>
+#include <QHash>
+#include <QList>
 
 namespace lecture {
 
@@ -46,21 +47,32 @@ const QByteArray& sqlPaiements();
 const QByteArray& sqlCorrespondants();
 const QByteArray& sqlFrais();
 const QByteArray& sqlListerPatients();
+const QByteArray& sqlActes();  // row id order
 // A statement ordered by patient name (sqlPatientsAvecDevis, sqlSuiviPaiements) narrowed to the
 // patients whose name is before its one parameter, or not before it: the two halves a full read
 // of a large practice runs at once.
 QByteArray moitieParNom(const QByteArray& sql, bool premiere);
-// Tests: run on the worker once its connection's view of the file is fixed for such a read and
-// before the other half's connection is opened, so that the file can be replaced in between.
-inline std::function<void()> entreLesMoities;
+
+// The statements that bring a joined result up to date, each for the one row id it binds.
+const QByteArray& sqlPatientAvecDevisParPatient();  // the rows of sqlPatientsAvecDevis of a patient
+const QByteArray& sqlLigneDevisParDevis();          // the row of sqlTousLesDevis of a quote
+const QByteArray& sqlLignesDevisParPatient();       // the rows of sqlTousLesDevis of a patient
+const QByteArray& sqlSuiviParPatient();             // the rows of sqlSuiviPaiements of a patient
+const QByteArray& sqlPatientDuDevis();              // patient_id of a quote
+const QByteArray& sqlDevisDuPaiement();             // devis_id of an instalment
+
+// Rows of sqlPatientsAvecDevis (patient columns first, then quote columns) grouped into one group
+// per patient, appended to `groupes`; `place` holds each group's index there.
+void grouperPatients(Requete& q, QList<GroupePatient>& groupes, QHash<qint64, qsizetype>& place);
+// Rows of sqlSuiviPaiements (quote, patient, instalment columns) grouped into one group per quote.
+void grouperSuivi(Requete& q, QList<DevisAvecPaiements>& groupes, QHash<qint64, qsizetype>& place);
+// Rows of sqlTousLesDevis (quote columns, then patient columns), one line each.
+QList<LigneDevis> lignesDevis(Requete& q, qsizetype reserve = 0);
 
 // The full reads of the joined live queries, as each delivery without a previous result runs them.
 ListePartagee<GroupePatient> patientsAvecDevis(Connexion& cx);
 ListePartagee<LigneDevis> tousLesDevis(Connexion& cx);
 ListePartagee<DevisAvecPaiements> suiviPaiements(Connexion& cx);
-
-// Text order of SQLite's default collation (UTF-8 bytes, that is code points) on UTF-16 texts.
-int comparerTexteSqlite(QStringView a, QStringView b);
 
 // Every row of a statement made into records.
 template <typename T, typename Fabrique>

@@ -1,6 +1,7 @@
 // The live queries and one-shot reads: what each delivers, in which order, and which writes wake
 // it again.
 #include "donnees/lecture.h"
+#include "donnees/lecture_en_deux_moities.h"
 #include "modeles/actes.h"
 #include "outils_base.h"
 

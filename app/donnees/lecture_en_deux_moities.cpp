@@ -1,0 +1,126 @@
+#include "donnees/lecture_en_deux_moities.h"
+
+#include "donnees/lecture.h"
+#include "donnees/schema.h"
+
+#include <malloc.h>
+#include <sqlite3.h>
+
+#include <exception>
+#include <optional>
+#include <thread>
+
+namespace lecture {
+
+namespace {
+
+// The name that splits the patients in two, when there are enough of them and every name is a
+// text: a NULL, a number or a blob would fall outside both halves' comparisons.
+std::optional<QString> nomDuMilieu(Connexion& cx) {
+    auto compte = cx.requete("SELECT count(*) FROM table_patients");
+    if (!compte.suivante() || compte.entier(0) < 2 * kPatientsParMoitie) return std::nullopt;
+    const qint64 n = compte.entier(0);
+    for (const char* sql : {"SELECT typeof(nom) FROM table_patients ORDER BY nom ASC LIMIT 1",
+                            "SELECT typeof(nom) FROM table_patients ORDER BY nom DESC LIMIT 1"}) {
+        auto q = cx.requete(sql);
+        if (!q.suivante() || q.texte(0) != QLatin1String("text")) return std::nullopt;
+    }
+    auto q = cx.requete("SELECT nom FROM table_patients ORDER BY nom ASC LIMIT 1 OFFSET ?");
+    q.lier({n / 2});
+    if (!q.suivante()) return std::nullopt;
+    return q.texte(0);
+}
+
+// Changes with every commit of another connection to the file, this one's own excepted.
+qint64 versionDonnees(Connexion& cx) {
+    auto q = cx.requete("PRAGMA data_version");
+    q.suivante();
+    return q.entier(0);
+}
+
+// A read transaction, its view of the file fixed by a first read: until it ends, another
+// program's write waits for it (or, with a write-ahead log, is not seen by it).
+class VueFigee {
+public:
+    explicit VueFigee(Connexion& cx) : cx_(cx) {
+        cx_.executer("BEGIN");
+        try {
+            auto q = cx_.requete("PRAGMA schema_version");
+            q.suivante();
+        } catch (...) {
+            terminer();
+            throw;
+        }
+    }
+    ~VueFigee() { terminer(); }
+    VueFigee(const VueFigee&) = delete;
+    VueFigee& operator=(const VueFigee&) = delete;
+
+private:
+    void terminer() noexcept {
+        if (cx_.dansUneTransaction()) sqlite3_exec(cx_.poignee(), "COMMIT", nullptr, nullptr, nullptr);
+        if (cx_.dansUneTransaction()) sqlite3_exec(cx_.poignee(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    Connexion& cx_;
+};
+
+// The other thread's heap keeps what its connection and its read's tables freed: given back
+// rather than carried under every later peak. Walking every heap takes a while: on a thread of
+// its own, which the next half read (or the worker's end) waits for.
+void rendreLeTas() {
+    static thread_local std::jthread rangement;
+    rangement = std::jthread([] { malloc_trim(0); });
+}
+
+}  // namespace
+
+bool lireEnDeuxMoities(Connexion& cx, const QByteArray& sql, const std::function<void(Requete& q, bool premiere)>& lire) {
+    // Inside a job's own transaction, the second connection would not see what it wrote.
+    if (cx.dansUneTransaction()) return false;
+    const qint64 version = versionDonnees(cx);
+    std::optional<VueFigee> vue(std::in_place, cx);
+    const std::optional<QString> milieu = nomDuMilieu(cx);
+    if (!milieu) return false;
+    if (entreLesMoities) entreLesMoities();
+    std::unique_ptr<Connexion> connexion;
+    std::optional<VueFigee> vueAutre;
+    try {
+        // A file system that cannot tell counts as moved: the worker's connection reads alone.
+        const auto fichier = Connexion::identite(cx.chemin());
+        if (!fichier || cx.fichierDeplace().value_or(true)) return false;
+        connexion = Connexion::ouvrirEnLecture(cx.chemin());
+        schema::reglerLectures(*connexion);
+        // Its half reads the quotes through their index, page by page all over the file: in
+        // SQLite's small default cache each page would be read from the file again and again. The
+        // cache goes with the connection, and the heap is trimmed after.
+        connexion->executer("PRAGMA cache_size = -32768");
+        vueAutre.emplace(*connexion);
+        const auto apres = Connexion::identite(cx.chemin());
+        if (connexion->fichierDeplace().value_or(true) || !apres || !apres->memeFichier(*fichier)) return false;
+    } catch (const ErreurBase&) {
+        return false;
+    }
+    std::exception_ptr erreur;
+    std::jthread autre([&] {
+        try {
+            auto q = connexion->requete(moitieParNom(sql, true));
+            q.lier({*milieu});
+            lire(q, true);
+        } catch (...) {
+            erreur = std::current_exception();
+        }
+    });
+    {
+        auto q = cx.requete(moitieParNom(sql, false));
+        q.lier({*milieu});
+        lire(q, false);
+    }
+    autre.join();
+    vueAutre.reset();
+    connexion.reset();
+    vue.reset();
+    rendreLeTas();
+    return !erreur && versionDonnees(cx) == version;
+}
+
+}  // namespace lecture
