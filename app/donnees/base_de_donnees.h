@@ -154,6 +154,8 @@ public:
 
     // --- One-shot reads ----------------------------------------------------------------------
     QFuture<QList<Patient>> listerPatients();              // by nom, then prenom
+    // The quote of that id as the file holds it; none when there is no such row.
+    QFuture<std::optional<Devis>> lireDevis(qint64 id);
     QFuture<QList<Correspondant>> listerCorrespondants();  // by nom
     QFuture<QList<Acte>> listerActes();                    // row id order
     // Quotes whose decoded act list holds exactly that label (counted in memory).

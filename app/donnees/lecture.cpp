@@ -191,6 +191,11 @@ const QByteArray& sqlPatient() {
     return sql;
 }
 
+const QByteArray& sqlDevis() {
+    static const QByteArray sql = "SELECT " + colonnesDevis("d") + " FROM table_devis d WHERE d.id = ?";
+    return sql;
+}
+
 const QByteArray& sqlDevisDuPatient() {
     static const QByteArray sql =
         "SELECT " + colonnesDevis("d") + " FROM table_devis d WHERE d.patient_id = ? ORDER BY d.date_rdv DESC";

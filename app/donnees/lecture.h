@@ -42,6 +42,7 @@ const QByteArray& sqlPatientsAvecDevis();
 const QByteArray& sqlTousLesDevis();
 const QByteArray& sqlSuiviPaiements();
 const QByteArray& sqlPatient();
+const QByteArray& sqlDevis();
 const QByteArray& sqlDevisDuPatient();
 const QByteArray& sqlPaiements();
 const QByteArray& sqlCorrespondants();

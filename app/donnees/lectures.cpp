@@ -170,6 +170,15 @@ QFuture<QList<Patient>> BaseDeDonnees::listerPatients() {
     });
 }
 
+QFuture<std::optional<Devis>> BaseDeDonnees::lireDevis(qint64 id) {
+    return executer([id](Connexion& cx) -> std::optional<Devis> {
+        auto q = cx.requete(sqlDevis());
+        q.lier({id});
+        if (!q.suivante()) return std::nullopt;
+        return devis(q, 0);
+    });
+}
+
 QFuture<QList<Correspondant>> BaseDeDonnees::listerCorrespondants() {
     return executer(lireCorrespondants);
 }

@@ -98,6 +98,49 @@ TEST(Lectures, LecturesParIdentifiantEtListesVides) {
     EXPECT_TRUE(sansVersement.dernier().isEmpty());
 }
 
+// The one-shot read of a quote gives the row the file holds now, every column in its field, and
+// none for an id that names nothing (or no longer does).
+TEST(Lectures, DevisLuParIdentifiant) {
+    BaseTemporaire b;
+    const qint64 p = patient(*b, "Martin");
+    const qint64 c = attendreFutur(b->creerCorrespondant(QStringLiteral("Dr Lenoir")));
+    const qint64 autre = devis(*b, p, dateLocale(2023, 1, 2), 0, 50);
+    const qint64 d = attendreFutur(b->creerDevis(devisComplet(p, c)));
+    EXPECT_EQ(attendreFutur(b->lireDevis(d + 100)), std::nullopt);
+
+    const std::optional<Devis> lu = attendreFutur(b->lireDevis(d));
+    ASSERT_TRUE(lu);
+    EXPECT_EQ(lu->id, d);
+    EXPECT_EQ(lu->patientId, p);
+    EXPECT_EQ(lu->dateRdv, DateHeure(dateLocale(2024, 3, 15)));
+    EXPECT_EQ(lu->montantDevis, 123456);
+    EXPECT_EQ(lu->coutElements, 20000);
+    EXPECT_EQ(lu->tempsEstimeMin, 90);
+    EXPECT_EQ(lu->actes, QStringLiteral("Couronne;Détartrage"));
+    EXPECT_EQ(lu->correspondantId, c);
+    EXPECT_EQ(lu->dateRdvCorrespondant, DateHeure(dateLocale(2024, 7, 1, 14, 30)));
+    EXPECT_TRUE(lu->dateRdvValidee);
+    EXPECT_EQ(lu->dateAccord, DateHeure(dateLocale(2024, 3, 20)));
+    EXPECT_EQ(lu->montantAccepte, 100000);
+    EXPECT_EQ(lu->commentaires, QStringLiteral("à rappeler"));
+    // The same record as the live read of the patient's quotes makes.
+    Collecte<QList<Devis>> duPatient;
+    suivre(duPatient, [&](auto r) { return b->observerDevisDuPatient(p, nullptr, r); });
+    calmer(*b);
+    ASSERT_EQ(duPatient.dernier().size(), 2);
+    EXPECT_EQ(duPatient.dernier()[0], *lu);
+    EXPECT_EQ(attendreFutur(b->lireDevis(autre))->montantDevis, 50);
+
+    // Written by another program meanwhile: read as the file holds it; deleted: none.
+    Brut(b.chemin).exec("UPDATE table_devis SET commentaires = 'vu', date_accord = NULL WHERE id = " + std::to_string(d));
+    const std::optional<Devis> relu = attendreFutur(b->lireDevis(d));
+    ASSERT_TRUE(relu);
+    EXPECT_EQ(relu->commentaires, QStringLiteral("vu"));
+    EXPECT_EQ(relu->dateAccord, std::nullopt);
+    attendreFutur(b->supprimerDevis(d));
+    EXPECT_EQ(attendreFutur(b->lireDevis(d)), std::nullopt);
+}
+
 TEST(Lectures, PatientsAvecDevisGroupesDansLOrdreDesNoms) {
     BaseTemporaire b;
     const qint64 abel = patient(*b, "abel");

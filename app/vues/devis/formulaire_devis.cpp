@@ -1,7 +1,6 @@
 #include "vues/devis/formulaire_devis.h"
 
 #include "config.h"
-#include "donnees/lecture.h"
 #include "l10n/langue.h"
 #include "modeles/outils.h"
 #include "services/format.h"
@@ -344,27 +343,20 @@ void FormulaireDevis::chargerListes() {
             // The quote as the file holds it: the list it was opened from may not have caught up
             // with a write yet. One that is no longer there opens as it was given.
             const qint64 id = moi->etat_.devis->id;
-            moi->base_
-                .executer([id](Connexion& cx) -> std::optional<Devis> {
-                    auto q = cx.requete("SELECT " + lecture::colonnesDevis("d") + " FROM table_devis d WHERE d.id = ?");
-                    q.lier({id});
-                    if (!q.suivante()) return std::nullopt;
-                    return lecture::devis(q, 0);
-                })
-                .then(moi, [moi, liste, specialistes](QFuture<std::optional<Devis>> lu) {
-                    if (!moi) return;
-                    std::optional<Devis> stocke;
-                    try {
-                        stocke = lu.result();
-                    } catch (...) {
-                        return;
-                    }
-                    if (stocke) {
-                        moi->etat_ = etatInitialDevis(stocke, moi->etat_.patientImpose);
-                        moi->remplirChamps();
-                    }
-                    moi->terminerChargement(liste, specialistes);
-                });
+            moi->base_.lireDevis(id).then(moi, [moi, liste, specialistes](QFuture<std::optional<Devis>> lu) {
+                if (!moi) return;
+                std::optional<Devis> stocke;
+                try {
+                    stocke = lu.result();
+                } catch (...) {
+                    return;
+                }
+                if (stocke) {
+                    moi->etat_ = etatInitialDevis(stocke, moi->etat_.patientImpose);
+                    moi->remplirChamps();
+                }
+                moi->terminerChargement(liste, specialistes);
+            });
         });
     });
 }
