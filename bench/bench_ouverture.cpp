@@ -4,10 +4,13 @@
 // Then the launch, each in a process of its own: the program started by the real start-up path
 // until it is idle with its start screen complete, beside the sqlite3 shell printing the rows that
 // screen reads; and when the window's frame with a progress indicator is first painted.
+// With --contre, another build's bench_ouverture (an earlier commit) launches too, interleaved
+// with ours and the shell on the same file: a before/after figure from one run.
 // Goals: launch <= 1.5x the shell; frame and progress indicator painted <= 300 ms.
 //
-//   bench_ouverture [--patients N] [--devis N] [--fois N]
+//   bench_ouverture [--patients N] [--devis N] [--fois N] [--contre AUTRE_BENCH] [--garder DOSSIER]
 //   bench_ouverture --lancement FICHIER (one child run, for a profiler)
+// --garder writes the practices to DOSSIER and keeps them there (for --lancement under a profiler).
 #include "commun/cabinet.h"
 #include "commun/ecran.h"
 #include "commun/mesure.h"
@@ -23,6 +26,7 @@
 #include "vues/patients/liste_patients_vue.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -138,25 +142,33 @@ int lancement(const QString& chemin) {
 }
 
 struct Lancement {
-    std::vector<double> nous, shell, peinture;
+    std::vector<double> nous, shell, peinture, autre, peintureAutre;
 };
 
-// Interleaved, the order swapped at each run: our launch, then the shell printing the start
-// screen's rows (every patient with its quotes), each a fresh process on a file in the cache.
-Lancement mesurerLancement(const QString& chemin, int fois) {
+// Interleaved, the order turned at each run: our launch, the shell printing the start screen's rows
+// (every patient with its quotes) and, when given, the other build's launch; each a fresh process
+// on a file in the cache.
+Lancement mesurerLancement(const QString& chemin, int fois, const QString& autre) {
     Lancement l;
     const QString sql = QString::fromUtf8(lecture::sqlPatientsAvecDevis());
+    const int cotes = autre.isEmpty() ? 2 : 3;
+    const auto lancer = [&](const QString& programme, std::vector<double>& inactif, std::vector<double>& peinture) {
+        const QStringList v = lancerEnfant(programme, {QStringLiteral("--lancement"), chemin});
+        if (v.size() < 2) return;
+        inactif.push_back(v[0].toDouble());
+        if (v[1].toDouble() >= 0) peinture.push_back(v[1].toDouble());
+    };
     for (int i = 0; i < fois; ++i) {
-        for (int cote = 0; cote < 2; ++cote) {
-            if ((cote == 0) == (i % 2 == 0)) {
-                const QStringList v = lancerEnfant(QCoreApplication::applicationFilePath(), {QStringLiteral("--lancement"), chemin});
-                if (v.size() < 2) continue;
-                l.nous.push_back(v[0].toDouble());
-                if (v[1].toDouble() >= 0) l.peinture.push_back(v[1].toDouble());
-            } else {
+        for (int k = 0; k < cotes; ++k) {
+            switch ((i + k) % cotes) {
+            case 0: lancer(QCoreApplication::applicationFilePath(), l.nous, l.peinture); break;
+            case 1: {
                 double d = 0;
                 lancerEnfant(QStringLiteral("sqlite3"), {chemin, sql}, &d);
                 l.shell.push_back(d);
+                break;
+            }
+            default: lancer(autre, l.autre, l.peintureAutre); break;
             }
         }
     }
@@ -166,18 +178,31 @@ Lancement mesurerLancement(const QString& chemin, int fois) {
 void afficherLancement(const Lancement& l) {
     if (l.nous.empty() || l.shell.empty()) return;
     const double rapport = mediane(l.nous) / mediane(l.shell);
-    std::printf("  lancement -> inactif, écran de départ complet  min %7.1f méd %7.1f ms\n", meilleur(l.nous),
-                mediane(l.nous));
+    std::printf("  lancement -> inactif, écran de départ complet  min %7.1f méd %7.1f ms | x%.2f / x%.2f le plancher (min / méd)\n",
+                meilleur(l.nous), mediane(l.nous), meilleur(l.nous) / meilleur(l.shell), rapport);
     std::printf("  sqlite3 affichant ses lignes (plancher)        min %7.1f méd %7.1f ms | x%.2f %s (but <= 1.5)\n",
                 meilleur(l.shell), mediane(l.shell), rapport, rapport <= 1.5 ? "ok" : "> but !");
+    if (!l.autre.empty())
+        std::printf("  l'autre construction (--contre)                min %7.1f méd %7.1f ms | x%.2f / x%.2f le plancher, "
+                    "la nôtre x%.2f / x%.2f la sienne\n",
+                    meilleur(l.autre), mediane(l.autre), meilleur(l.autre) / meilleur(l.shell),
+                    mediane(l.autre) / mediane(l.shell), meilleur(l.nous) / meilleur(l.autre),
+                    mediane(l.nous) / mediane(l.autre));
     if (!l.peinture.empty())
         std::printf("  cadre et indicateur de progression peints      min %7.1f méd %7.1f ms %s (but <= 300)\n",
                     meilleur(l.peinture), mediane(l.peinture), mediane(l.peinture) <= 300 ? "ok" : "> but !");
 }
 
-Ouverture mesurer(const ParametresCabinet& parametres, int fois) {
-    QTemporaryDir dossier;
-    const QString chemin = dossier.filePath(QStringLiteral("suivi_patients.sqlite"));
+Ouverture mesurer(const ParametresCabinet& parametres, int fois, const QString& autre, const QString& garder) {
+    QTemporaryDir temporaire;
+    const QString chemin = garder.isEmpty()
+                               ? temporaire.filePath(QStringLiteral("suivi_patients.sqlite"))
+                               : QDir(garder).filePath(QStringLiteral("cabinet_%1.sqlite").arg(parametres.patients));
+    if (!garder.isEmpty()) {
+        QDir().mkpath(garder);
+        QFile::remove(chemin);
+        std::printf("  fichier gardé : %s\n", qPrintable(chemin));
+    }
     {
         BaseDeDonnees base(chemin);
         const TailleCabinet taille = genererCabinet(base, parametres);
@@ -191,7 +216,7 @@ Ouverture mesurer(const ParametresCabinet& parametres, int fois) {
     std::printf("    PRAGMA quick_check seul               %7.1f / %7.1f ms\n", m.controleRapide, m.controleRapideMediane);
     std::printf("    PRAGMA integrity_check seul           %7.1f / %7.1f ms\n", m.controleComplet, m.controleCompletMediane);
     std::printf("  lancement (charge %s)\n", qPrintable(chargeMachine()));
-    afficherLancement(mesurerLancement(chemin, fois));
+    afficherLancement(mesurerLancement(chemin, fois, autre));
     return m;
 }
 
@@ -204,11 +229,17 @@ int main(int argc, char** argv) {
     ParametresCabinet parametres;
     int fois = 7;
     lireParametres(application.arguments(), parametres, fois);
+    QString autre, garder;
+    const QStringList arguments = application.arguments();
+    for (int i = 1; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--contre")) autre = QFileInfo(arguments[i + 1]).absoluteFilePath();
+        if (arguments[i] == QLatin1String("--garder")) garder = QFileInfo(arguments[i + 1]).absoluteFilePath();
+    }
     std::printf("Taille par défaut\n");
-    const Ouverture un = mesurer(parametres, fois);
+    const Ouverture un = mesurer(parametres, fois, autre, garder);
     const ParametresCabinet double_ = parametres.doublee();
     std::printf("\nDeux fois la taille\n");
-    const Ouverture deux = mesurer(double_, fois);
+    const Ouverture deux = mesurer(double_, fois, autre, garder);
     std::printf("\nCroissance de notre ouverture à deux fois la taille : x%.2f\n", deux.ouverture / un.ouverture);
     return 0;
 }
