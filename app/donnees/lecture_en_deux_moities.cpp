@@ -6,9 +6,12 @@
 #include <malloc.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace lecture {
 
@@ -72,6 +75,28 @@ void rendreLeTas() {
     rangement = std::jthread([] { malloc_trim(0); });
 }
 
+// The file's size as SQLite knows it: about what a half read takes in memory, its pages in the
+// connection's cache and its records.
+qint64 tailleFichier(Connexion& cx) {
+    auto pages = cx.requete("PRAGMA page_count");
+    auto taille = cx.requete("PRAGMA page_size");
+    if (!pages.suivante() || !taille.suivante()) return 0;
+    return pages.entier(0) * taille.entier(0);
+}
+
+// glibc grows the heap of a thread other than the first one page at a time, with a system call
+// (mprotect) each: a half read made a few thousand of them, a tenth of its time. Taking the room
+// in large pieces and giving it back at once leaves it ready, and the read then grows its heap
+// without them. Nothing stays taken, and the pages given back are not kept in memory.
+void preparerTas(qint64 octets) {
+    constexpr qint64 morceau = 120 * 1024;  // below the size that malloc serves by a mapping of its own
+    constexpr qint64 plafond = 48 * 1024 * 1024;
+    std::vector<void*> pris;
+    pris.reserve(size_t(std::min(octets, plafond) / morceau + 1));
+    for (qint64 n = 0; n < std::min(octets, plafond); n += morceau) pris.push_back(std::malloc(size_t(morceau)));
+    for (auto it = pris.rbegin(); it != pris.rend(); ++it) std::free(*it);
+}
+
 }  // namespace
 
 bool lireEnDeuxMoities(Connexion& cx, const QByteArray& sql, const std::function<void(Requete& q, bool premiere)>& lire) {
@@ -100,8 +125,11 @@ bool lireEnDeuxMoities(Connexion& cx, const QByteArray& sql, const std::function
     } catch (const ErreurBase&) {
         return false;
     }
+    const qint64 tas = tailleFichier(cx) * 3 / 2;
+    preparerTas(tas);
     std::exception_ptr erreur;
     std::jthread autre([&] {
+        preparerTas(tas);
         try {
             auto q = connexion->requete(moitieParNom(sql, true));
             q.lier({*milieu});
