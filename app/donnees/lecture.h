@@ -1,6 +1,6 @@
-// Worker side: the column lists that the reads select and the records made from them. Every
-// read names its columns, so a file whose upgraded tables have their added columns at the end
-// reads like a new one.
+// Worker side: the statements of the reads, the column lists they select and the records and
+// result rows made from them. Every read names its columns, so a file whose upgraded tables have
+// their added columns at the end reads like a new one.
 #pragma once
 
 #include "donnees/connexion.h"
