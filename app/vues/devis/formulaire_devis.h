@@ -92,12 +92,12 @@ private:
     void actualiser();
     void choisirStatut(StatutDevis statut);
     void remplirCorrespondants();
-    void finEchec();
+    void finEchec(ErreurBase::Cause cause);
 
     static void ecrirePatient(const std::shared_ptr<Enregistrement>& e);
     static void ecrireCorrespondant(const std::shared_ptr<Enregistrement>& e);
     static void ecrireDevis(const std::shared_ptr<Enregistrement>& e);
-    static void echouer(const std::shared_ptr<Enregistrement>& e);
+    static void echouer(const std::shared_ptr<Enregistrement>& e, ErreurBase::Cause cause);
 
     BaseDeDonnees& base_;
     EtatFormulaireDevis etat_;
