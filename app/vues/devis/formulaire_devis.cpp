@@ -374,7 +374,21 @@ void FormulaireDevis::terminerChargement(const QList<Patient>& patients, const Q
     choixPatient_->actualiser();
     actualiser();
     definirEnCours(false);
-    // The card opened on its progress indicator, with no field to take the keyboard.
+    // The card opened on its progress indicator, with no field to take the keyboard. It goes to
+    // the first field that is typed in: a drop-down holding the focus would take the wheel meant
+    // for the form (the provenance of a fixed patient comes first and is then saved as changed).
+    focaliserPremierTexte();
+}
+
+void FormulaireDevis::focaliserPremierTexte() {
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w) || !w->isVisibleTo(this) || !w->isEnabled()) continue;
+        auto* ligne = qobject_cast<QLineEdit*>(w);
+        if ((ligne && !ligne->isReadOnly()) || qobject_cast<QPlainTextEdit*>(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     focaliserPremierChamp();
 }
 

@@ -89,6 +89,8 @@ private:
     void terminerChargement(const QList<Patient>& patients, const QList<Correspondant>& specialistes);
     // The fields show etat_ again (the stored quote read when the form opened).
     void remplirChamps();
+    // The keyboard to the first field typed in (never a drop-down).
+    void focaliserPremierTexte();
     void actualiser();
     void choisirStatut(StatutDevis statut);
     void remplirCorrespondants();
