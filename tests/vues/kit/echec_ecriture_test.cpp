@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "La modification n'a pas pu être enregistrée."}),
     test_vues::ParNom());
 
-// Every language tells the seven causes apart, none by an empty or an English text but English.
+// Every language tells the seven causes apart, each in its own words (English only in English).
 TEST(TexteDeLaCauseParLangue, SeptTextesDistinctsDansChaqueLangue) {
     const Cause causes[] = {Cause::disquePlein,    Cause::ecritureInterdite, Cause::fichierOccupe, Cause::fichierDisparu,
                             Cause::fichierModifie, Cause::fichierEndommage,  Cause::autre};
@@ -74,7 +74,9 @@ TEST(TexteDeLaCauseParLangue, SeptTextesDistinctsDansChaqueLangue) {
         for (Cause c : causes) {
             const QString t = texteEchecEcriture(l, c);
             EXPECT_FALSE(t.isEmpty()) << code;
-            if (QLatin1String(code) != QLatin1String("en")) EXPECT_NE(t, texteEchecEcriture(anglais, c)) << code;
+            if (QLatin1String(code) != QLatin1String("en")) {
+                EXPECT_NE(t, texteEchecEcriture(anglais, c)) << code;
+            }
             textes.insert(t);
         }
         EXPECT_EQ(textes.size(), 7) << code;
