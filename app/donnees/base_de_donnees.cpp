@@ -81,7 +81,8 @@ bool Travailleur::verifierFichier() {
     if (!connexion_) return false;
     const std::optional<ErreurBase> perdu = connexion_->fichierPerdu();
     if (!perdu) return false;
-    echecDefinitif_ = ErreurBase(ErreurBase::Genre::ouverture, perdu->message(), perdu->codeSqlite(), chemin_);
+    echecDefinitif_ = ErreurBase(ErreurBase::Genre::ouverture, perdu->message(), perdu->codeSqlite(), chemin_)
+                          .avecCause(perdu->cause());
     connexion_.reset();
     QMetaObject::invokeMethod(
         base_, [base = base_, e = *echecDefinitif_] { base->signalerPerte(e); }, Qt::QueuedConnection);

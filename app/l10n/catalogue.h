@@ -693,6 +693,21 @@ public:
     QString erreurBaseEndommagee() const;
     QString erreurBaseInaccessible() const;
     QString erreurBaseIllisible() const;
+    // What the error page says of a file that was there and is gone, or was changed by another program.
+    QString erreurBaseDisparue() const;
+    QString erreurBaseModifiee() const;
+    // Under the error page's Try again, when a try fails again for the same cause.
+    QString reessaiToujoursOccupe() const;
+    QString reessaiToujoursAbsent() const;
+    QString reessaiToujoursImpossible() const;
+    // A refused write, by its cause (the last when the cause tells nothing the user can act on).
+    QString echecEcritureDisquePlein() const;
+    QString echecEcritureInterdite() const;
+    QString echecEcritureOccupe() const;
+    QString echecEcritureDisparu() const;
+    QString echecEcritureModifie() const;
+    QString echecEcritureEndommage() const;
+    QString echecEcriture() const;
     // The second question of a restore whose file holds no payments: n payments would go.
     QString restaurerPaiementsSupprimes(qint64 n) const;
     // Shown in place of a screen's figures when their computation failed.

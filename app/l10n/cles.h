@@ -661,12 +661,24 @@ enum class Cle : int {
     erreurBaseEndommagee,
     erreurBaseInaccessible,
     erreurBaseIllisible,
+    erreurBaseDisparue,
+    erreurBaseModifiee,
+    reessaiToujoursOccupe,
+    reessaiToujoursAbsent,
+    reessaiToujoursImpossible,
+    echecEcritureDisquePlein,
+    echecEcritureInterdite,
+    echecEcritureOccupe,
+    echecEcritureDisparu,
+    echecEcritureModifie,
+    echecEcritureEndommage,
+    echecEcriture,
     restaurerPaiementsSupprimes,
     calculEchec,
     reessayerOuverture,
 };
 
-inline constexpr int kNombreCles = 633;
+inline constexpr int kNombreCles = 645;
 inline constexpr int kNombreAlias = 19;
 
 // Indexed by Cle.

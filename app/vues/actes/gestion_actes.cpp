@@ -11,6 +11,7 @@
 #include "vues/kit/progression.h"
 #include "vues/actes/selecteur_actes_liste.h"
 #include "vues/kit/theme.h"
+#include "vues/kit/echec_ecriture.h"
 
 #include <QAbstractListModel>
 #include <QHBoxLayout>
@@ -276,10 +277,11 @@ void VueGestionActes::ajouter() {
     QPointer<VueGestionActes> moi = this;
     base_.ajouterActe(t).then(this, [moi](QFuture<bool> reponse) {
         if (!moi) return;
-        try {
-            reponse.result();  // an existing label adds nothing and says nothing
-        } catch (...) {
-            return;  // a failing add leaves the screen as it was
+        // An existing label adds nothing and says nothing; a failing add leaves the screen as it
+        // was and says why.
+        if (const std::optional<ErreurBase::Cause> echec = causeEchec(reponse)) {
+            signalerEchecEcriture(moi, *echec);
+            return;
         }
         moi->champAjout_->edition()->clear();
     });
@@ -302,13 +304,11 @@ void VueGestionActes::renommer(const Acte& acte) {
         }
         moi->base_.renommerActe(id, *libelle).then(moi, [moi](QFuture<bool> reponse) {
             if (!moi) return;
-            bool fait = false;
-            try {
-                fait = reponse.result();
-            } catch (...) {
-                fait = false;
+            if (const std::optional<ErreurBase::Cause> echec = causeEchec(reponse)) {
+                signalerEchecEcriture(moi, *echec);
+                return;
             }
-            if (!fait) afficherNotification(moi, catalogueActif().catalogue().renommageActeEchec());
+            if (!reponse.result()) afficherNotification(moi, catalogueActif().catalogue().renommageActeEchec());
         });
     });
 }
@@ -330,7 +330,7 @@ void VueGestionActes::supprimer(const Acte& acte) {
             {{l.annuler(), false, false, {}}, {l.supprimer(), true, true, {}}},
             [moi, id = a.id](std::optional<QVariant> valeur) {
                 if (!moi || !valeur || !valeur->toBool()) return;
-                moi->base_.supprimerActe(id);
+                signalerSiEchec(moi, moi->base_.supprimerActe(id));
             });
         dialogue->setProperty("dialogue", QStringLiteral("supprimerActe"));
         dialogue->definirLargeurCorps(360);

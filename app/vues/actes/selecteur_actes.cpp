@@ -5,6 +5,7 @@
 #include "vues/kit/icones.h"
 #include "vues/actes/selecteur_actes_liste.h"
 #include "vues/kit/theme.h"
+#include "vues/kit/echec_ecriture.h"
 
 #include <QAbstractListModel>
 #include <QApplication>
@@ -305,7 +306,7 @@ void SelecteurActes::supprimer(int ligne) {
     const std::optional<Acte> a = modele_->acte(ligne);
     if (!a) return;
     // At once and without confirmation; the selection keeps the label, quotes keep theirs.
-    base_.supprimerActe(a->id);
+    signalerSiEchec(this, base_.supprimerActe(a->id));
 }
 
 void SelecteurActes::ajouter(const QString& libelle) {
@@ -314,10 +315,11 @@ void SelecteurActes::ajouter(const QString& libelle) {
     QPointer<SelecteurActes> moi = this;
     base_.ajouterActe(t).then(this, [moi, t](QFuture<bool> reponse) {
         if (!moi) return;
-        try {
-            reponse.result();  // a label that already exists answers false: it is still ticked
-        } catch (...) {
-            return;  // nothing added: the selection and the search stay as they were
+        // A label that already exists answers false: it is still ticked. Nothing added: the
+        // selection and the search stay as they were, and the notification says why.
+        if (const std::optional<ErreurBase::Cause> echec = causeEchec(reponse)) {
+            signalerEchecEcriture(moi, *echec);
+            return;
         }
         if (!moi->selection_.contains(t)) moi->selection_.append(t);
         moi->champRecherche_->clear();

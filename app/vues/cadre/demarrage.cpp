@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
 #include <QLocale>
 #include <QPointer>
 #include <QStringDecoder>
@@ -112,7 +114,8 @@ private:
                 if (moi && moi->essai_ == essai) moi->echecBase(e);
             })
             .onFailed(this, [moi, essai] {
-                if (moi && moi->essai_ == essai) moi->echec(PageErreurDemarrage::Cause::base, moi->base_->chemin(), {}, 0);
+                if (moi && moi->essai_ == essai)
+                    moi->echec(PageErreurDemarrage::Cause::base, moi->base_->chemin(), {}, 0, ErreurBase::Cause::autre);
             });
     }
 
@@ -143,31 +146,58 @@ private:
     // The database's error, on the file it names (the practice's when it names none).
     void echecBase(const ErreurBase& e) {
         echec(PageErreurDemarrage::Cause::base, e.chemin().isEmpty() ? base_->chemin() : e.chemin(), e.message(),
-              e.codeSqlite());
+              e.codeSqlite(), e.cause());
     }
 
-    void echec(PageErreurDemarrage::Cause cause, const QString& chemin, const QString& message, int codeSqlite) {
+    void echec(PageErreurDemarrage::Cause cause, const QString& chemin, const QString& message, int codeSqlite,
+               ErreurBase::Cause causeFichier = ErreurBase::Cause::autre) {
         if (echoue_) return;  // the second job's failure after the first's
         echoue_ = true;
         application_.reset();
         catalogueActif().appliquer(reglages().langue());
-        // Another program's lock passes: the file is opened again on request.
+        // A try that fails again for the same cause leaves the page as it is and says so there.
+        if (page_ && page_->essaiEnCours() && page_->causeFichier() == causeFichier) {
+            page_->finEssai(texteEncore(causeFichier));
+            return;
+        }
+        // A cause that may pass (a lock, an input/output error, the file gone): opened again on request.
         std::function<void(QWidget*)> reessayer;
-        if (cause == PageErreurDemarrage::Cause::base && PageErreurDemarrage::passagere(codeSqlite)) {
+        if (cause == PageErreurDemarrage::Cause::base && PageErreurDemarrage::passagere(causeFichier, codeSqlite)) {
             QPointer<Sequence> moi = this;
             reessayer = [moi](QWidget*) {
                 if (moi) moi->reessayer();
             };
         }
-        auto* page = new PageErreurDemarrage(cause, chemin, message, codeSqlite, options_.quitter, std::move(reessayer));
-        moteur_.definirRacine(page);
+        page_ = new PageErreurDemarrage(cause, chemin, message, codeSqlite, causeFichier, options_.quitter,
+                                        std::move(reessayer));
+        moteur_.definirRacine(page_);
+    }
+
+    static QString texteEncore(ErreurBase::Cause cause) {
+        const AppLocalizations& l = catalogueActif().catalogue();
+        switch (cause) {
+        case ErreurBase::Cause::fichierOccupe: return l.reessaiToujoursOccupe();
+        case ErreurBase::Cause::fichierDisparu: return l.reessaiToujoursAbsent();
+        default: return l.reessaiToujoursImpossible();
+        }
     }
 
     void reessayer() {
         if (!echoue_) return;
+        // Opening a path where nothing is would start an empty practice in place of the one that
+        // went: the try waits until a file is back.
+        if (page_ && page_->causeFichier() == ErreurBase::Cause::fichierDisparu && !QFileInfo::exists(base_->chemin())) {
+            QPointer<PageErreurDemarrage> page = page_;
+            // Later, as every other try ends: the ring is seen to turn, and the answer comes after.
+            QMetaObject::invokeMethod(
+                this, [page] { if (page) page->finEssai(texteEncore(ErreurBase::Cause::fichierDisparu)); },
+                Qt::QueuedConnection);
+            return;
+        }
         echoue_ = false;
         ++essai_;
-        moteur_.definirRacine(pageAttente());
+        // The page stays, its button turning, until the jobs answer: the application, or the page
+        // again with what the try found.
         semerActes();
     }
 
@@ -177,6 +207,7 @@ private:
     std::optional<QString> sectionDepart_;
     QString code_;
     std::unique_ptr<ApplicationSuiviPatients> application_;  // built, not yet shown
+    QPointer<PageErreurDemarrage> page_;  // the error page shown, while it is
     int jobsEnCours_ = 0;
     int essai_ = 0;
     bool echoue_ = false;

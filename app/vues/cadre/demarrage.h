@@ -1,9 +1,11 @@
 // Start-up: prepares the engine's services, creates the one database object, loads the settings,
 // applies the capture marker file, makes sure the act list exists and follows the language, and
 // only then shows the application. A practice file that cannot be opened or upgraded, or settings
-// that cannot be read, end on an error page instead; the file is left as it was. When another
-// program's lock was the cause, the page offers to try again. A file found cut, replaced, damaged
-// or unreadable later in the run replaces the application with the same page.
+// that cannot be read, end on an error page instead; the file is left as it was. When the cause
+// may pass (another program's lock, an input/output error, the file gone from its place), the page
+// offers to try again, which runs the start jobs once more while the page shows that it tries. A
+// file found cut, replaced, damaged or unreadable later in the run replaces the application with
+// the same page.
 #pragma once
 
 #include "vues/cadre/rappel_sauvegarde.h"

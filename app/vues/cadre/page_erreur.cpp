@@ -3,6 +3,7 @@
 #include "l10n/langue.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
+#include "vues/kit/progression.h"
 #include "vues/kit/theme.h"
 
 #include <QCoreApplication>
@@ -18,9 +19,11 @@ namespace {
 // of its loaded translation (English without one).
 QString texteQt(const char* contexte, const char* source) { return QCoreApplication::translate(contexte, source); }
 
-// What the user can understand of a file that cannot be opened, from SQLite's primary code; none
-// when the code tells nothing precise.
-std::optional<QString> causeBase(const AppLocalizations& l, int codeSqlite) {
+// What the user can understand of a file that cannot be opened, from what the database layer found
+// of it, else from SQLite's primary code; none when neither tells anything precise.
+std::optional<QString> causeBase(const AppLocalizations& l, ErreurBase::Cause causeFichier, int codeSqlite) {
+    if (causeFichier == ErreurBase::Cause::fichierDisparu) return l.erreurBaseDisparue();
+    if (causeFichier == ErreurBase::Cause::fichierModifie) return l.erreurBaseModifiee();
     switch (codeSqlite & 0xFF) {
     case SQLITE_NOTADB: return l.erreurBaseNonReconnue();
     case SQLITE_CORRUPT: return l.erreurBaseEndommagee();
@@ -34,15 +37,33 @@ std::optional<QString> causeBase(const AppLocalizations& l, int codeSqlite) {
 }
 }  // namespace
 
-bool PageErreurDemarrage::passagere(int codeSqlite) {
-    const int primaire = codeSqlite & 0xFF;
-    return primaire == SQLITE_BUSY || primaire == SQLITE_LOCKED;
+bool PageErreurDemarrage::passagere(ErreurBase::Cause cause, int codeSqlite) {
+    switch (cause) {
+    case ErreurBase::Cause::fichierOccupe:
+    case ErreurBase::Cause::disquePlein:
+    case ErreurBase::Cause::fichierDisparu: return true;
+    case ErreurBase::Cause::ecritureInterdite: {
+        // A folder in the file's place, or a file SQLite cannot even open, stays so.
+        const int primaire = codeSqlite & 0xFF;
+        return primaire == SQLITE_IOERR || primaire == SQLITE_READONLY || primaire == SQLITE_PERM;
+    }
+    case ErreurBase::Cause::fichierModifie:
+    case ErreurBase::Cause::fichierEndommage:
+    case ErreurBase::Cause::autre: return false;
+    }
+    return false;
 }
 
 PageErreurDemarrage::PageErreurDemarrage(Cause cause, const QString& chemin, const QString& message, int codeSqlite,
                                          std::function<void(QWidget* page)> quitter,
                                          std::function<void(QWidget* page)> reessayer, QWidget* parent)
-    : QWidget(parent) {
+    : PageErreurDemarrage(cause, chemin, message, codeSqlite, ErreurBase::causeDuCode(codeSqlite), std::move(quitter),
+                          std::move(reessayer), parent) {}
+
+PageErreurDemarrage::PageErreurDemarrage(Cause cause, const QString& chemin, const QString& message, int codeSqlite,
+                                         ErreurBase::Cause causeFichier, std::function<void(QWidget* page)> quitter,
+                                         std::function<void(QWidget* page)> reessayer, QWidget* parent)
+    : QWidget(parent), causeFichier_(causeFichier) {
     setObjectName(QStringLiteral("pageErreurDemarrage"));
     setAutoFillBackground(true);
     const SchemaCouleurs& s = schema();
@@ -85,7 +106,7 @@ PageErreurDemarrage::PageErreurDemarrage(Cause cause, const QString& chemin, con
     QString texteTechnique;  // the error's own words, when the cause is not known more precisely
     if (cause == Cause::base) {
         texteTitre = texteQt("QSQLiteDriver", "Error opening database");
-        const std::optional<QString> connue = causeBase(l, codeSqlite);
+        const std::optional<QString> connue = causeBase(l, causeFichier, codeSqlite);
         texteDetail = connue.value_or(l.erreurBaseIllisible());
         if (!connue) texteTechnique = message;
     } else {
@@ -124,10 +145,21 @@ PageErreurDemarrage::PageErreurDemarrage(Cause cause, const QString& chemin, con
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
     if (reessayer) {
-        auto* encore = boutonContour(l.reessayerOuverture(), carte);
-        encore->setObjectName(QStringLiteral("reessayerErreur"));
-        connect(encore, &QPushButton::clicked, this, [this, reessayer = std::move(reessayer)] { reessayer(this); });
-        actions->addWidget(encore);
+        // The ring takes the place of nothing: it shows beside the button while a try runs.
+        auto* anneau = new IndicateurProgression(carte, 24);
+        anneau->setObjectName(QStringLiteral("essaiEnCours"));
+        anneau->setAccessibleName(l.reessayerOuverture());
+        anneau->hide();
+        anneau_ = anneau;
+        actions->addWidget(anneau);
+        reessayer_ = boutonContour(l.reessayerOuverture(), carte);
+        reessayer_->setObjectName(QStringLiteral("reessayerErreur"));
+        connect(reessayer_, &QPushButton::clicked, this, [this, reessayer = std::move(reessayer)] {
+            if (essaiEnCours()) return;
+            commencerEssai();
+            reessayer(this);
+        });
+        actions->addWidget(reessayer_);
     }
     auto* bouton = boutonRempli(texteQt("QPlatformTheme", "Close"), carte);
     bouton->setObjectName(QStringLiteral("quitterErreur"));
@@ -138,6 +170,14 @@ PageErreurDemarrage::PageErreurDemarrage(Cause cause, const QString& chemin, con
     actions->addWidget(bouton);
     colonne->addSpacing(8);
     colonne->addLayout(actions);
+    if (reessayer_) {
+        etatEssai_ = etiquetteTexte(QString(), carte);
+        etatEssai_->setObjectName(QStringLiteral("etatEssai"));
+        etatEssai_->setAlignment(Qt::AlignRight);
+        colorerTexte(etatEssai_, s.erreur);
+        etatEssai_->hide();
+        colonne->addWidget(etatEssai_);
+    }
 
     auto* centre = new QHBoxLayout;
     centre->addStretch(1);
@@ -146,6 +186,25 @@ PageErreurDemarrage::PageErreurDemarrage(Cause cause, const QString& chemin, con
     exterieur->addLayout(centre);
     exterieur->addStretch(2);
 }
+
+void PageErreurDemarrage::commencerEssai() {
+    if (!reessayer_) return;
+    reessayer_->setEnabled(false);
+    anneau_->show();
+    etatEssai_->hide();
+}
+
+void PageErreurDemarrage::finEssai(const QString& texte) {
+    if (!reessayer_) return;
+    anneau_->hide();
+    reessayer_->setEnabled(true);
+    etatEssai_->setText(texte);
+    etatEssai_->setVisible(!texte.isEmpty());
+}
+
+bool PageErreurDemarrage::essaiEnCours() const { return reessayer_ && !reessayer_->isEnabled(); }
+
+QString PageErreurDemarrage::etatEssai() const { return etatEssai_ ? etatEssai_->text() : QString(); }
 
 QString PageErreurDemarrage::titre() const {
     auto* l = findChild<QLabel*>(QStringLiteral("titreErreur"));

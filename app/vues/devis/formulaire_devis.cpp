@@ -7,6 +7,7 @@
 #include "vues/devis/choix_patient.h"
 #include "vues/devis/formulaire_devis_champs.h"
 #include "vues/kit/dialogue.h"
+#include "vues/kit/echec_ecriture.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/montant.h"
 #include "vues/actes/selecteur_actes.h"
@@ -77,18 +78,15 @@ QLabel* texteSecondaire(const QString& texte, QWidget* parent) {
     return label;
 }
 
-// Waits for a write; `suite` gets its result, `echec` runs instead when it failed.
+// Waits for a write; `suite` gets its result, `echec` runs instead with the cause when it failed.
 template <typename T, typename Suite, typename Echec>
 void puis(QFuture<T> futur, QObject* contexte, Suite suite, Echec echec) {
     futur.then(contexte, [suite = std::move(suite), echec = std::move(echec)](QFuture<T> f) mutable {
-        std::optional<T> valeur;
-        try {
-            valeur = f.result();
-        } catch (...) {
-            echec();
+        if (const std::optional<ErreurBase::Cause> cause = causeEchec(f)) {
+            echec(*cause);
             return;
         }
-        suite(*valeur);
+        suite(f.result());
     });
 }
 
@@ -368,7 +366,21 @@ void FormulaireDevis::terminerChargement(const QList<Patient>& patients, const Q
     choixPatient_->actualiser();
     actualiser();
     definirEnCours(false);
-    // The card opened on its progress indicator, with no field to take the keyboard.
+    // The card opened on its progress indicator, with no field to take the keyboard. It goes to
+    // the first field that is typed in: a drop-down holding the focus would take the wheel meant
+    // for the form (the provenance of a fixed patient comes first and is then saved as changed).
+    focaliserPremierTexte();
+}
+
+void FormulaireDevis::focaliserPremierTexte() {
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w) || !w->isVisibleTo(this) || !w->isEnabled()) continue;
+        auto* ligne = qobject_cast<QLineEdit*>(w);
+        if ((ligne && !ligne->isReadOnly()) || qobject_cast<QPlainTextEdit*>(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     focaliserPremierChamp();
 }
 
@@ -460,14 +472,15 @@ void FormulaireDevis::enregistrer() {
     ecrirePatient(e);
 }
 
-void FormulaireDevis::finEchec() {
-    // The form stays open with everything it held; another attempt may be made.
+void FormulaireDevis::finEchec(ErreurBase::Cause cause) {
+    // The form stays open with everything it held and says why; another attempt may be made.
     enregistrementEnCours_ = false;
+    definirErreur(texteEchecEcriture(catalogueActif().catalogue(), cause));
     if (QPushButton* b = boutonEnregistrer()) b->setEnabled(true);
 }
 
-void FormulaireDevis::echouer(const std::shared_ptr<Enregistrement>& e) {
-    if (e->formulaire) e->formulaire->finEchec();
+void FormulaireDevis::echouer(const std::shared_ptr<Enregistrement>& e, ErreurBase::Cause cause) {
+    if (e->formulaire) e->formulaire->finEchec(cause);
 }
 
 void FormulaireDevis::ecrirePatient(const std::shared_ptr<Enregistrement>& e) {
@@ -485,7 +498,7 @@ void FormulaireDevis::ecrirePatient(const std::shared_ptr<Enregistrement>& e) {
                      if (e->formulaire) e->formulaire->patientCree_ = id;
                      ecrireCorrespondant(e);
                  },
-                 [e] { echouer(e); });
+                 [e](ErreurBase::Cause cause) { echouer(e, cause); });
         };
         if (!e->patientCree) {
             creer();
@@ -504,7 +517,7 @@ void FormulaireDevis::ecrirePatient(const std::shared_ptr<Enregistrement>& e) {
                  e->patientId = id;
                  ecrireCorrespondant(e);
              },
-             [e] { echouer(e); });
+             [e](ErreurBase::Cause cause) { echouer(e, cause); });
         return;
     }
 
@@ -514,13 +527,13 @@ void FormulaireDevis::ecrirePatient(const std::shared_ptr<Enregistrement>& e) {
          [e, id](qint64 lignes) {
              // No row changed: the patient no longer exists, and a quote is never written for it.
              if (lignes == 0) {
-                 echouer(e);
+                 echouer(e, ErreurBase::Cause::autre);
                  return;
              }
              e->patientId = id;
              ecrireCorrespondant(e);
          },
-         [e] { echouer(e); });
+         [e](ErreurBase::Cause cause) { echouer(e, cause); });
 }
 
 void FormulaireDevis::ecrireCorrespondant(const std::shared_ptr<Enregistrement>& e) {
@@ -530,7 +543,7 @@ void FormulaireDevis::ecrireCorrespondant(const std::shared_ptr<Enregistrement>&
                  e->correspondantId = id;
                  ecrireDevis(e);
              },
-             [e] { echouer(e); });
+             [e](ErreurBase::Cause cause) { echouer(e, cause); });
         return;
     }
     e->correspondantId = e->etat.modeNouveauCorrespondant ? std::nullopt : e->etat.correspondantChoisi;
@@ -542,8 +555,9 @@ void FormulaireDevis::ecrireDevis(const std::shared_ptr<Enregistrement>& e) {
     auto fini = [e](qint64) {
         if (e->formulaire) e->formulaire->fermerAvec(true);
     };
-    if (e->etat.devis) puis(e->base->majDevis(e->etat.devis->id, ligne), e->base, fini, [e] { echouer(e); });
-    else puis(e->base->creerDevis(ligne), e->base, fini, [e] { echouer(e); });
+    auto echec = [e](ErreurBase::Cause cause) { echouer(e, cause); };
+    if (e->etat.devis) puis(e->base->majDevis(e->etat.devis->id, ligne), e->base, fini, echec);
+    else puis(e->base->creerDevis(ligne), e->base, fini, echec);
 }
 
 FormulaireDevis* ouvrirFormulaireDevis(QWidget* contexte, BaseDeDonnees& base, ParametresFormulaireDevis parametres,

@@ -89,15 +89,17 @@ private:
     void terminerChargement(const QList<Patient>& patients, const QList<Correspondant>& specialistes);
     // The fields show etat_ again (the stored quote read when the form opened).
     void remplirChamps();
+    // The keyboard to the first field typed in (never a drop-down).
+    void focaliserPremierTexte();
     void actualiser();
     void choisirStatut(StatutDevis statut);
     void remplirCorrespondants();
-    void finEchec();
+    void finEchec(ErreurBase::Cause cause);
 
     static void ecrirePatient(const std::shared_ptr<Enregistrement>& e);
     static void ecrireCorrespondant(const std::shared_ptr<Enregistrement>& e);
     static void ecrireDevis(const std::shared_ptr<Enregistrement>& e);
-    static void echouer(const std::shared_ptr<Enregistrement>& e);
+    static void echouer(const std::shared_ptr<Enregistrement>& e, ErreurBase::Cause cause);
 
     BaseDeDonnees& base_;
     EtatFormulaireDevis etat_;

@@ -11,6 +11,7 @@
 #include "vues/kit/icones.h"
 #include "vues/kit/liste_devis_commun.h"
 #include "vues/kit/theme.h"
+#include "vues/kit/echec_ecriture.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -521,7 +522,7 @@ void ListeDevis::demanderSuppression(qint64 devisId) {
     const AppLocalizations& l = catalogueActif().catalogue();
     confirmerSuppression(this, l, l.supprimerDevisMsg(), [moi, devisId](bool oui) {
         if (!moi || !oui) return;
-        moi->base_.supprimerDevis(devisId);
+        signalerSiEchec(moi, moi->base_.supprimerDevis(devisId));
     });
 }
 

@@ -10,6 +10,7 @@
 #include "vues/kit/notifications.h"
 #include "vues/kit/page_section.h"
 #include "vues/kit/theme.h"
+#include "vues/kit/echec_ecriture.h"
 
 #include <QDate>
 #include <QFrame>
@@ -37,9 +38,20 @@ EditerLigneDialog::EditerLigneDialog(const std::optional<Frais>& existant, Fin f
     montant_->definirTexteInitial(existant ? texteMontantModifiable(existant->montant) : QString());
     contenu()->addWidget(montant_);
 
+    erreur_ = ligneEchecEcriture(this);
+    contenu()->addWidget(erreur_);
     contenu()->addLayout(rangeeAnnulerEnregistrer(this, l.annuler(), l.enregistrer(), annuler_, enregistrer_));
     connect(annuler_, &QPushButton::clicked, this, [this] { terminer(std::nullopt); });
-    auto enregistrer = [this] { terminer(lireLigneFrais(libelle_->texte(), montant_->texte())); };
+    auto enregistrer = [this] {
+        const ResultatLigne resultat = lireLigneFrais(libelle_->texte(), montant_->texte());
+        if (!ecriture_) {
+            terminer(resultat);
+            return;
+        }
+        // One write at a time: Save stays disabled until it has answered.
+        if (!enregistrer_->isEnabled()) return;
+        attendreEcritureEditeur(this, enregistrer_, erreur_, ecriture_(resultat), [this, resultat] { terminer(resultat); });
+    };
     connect(enregistrer_, &QPushButton::clicked, this, enregistrer);
     connect(montant_->edition(), &QLineEdit::returnPressed, this, enregistrer);
 }
@@ -246,7 +258,7 @@ QWidget* VueFrais::construireCarte(CategorieFrais categorie, const QList<Frais>&
         QPushButton* supprimer = boutonIcone(QStringLiteral("corbeille"), l.supprimer(), ligne, 18);
         supprimer->setObjectName(QStringLiteral("supprimer"));
         const qint64 id = f.id;
-        connect(supprimer, &QPushButton::clicked, this, [this, id] { base_.supprimerFrais(id); });
+        connect(supprimer, &QPushButton::clicked, this, [this, id] { signalerSiEchec(this, base_.supprimerFrais(id)); });
         rangee->addWidget(supprimer);
         colonne->addWidget(ligne);
     }
@@ -265,25 +277,28 @@ QWidget* VueFrais::construireCarte(CategorieFrais categorie, const QList<Frais>&
 
 void VueFrais::copierMoisPrecedent() {
     QPointer<VueFrais> moi = this;
-    base_.copierFraisMoisPrecedent(mois_.annee, mois_.mois).then(this, [moi](qint64 copiees) {
-        if (!moi || copiees != 0 || !moi->isVisible()) return;
+    base_.copierFraisMoisPrecedent(mois_.annee, mois_.mois).then(this, [moi](QFuture<qint64> f) {
+        if (!moi) return;
+        if (const std::optional<ErreurBase::Cause> echec = causeEchec(f)) {
+            signalerEchecEcriture(moi, *echec);
+            return;
+        }
+        if (f.result() != 0 || !moi->isVisible()) return;
         afficherNotification(moi, catalogueActif().catalogue().fraisRienACopier());
     });
 }
 
 void VueFrais::ajouterOuEditer(CategorieFrais categorie, const std::optional<Frais>& existant) {
-    QPointer<VueFrais> moi = this;
     const MoisFrais mois = mois_;
-    auto* dialogue = new EditerLigneDialog(existant, [moi, categorie, existant, mois](std::optional<ResultatLigne> r) {
-        if (!moi || !r) return;
-        if (!existant) {
-            moi->base_.ajouterFrais(mois.annee, mois.mois, nomDe(categorie), r->libelle, r->montant);
-            return;
-        }
+    // The editor writes and stays open until the write is done: a refused one keeps what was typed.
+    auto* dialogue = new EditerLigneDialog(existant, [](std::optional<ResultatLigne>) {});
+    BaseDeDonnees* base = &base_;
+    dialogue->definirEcriture([base, categorie, existant, mois](const ResultatLigne& r) {
+        if (!existant) return base->ajouterFrais(mois.annee, mois.mois, nomDe(categorie), r.libelle, r.montant);
         TableFraisCompanion ligne;
-        ligne.libelle = r->libelle;
-        ligne.montant = r->montant;
-        moi->base_.modifierFrais(existant->id, ligne);
+        ligne.libelle = r.libelle;
+        ligne.montant = r.montant;
+        return base->modifierFrais(existant->id, ligne);
     });
     dialogue->afficher(this);
 }

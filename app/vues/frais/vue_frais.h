@@ -20,11 +20,15 @@ class QVBoxLayout;
 
 // Adds or edits one expense line: its label and amount. Save answers them (label trimmed, amount 0
 // when unreadable); Cancel, Escape and a click outside answer nothing.
+// With a write set, Save runs it and the editor answers only once it is done; a refused write is
+// said in the editor, which keeps what was typed.
 class EditerLigneDialog : public Dialogue {
     Q_OBJECT
 public:
     using Fin = std::function<void(std::optional<ResultatLigne>)>;
+    using Ecriture = std::function<QFuture<qint64>(const ResultatLigne&)>;
     EditerLigneDialog(const std::optional<Frais>& existant, Fin fin);
+    void definirEcriture(Ecriture ecriture) { ecriture_ = std::move(ecriture); }
 
     ChampTexte* champLibelle() const { return libelle_; }
     ChampMontant* champMontant() const { return montant_; }
@@ -40,7 +44,9 @@ private:
     ChampMontant* montant_;
     QPushButton* enregistrer_;
     QPushButton* annuler_;
+    QLabel* erreur_;
     Fin fin_;
+    Ecriture ecriture_;
     bool termine_ = false;
 };
 

@@ -532,6 +532,11 @@ CadreFormulaireDialogue::CadreFormulaireDialogue(const QString& titre, const QLi
     liste->setAutoFillBackground(false);
     colonne->addWidget(zone, 1);
     colonne->addWidget(separateur(formulaire));
+    auto* erreur = etiquetteTexte(QString(), formulaire);
+    erreur->setObjectName(QStringLiteral("erreurFormulaire"));
+    colorerTexte(erreur, schema().erreur);
+    erreur->hide();
+    colonne->addWidget(erreur);
 
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
@@ -556,8 +561,20 @@ CadreFormulaireDialogue::CadreFormulaireDialogue(const QString& titre, const QLi
     connect(fermerIcone, &QPushButton::clicked, this, [this] { terminer(false); });
     connect(annuler, &QPushButton::clicked, this, [this] { terminer(false); });
     connect(enregistrer, &QPushButton::clicked, this, [this] {
-        if (!enCours_ && surEnregistrer_) surEnregistrer_();
+        if (enCours_ || !surEnregistrer_) return;
+        definirErreur(QString());
+        surEnregistrer_();
     });
+}
+
+void CadreFormulaireDialogue::definirErreur(const QString& texte) {
+    auto* ligne = findChild<QLabel*>(QStringLiteral("erreurFormulaire"));
+    ligne->setText(texte);
+    ligne->setVisible(!texte.isEmpty());
+}
+
+QString CadreFormulaireDialogue::erreur() const {
+    return findChild<QLabel*>(QStringLiteral("erreurFormulaire"))->text();
 }
 
 void CadreFormulaireDialogue::definirEnCours(bool enCours) {

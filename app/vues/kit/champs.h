@@ -240,6 +240,10 @@ public:
     void definirEnCours(bool enCours);
     bool enCours() const { return enCours_; }
     void fermerAvec(bool enregistre);
+    // Why the last save failed, on a line above the buttons (empty: none); the fields stay as
+    // they are. Shown until the next save is pressed.
+    void definirErreur(const QString& texte);
+    QString erreur() const;
 
     void surEchap() override;
     void surClicExterieur() override;

@@ -10,6 +10,7 @@
 #include "vues/kit/montant.h"
 #include "vues/kit/theme.h"
 #include "vues/paiements/paiements_calculs.h"
+#include "vues/kit/echec_ecriture.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -68,6 +69,8 @@ EditerEcheanceDialog::EditerEcheanceDialog(const std::optional<Paiement>& exista
     datePaiement_->setObjectName(QStringLiteral("datePaiement"));
     contenu()->addWidget(datePaiement_);
 
+    erreur_ = ligneEchecEcriture(this);
+    contenu()->addWidget(erreur_);
     contenu()->addLayout(rangeeAnnulerEnregistrer(this, l.annuler(), l.enregistrer(), annuler_, enregistrer_));
     connect(annuler_, &QPushButton::clicked, this, [this] { terminer(std::nullopt); });
     connect(enregistrer_, &QPushButton::clicked, this, &EditerEcheanceDialog::enregistrer);
@@ -82,7 +85,14 @@ void EditerEcheanceDialog::enregistrer() {
         montant_->edition()->setFocus();
         return;
     }
-    terminer(ResultatEcheance{m.centimes, prevue_, paye_});
+    const ResultatEcheance resultat{m.centimes, prevue_, paye_};
+    if (!ecriture_) {
+        terminer(resultat);
+        return;
+    }
+    // One write at a time: Save stays disabled until it has answered.
+    if (!enregistrer_->isEnabled()) return;
+    attendreEcritureEditeur(this, enregistrer_, erreur_, ecriture_(resultat), [this, resultat] { terminer(resultat); });
 }
 
 void EditerEcheanceDialog::abandonner() { terminer(std::nullopt); }
@@ -241,7 +251,7 @@ QWidget* PaiementsDialog::ligne(const Paiement& p) {
     marquer->setObjectName(QStringLiteral("marquer"));
     const qint64 id = p.id;
     connect(marquer, &QPushButton::clicked, this, [this, id, paye] {
-        base_.marquerPaiement(id, paye ? std::nullopt : std::optional<QDateTime>(horloge_()));
+        signalerSiEchec(this, base_.marquerPaiement(id, paye ? std::nullopt : std::optional<QDateTime>(horloge_())));
     });
     rangee->addWidget(marquer);
 
@@ -266,24 +276,23 @@ QWidget* PaiementsDialog::ligne(const Paiement& p) {
     rangee->addWidget(modifier);
     QPushButton* supprimer = boutonIcone(QStringLiteral("corbeille"), l.supprimer(), w, 20);
     supprimer->setObjectName(QStringLiteral("supprimer"));
-    connect(supprimer, &QPushButton::clicked, this, [this, id] { base_.supprimerPaiement(id); });
+    connect(supprimer, &QPushButton::clicked, this, [this, id] { signalerSiEchec(this, base_.supprimerPaiement(id)); });
     rangee->addWidget(supprimer);
     return w;
 }
 
 void PaiementsDialog::ajouterOuEditer(const std::optional<Paiement>& existant) {
-    QPointer<PaiementsDialog> moi = this;
-    auto* editeur = new EditerEcheanceDialog(existant, [moi, existant](std::optional<ResultatEcheance> r) {
-        if (!moi || !r) return;
-        if (!existant) {
-            moi->base_.ajouterPaiement(moi->devis_.id, r->montant, r->datePrevue, r->datePaiement);
-            return;
-        }
+    // The editor writes and stays open until the write is done: a refused one keeps what was typed.
+    auto* editeur = new EditerEcheanceDialog(existant, [](std::optional<ResultatEcheance>) {});
+    BaseDeDonnees* base = &base_;
+    const qint64 devisId = devis_.id;
+    editeur->definirEcriture([base, devisId, existant](const ResultatEcheance& r) {
+        if (!existant) return base->ajouterPaiement(devisId, r.montant, r.datePrevue, r.datePaiement);
         TablePaiementsCompanion ligne;
-        ligne.montant = r->montant;
-        ligne.datePrevue = r->datePrevue;
-        ligne.datePaiement = r->datePaiement;
-        moi->base_.modifierPaiement(existant->id, ligne);
+        ligne.montant = r.montant;
+        ligne.datePrevue = r.datePrevue;
+        ligne.datePaiement = r.datePaiement;
+        return base->modifierPaiement(existant->id, ligne);
     });
     editeur->afficher(this);
 }

@@ -28,12 +28,16 @@ struct ResultatEcheance {
 
 // Adds (`existant` none) or edits an instalment. Save answers the amount read from the field (0
 // when empty or unreadable) and both dates; a negative amount is refused under the field and the
-// editor stays open. Cancel, Escape and a click outside answer nothing.
+// editor stays open. Cancel, Escape and a click outside answer nothing. With a write set, Save
+// runs it and the editor answers only once it is done; a refused write is said in the editor,
+// which keeps what was typed.
 class EditerEcheanceDialog : public Dialogue {
     Q_OBJECT
 public:
     using Fin = std::function<void(std::optional<ResultatEcheance>)>;
+    using Ecriture = std::function<QFuture<qint64>(const ResultatEcheance&)>;
     EditerEcheanceDialog(const std::optional<Paiement>& existant, Fin fin);
+    void definirEcriture(Ecriture ecriture) { ecriture_ = std::move(ecriture); }
 
     ChampMontant* champMontant() const { return montant_; }
     ChampDate* champDatePrevue() const { return datePrevue_; }
@@ -54,7 +58,9 @@ private:
     QPushButton* annuler_;
     std::optional<QDateTime> prevue_;
     std::optional<QDateTime> paye_;
+    QLabel* erreur_;
     Fin fin_;
+    Ecriture ecriture_;
     bool termine_ = false;
 };
 

@@ -3,7 +3,7 @@
 #include "donnees/base_de_donnees.h"
 #include "modeles/actes.h"
 #include "services/format.h"
-#include "vues/kit/attente.h"
+#include "vues/kit/echec_ecriture.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
 #include "vues/patients/liste_patients_lignes.h"
@@ -84,15 +84,23 @@ void deplacerDevisVersPatient(QWidget* contexte, BaseDeDonnees& base, const Devi
             return;
         }
         baseGardee->deplacerDevis(devisId, cibleId).then(garde, [=](QFuture<qint64> f) {
+            if (const std::optional<ErreurBase::Cause> echec = causeEchec(f)) {
+                signalerEchecEcriture(garde, *echec);
+                terminer(IssueDeplacement::echec);
+                return;
+            }
             // A quote deleted meanwhile moves nowhere: that is no move to report or to follow up.
-            if (!reussi(f) || f.result() == 0 || !baseGardee) {
+            if (f.result() == 0 || !baseGardee) {
                 terminer(IssueDeplacement::echec);
                 return;
             }
             const QString fait = l.deplacerDevisFait(nomCible);
             if (reponse == kReponseSupprimer) {
                 supprimerFicheVide(*baseGardee, sourceId).then(garde, [=](QFuture<bool> g) {
-                    if (!reussi(g)) {
+                    if (const std::optional<ErreurBase::Cause> echec = causeEchec(g)) {
+                        // Moved all the same: that is said first, then why the record stays.
+                        afficherNotification(garde, fait);
+                        signalerEchecEcriture(garde, *echec);
                         terminer(IssueDeplacement::echecSuppression);
                         return;
                     }
@@ -127,7 +135,8 @@ void annulerDeplacement(QWidget* contexte, BaseDeDonnees& base, qint64 devisId, 
     QPointer<BaseDeDonnees> baseGardee = &base;
     // Given back to a patient that was deleted meanwhile, the quote would hang on nobody: refused.
     patientExiste(base, sourceId).then(&base, [=](QFuture<bool> f) {
-        if (!reussi(f) || !baseGardee) {
+        if (const std::optional<ErreurBase::Cause> echec = causeEchec(f); echec || !baseGardee) {
+            if (echec && garde) signalerEchecEcriture(garde, *echec);
             terminer(false);
             return;
         }
@@ -137,7 +146,12 @@ void annulerDeplacement(QWidget* contexte, BaseDeDonnees& base, qint64 devisId, 
             return;
         }
         baseGardee->deplacerDevis(devisId, sourceId).then(baseGardee.data(), [=](QFuture<qint64> g) {
-            terminer(reussi(g) && g.result() > 0);
+            if (const std::optional<ErreurBase::Cause> echec = causeEchec(g)) {
+                if (garde) signalerEchecEcriture(garde, *echec);
+                terminer(false);
+                return;
+            }
+            terminer(g.result() > 0);
         });
     });
 }

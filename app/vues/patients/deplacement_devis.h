@@ -41,11 +41,11 @@ QuestionDeplacement questionDeplacement(const AppLocalizations& l, const QString
 
 enum class IssueDeplacement {
     rien,            // same patient, or cancelled: nothing written
-    echec,           // the move failed: nothing else done, no notification
+    echec,           // the move failed: nothing else done; a notification says why
     deplace,         // moved; the notification offers the undo
     ficheSupprimee,  // moved and the emptied record deleted
     ficheGardee,     // moved, the deletion asked for, but the record had quotes again: kept
-    echecSuppression,  // moved, the deletion failed: record kept, no notification
+    echecSuppression,  // moved, the deletion failed: record kept; the notifications say both
 };
 
 // Asks, writes (the move, then the deletion of the emptied record when asked for) and shows the

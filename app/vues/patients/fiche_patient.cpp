@@ -11,6 +11,7 @@
 #include "vues/patients/liste_patients_lignes.h"
 #include "vues/kit/progression.h"
 #include "vues/kit/theme.h"
+#include "vues/kit/echec_ecriture.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -308,7 +309,7 @@ void FichePatient::supprimerDevis(const Devis& devis) {
     QPointer<FichePatient> moi = this;
     const qint64 id = devis.id;
     confirmerSuppression(this, l, l.supprimerDevisMsg(), [moi, id](bool oui) {
-        if (moi && oui) moi->base_.supprimerDevis(id);
+        if (moi && oui) signalerSiEchec(moi, moi->base_.supprimerDevis(id));
     });
 }
 
@@ -319,7 +320,7 @@ void FichePatient::supprimerPatient() {
     const qint64 id = patient_->id;
     confirmerSuppression(this, l, l.supprimerPatientMsg(nomAffiche(*patient_)), [moi, id](bool oui) {
         // The patient query then delivers no patient, and the page closes itself.
-        if (moi && oui) moi->base_.supprimerPatient(id);
+        if (moi && oui) signalerSiEchec(moi, moi->base_.supprimerPatient(id));
     });
 }
 

@@ -4,7 +4,7 @@
 #include "modeles/outils.h"
 #include "modeles/provenance.h"
 #include "services/format.h"
-#include "vues/kit/attente.h"
+#include "vues/kit/echec_ecriture.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -104,16 +104,17 @@ void FormulairePatient::enregistrer() {
     if (QPushButton* b = boutonEnregistrer()) b->setEnabled(false);
     QFuture<qint64> ecriture = patient_ ? base_->majPatient(patient_->id, nom, prenom, date, provenance)
                                         : base_->creerPatient(nom, prenom, date, provenance);
-    ecriture.then(this, [this](QFuture<qint64> f) { finEcriture(reussi(f)); });
+    ecriture.then(this, [this](QFuture<qint64> f) { finEcriture(causeEchec(f)); });
 }
 
-void FormulairePatient::finEcriture(bool reussie) {
+void FormulairePatient::finEcriture(std::optional<ErreurBase::Cause> echec) {
     ecriture_ = false;
-    if (reussie) {
+    if (!echec) {
         fermerAvec(true);
         return;
     }
-    // A failed write leaves the form open as it was; Save can be pressed again.
+    // A refused write leaves the form open as it was and says why; Save can be pressed again.
+    definirErreur(texteEchecEcriture(AppLocalizations::actif(), *echec));
     if (QPushButton* b = boutonEnregistrer()) b->setEnabled(true);
 }
 

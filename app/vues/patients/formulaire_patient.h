@@ -3,6 +3,7 @@
 #pragma once
 
 #include "donnees/enregistrements.h"
+#include "donnees/erreur_base.h"
 #include "vues/kit/champs.h"
 
 #include <QPointer>
@@ -34,7 +35,8 @@ private:
     static std::shared_ptr<Etat> construireEtat(const std::optional<Patient>& patient);
     FormulairePatient(BaseDeDonnees& base, std::optional<Patient> patient, Fin fin, std::shared_ptr<Etat> etat);
     void enregistrer();
-    void finEcriture(bool reussie);
+    // `echec`: why the write was refused; none once it is done.
+    void finEcriture(std::optional<ErreurBase::Cause> echec);
 
     QPointer<BaseDeDonnees> base_;
     std::optional<Patient> patient_;

@@ -14,6 +14,7 @@
 #include "vues/kit/page_section.h"
 #include "vues/kit/progression.h"
 #include "vues/kit/theme.h"
+#include "vues/kit/echec_ecriture.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -377,7 +378,7 @@ void ListePatients::supprimerPatient(const Patient& patient) {
     QPointer<ListePatients> moi = this;
     const qint64 id = patient.id;
     confirmerSuppression(this, l, l.supprimerPatientMsg(nomAffiche(patient)), [moi, id](bool oui) {
-        if (moi && oui) moi->base_.supprimerPatient(id);
+        if (moi && oui) signalerSiEchec(moi, moi->base_.supprimerPatient(id));
     });
 }
 
@@ -386,7 +387,7 @@ void ListePatients::supprimerDevis(const Devis& devis) {
     QPointer<ListePatients> moi = this;
     const qint64 id = devis.id;
     confirmerSuppression(this, l, l.supprimerDevisMsg(), [moi, id](bool oui) {
-        if (moi && oui) moi->base_.supprimerDevis(id);
+        if (moi && oui) signalerSiEchec(moi, moi->base_.supprimerDevis(id));
     });
 }
 

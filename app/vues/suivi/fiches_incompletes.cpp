@@ -10,6 +10,7 @@
 #include "vues/kit/liste_devis_commun.h"
 #include "vues/kit/notifications.h"
 #include "vues/kit/theme.h"
+#include "vues/kit/echec_ecriture.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -238,8 +239,11 @@ void VueFichesIncompletes::garderDate(int ligne) {
                 return e.devis && e.devis->id == id;
             });
             if (!encoreAffichee) return;
-            moi->base_.validerDateRdv(id).then(moi.data(), [moi](qint64) {
-                if (moi) afficherNotification(moi, catalogueActif().catalogue().dateAberranteGardee());
+            moi->base_.validerDateRdv(id).then(moi.data(), [moi](QFuture<qint64> f) {
+                if (!moi) return;
+                const std::optional<ErreurBase::Cause> echec = causeEchec(f);
+                if (echec) signalerEchecEcriture(moi, *echec);
+                else afficherNotification(moi, catalogueActif().catalogue().dateAberranteGardee());
             });
         });
     dialogue->setObjectName(QStringLiteral("dialogueGarderDate"));

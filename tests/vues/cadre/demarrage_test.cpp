@@ -12,7 +12,9 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QTest>
 #include <QSet>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -379,8 +381,59 @@ TEST_F(Demarrage, FichierEtrangerEntierementDansLaLangueActive) {
                   .toStdString());
 }
 
+// Which failures the page offers to try again: the ones that may pass by themselves or once the
+// user has acted. A damaged, foreign or replaced file stays refused.
+struct CasPassagere {
+    const char* nom;
+    ErreurBase::Cause cause;
+    int code;
+    bool passagere;
+};
+
+class Passagere : public ::testing::TestWithParam<CasPassagere> {};
+
+TEST_P(Passagere, EssayerDeNouveau) {
+    const CasPassagere& c = GetParam();
+    EXPECT_EQ(PageErreurDemarrage::passagere(c.cause, c.code), c.passagere);
+    PageErreurDemarrage page(PageErreurDemarrage::Cause::base, QStringLiteral("/x/suivi_patients.sqlite"), {}, c.code,
+                             c.cause, {}, c.passagere ? std::function<void(QWidget*)>([](QWidget*) {}) : nullptr);
+    EXPECT_EQ(page.findChild<QPushButton*>(QStringLiteral("reessayerErreur")) != nullptr, c.passagere);
+}
+
+using C = ErreurBase::Cause;
+INSTANTIATE_TEST_SUITE_P(
+    Cas, Passagere,
+    ::testing::Values(CasPassagere{"busy", C::fichierOccupe, SQLITE_BUSY, true},
+                      CasPassagere{"locked", C::fichierOccupe, SQLITE_LOCKED, true},
+                      CasPassagere{"io error on read", C::ecritureInterdite, SQLITE_IOERR_READ, true},
+                      CasPassagere{"io error on write", C::ecritureInterdite, SQLITE_IOERR_WRITE, true},
+                      CasPassagere{"read only", C::ecritureInterdite, SQLITE_READONLY, true},
+                      CasPassagere{"disk full", C::disquePlein, SQLITE_FULL, true},
+                      CasPassagere{"file gone", C::fichierDisparu, SQLITE_READONLY_DBMOVED, true},
+                      CasPassagere{"file replaced", C::fichierModifie, SQLITE_READONLY_DBMOVED, false},
+                      CasPassagere{"folder in its place", C::ecritureInterdite, SQLITE_CANTOPEN_ISDIR, false},
+                      CasPassagere{"damaged", C::fichierEndommage, SQLITE_CORRUPT, false},
+                      CasPassagere{"foreign", C::fichierEndommage, SQLITE_NOTADB, false},
+                      CasPassagere{"no code", C::autre, 0, false}),
+    test_vues::ParNom());
+
+// What the page says of a file gone and of a file another program changed, in the active language.
+TEST(PageErreur, FichierDisparuOuModifie) {
+    catalogueActif().appliquer(QStringLiteral("en"));
+    PageErreurDemarrage disparu(PageErreurDemarrage::Cause::base, QStringLiteral("/x/s.sqlite"), QStringLiteral("moved"),
+                                SQLITE_READONLY_DBMOVED, C::fichierDisparu, {});
+    EXPECT_EQ(disparu.detail().toStdString(),
+              "/x/s.sqlite\nThe practice file is no longer where it was: it was deleted or moved. Put it back in its "
+              "place, then try again.");
+    PageErreurDemarrage modifie(PageErreurDemarrage::Cause::base, QStringLiteral("/x/s.sqlite"), QStringLiteral("moved"),
+                                SQLITE_READONLY_DBMOVED, C::fichierModifie, {});
+    EXPECT_EQ(modifie.detail().toStdString(),
+              "/x/s.sqlite\nAnother program changed, shortened or replaced this file. Nothing more has been written to it.");
+}
+
 // Another program holds the file past the wait while it is first opened: the page offers to try
-// again, and once the lock is gone that opens the file and shows the application.
+// again. A try while it still holds it shows that it runs, then says in place that the file is
+// still in use; once the lock is gone the next try opens the file and shows the application.
 TEST_F(Demarrage, VerrouAuDemarrageEssayeDeNouveau) {
     mt.preferences.valeurs.insert(QStringLiteral("langue"), QStringLiteral("en"));
     preparerActes({QStringLiteral("Bilan")});
@@ -396,10 +449,60 @@ TEST_F(Demarrage, VerrouAuDemarrageEssayeDeNouveau) {
     ASSERT_NE(encore, nullptr);
     EXPECT_EQ(encore->text(), QStringLiteral("Try again"));
     EXPECT_NE(pageErreur()->findChild<QPushButton*>(QStringLiteral("quitterErreur")), nullptr);
+
+    // Still locked: the button turns and waits, then the same page says so under it.
+    QPointer<PageErreurDemarrage> page = pageErreur();
+    QTest::mouseClick(encore, Qt::LeftButton);
+    EXPECT_TRUE(page->essaiEnCours());
+    EXPECT_FALSE(encore->isEnabled());
+    auto* anneau = page->findChild<QWidget*>(QStringLiteral("essaiEnCours"));
+    ASSERT_NE(anneau, nullptr);
+    EXPECT_TRUE(anneau->isVisibleTo(page));
+    ASSERT_TRUE(test::attendre([&] { return !page || !page->essaiEnCours(); }, 30000));
+    ASSERT_TRUE(page) << "the page was drawn again instead of saying that the file is still in use";
+    EXPECT_EQ(pageErreur(), page.data());
+    EXPECT_EQ(page->etatEssai().toStdString(), "The file is still in use by another program. Close that program, then try again.");
+    auto* etat = page->findChild<QLabel*>(QStringLiteral("etatEssai"));
+    ASSERT_NE(etat, nullptr);
+    EXPECT_TRUE(etat->isVisibleTo(page));
+    EXPECT_FALSE(anneau->isVisibleTo(page));
+    EXPECT_TRUE(encore->isEnabled());
+
     ASSERT_EQ(sqlite3_exec(autre, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(autre);
     encore->click();
     ASSERT_TRUE(test::attendre([&] { return application() != nullptr; }, 10000));
+    EXPECT_EQ(actesEnTable(), ensemble({QStringLiteral("Bilan")}));
+}
+
+// A file that cannot be written at start (made immutable, as root would otherwise write through
+// its permissions): the page offers to try again, and a try once the file is writable again opens
+// the practice without a restart.
+TEST_F(Demarrage, FichierNonModifiableEssayeDeNouveau) {
+    mt.preferences.valeurs.insert(QStringLiteral("langue"), QStringLiteral("en"));
+    preparerActes({QStringLiteral("Bilan")});
+    const bool root = ::geteuid() == 0;
+    const auto bloquer = [&](bool oui) {
+        if (root)
+            return QProcess::execute(QStringLiteral("chattr"), {QString::fromLatin1(oui ? "+i" : "-i"), cheminBase()}) == 0;
+        return QFile::setPermissions(cheminBase(), oui ? QFileDevice::ReadOwner
+                                                       : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    };
+    if (!bloquer(true)) GTEST_SKIP() << "chattr cannot make the file immutable on this file system";
+    lancer();
+    const bool vu = attendreRacine();
+    const bool page = pageErreur() != nullptr;
+    auto* encore = page ? pageErreur()->findChild<QPushButton*>(QStringLiteral("reessayerErreur")) : nullptr;
+    const QString detail = page ? pageErreur()->detail() : QString();
+    if (!encore) bloquer(false);
+    ASSERT_TRUE(vu);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(detail.contains(QStringLiteral("cannot be opened for writing"))) << detail.toStdString();
+    ASSERT_NE(encore, nullptr);
+    ASSERT_TRUE(bloquer(false));
+    encore->click();
+    ASSERT_TRUE(test::attendre([&] { return application() != nullptr; }, 10000))
+        << (pageErreur() ? (pageErreur()->detail() + u'\n' + pageErreur()->etatEssai()).toStdString() : "");
     EXPECT_EQ(actesEnTable(), ensemble({QStringLiteral("Bilan")}));
 }
 

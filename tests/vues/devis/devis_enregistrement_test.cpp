@@ -7,7 +7,9 @@
 #include "vues/devis/formulaire_devis.h"
 #include "vues/devis/formulaire_devis_champs.h"
 
+#include <QFile>
 #include <QPlainTextEdit>
+#include <unistd.h>
 
 namespace {
 
@@ -292,6 +294,7 @@ TEST_F(EnregistrementDevis, EcritureEchoueeLeFormulaireResteEtNeRecreePasLePatie
     ASSERT_TRUE(attendre([&] { return f && !f->enregistrementEnCours(); }));
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->boutonEnregistrer()->isEnabled());
+    EXPECT_EQ(f->erreur().toStdString(), "The change could not be saved.");
     // The writes done before the failure stay.
     EXPECT_EQ(journal(), (Journal{"patient+", "correspondant+"}));
     EXPECT_EQ(nombre("table_devis"), 0);
@@ -305,6 +308,51 @@ TEST_F(EnregistrementDevis, EcritureEchoueeLeFormulaireResteEtNeRecreePasLePatie
     EXPECT_EQ(nombre("table_correspondants"), 1);
     EXPECT_EQ(brut->valeur("SELECT prenom FROM table_patients"), "Leah");
     EXPECT_EQ(devis("patient_id"), brut->valeur("SELECT id FROM table_patients"));
+}
+
+// The practice file deleted under the open form: the first write is refused, the form says so
+// and keeps every value typed; with the file back (the same file), the same Save either stores the
+// quote or, when the file was held for lost meanwhile, says so again.
+TEST_F(EnregistrementDevis, FichierSupprimeLeFormulaireDitPourquoiEtGardeTout) {
+    const qint64 id = creerPatient(QStringLiteral("Dupont"), QStringLiteral("Jean"));
+    QPointer<FormulaireDevis> f = ouvrir({.patientImpose = id});
+    QTest::keyClicks(f->champMontant()->edition(), QStringLiteral("1234,56"));
+    const QString montant = f->champMontant()->texte();
+    QTest::keyClicks(f->champTemps()->edition(), QStringLiteral("45"));
+    choisirEntree(f->champStatut()->liste(), positionDe(StatutDevis::accepte));
+    choisirEntree(f->champProvenance()->liste(), positionDe(Provenance::internet) + 1);
+    f->champCommentaires()->edition()->setPlainText(QStringLiteral("à rappeler"));
+    brut.reset();
+    const QString garde = cheminBase() + QStringLiteral(".garde");
+    ASSERT_EQ(::link(QFile::encodeName(cheminBase()).constData(), QFile::encodeName(garde).constData()), 0);
+    ASSERT_TRUE(QFile::remove(cheminBase()));
+
+    f->boutonEnregistrer()->click();
+    ASSERT_TRUE(attendre([&] { return !f || !f->enregistrementEnCours(); }, 30000));
+    ASSERT_TRUE(f) << "the form closed on a refused save";
+    EXPECT_EQ(f->erreur().toStdString(),
+              "The change could not be saved: the practice file is no longer where it was (deleted or moved).");
+    EXPECT_TRUE(f->boutonEnregistrer()->isEnabled());
+    EXPECT_TRUE(resultats.empty());
+    EXPECT_EQ(f->champMontant()->texte(), montant);
+    EXPECT_EQ(f->champTemps()->texte(), QStringLiteral("45"));
+    EXPECT_EQ(f->etat().statut, StatutDevis::accepte);
+    EXPECT_EQ(f->etat().provenance, Provenance::internet);
+    EXPECT_EQ(f->champCommentaires()->texte(), QStringLiteral("à rappeler"));
+
+    ASSERT_EQ(::rename(QFile::encodeName(garde).constData(), QFile::encodeName(cheminBase()).constData()), 0);
+    f->boutonEnregistrer()->click();
+    ASSERT_TRUE(attendre([&] { return !f || !f->enregistrementEnCours(); }, 30000));
+    if (f) {
+        EXPECT_FALSE(f->erreur().isEmpty()) << "a second refusal says so too";
+        EXPECT_EQ(f->champMontant()->texte(), montant);
+        return;
+    }
+    test::calmer(*base);
+    brut = std::make_unique<test::Brut>(cheminBase());
+    EXPECT_EQ(devis("montant_devis || '|' || montant_accepte || '|' || temps_estime_min || '|' || commentaires"),
+              "123456|123456|45|à rappeler");
+    EXPECT_EQ(brut->valeur("SELECT provenance FROM table_patients"), "internet");
 }
 
 TEST_F(EnregistrementDevis, BoutonDesactivePendantLesEcrituresUnSeulDevis) {

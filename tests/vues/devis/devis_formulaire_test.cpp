@@ -418,6 +418,22 @@ TEST_P(FocusOuverture, LePremierChampPrendLeClavier) {
     };
     EXPECT_TRUE(attendre([&] { return dansLesChamps(QApplication::focusWidget()); }, 1000))
         << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "nothing");
+    // A text field, never a drop-down: one holding the focus would take the wheel meant for the
+    // form, and the fixed patient's provenance comes first and is saved as shown.
+    QWidget* premier = QApplication::focusWidget();
+    EXPECT_EQ(qobject_cast<QComboBox*>(premier), nullptr) << "focus on a drop-down";
+    if (GetParam().patientImpose || GetParam().edition) {
+        EXPECT_EQ(premier, f->champMontant()->edition())
+            << "focus on " << (premier ? premier->objectName().toStdString() : "nothing");
+        QComboBox* provenance = f->champProvenance()->liste();
+        const int avant = provenance->currentIndex();
+        const QPoint centre = provenance->rect().center();
+        QWheelEvent cran(centre, provenance->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(provenance, &cran);
+        EXPECT_EQ(provenance->currentIndex(), avant) << "a wheel notch over the form changed the provenance";
+        EXPECT_EQ(f->etat().provenance, std::nullopt);
+    }
     if (!GetParam().patientImpose && !GetParam().edition) {
         QLineEdit* recherche = f->choixPatient()->champRecherche()->edition();
         EXPECT_EQ(QApplication::focusWidget(), recherche);

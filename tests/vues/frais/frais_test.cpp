@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <limits>
@@ -164,6 +165,35 @@ TEST_F(VueFraisTest, BoutonsDeMoisPassentLAnnee) {
     EXPECT_TRUE(lignes(v, CategorieFrais::divers).isEmpty());
 }
 
+// A line the file refuses: the editor stays open with what was typed and says why; the same Save
+// stores it once the file takes writes again.
+TEST_F(VueFraisTest, AjoutRefuseGardeLaSaisie) {
+    auto* v = vue();
+    Brut(base->chemin()).exec("CREATE TRIGGER refus BEFORE INSERT ON table_frais BEGIN SELECT RAISE(ABORT, 'refus'); END;");
+    v->carte(CategorieFrais::fixe)->findChild<QPushButton*>(QStringLiteral("ajouterLigne"))->click();
+    QPointer<EditerLigneDialog> d = dialogue();
+    ASSERT_TRUE(d);
+    QTest::keyClicks(d->champLibelle()->edition(), QStringLiteral("Loyer"));
+    QTest::keyClicks(d->champMontant()->edition(), QStringLiteral("1500"));
+    QPointer<QLabel> ligne = d->findChild<QLabel*>(QStringLiteral("erreurEcriture"));
+    ASSERT_TRUE(ligne);
+    d->boutonEnregistrer()->click();
+    ASSERT_TRUE(test::attendre([&] { return !d || ligne->isVisible(); }));
+    ASSERT_TRUE(d) << "the editor closed on a refused write";
+    EXPECT_EQ(ligne->text(), u"La modification n'a pas pu être enregistrée."_qs);
+    EXPECT_EQ(dialogue(), d.data());
+    EXPECT_EQ(d->champLibelle()->texte(), u"Loyer"_qs);
+    EXPECT_EQ(d->champMontant()->texte(), u"1 500"_qs);
+    EXPECT_TRUE(d->boutonEnregistrer()->isEnabled());
+    EXPECT_EQ(compter("1"), 0);
+
+    Brut(base->chemin()).exec("DROP TRIGGER refus;");
+    d->boutonEnregistrer()->click();
+    ASSERT_TRUE(test::attendre([&] { return !d; }));
+    ASSERT_TRUE(test::attendre([&] { return lignes(v, CategorieFrais::fixe).size() == 1; }));
+    EXPECT_EQ(compter("libelle = 'Loyer' AND montant = 150000"), 1);
+}
+
 TEST_F(VueFraisTest, AjoutEtModificationParLeDialogue) {
     auto* v = vue();
     v->carte(CategorieFrais::variable)->findChild<QPushButton*>(QStringLiteral("ajouterLigne"))->click();
@@ -242,7 +272,9 @@ TEST_F(VueFraisTest, CopieQuiEchoueAuMilieuNeCopieRien) {
     EXPECT_EQ(compter("mois = 3"), 0);
     EXPECT_EQ(compter("1"), 3);
     EXPECT_EQ(v->texteTotal(), u"Total du mois : 0,00\u00A0€"_qs);
-    EXPECT_TRUE(texteNotificationCourante(v).isEmpty());  // a failure is not "nothing to copy"
+    // A failure is not "nothing to copy": it says that nothing was saved.
+    ASSERT_TRUE(test::attendre([&] { return !texteNotificationCourante(v).isEmpty(); }));
+    EXPECT_EQ(texteNotificationCourante(v), u"La modification n'a pas pu être enregistrée."_qs);
 }
 
 // --- Pictures ---------------------------------------------------------------------------------

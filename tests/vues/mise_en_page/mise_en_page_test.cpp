@@ -11,6 +11,7 @@
 #include "vues/actes/gestion_actes.h"
 #include "vues/cadre/application.h"
 #include "vues/cadre/page_erreur.h"
+#include "vues/kit/echec_ecriture.h"
 #include "vues/cadre/racine.h"
 #include "vues/cadre/rappel_sauvegarde.h"
 #include "vues/devis/choix_patient.h"
@@ -255,6 +256,10 @@ TEST_P(MiseEnPage, Dialogues) {
     ouvrirFormulairePatient(application.get(), *base, patient(0));
     attendre([&] { return dialogue() != nullptr; });
     verifier(QStringLiteral("formulaire_patient"));
+    // The longest reason a save can be refused, on its line above the buttons.
+    qobject_cast<CadreFormulaireDialogue*>(dialogue())->definirErreur(
+        texteEchecEcriture(l, ErreurBase::Cause::ecritureInterdite));
+    verifier(QStringLiteral("formulaire_patient_refus"));
     fermerDialogues();
 
     QPointer<FormulaireDevis> f = ouvrirFormulaireDevis(application.get(), *base, {.devis = tousDevis[0]}, {});
@@ -349,6 +354,9 @@ TEST_P(MiseEnPage, PageErreurVerrou) {
         QStringLiteral("database is locked"), 5 /* SQLITE_BUSY */, std::function<void(QWidget*)>{}, [](QWidget*) {});
     page->resize(GetParam().taille);
     page->show();
+    // A try that found the file still in use says so under the button.
+    page->commencerEssai();
+    page->finEssai(catalogueActif().catalogue().reessaiToujoursOccupe());
     attendre([] { return false; }, 100);
     const QStringList trouves = mise_en_page::problemes(page.get());
     mise_en_page::capturer(page.get(), QStringLiteral("page_erreur_verrou"), langue);

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -270,6 +271,34 @@ TEST_F(SuiviPaiementsTest, MontantNegatifRefuseSansEcrire) {
     EXPECT_TRUE(ed->champMontant()->erreur().isEmpty());
     ed->boutonEnregistrer()->click();
     ASSERT_TRUE(test::attendre([&] { return !dlg->paiements().isEmpty() && dlg->paiements().front().montant == 1250; }));
+}
+
+// An instalment the file refuses to change: the editor stays open with what was typed and says
+// why; the same Save stores it once the file takes writes again.
+TEST_F(SuiviPaiementsTest, ModificationRefuseeGardeLaSaisie) {
+    const qint64 p = patient(*base, u"Durand"_qs, u"Marie"_qs);
+    const qint64 d = devis(*base, p, {.montant = 100000, .accepte = 100000});
+    const qint64 id = paiement(d, 50000, std::nullopt);
+    PaiementsDialog* dlg = ouvrir(d, std::nullopt);
+    Brut(base->chemin()).exec("CREATE TRIGGER refus BEFORE UPDATE ON table_paiements BEGIN SELECT RAISE(ABORT, 'refus'); END;");
+    dlg->lignes().front()->findChild<QPushButton*>(QStringLiteral("modifier"))->click();
+    QPointer<EditerEcheanceDialog> ed = editeur();
+    ASSERT_TRUE(ed);
+    ed->champMontant()->edition()->selectAll();
+    QTest::keyClicks(ed->champMontant()->edition(), QStringLiteral("600"));
+    QPointer<QLabel> ligne = ed->findChild<QLabel*>(QStringLiteral("erreurEcriture"));
+    ASSERT_TRUE(ligne);
+    ed->boutonEnregistrer()->click();
+    ASSERT_TRUE(test::attendre([&] { return !ed || ligne->isVisible(); }));
+    ASSERT_TRUE(ed) << "the editor closed on a refused write";
+    EXPECT_EQ(ligne->text(), u"La modification n'a pas pu être enregistrée."_qs);
+    EXPECT_EQ(ed->champMontant()->texte(), u"600"_qs);
+    EXPECT_TRUE(ed->boutonEnregistrer()->isEnabled());
+
+    Brut(base->chemin()).exec("DROP TRIGGER refus;");
+    ed->boutonEnregistrer()->click();
+    ASSERT_TRUE(test::attendre([&] { return !ed; }));
+    EXPECT_EQ(Brut(base->chemin()).entier("SELECT montant FROM table_paiements WHERE id = " + std::to_string(id)), 60000);
 }
 
 TEST_F(SuiviPaiementsTest, DialogueBorneDefileAuDelaDeSaHauteur) {

@@ -2,6 +2,8 @@
 // the deletes, the record page it opens, the drag of a quote, and its pictures in two languages.
 #include "patients_outils_test.h"
 
+#include "vues/kit/notifications.h"
+
 #include "vues/patients/fiche_patient.h"
 #include "vues/devis/formulaire_devis.h"
 #include "vues/patients/formulaire_patient.h"
@@ -192,6 +194,22 @@ TEST_F(ListePatientsTest, SupprimerUnPatientDepuisSonEnteteJusquALAccueil) {
     test::Brut brut(b.chemin);
     EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_devis"), 0);
     EXPECT_EQ(e.etat(), ListePatients::Etat::accueil);
+}
+
+// A deletion the file refuses says so in the window and deletes nothing.
+TEST_F(ListePatientsTest, SuppressionRefuseeDitPourquoi) {
+    const qint64 p = patient(*b, u"Durand"_qs, u"Paul"_qs);
+    devis(*b, p);
+    test::Brut(b.chemin).exec("CREATE TRIGGER refus BEFORE DELETE ON table_patients BEGIN SELECT RAISE(ABORT, 'refus'); END;");
+    ouvrir();
+    cliquerVue(geometrie_patients::boutonSupprimer(rectLigne(ligneDe(u"# Durand Paul"_qs))).center());
+    ASSERT_NE(f.dialogue(), nullptr);
+    f.boutonDialogue(1)->click();
+    ASSERT_TRUE(test::attendre([&] { return !texteNotificationCourante(&f.fenetre).isEmpty(); }));
+    EXPECT_EQ(texteNotificationCourante(&f.fenetre), u"The change could not be saved."_qs);
+    calme();
+    EXPECT_EQ(ecran->titre(), u"Patients (1)"_qs);
+    EXPECT_EQ(test::Brut(b.chemin).entier("SELECT COUNT(*) FROM table_devis"), 1);
 }
 
 TEST_F(ListePatientsTest, SupprimerUnDevisParLeMenuDeSaLigne) {
