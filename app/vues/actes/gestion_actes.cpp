@@ -6,6 +6,7 @@
 #include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
+#include "vues/kit/ecran_liste.h"
 #include "vues/kit/notifications.h"
 #include "vues/kit/page_section.h"
 #include "vues/kit/progression.h"
@@ -68,7 +69,6 @@ namespace {
 
 class DelegueGestionActes : public DelegueHauteurFixe {
 public:
-    std::function<void(int)> surModifier, surSupprimer;
     explicit DelegueGestionActes(QObject* parent) : DelegueHauteurFixe(kHauteurLigne, parent) {}
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -91,34 +91,6 @@ public:
             p->drawLine(r.left() + 16, r.bottom(), r.right() - 16, r.bottom());
         }
         p->restore();
-    }
-
-    bool editorEvent(QEvent* e, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex& index) override {
-        if (e->type() == QEvent::MouseButtonRelease) {
-            auto* souris = static_cast<QMouseEvent*>(e);
-            const QPoint pos = souris->position().toPoint();
-            if (souris->button() != Qt::LeftButton || !option.rect.contains(pos)) return false;
-            if (zoneSupprimerDans(option.rect).contains(pos)) {
-                if (surSupprimer) surSupprimer(index.row());
-            } else if (surModifier) {
-                // The edit symbol and the row itself both rename.
-                surModifier(index.row());
-            }
-            return true;
-        }
-        if (e->type() == QEvent::MouseButtonDblClick) return true;
-        if (e->type() == QEvent::KeyPress) {
-            auto* touche = static_cast<QKeyEvent*>(e);
-            if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) {
-                if (surModifier) surModifier(index.row());
-                return true;
-            }
-            if (touche->key() == Qt::Key_Delete) {
-                if (surSupprimer) surSupprimer(index.row());
-                return true;
-            }
-        }
-        return false;
     }
 
     bool helpEvent(QHelpEvent* e, QAbstractItemView* vue, const QStyleOptionViewItem& option, const QModelIndex& index) override {

@@ -3,6 +3,7 @@
 #include "l10n/langue.h"
 #include "vues/kit/controles.h"
 #include "vues/kit/icones.h"
+#include "vues/kit/ecran_liste.h"
 #include "vues/actes/selecteur_actes_liste.h"
 #include "vues/kit/theme.h"
 
@@ -110,9 +111,6 @@ namespace {
 // Draws the rows and turns clicks into the picker's actions.
 class DelegueSelecteurActes : public DelegueHauteurFixe {
 public:
-    std::function<void(int)> surBascule, surSuppression;
-    std::function<void()> surAjout;
-
     explicit DelegueSelecteurActes(QObject* parent) : DelegueHauteurFixe(kHauteurLigne, parent) {}
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -162,34 +160,6 @@ public:
         p->restore();
     }
 
-    bool editorEvent(QEvent* e, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex& index) override {
-        if (e->type() == QEvent::MouseButtonRelease) {
-            auto* souris = static_cast<QMouseEvent*>(e);
-            if (souris->button() != Qt::LeftButton || !option.rect.contains(souris->position().toPoint())) return false;
-            if (index.data(roleAjout).toBool()) {
-                if (index.data(roleAdmis).toBool() && surAjout) surAjout();
-            } else if (zoneSupprimerDans(option.rect).contains(souris->position().toPoint())) {
-                if (surSuppression) surSuppression(index.row());
-            } else if (surBascule) {
-                surBascule(index.row());
-            }
-            return true;
-        }
-        if (e->type() == QEvent::MouseButtonDblClick) return true;
-        if (e->type() == QEvent::KeyPress) {
-            auto* touche = static_cast<QKeyEvent*>(e);
-            if (touche->key() == Qt::Key_Space || touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) {
-                if (index.data(roleAjout).toBool()) {
-                    if (index.data(roleAdmis).toBool() && surAjout) surAjout();
-                } else if (surBascule) {
-                    surBascule(index.row());
-                }
-                return true;
-            }
-        }
-        return false;
-    }
-
     bool helpEvent(QHelpEvent* e, QAbstractItemView* vue, const QStyleOptionViewItem& option, const QModelIndex& index) override {
         if (e->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(e, vue, option, index);
         const AppLocalizations& l = catalogueActif().catalogue();
@@ -204,13 +174,32 @@ public:
     }
 };
 
-class VueListeActes : public QListView {
+// The rows, activated as the kit's lists are (a tap, Enter) and by Space, as a check box is: a tap
+// on a row's bin deletes the act, anywhere else it ticks or unticks it, or adds the typed label.
+class VueListeActes : public ListeTapable {
 public:
-    using QListView::QListView;
+    using ListeTapable::ListeTapable;
+    std::function<void(int)> surActivation, surSuppression;
     // Tall enough for a dozen rows, whatever the search shows, so that the dialog does not jump
     // while typing; the window's height caps it.
     QSize sizeHint() const override { return {440, kHauteurLigne * 12}; }
     QSize minimumSizeHint() const override { return {200, kHauteurLigne * 2}; }
+
+protected:
+    void surTap(const QModelIndex& index, const QPoint& pos) override {
+        if (!index.data(roleAjout).toBool() && zoneSupprimerDans(visualRect(index)).contains(pos)) {
+            if (surSuppression) surSuppression(index.row());
+        } else if (surActivation) {
+            surActivation(index.row());
+        }
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Space && currentIndex().isValid()) {
+            if (surActivation) surActivation(currentIndex().row());
+            return;
+        }
+        ListeTapable::keyPressEvent(e);
+    }
 };
 
 }  // namespace

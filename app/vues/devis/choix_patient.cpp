@@ -190,7 +190,7 @@ void ChoixPatient::actualiser() {
     nouveau_->setVisible(!fige && etat_.modeNouveauPatient);
     if (fige) {
         const std::optional<Patient> patient = patientDeListe(etat_, etat_.patientChoisi);
-        patientFixe_->definirTexte(patient ? affichagePatient(*patient) : QStringLiteral("—"));
+        patientFixe_->definirTexte(patient ? nomAffiche(*patient) : QStringLiteral("—"));
     }
     const bool aucun = !fige && !etat_.modeNouveauPatient && aucunPatientTrouve(etat_);
     aucunPatient_->setVisible(aucun);
@@ -217,7 +217,7 @@ void ChoixPatient::choisirSuggestion(int ligne) {
     if (ligne < 0 || ligne >= suggeres_.size()) return;
     const Patient patient = suggeres_[ligne];
     choisirPatient(etat_, patient);
-    champRecherche_->definirTexte(affichagePatient(patient));
+    champRecherche_->definirTexte(nomAffiche(patient));
     cacherSuggestions();
     actualiser();
     changer();
@@ -261,7 +261,7 @@ void ChoixPatient::montrerSuggestions() {
         }
     }
     QStringList textes;
-    for (const Patient& p : suggeres_) textes.append(affichagePatient(p));
+    for (const Patient& p : suggeres_) textes.append(nomAffiche(p));
     modeleSuggestions_->setStringList(textes);
     popup_->setCurrentIndex(QModelIndex());
     placerSuggestions();

@@ -3,13 +3,14 @@
 #include "l10n/langue.h"
 #include "services/format.h"
 #include "vues/kit/cartes.h"
+#include "vues/kit/cellules.h"
 #include "vues/kit/champs.h"
 #include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/disposition_flux.h"
 #include "vues/devis/formulaire_devis.h"
 #include "vues/kit/icones.h"
-#include "vues/kit/liste_devis_commun.h"
+#include "vues/kit/ecran_liste.h"
 #include "vues/kit/theme.h"
 
 #include <QComboBox>
@@ -25,7 +26,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <limits>
 
 namespace {
 
@@ -450,18 +450,7 @@ void ListeDevis::actualiserBornes() {
     const QFontMetrics m(gras);
     auto texte = [compact, &m](const QString& libelle, const std::optional<QDate>& jour) {
         QString t = jour ? libelle + u' ' + formaterDate(QDateTime(*jour, QTime(0, 0))) : libelle;
-        if (!compact) return t;
-        qsizetype coupure = -1;
-        int plusEtroite = std::numeric_limits<int>::max();
-        for (qsizetype i = t.indexOf(u' '); i > 0; i = t.indexOf(u' ', i + 1)) {
-            const int large = std::max(m.horizontalAdvance(t.left(i)), m.horizontalAdvance(t.mid(i + 1)));
-            if (large < plusEtroite) {
-                plusEtroite = large;
-                coupure = i;
-            }
-        }
-        if (coupure >= 0) t[coupure] = u'\n';
-        return t;
+        return compact ? deuxLignesEtroites(t, m).join(u'\n') : t;
     };
     boutonDebut_->setText(texte(l.periodeApres(), filtres_.rdvDebut));
     boutonFin_->setText(texte(l.periodeAvant(), filtres_.rdvFin));

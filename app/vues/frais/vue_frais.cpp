@@ -4,6 +4,7 @@
 #include "l10n/langue.h"
 #include "services/format.h"
 #include "vues/kit/champs.h"
+#include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/montant.h"

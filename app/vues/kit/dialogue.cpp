@@ -1,5 +1,6 @@
 #include "vues/kit/dialogue.h"
 
+#include "vues/kit/controles.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/theme.h"
 

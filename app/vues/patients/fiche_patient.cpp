@@ -4,6 +4,7 @@
 #include "modeles/actes.h"
 #include "services/format.h"
 #include "vues/kit/champs.h"
+#include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
 #include "vues/patients/formulaire_patient.h"
 #include "vues/kit/icones.h"

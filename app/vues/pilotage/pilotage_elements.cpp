@@ -2,6 +2,7 @@
 
 #include "services/format.h"
 #include "vues/kit/cartes.h"
+#include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/theme.h"

@@ -7,7 +7,7 @@
 #include "vues/kit/disposition_flux.h"
 #include "vues/devis/formulaire_devis.h"
 #include "vues/patients/formulaire_patient.h"
-#include "vues/kit/liste_devis_commun.h"
+#include "vues/kit/ecran_liste.h"
 #include "vues/kit/notifications.h"
 #include "vues/kit/theme.h"
 
@@ -26,7 +26,7 @@ constexpr QRgb kOrangeDateAberrante = 0xFFEF6C00;
 // The line of an entry; `erreur` colours what is missing.
 LigneSuivi ligneFiche(const EntreeFiche& e, const AppLocalizations& l, const QColor& erreur) {
     LigneSuivi ligne;
-    ligne.titre = e.patient.nom + u' ' + e.patient.prenom;
+    ligne.titre = nomAffiche(e.patient);
     ligne.pastille = false;
     ligne.fin = LigneSuivi::Fin::crayon;
     if (e.devis) {

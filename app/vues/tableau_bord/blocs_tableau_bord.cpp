@@ -2,6 +2,7 @@
 
 #include "l10n/langue.h"
 #include "vues/kit/cartes.h"
+#include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/disposition_flux.h"
 #include "vues/kit/icones.h"

@@ -1,4 +1,4 @@
-#include "vues/kit/liste_devis_commun.h"
+#include "vues/kit/ecran_liste.h"
 
 #include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
