@@ -664,9 +664,13 @@ enum class Cle : int {
     restaurerPaiementsSupprimes,
     calculEchec,
     reessayerOuverture,
+    moisPrecedent,
+    moisSuivant,
+    plusDActions,
+    nomActe,
 };
 
-inline constexpr int kNombreCles = 633;
+inline constexpr int kNombreCles = 637;
 inline constexpr int kNombreAlias = 19;
 
 // Indexed by Cle.

@@ -104,12 +104,38 @@ public:
     }
 };
 
+// The rows, activated as the kit's lists are (a tap, Enter): a tap on the bin deletes the act,
+// anywhere else on the row (the edit symbol included) renames it, as Enter does; Delete deletes
+// the current row.
+class ListeGestionActes : public ListeTapable {
+public:
+    using ListeTapable::ListeTapable;
+    std::function<void(int)> surSupprimer, surModifier;
+
+protected:
+    void surTap(const QModelIndex& index, const QPoint& pos) override {
+        if (zoneSupprimerDans(visualRect(index)).contains(pos)) {
+            if (surSupprimer) surSupprimer(index.row());
+        } else if (surModifier) {
+            surModifier(index.row());
+        }
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Delete && currentIndex().isValid()) {
+            if (surSupprimer) surSupprimer(currentIndex().row());
+            return;
+        }
+        ListeTapable::keyPressEvent(e);
+    }
+};
+
 // The rename dialog: one field holding the label, Cancel and Save. A label holding ";" cannot be
 // saved; the field says why.
 void demanderNouveauLibelle(QWidget* contexte, const QString& libelle, std::function<void(std::optional<QString>)> fin) {
     const AppLocalizations& l = catalogueActif().catalogue();
     auto* champ = new ChampTexte(QString());
     champ->setObjectName(QStringLiteral("champRenommer"));
+    champ->edition()->setAccessibleName(l.nomActe());
     champ->definirTexte(libelle);
     champ->setMinimumWidth(320);
     QPointer<ChampTexte> garde = champ;
@@ -177,17 +203,18 @@ VueGestionActes::VueGestionActes(BaseDeDonnees& base, QWidget* parent) : QWidget
     colorerTexte(vide_, s.surSurfaceVariante);
     zone_->addWidget(vide_);
     modele_ = new ModeleGestionActes(this);
-    liste_ = new QListView(zone_);
+    auto* liste = new ListeGestionActes(zone_);
+    liste_ = liste;
     liste_->setObjectName(QStringLiteral("listeActes"));
     preparerListeDeleguee(liste_, modele_);
-    auto* delegue = new DelegueGestionActes(liste_);
-    delegue->surModifier = [this](int ligne) {
+    liste->surModifier = [this](int ligne) {
         if (const Acte* a = modele_->acte(ligne)) renommer(*a);
     };
-    delegue->surSupprimer = [this](int ligne) {
+    liste->surSupprimer = [this](int ligne) {
         if (const Acte* a = modele_->acte(ligne)) supprimer(*a);
     };
-    liste_->setItemDelegate(delegue);
+    connect(liste, &ListeTapable::ligneChoisie, this, [liste](int ligne) { liste->surModifier(ligne); });
+    liste_->setItemDelegate(new DelegueGestionActes(liste_));
     zone_->addWidget(liste_);
     zone_->setCurrentIndex(0);
     colonne->addWidget(zone_, 1);
@@ -209,7 +236,8 @@ VueGestionActes::~VueGestionActes() = default;
 void VueGestionActes::traduire() {
     const AppLocalizations& l = catalogueActif().catalogue();
     titre_->setText(l.titreGestionActes());
-    champAjout_->edition()->setPlaceholderText(l.ajouterUnActe());
+    liste_->setAccessibleName(l.titreGestionActes());
+    nommerIndication(champAjout_->edition(), l.ajouterUnActe());
     boutonAjout_->setText(l.ajouterUnActe());
     vide_->setText(l.graphVide());
     verifierAjout();

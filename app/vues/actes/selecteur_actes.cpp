@@ -226,8 +226,8 @@ SelecteurActes::SelecteurActes(BaseDeDonnees& base, const QStringList& selection
 
     champRecherche_ = new QLineEdit(this);
     champRecherche_->setObjectName(QStringLiteral("rechercheActe"));
-    champRecherche_->setPlaceholderText(l.rechercherActe());
-    champRecherche_->addAction(icone(QStringLiteral("loupe"), s.surSurfaceVariante), QLineEdit::LeadingPosition);
+    nommerIndication(champRecherche_, l.rechercherActe());
+    ajouterLoupe(champRecherche_);
     champRecherche_->setMinimumHeight(44);
     champRecherche_->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 4px; padding: 0 8px; background: transparent; }"
                                                   "QLineEdit:focus { border: 2px solid %2; }")
@@ -236,14 +236,19 @@ SelecteurActes::SelecteurActes(BaseDeDonnees& base, const QStringList& selection
 
     contenu()->addWidget(separateur(this));
     modele_ = new ModeleSelecteurActes(this);
-    liste_ = new VueListeActes(this);
+    auto* liste = new VueListeActes(this);
+    liste_ = liste;
     liste_->setObjectName(QStringLiteral("listeActes"));
+    liste_->setAccessibleName(l.choisirActes());
     preparerListeDeleguee(liste_, modele_);
-    auto* delegue = new DelegueSelecteurActes(liste_);
-    delegue->surBascule = [this](int ligne) { basculer(ligne); };
-    delegue->surSuppression = [this](int ligne) { supprimer(ligne); };
-    delegue->surAjout = [this] { ajouter(modele_->liste().texteAjout); };
-    liste_->setItemDelegate(delegue);
+    liste->surActivation = [this](int ligne) {
+        const QModelIndex index = modele_->index(ligne);
+        if (!index.data(roleAjout).toBool()) basculer(ligne);
+        else if (index.data(roleAdmis).toBool()) ajouter(modele_->liste().texteAjout);
+    };
+    liste->surSuppression = [this](int ligne) { supprimer(ligne); };
+    connect(liste, &ListeTapable::ligneChoisie, this, [liste](int ligne) { liste->surActivation(ligne); });
+    liste_->setItemDelegate(new DelegueSelecteurActes(liste_));
     contenu()->addWidget(liste_, 1);
     contenu()->addWidget(separateur(this));
 

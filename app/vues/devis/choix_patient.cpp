@@ -53,9 +53,8 @@ ChoixPatient::ChoixPatient(EtatFormulaireDevis& etat, std::function<void()> surC
     ligne->setSpacing(8);
     champRecherche_ = new ChampTexte(l.colPatient(), choix_);
     champRecherche_->setObjectName(QStringLiteral("recherchePatient"));
-    champRecherche_->edition()->setPlaceholderText(l.selectionnerPatient());
-    champRecherche_->edition()->addAction(icone(QStringLiteral("loupe"), s.surSurfaceVariante),
-                                          QLineEdit::LeadingPosition);
+    nommerIndication(champRecherche_->edition(), l.selectionnerPatient());
+    ajouterLoupe(champRecherche_->edition());
     champRecherche_->definirVerification([this](const QString&) {
         const bool requis = !etat_.patientFige() && !etat_.modeNouveauPatient && !etat_.patientChoisi;
         return requis ? catalogueActif().catalogue().champRequis() : QString();
@@ -236,6 +235,7 @@ void ChoixPatient::montrerSuggestions() {
             }
         const SchemaCouleurs& s = schema();
         popup_ = new QListView(hote);
+        popup_->setAccessibleName(catalogueActif().catalogue().selectionnerPatient());
         popup_->setObjectName(QStringLiteral("suggestionsPatients"));
         // Opaque: it lies over the fields below it while it is open.
         popup_->setAutoFillBackground(true);

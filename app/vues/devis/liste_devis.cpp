@@ -198,7 +198,7 @@ void ListeDevis::construire() {
     recherche_->setFixedWidth(kRecherche);
     recherche_->setMinimumHeight(44);  // as tall as the outlined fields beside it
     recherche_->setClearButtonEnabled(false);
-    recherche_->addAction(icone(QStringLiteral("loupe"), s.surSurfaceVariante), QLineEdit::LeadingPosition);
+    ajouterLoupe(recherche_);
     recherche_->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 4px; padding: 0 8px;"
                                              " background: transparent; font-size: 14px; }"
                                              "QLineEdit:focus { border: 2px solid %2; }")
@@ -303,11 +303,11 @@ QString ListeDevis::titre() const { return cadre_->titre(); }
 void ListeDevis::retraduire() {
     const AppLocalizations& l = catalogueActif().catalogue();
     cadre_->definirTitre(titre_ ? titre_(l) : l.tousLesDevis());
-    boutonExport_->setToolTip(infobulleTexteBrut(l.exporter()));
+    nommerAction(boutonExport_, l.exporter());
     actionCsv_->setText(l.exporterCsv());
     actionExcel_->setText(l.exporterExcel());
     boutonReinitialiser_->setText(l.reinitialiser());
-    recherche_->setPlaceholderText(l.rechercher());
+    nommerIndication(recherche_, l.rechercher());
     if (champStatut_) static_cast<ChampStatuts*>(champStatut_)->retraduire(l);
     montantMin_->definirLibelle(l.montantMin());
     montantMax_->definirLibelle(l.montantMax());
@@ -391,6 +391,7 @@ void ListeDevis::montrer(std::vector<qsizetype> ordre) {
     for (qsizetype i = 0; i < cartes_.size(); ++i) {
         cartes_[i].first->definirTexte(cartes[std::size_t(i)].libelle);
         cartes_[i].second->definirTexte(cartes[std::size_t(i)].valeur);
+        nommerChiffre(cartes_[i].first->parentWidget(), cartes[std::size_t(i)].libelle, cartes[std::size_t(i)].valeur);
     }
     cadre_->afficherContenu();
 }

@@ -169,6 +169,8 @@ void VueFrais::retraduire() {
     const AppLocalizations& l = catalogueActif().catalogue();
     titre_->setText(l.titreFrais());
     copier_->setText(texteBouton(l.fraisCopierMoisPrecedent()));
+    nommerAction(precedent_, l.moisPrecedent());
+    nommerAction(suivant_, l.moisSuivant());
     redessiner();
 }
 

@@ -127,6 +127,7 @@ void demanderApercu(DialogueMappage* mappage, std::function<void(bool)> fin) {
     const qsizetype n = qMin<qsizetype>(kLignesApercu, mappage->lignes().size());
     auto* table = new QTableWidget(int(n), int(champs.size()), dialogue);
     table->setObjectName(QStringLiteral("tableApercu"));
+    table->setAccessibleName(l.importVerifTitre());
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setFocusPolicy(Qt::NoFocus);

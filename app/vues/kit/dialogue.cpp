@@ -429,7 +429,7 @@ QPushButton* boutonIcone(const QString& nomIcone, const QString& infobulle, QWid
     auto* b = new QPushButton(parent);
     b->setIcon(icone(nomIcone, s.surSurfaceVariante));
     b->setIconSize(QSize(tailleIcone, tailleIcone));
-    b->setToolTip(infobulleTexteBrut(infobulle));
+    nommerAction(b, infobulle);
     b->setCursor(Qt::PointingHandCursor);
     const int cote = tailleIcone + 16;
     b->setFixedSize(cote, cote);

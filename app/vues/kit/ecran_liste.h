@@ -47,6 +47,7 @@ public:
     QString message() const;
 
 private:
+    void nommerVues();
     QLabel* titre_;
     QHBoxLayout* actions_;
     QVBoxLayout* haut_;

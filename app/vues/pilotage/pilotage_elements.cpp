@@ -137,6 +137,7 @@ CarteIndicateur::CarteIndicateur(const CartePilotage& carte, int largeur, QWidge
     setObjectName(carte.nom);
     setFixedSize(largeur, kHauteur);
     setToolTip(infobulleTexteBrut(carte.aide));
+    nommerChiffre(this, carte.titre, carte.aide.isEmpty() ? carte.valeur : carte.valeur + u'\n' + carte.aide);
 }
 
 void CarteIndicateur::definirLargeur(int largeur) {

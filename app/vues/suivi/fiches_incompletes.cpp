@@ -63,6 +63,8 @@ CaseCritere::CaseCritere(std::function<void(bool)> definir, QWidget* parent)
     libelle_->setFont(styles::corps());
     ligne->addWidget(case_);
     ligne->addWidget(libelle_);
+    // The label beside the box names it for a screen reader, in whatever language it shows.
+    libelle_->setBuddy(case_);
     // The box reports its new value; a box without a state counts as unticked.
     connect(case_, &QCheckBox::clicked, this, [this](bool coche) {
         if (definir_) definir_(coche && case_->checkState() == Qt::Checked);

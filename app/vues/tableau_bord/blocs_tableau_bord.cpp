@@ -313,6 +313,7 @@ void CartesIndicateurs::definir(const std::vector<Indicateur>& indicateurs) {
     for (std::size_t i = 0; i < indicateurs.size() && i < libelles_.size(); ++i) {
         libelles_[i]->setText(indicateurs[i].libelle);
         valeurs_[i]->definirTexte(indicateurs[i].valeur);
+        nommerChiffre(libelles_[i]->parentWidget(), indicateurs[i].libelle, indicateurs[i].valeur);
     }
 }
 
