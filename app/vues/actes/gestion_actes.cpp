@@ -3,6 +3,7 @@
 #include "l10n/langue.h"
 #include "modeles/outils.h"
 #include "vues/kit/champs.h"
+#include "vues/kit/attente.h"
 #include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
@@ -274,13 +275,9 @@ void VueGestionActes::ajouter() {
     const QString t = rogner(champAjout_->texte());
     if (t.isEmpty() || !libelleActeAdmis(t)) return;
     QPointer<VueGestionActes> moi = this;
-    base_.ajouterActe(t).then(this, [moi](QFuture<bool> reponse) {
-        if (!moi) return;
-        try {
-            reponse.result();  // an existing label adds nothing and says nothing
-        } catch (...) {
-            return;  // a failing add leaves the screen as it was
-        }
+    apres(base_.ajouterActe(t), this, [moi](QFuture<bool> reponse) {
+        // An existing label adds nothing and says nothing; a failing add leaves the screen as it was.
+        if (!moi || !valeurDe(reponse)) return;
         moi->champAjout_->edition()->clear();
     });
 }
@@ -300,15 +297,9 @@ void VueGestionActes::renommer(const Acte& acte) {
             afficherNotification(moi, catalogueActif().catalogue().acteExiste());
             return;
         }
-        moi->base_.renommerActe(id, *libelle).then(moi, [moi](QFuture<bool> reponse) {
+        apres(moi->base_.renommerActe(id, *libelle), moi.data(), [moi](QFuture<bool> reponse) {
             if (!moi) return;
-            bool fait = false;
-            try {
-                fait = reponse.result();
-            } catch (...) {
-                fait = false;
-            }
-            if (!fait) afficherNotification(moi, catalogueActif().catalogue().renommageActeEchec());
+            if (!valeurDe(reponse).value_or(false)) afficherNotification(moi, catalogueActif().catalogue().renommageActeEchec());
         });
     });
 }
@@ -316,14 +307,10 @@ void VueGestionActes::renommer(const Acte& acte) {
 void VueGestionActes::supprimer(const Acte& acte) {
     QPointer<VueGestionActes> moi = this;
     const Acte a = acte;
-    base_.compterDevisAvecActe(a.libelle).then(this, [moi, a](QFuture<qint64> reponse) {
-        if (!moi) return;
-        qint64 n = 0;
-        try {
-            n = reponse.result();
-        } catch (...) {
-            return;
-        }
+    apres(base_.compterDevisAvecActe(a.libelle), this, [moi, a](QFuture<qint64> reponse) {
+        const std::optional<qint64> compte = valeurDe(reponse);
+        if (!moi || !compte) return;
+        const qint64 n = *compte;
         const AppLocalizations& l = catalogueActif().catalogue();
         auto* dialogue = new DialogueActions(
             l.confirmerSuppression(), l.acteUtilise(n),

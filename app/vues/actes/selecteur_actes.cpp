@@ -1,6 +1,7 @@
 #include "vues/actes/selecteur_actes.h"
 
 #include "l10n/langue.h"
+#include "vues/kit/attente.h"
 #include "vues/kit/controles.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/ecran_liste.h"
@@ -306,13 +307,10 @@ void SelecteurActes::ajouter(const QString& libelle) {
     const QString t = libelle;
     if (t.isEmpty() || !libelleActeAdmis(t)) return;
     QPointer<SelecteurActes> moi = this;
-    base_.ajouterActe(t).then(this, [moi, t](QFuture<bool> reponse) {
-        if (!moi) return;
-        try {
-            reponse.result();  // a label that already exists answers false: it is still ticked
-        } catch (...) {
-            return;  // nothing added: the selection and the search stay as they were
-        }
+    apres(base_.ajouterActe(t), this, [moi, t](QFuture<bool> reponse) {
+        // A label that already exists answers false: it is still ticked. A failure adds nothing:
+        // the selection and the search stay as they were.
+        if (!moi || !valeurDe(reponse)) return;
         if (!moi->selection_.contains(t)) moi->selection_.append(t);
         moi->champRecherche_->clear();
         moi->recherche_.clear();
