@@ -1057,3 +1057,7 @@ QString AppLocalizations::restaurerPaiementsSupprimes(qint64 n) const {
 }
 QString AppLocalizations::calculEchec() const { return composer(l10n::Cle::calculEchec); }
 QString AppLocalizations::reessayerOuverture() const { return composer(l10n::Cle::reessayerOuverture); }
+QString AppLocalizations::moisPrecedent() const { return composer(l10n::Cle::moisPrecedent); }
+QString AppLocalizations::moisSuivant() const { return composer(l10n::Cle::moisSuivant); }
+QString AppLocalizations::plusDActions() const { return composer(l10n::Cle::plusDActions); }
+QString AppLocalizations::nomActe() const { return composer(l10n::Cle::nomActe); }

@@ -714,6 +714,12 @@ public:
     QString calculEchec() const;
     // The error page's button that opens the file again once another program has let it go.
     QString reessayerOuverture() const;
+    // Names a screen reader says for controls that show no text: the month arrows, a row's menu
+    // button, the field of the act being renamed.
+    QString moisPrecedent() const;
+    QString moisSuivant() const;
+    QString plusDActions() const;
+    QString nomActe() const;
 
 private:
     QString composer(l10n::Cle cle, std::initializer_list<QString> valeurs = {}, qint64 compte = 0) const;

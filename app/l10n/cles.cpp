@@ -650,6 +650,10 @@ const DescriptionCle kCles[kNombreCles] = {
     {"restaurerPaiementsSupprimes", 1, {{G::compte, "n"}}, false},
     {"calculEchec", 0, {}, false},
     {"reessayerOuverture", 0, {}, false},
+    {"moisPrecedent", 0, {}, false},
+    {"moisSuivant", 0, {}, false},
+    {"plusDActions", 0, {}, false},
+    {"nomActe", 0, {}, false},
 };
 
 const AliasCle kAlias[kNombreAlias] = {

@@ -676,9 +676,13 @@ enum class Cle : int {
     restaurerPaiementsSupprimes,
     calculEchec,
     reessayerOuverture,
+    moisPrecedent,
+    moisSuivant,
+    plusDActions,
+    nomActe,
 };
 
-inline constexpr int kNombreCles = 645;
+inline constexpr int kNombreCles = 649;
 inline constexpr int kNombreAlias = 19;
 
 // Indexed by Cle.

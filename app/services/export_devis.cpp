@@ -67,20 +67,56 @@ QString eurosExport(qint64 centimes) {
     return texte;
 }
 
+namespace {
+
+// A quote's status, from its amounts: none accepted is pending, 0 declined, less than quoted partial.
+const QString& libelleStatut(const Devis& d, const LibellesExport& libelles) {
+    if (!d.montantAccepte) return libelles.enAttente;
+    if (*d.montantAccepte == 0) return libelles.refuse;
+    if (*d.montantAccepte < d.montantDevis) return libelles.partiel;
+    return libelles.accepte;
+}
+
+// The eleven cells of a quote in column order, handed to `cellules` by kind so that each format
+// writes them its own way: saisie (a text of the user's), libelle (one of the program's), date (or
+// none), euros (or none) and minutes (empty when 0).
+template <typename Cellules>
+void cellulesDevis(const LigneDevis& l, const LibellesExport& libelles, Cellules& cellules) {
+    const Devis& d = l.devis;
+    cellules.saisie(l.patient.nom);
+    cellules.saisie(l.patient.prenom);
+    cellules.date(d.dateRdv);
+    cellules.euros(d.montantDevis);
+    cellules.euros(d.coutElements);
+    cellules.minutes(d.tempsEstimeMin);
+    cellules.saisie(d.actes.isEmpty() ? QString() : libellesActes(d.actes));
+    cellules.date(d.dateAccord);
+    cellules.euros(d.montantAccepte);
+    cellules.libelle(libelleStatut(d, libelles));
+    cellules.saisie(d.commentaires);
+}
+
+// The cells as texts, for the workbook. A workbook's text cell is never run as a formula, so the
+// user's texts go in unchanged, unlike in the CSV file.
+struct CellulesTexte {
+    QStringList rangee;
+    void saisie(const QString& texte) { rangee.append(texte); }
+    void libelle(const QString& texte) { rangee.append(texte); }
+    void date(const std::optional<QDateTime>& date) { rangee.append(formaterDate(date)); }
+    void euros(std::optional<qint64> centimes) { rangee.append(centimes ? eurosExport(*centimes) : QString()); }
+    void minutes(qint64 minutes) { rangee.append(minutes == 0 ? QString() : QString::number(minutes)); }
+};
+
+}  // namespace
+
 QList<QStringList> lignesExportDevis(const ListePartagee<LigneDevis>& lignes, const LibellesExport& libelles) {
     QList<QStringList> resultat;
     resultat.reserve(lignes.size());
     for (const LigneDevis& l : lignes) {
-        const Devis& d = l.devis;
-        QString statut;
-        if (!d.montantAccepte) statut = libelles.enAttente;
-        else if (*d.montantAccepte == 0) statut = libelles.refuse;
-        else if (*d.montantAccepte < d.montantDevis) statut = libelles.partiel;
-        else statut = libelles.accepte;
-        resultat.append({l.patient.nom, l.patient.prenom, formaterDate(d.dateRdv), eurosExport(d.montantDevis),
-                         eurosExport(d.coutElements), d.tempsEstimeMin == 0 ? QString() : QString::number(d.tempsEstimeMin),
-                         libellesActes(d.actes), formaterDate(d.dateAccord),
-                         d.montantAccepte ? eurosExport(*d.montantAccepte) : QString(), statut, d.commentaires});
+        CellulesTexte cellules;
+        cellules.rangee.reserve(11);
+        cellulesDevis(l, libelles, cellules);
+        resultat.append(std::move(cellules.rangee));
     }
     return resultat;
 }
@@ -177,7 +213,43 @@ void date(Sortie& s, const std::optional<QDateTime>& date) {
 
 }  // namespace
 
-// One pass straight into the bytes: the same cells as lignesExportDevis, without a list per row.
+namespace {
+
+// The cells straight into the file's bytes, ";" between them: the user's texts guarded against
+// being read as formulas, digits written by hand.
+struct CellulesCsv {
+    Sortie& s;
+    bool premiere = true;
+    void separer() {
+        if (!premiere) s.octet(';');
+        premiere = false;
+    }
+    void saisie(const QString& texte) {
+        separer();
+        if (!texte.isEmpty()) champUtilisateur(s, texte);
+    }
+    void libelle(const QString& texte) {
+        separer();
+        champ(s, texte);
+    }
+    void date(const std::optional<QDateTime>& jour) {
+        separer();
+        ::date(s, jour);
+    }
+    void euros(std::optional<qint64> centimes) {
+        separer();
+        if (centimes) ::euros(s, *centimes);
+    }
+    void minutes(qint64 minutes) {
+        separer();
+        if (minutes > 0) s.nombre(quint64(minutes));
+        else if (minutes < 0) s.texte(QString::number(minutes));
+    }
+};
+
+}  // namespace
+
+// One pass straight into the bytes: the cells of lignesExportDevis, without a list per row.
 QByteArray construireCsvDevis(const ListePartagee<LigneDevis>& lignes, const LibellesExport& libelles) {
     Sortie s(256 + lignes.size() * 128);
     s.ascii("\xEF\xBB\xBF", 3);
@@ -186,34 +258,9 @@ QByteArray construireCsvDevis(const ListePartagee<LigneDevis>& lignes, const Lib
         champ(s, libelles.colonnes.at(i));
     }
     for (const LigneDevis& l : lignes) {
-        const Devis& d = l.devis;
         s.ascii("\r\n", 2);
-        champUtilisateur(s, l.patient.nom);
-        s.octet(';');
-        champUtilisateur(s, l.patient.prenom);
-        s.octet(';');
-        date(s, d.dateRdv);
-        s.octet(';');
-        euros(s, d.montantDevis);
-        s.octet(';');
-        euros(s, d.coutElements);
-        s.octet(';');
-        if (d.tempsEstimeMin > 0) s.nombre(quint64(d.tempsEstimeMin));
-        else if (d.tempsEstimeMin < 0) s.texte(QString::number(d.tempsEstimeMin));
-        s.octet(';');
-        if (!d.actes.isEmpty()) champUtilisateur(s, libellesActes(d.actes));
-        s.octet(';');
-        date(s, d.dateAccord);
-        s.octet(';');
-        if (d.montantAccepte) euros(s, *d.montantAccepte);
-        s.octet(';');
-        const QString& statut = !d.montantAccepte                  ? libelles.enAttente
-                                : *d.montantAccepte == 0            ? libelles.refuse
-                                : *d.montantAccepte < d.montantDevis ? libelles.partiel
-                                                                     : libelles.accepte;
-        champ(s, statut);
-        s.octet(';');
-        champUtilisateur(s, d.commentaires);
+        CellulesCsv cellules{s};
+        cellulesDevis(l, libelles, cellules);
     }
     return s.finir();
 }

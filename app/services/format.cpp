@@ -1,5 +1,6 @@
 #include "services/format.h"
 
+#include "donnees/enregistrements.h"
 #include "modeles/outils.h"
 
 #include <QStringList>
@@ -199,6 +200,8 @@ QString enteteColonne(const QString& titre) {
     const qsizetype k = pieces.size() / 2;
     return pieces.mid(0, k).join(QLatin1Char(' ')) + QLatin1Char('\n') + pieces.mid(k).join(QLatin1Char(' '));
 }
+
+QString nomAffiche(const Patient& patient) { return patient.nom + u' ' + patient.prenom; }
 
 QDateTime dateDefautNaissance(const QDate& aujourdhui) {
     return QDateTime(decalerMois(aujourdhui, -18 * 12), QTime(0, 0));

@@ -1,4 +1,5 @@
-// How the whole program writes amounts and dates, reads typed amounts and lays out column titles.
+// How the whole program writes amounts, dates and patients' names, reads typed amounts and lays out
+// column titles.
 // Pure functions, QtCore only; money is whole cents, always written in the French currency format
 // whatever the interface language.
 #pragma once
@@ -11,6 +12,8 @@
 #include <QtGlobal>
 #include <optional>
 
+struct Patient;
+
 // The grouping separator of the French currency text (between groups of three digits).
 inline constexpr char16_t kEspaceFineInsecable = u'\u202F';
 // The separator before the euro sign.
@@ -22,6 +25,10 @@ QString formaterDate(const std::optional<QDateTime>& date);
 QString formaterDate(const std::optional<DateHeure>& date);
 QString formaterDate(const QDateTime& date);
 QString formaterDate(const DateHeure& date);
+
+// A patient as titles, rows and messages show it: "nom prenom", exactly as stored (not trimmed, an
+// empty first name leaves the space).
+QString nomAffiche(const Patient& patient);
 
 // Cents as euros with exactly two decimals: "1\u202F234,56\u00A0€", "-1,50\u00A0€".
 QString formaterCentimes(qint64 centimes);

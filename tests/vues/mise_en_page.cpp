@@ -7,6 +7,7 @@
 #include "vues/kit/theme.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
@@ -503,6 +504,62 @@ QString capturer(QWidget* fenetre, const QString& ecran, const QString& langue) 
                                              .arg(fenetre->width())
                                              .arg(fenetre->height()));
     return fenetre->grab().save(chemin) ? chemin : QString();
+}
+
+}  // namespace mise_en_page
+
+namespace mise_en_page {
+
+namespace {
+
+// What a screen reader offers to press, type in, choose or browse: each must say what it is for.
+bool interactif(QAccessible::Role role) {
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::SpinBox:
+    case QAccessible::Slider:
+    case QAccessible::Dial:
+    case QAccessible::Link:
+    case QAccessible::PageTab:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::ButtonDropGrid:
+    case QAccessible::HotkeyField:
+    // A list or a table is announced by its name before its rows.
+    case QAccessible::List:
+    case QAccessible::Table:
+    case QAccessible::Tree: return true;
+    default: return false;
+    }
+}
+
+bool sansNom(QAccessibleInterface* a) { return a && a->text(QAccessible::Name).trimmed().isEmpty(); }
+
+}  // namespace
+
+QStringList controlesSansNom(QWidget* fenetre) {
+    QStringList liste;
+    if (!fenetre) return {QStringLiteral("no window")};
+    test::attendre([] { return false; }, 30);
+    QList<QWidget*> widgets = fenetre->findChildren<QWidget*>();
+    widgets.prepend(fenetre);
+    for (QWidget* w : widgets) {
+        if (!w->isVisible()) continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        if (!a) continue;
+        if (interactif(a->role()) && sansNom(a))
+            liste << QStringLiteral("no accessible name (role 0x%1): %2").arg(int(a->role()), 0, 16).arg(decrire(w));
+        // Tabs are the bar's children in the tree, not widgets of their own.
+        if (qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < a->childCount(); ++i)
+                if (QAccessibleInterface* e = a->child(i); e && e->role() == QAccessible::PageTab && sansNom(e))
+                    liste << QStringLiteral("no accessible name (tab %1): %2").arg(i).arg(decrire(w));
+    }
+    return liste;
 }
 
 }  // namespace mise_en_page

@@ -28,6 +28,10 @@ namespace mise_en_page {
 // layouts and deliveries have run. Empty when nothing is wrong.
 QStringList problemes(QWidget* fenetre);
 
+// The controls of `fenetre` that a screen reader finds without a name: a shown button, check box,
+// field, drop-down, tab, list or table whose accessible name is empty, one line each naming the widget.
+QStringList controlesSansNom(QWidget* fenetre);
+
 // Saves the picture of `fenetre` as <ecran>_<langue>_<w>x<h>.png in the captures folder
 // ($SORELVIN_CAPTURES, else build/captures) and returns the path (empty when it could not be saved).
 QString capturer(QWidget* fenetre, const QString& ecran, const QString& langue);

@@ -3,9 +3,11 @@
 #include "l10n/langue.h"
 #include "modeles/outils.h"
 #include "vues/kit/champs.h"
+#include "vues/kit/attente.h"
 #include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
+#include "vues/kit/ecran_liste.h"
 #include "vues/kit/notifications.h"
 #include "vues/kit/page_section.h"
 #include "vues/kit/progression.h"
@@ -69,7 +71,6 @@ namespace {
 
 class DelegueGestionActes : public DelegueHauteurFixe {
 public:
-    std::function<void(int)> surModifier, surSupprimer;
     explicit DelegueGestionActes(QObject* parent) : DelegueHauteurFixe(kHauteurLigne, parent) {}
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -94,34 +95,6 @@ public:
         p->restore();
     }
 
-    bool editorEvent(QEvent* e, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex& index) override {
-        if (e->type() == QEvent::MouseButtonRelease) {
-            auto* souris = static_cast<QMouseEvent*>(e);
-            const QPoint pos = souris->position().toPoint();
-            if (souris->button() != Qt::LeftButton || !option.rect.contains(pos)) return false;
-            if (zoneSupprimerDans(option.rect).contains(pos)) {
-                if (surSupprimer) surSupprimer(index.row());
-            } else if (surModifier) {
-                // The edit symbol and the row itself both rename.
-                surModifier(index.row());
-            }
-            return true;
-        }
-        if (e->type() == QEvent::MouseButtonDblClick) return true;
-        if (e->type() == QEvent::KeyPress) {
-            auto* touche = static_cast<QKeyEvent*>(e);
-            if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) {
-                if (surModifier) surModifier(index.row());
-                return true;
-            }
-            if (touche->key() == Qt::Key_Delete) {
-                if (surSupprimer) surSupprimer(index.row());
-                return true;
-            }
-        }
-        return false;
-    }
-
     bool helpEvent(QHelpEvent* e, QAbstractItemView* vue, const QStyleOptionViewItem& option, const QModelIndex& index) override {
         if (e->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(e, vue, option, index);
         const AppLocalizations& l = catalogueActif().catalogue();
@@ -133,12 +106,38 @@ public:
     }
 };
 
+// The rows, activated as the kit's lists are (a tap, Enter): a tap on the bin deletes the act,
+// anywhere else on the row (the edit symbol included) renames it, as Enter does; Delete deletes
+// the current row.
+class ListeGestionActes : public ListeTapable {
+public:
+    using ListeTapable::ListeTapable;
+    std::function<void(int)> surSupprimer, surModifier;
+
+protected:
+    void surTap(const QModelIndex& index, const QPoint& pos) override {
+        if (zoneSupprimerDans(visualRect(index)).contains(pos)) {
+            if (surSupprimer) surSupprimer(index.row());
+        } else if (surModifier) {
+            surModifier(index.row());
+        }
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Delete && currentIndex().isValid()) {
+            if (surSupprimer) surSupprimer(currentIndex().row());
+            return;
+        }
+        ListeTapable::keyPressEvent(e);
+    }
+};
+
 // The rename dialog: one field holding the label, Cancel and Save. A label holding ";" cannot be
 // saved; the field says why.
 void demanderNouveauLibelle(QWidget* contexte, const QString& libelle, std::function<void(std::optional<QString>)> fin) {
     const AppLocalizations& l = catalogueActif().catalogue();
     auto* champ = new ChampTexte(QString());
     champ->setObjectName(QStringLiteral("champRenommer"));
+    champ->edition()->setAccessibleName(l.nomActe());
     champ->definirTexte(libelle);
     champ->setMinimumWidth(320);
     QPointer<ChampTexte> garde = champ;
@@ -206,17 +205,18 @@ VueGestionActes::VueGestionActes(BaseDeDonnees& base, QWidget* parent) : QWidget
     colorerTexte(vide_, s.surSurfaceVariante);
     zone_->addWidget(vide_);
     modele_ = new ModeleGestionActes(this);
-    liste_ = new QListView(zone_);
+    auto* liste = new ListeGestionActes(zone_);
+    liste_ = liste;
     liste_->setObjectName(QStringLiteral("listeActes"));
     preparerListeDeleguee(liste_, modele_);
-    auto* delegue = new DelegueGestionActes(liste_);
-    delegue->surModifier = [this](int ligne) {
+    liste->surModifier = [this](int ligne) {
         if (const Acte* a = modele_->acte(ligne)) renommer(*a);
     };
-    delegue->surSupprimer = [this](int ligne) {
+    liste->surSupprimer = [this](int ligne) {
         if (const Acte* a = modele_->acte(ligne)) supprimer(*a);
     };
-    liste_->setItemDelegate(delegue);
+    connect(liste, &ListeTapable::ligneChoisie, this, [liste](int ligne) { liste->surModifier(ligne); });
+    liste_->setItemDelegate(new DelegueGestionActes(liste_));
     zone_->addWidget(liste_);
     zone_->setCurrentIndex(0);
     colonne->addWidget(zone_, 1);
@@ -238,7 +238,8 @@ VueGestionActes::~VueGestionActes() = default;
 void VueGestionActes::traduire() {
     const AppLocalizations& l = catalogueActif().catalogue();
     titre_->setText(l.titreGestionActes());
-    champAjout_->edition()->setPlaceholderText(l.ajouterUnActe());
+    liste_->setAccessibleName(l.titreGestionActes());
+    nommerIndication(champAjout_->edition(), l.ajouterUnActe());
     boutonAjout_->setText(l.ajouterUnActe());
     vide_->setText(l.graphVide());
     verifierAjout();
@@ -275,7 +276,7 @@ void VueGestionActes::ajouter() {
     const QString t = rogner(champAjout_->texte());
     if (t.isEmpty() || !libelleActeAdmis(t)) return;
     QPointer<VueGestionActes> moi = this;
-    base_.ajouterActe(t).then(this, [moi](QFuture<bool> reponse) {
+    apres(base_.ajouterActe(t), this, [moi](QFuture<bool> reponse) {
         if (!moi) return;
         // An existing label adds nothing and says nothing; a failing add leaves the screen as it
         // was and says why.
@@ -302,7 +303,7 @@ void VueGestionActes::renommer(const Acte& acte) {
             afficherNotification(moi, catalogueActif().catalogue().acteExiste());
             return;
         }
-        moi->base_.renommerActe(id, *libelle).then(moi, [moi](QFuture<bool> reponse) {
+        apres(moi->base_.renommerActe(id, *libelle), moi.data(), [moi](QFuture<bool> reponse) {
             if (!moi) return;
             if (const std::optional<ErreurBase::Cause> echec = causeEchec(reponse)) {
                 signalerEchecEcriture(moi, *echec);
@@ -316,14 +317,10 @@ void VueGestionActes::renommer(const Acte& acte) {
 void VueGestionActes::supprimer(const Acte& acte) {
     QPointer<VueGestionActes> moi = this;
     const Acte a = acte;
-    base_.compterDevisAvecActe(a.libelle).then(this, [moi, a](QFuture<qint64> reponse) {
-        if (!moi) return;
-        qint64 n = 0;
-        try {
-            n = reponse.result();
-        } catch (...) {
-            return;
-        }
+    apres(base_.compterDevisAvecActe(a.libelle), this, [moi, a](QFuture<qint64> reponse) {
+        const std::optional<qint64> compte = valeurDe(reponse);
+        if (!moi || !compte) return;
+        const qint64 n = *compte;
         const AppLocalizations& l = catalogueActif().catalogue();
         auto* dialogue = new DialogueActions(
             l.confirmerSuppression(), l.acteUtilise(n),

@@ -1,8 +1,10 @@
 #include "vues/actes/selecteur_actes.h"
 
 #include "l10n/langue.h"
+#include "vues/kit/attente.h"
 #include "vues/kit/controles.h"
 #include "vues/kit/icones.h"
+#include "vues/kit/ecran_liste.h"
 #include "vues/actes/selecteur_actes_liste.h"
 #include "vues/kit/theme.h"
 #include "vues/kit/echec_ecriture.h"
@@ -111,9 +113,6 @@ namespace {
 // Draws the rows and turns clicks into the picker's actions.
 class DelegueSelecteurActes : public DelegueHauteurFixe {
 public:
-    std::function<void(int)> surBascule, surSuppression;
-    std::function<void()> surAjout;
-
     explicit DelegueSelecteurActes(QObject* parent) : DelegueHauteurFixe(kHauteurLigne, parent) {}
 
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -163,34 +162,6 @@ public:
         p->restore();
     }
 
-    bool editorEvent(QEvent* e, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex& index) override {
-        if (e->type() == QEvent::MouseButtonRelease) {
-            auto* souris = static_cast<QMouseEvent*>(e);
-            if (souris->button() != Qt::LeftButton || !option.rect.contains(souris->position().toPoint())) return false;
-            if (index.data(roleAjout).toBool()) {
-                if (index.data(roleAdmis).toBool() && surAjout) surAjout();
-            } else if (zoneSupprimerDans(option.rect).contains(souris->position().toPoint())) {
-                if (surSuppression) surSuppression(index.row());
-            } else if (surBascule) {
-                surBascule(index.row());
-            }
-            return true;
-        }
-        if (e->type() == QEvent::MouseButtonDblClick) return true;
-        if (e->type() == QEvent::KeyPress) {
-            auto* touche = static_cast<QKeyEvent*>(e);
-            if (touche->key() == Qt::Key_Space || touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) {
-                if (index.data(roleAjout).toBool()) {
-                    if (index.data(roleAdmis).toBool() && surAjout) surAjout();
-                } else if (surBascule) {
-                    surBascule(index.row());
-                }
-                return true;
-            }
-        }
-        return false;
-    }
-
     bool helpEvent(QHelpEvent* e, QAbstractItemView* vue, const QStyleOptionViewItem& option, const QModelIndex& index) override {
         if (e->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(e, vue, option, index);
         const AppLocalizations& l = catalogueActif().catalogue();
@@ -205,13 +176,32 @@ public:
     }
 };
 
-class VueListeActes : public QListView {
+// The rows, activated as the kit's lists are (a tap, Enter) and by Space, as a check box is: a tap
+// on a row's bin deletes the act, anywhere else it ticks or unticks it, or adds the typed label.
+class VueListeActes : public ListeTapable {
 public:
-    using QListView::QListView;
+    using ListeTapable::ListeTapable;
+    std::function<void(int)> surActivation, surSuppression;
     // Tall enough for a dozen rows, whatever the search shows, so that the dialog does not jump
     // while typing; the window's height caps it.
     QSize sizeHint() const override { return {440, kHauteurLigne * 12}; }
     QSize minimumSizeHint() const override { return {200, kHauteurLigne * 2}; }
+
+protected:
+    void surTap(const QModelIndex& index, const QPoint& pos) override {
+        if (!index.data(roleAjout).toBool() && zoneSupprimerDans(visualRect(index)).contains(pos)) {
+            if (surSuppression) surSuppression(index.row());
+        } else if (surActivation) {
+            surActivation(index.row());
+        }
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Space && currentIndex().isValid()) {
+            if (surActivation) surActivation(currentIndex().row());
+            return;
+        }
+        ListeTapable::keyPressEvent(e);
+    }
 };
 
 }  // namespace
@@ -238,8 +228,8 @@ SelecteurActes::SelecteurActes(BaseDeDonnees& base, const QStringList& selection
 
     champRecherche_ = new QLineEdit(this);
     champRecherche_->setObjectName(QStringLiteral("rechercheActe"));
-    champRecherche_->setPlaceholderText(l.rechercherActe());
-    champRecherche_->addAction(icone(QStringLiteral("loupe"), s.surSurfaceVariante), QLineEdit::LeadingPosition);
+    nommerIndication(champRecherche_, l.rechercherActe());
+    ajouterLoupe(champRecherche_);
     champRecherche_->setMinimumHeight(44);
     champRecherche_->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 4px; padding: 0 8px; background: transparent; }"
                                                   "QLineEdit:focus { border: 2px solid %2; }")
@@ -248,14 +238,19 @@ SelecteurActes::SelecteurActes(BaseDeDonnees& base, const QStringList& selection
 
     contenu()->addWidget(separateur(this));
     modele_ = new ModeleSelecteurActes(this);
-    liste_ = new VueListeActes(this);
+    auto* liste = new VueListeActes(this);
+    liste_ = liste;
     liste_->setObjectName(QStringLiteral("listeActes"));
+    liste_->setAccessibleName(l.choisirActes());
     preparerListeDeleguee(liste_, modele_);
-    auto* delegue = new DelegueSelecteurActes(liste_);
-    delegue->surBascule = [this](int ligne) { basculer(ligne); };
-    delegue->surSuppression = [this](int ligne) { supprimer(ligne); };
-    delegue->surAjout = [this] { ajouter(modele_->liste().texteAjout); };
-    liste_->setItemDelegate(delegue);
+    liste->surActivation = [this](int ligne) {
+        const QModelIndex index = modele_->index(ligne);
+        if (!index.data(roleAjout).toBool()) basculer(ligne);
+        else if (index.data(roleAdmis).toBool()) ajouter(modele_->liste().texteAjout);
+    };
+    liste->surSuppression = [this](int ligne) { supprimer(ligne); };
+    connect(liste, &ListeTapable::ligneChoisie, this, [liste](int ligne) { liste->surActivation(ligne); });
+    liste_->setItemDelegate(new DelegueSelecteurActes(liste_));
     contenu()->addWidget(liste_, 1);
     contenu()->addWidget(separateur(this));
 
@@ -313,7 +308,7 @@ void SelecteurActes::ajouter(const QString& libelle) {
     const QString t = libelle;
     if (t.isEmpty() || !libelleActeAdmis(t)) return;
     QPointer<SelecteurActes> moi = this;
-    base_.ajouterActe(t).then(this, [moi, t](QFuture<bool> reponse) {
+    apres(base_.ajouterActe(t), this, [moi, t](QFuture<bool> reponse) {
         if (!moi) return;
         // A label that already exists answers false: it is still ticked. Nothing added: the
         // selection and the search stay as they were, and the notification says why.

@@ -53,9 +53,8 @@ ChoixPatient::ChoixPatient(EtatFormulaireDevis& etat, std::function<void()> surC
     ligne->setSpacing(8);
     champRecherche_ = new ChampTexte(l.colPatient(), choix_);
     champRecherche_->setObjectName(QStringLiteral("recherchePatient"));
-    champRecherche_->edition()->setPlaceholderText(l.selectionnerPatient());
-    champRecherche_->edition()->addAction(icone(QStringLiteral("loupe"), s.surSurfaceVariante),
-                                          QLineEdit::LeadingPosition);
+    nommerIndication(champRecherche_->edition(), l.selectionnerPatient());
+    ajouterLoupe(champRecherche_->edition());
     champRecherche_->definirVerification([this](const QString&) {
         const bool requis = !etat_.patientFige() && !etat_.modeNouveauPatient && !etat_.patientChoisi;
         return requis ? catalogueActif().catalogue().champRequis() : QString();
@@ -190,7 +189,7 @@ void ChoixPatient::actualiser() {
     nouveau_->setVisible(!fige && etat_.modeNouveauPatient);
     if (fige) {
         const std::optional<Patient> patient = patientDeListe(etat_, etat_.patientChoisi);
-        patientFixe_->definirTexte(patient ? affichagePatient(*patient) : QStringLiteral("—"));
+        patientFixe_->definirTexte(patient ? nomAffiche(*patient) : QStringLiteral("—"));
     }
     const bool aucun = !fige && !etat_.modeNouveauPatient && aucunPatientTrouve(etat_);
     aucunPatient_->setVisible(aucun);
@@ -217,7 +216,7 @@ void ChoixPatient::choisirSuggestion(int ligne) {
     if (ligne < 0 || ligne >= suggeres_.size()) return;
     const Patient patient = suggeres_[ligne];
     choisirPatient(etat_, patient);
-    champRecherche_->definirTexte(affichagePatient(patient));
+    champRecherche_->definirTexte(nomAffiche(patient));
     cacherSuggestions();
     actualiser();
     changer();
@@ -236,6 +235,7 @@ void ChoixPatient::montrerSuggestions() {
             }
         const SchemaCouleurs& s = schema();
         popup_ = new QListView(hote);
+        popup_->setAccessibleName(catalogueActif().catalogue().selectionnerPatient());
         popup_->setObjectName(QStringLiteral("suggestionsPatients"));
         // Opaque: it lies over the fields below it while it is open.
         popup_->setAutoFillBackground(true);
@@ -261,7 +261,7 @@ void ChoixPatient::montrerSuggestions() {
         }
     }
     QStringList textes;
-    for (const Patient& p : suggeres_) textes.append(affichagePatient(p));
+    for (const Patient& p : suggeres_) textes.append(nomAffiche(p));
     modeleSuggestions_->setStringList(textes);
     popup_->setCurrentIndex(QModelIndex());
     placerSuggestions();

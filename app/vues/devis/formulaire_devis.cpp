@@ -6,6 +6,7 @@
 #include "services/format.h"
 #include "vues/devis/choix_patient.h"
 #include "vues/devis/formulaire_devis_champs.h"
+#include "vues/kit/attente.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/echec_ecriture.h"
 #include "vues/kit/icones.h"
@@ -81,7 +82,7 @@ QLabel* texteSecondaire(const QString& texte, QWidget* parent) {
 // Waits for a write; `suite` gets its result, `echec` runs instead with the cause when it failed.
 template <typename T, typename Suite, typename Echec>
 void puis(QFuture<T> futur, QObject* contexte, Suite suite, Echec echec) {
-    futur.then(contexte, [suite = std::move(suite), echec = std::move(echec)](QFuture<T> f) mutable {
+    apres(std::move(futur), contexte, [suite = std::move(suite), echec = std::move(echec)](QFuture<T> f) mutable {
         if (const std::optional<ErreurBase::Cause> cause = causeEchec(f)) {
             echec(*cause);
             return;
@@ -318,22 +319,14 @@ void FormulaireDevis::chargerListes() {
     QPointer<FormulaireDevis> moi = this;
     // One after the other; when the form has gone meanwhile, their results are dropped. A list
     // that cannot be read leaves the progress indicator in place.
-    base_.listerPatients().then(this, [moi](QFuture<QList<Patient>> patients) {
-        if (!moi) return;
-        QList<Patient> liste;
-        try {
-            liste = patients.result();
-        } catch (...) {
-            return;
-        }
-        moi->base_.listerCorrespondants().then(moi, [moi, liste](QFuture<QList<Correspondant>> correspondants) {
-            if (!moi) return;
-            QList<Correspondant> specialistes;
-            try {
-                specialistes = correspondants.result();
-            } catch (...) {
-                return;
-            }
+    apres(base_.listerPatients(), this, [moi](QFuture<QList<Patient>> patients) {
+        const std::optional<QList<Patient>> lus = valeurDe(patients);
+        if (!moi || !lus) return;
+        const QList<Patient> liste = *lus;
+        apres(moi->base_.listerCorrespondants(), moi.data(), [moi, liste](QFuture<QList<Correspondant>> correspondants) {
+            const std::optional<QList<Correspondant>> lus = valeurDe(correspondants);
+            if (!moi || !lus) return;
+            const QList<Correspondant> specialistes = *lus;
             if (!moi->etat_.devis) {
                 moi->terminerChargement(liste, specialistes);
                 return;
@@ -341,14 +334,10 @@ void FormulaireDevis::chargerListes() {
             // The quote as the file holds it: the list it was opened from may not have caught up
             // with a write yet. One that is no longer there opens as it was given.
             const qint64 id = moi->etat_.devis->id;
-            moi->base_.lireDevis(id).then(moi, [moi, liste, specialistes](QFuture<std::optional<Devis>> lu) {
-                if (!moi) return;
-                std::optional<Devis> stocke;
-                try {
-                    stocke = lu.result();
-                } catch (...) {
-                    return;
-                }
+            apres(moi->base_.lireDevis(id), moi.data(), [moi, liste, specialistes](QFuture<std::optional<Devis>> lu) {
+                const std::optional<std::optional<Devis>> lecture = valeurDe(lu);
+                if (!moi || !lecture) return;
+                const std::optional<Devis>& stocke = *lecture;
                 if (stocke) {
                     moi->etat_ = etatInitialDevis(stocke, moi->etat_.patientImpose);
                     moi->remplirChamps();

@@ -82,6 +82,7 @@ ChampMultiligne::ChampMultiligne(const QString& indication, int lignesMax, QWidg
     edition_ = new QPlainTextEdit(this);
     edition_->setFrameShape(QFrame::NoFrame);
     edition_->setPlaceholderText(indication);
+    edition_->setAccessibleName(indication);
     edition_->setTabChangesFocus(true);
     edition_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     edition_->document()->setDocumentMargin(2);

@@ -132,7 +132,6 @@ TableDevisCompanion ligneDevisAEnregistrer(const EtatFormulaireDevis& etat, qint
 
 // --- Patient chooser ---------------------------------------------------------------------------
 
-QString affichagePatient(const Patient& patient) { return patient.nom + u' ' + patient.prenom; }
 
 bool patientCorrespond(const Patient& patient, const QString& rechercheSansAccents) {
     return sansAccents(patient.nom).startsWith(rechercheSansAccents) ||

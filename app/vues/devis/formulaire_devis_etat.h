@@ -101,8 +101,6 @@ TableDevisCompanion ligneDevisAEnregistrer(const EtatFormulaireDevis& etat, qint
 
 inline constexpr qsizetype kMaxSuggestionsPatients = 50;
 
-// "nom prenom", as stored.
-QString affichagePatient(const Patient& patient);
 
 // True when the accent-free lower-case last name or first name starts with `rechercheSansAccents`.
 bool patientCorrespond(const Patient& patient, const QString& rechercheSansAccents);

@@ -3,13 +3,14 @@
 #include "l10n/langue.h"
 #include "services/format.h"
 #include "vues/kit/cartes.h"
+#include "vues/kit/cellules.h"
 #include "vues/kit/champs.h"
 #include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/disposition_flux.h"
 #include "vues/devis/formulaire_devis.h"
 #include "vues/kit/icones.h"
-#include "vues/kit/liste_devis_commun.h"
+#include "vues/kit/ecran_liste.h"
 #include "vues/kit/theme.h"
 #include "vues/kit/echec_ecriture.h"
 
@@ -26,7 +27,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
-#include <limits>
 
 namespace {
 
@@ -199,7 +199,7 @@ void ListeDevis::construire() {
     recherche_->setFixedWidth(kRecherche);
     recherche_->setMinimumHeight(44);  // as tall as the outlined fields beside it
     recherche_->setClearButtonEnabled(false);
-    recherche_->addAction(icone(QStringLiteral("loupe"), s.surSurfaceVariante), QLineEdit::LeadingPosition);
+    ajouterLoupe(recherche_);
     recherche_->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 4px; padding: 0 8px;"
                                              " background: transparent; font-size: 14px; }"
                                              "QLineEdit:focus { border: 2px solid %2; }")
@@ -304,11 +304,11 @@ QString ListeDevis::titre() const { return cadre_->titre(); }
 void ListeDevis::retraduire() {
     const AppLocalizations& l = catalogueActif().catalogue();
     cadre_->definirTitre(titre_ ? titre_(l) : l.tousLesDevis());
-    boutonExport_->setToolTip(infobulleTexteBrut(l.exporter()));
+    nommerAction(boutonExport_, l.exporter());
     actionCsv_->setText(l.exporterCsv());
     actionExcel_->setText(l.exporterExcel());
     boutonReinitialiser_->setText(l.reinitialiser());
-    recherche_->setPlaceholderText(l.rechercher());
+    nommerIndication(recherche_, l.rechercher());
     if (champStatut_) static_cast<ChampStatuts*>(champStatut_)->retraduire(l);
     montantMin_->definirLibelle(l.montantMin());
     montantMax_->definirLibelle(l.montantMax());
@@ -392,6 +392,7 @@ void ListeDevis::montrer(std::vector<qsizetype> ordre) {
     for (qsizetype i = 0; i < cartes_.size(); ++i) {
         cartes_[i].first->definirTexte(cartes[std::size_t(i)].libelle);
         cartes_[i].second->definirTexte(cartes[std::size_t(i)].valeur);
+        nommerChiffre(cartes_[i].first->parentWidget(), cartes[std::size_t(i)].libelle, cartes[std::size_t(i)].valeur);
     }
     cadre_->afficherContenu();
 }
@@ -451,18 +452,7 @@ void ListeDevis::actualiserBornes() {
     const QFontMetrics m(gras);
     auto texte = [compact, &m](const QString& libelle, const std::optional<QDate>& jour) {
         QString t = jour ? libelle + u' ' + formaterDate(QDateTime(*jour, QTime(0, 0))) : libelle;
-        if (!compact) return t;
-        qsizetype coupure = -1;
-        int plusEtroite = std::numeric_limits<int>::max();
-        for (qsizetype i = t.indexOf(u' '); i > 0; i = t.indexOf(u' ', i + 1)) {
-            const int large = std::max(m.horizontalAdvance(t.left(i)), m.horizontalAdvance(t.mid(i + 1)));
-            if (large < plusEtroite) {
-                plusEtroite = large;
-                coupure = i;
-            }
-        }
-        if (coupure >= 0) t[coupure] = u'\n';
-        return t;
+        return compact ? deuxLignesEtroites(t, m).join(u'\n') : t;
     };
     boutonDebut_->setText(texte(l.periodeApres(), filtres_.rdvDebut));
     boutonFin_->setText(texte(l.periodeAvant(), filtres_.rdvFin));

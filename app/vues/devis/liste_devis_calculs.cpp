@@ -18,7 +18,6 @@ const qint64 kSansDate = QDate(1900, 1, 1).toJulianDay() * kMsParJour;
 
 }  // namespace
 
-QString nomPatientDevis(const Patient& patient) { return patient.nom + u' ' + patient.prenom; }
 
 qint64 cleHorloge(const QDateTime& d) {
     return d.date().toJulianDay() * kMsParJour + d.time().msecsSinceStartOfDay();
@@ -32,7 +31,7 @@ namespace {
 
 // The name keys of a line: the lower case of "nom prenom", and its folding for the search.
 void clesNom(const Patient& patient, ClesLigneDevis& c) {
-    const QString nom = nomPatientDevis(patient);
+    const QString nom = nomAffiche(patient);
     c.nom = nom.toLower();
     // The folding only changes letters outside ASCII: most names need just the lower case.
     const bool ascii = std::all_of(c.nom.cbegin(), c.nom.cend(), [](QChar x) { return x.unicode() < 0x80; });

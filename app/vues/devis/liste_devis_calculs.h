@@ -145,8 +145,6 @@ TriDevis triApresClic(const TriDevis& actuel, ColonneDevis colonne);
 
 // --- Texts ------------------------------------------------------------------------------------
 
-// nom, a space, prenom, as stored.
-QString nomPatientDevis(const Patient& patient);
 // The estimated time: "45 min", "—" for 0.
 QString texteTempsDevis(qint64 minutes);
 // The accepted amount in the currency format, "—" when none.

@@ -2,6 +2,7 @@
 
 #include "l10n/langue.h"
 #include "services/format.h"
+#include "vues/kit/cellules.h"
 #include "vues/kit/colonnes.h"
 #include "vues/kit/controles.h"
 #include "vues/kit/theme.h"
@@ -36,17 +37,7 @@ QRect rectContenu(int colonne, const QRect& section) {
 // A header title on one line, or on two when that is narrower: the lines and the width they need.
 QStringList lignesTitre(const QString& titre, const QFontMetrics& m, int largeur) {
     if (m.horizontalAdvance(titre) <= largeur) return {titre};
-    QStringList meilleur{titre};
-    int plusEtroit = m.horizontalAdvance(titre);
-    for (int i = titre.indexOf(u' '); i > 0; i = titre.indexOf(u' ', i + 1)) {
-        const QString a = titre.left(i), b = titre.mid(i + 1);
-        const int l = qMax(m.horizontalAdvance(a), m.horizontalAdvance(b));
-        if (l < plusEtroit) {
-            plusEtroit = l;
-            meilleur = {a, b};
-        }
-    }
-    return meilleur;
+    return deuxLignesEtroites(titre, m);
 }
 int largeurTitre(const QString& titre, const QFontMetrics& m) {
     int l = 0;
@@ -185,7 +176,7 @@ QVariant ModeleListeDevis::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
-        case patient: return nomPatientDevis(l.patient);
+        case patient: return nomAffiche(l.patient);
         case dateRdv: return formaterDate(d.dateRdv);
         case montantDevis: return formaterCentimes(d.montantDevis);
         case temps: return texteTempsDevis(d.tempsEstimeMin);

@@ -5,7 +5,7 @@
 
 #include "donnees/base_de_donnees.h"
 #include "vues/devis/liste_devis_calculs.h"
-#include "vues/kit/liste_devis_commun.h"
+#include "vues/kit/ecran_liste.h"
 
 #include <QAbstractTableModel>
 #include <QTableView>

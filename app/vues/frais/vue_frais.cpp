@@ -4,6 +4,7 @@
 #include "l10n/langue.h"
 #include "services/format.h"
 #include "vues/kit/champs.h"
+#include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/montant.h"
@@ -180,6 +181,8 @@ void VueFrais::retraduire() {
     const AppLocalizations& l = catalogueActif().catalogue();
     titre_->setText(l.titreFrais());
     copier_->setText(texteBouton(l.fraisCopierMoisPrecedent()));
+    nommerAction(precedent_, l.moisPrecedent());
+    nommerAction(suivant_, l.moisSuivant());
     redessiner();
 }
 

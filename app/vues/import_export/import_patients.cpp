@@ -127,6 +127,7 @@ void demanderApercu(DialogueMappage* mappage, std::function<void(bool)> fin) {
     const qsizetype n = qMin<qsizetype>(kLignesApercu, mappage->lignes().size());
     auto* table = new QTableWidget(int(n), int(champs.size()), dialogue);
     table->setObjectName(QStringLiteral("tableApercu"));
+    table->setAccessibleName(l.importVerifTitre());
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::NoSelection);
     table->setFocusPolicy(Qt::NoFocus);
@@ -227,15 +228,13 @@ void stocker(const std::shared_ptr<Execution>& ex) {
     apres(d->base().creerLignesImport(gardees), d, [garde, fenetre, ignores](QFuture<ResultatImport> futur) {
         if (!ouvert(garde)) return;
         const AppLocalizations l = AppLocalizations::actif();
-        ResultatImport resultat;
-        try {
-            resultat = futur.result();
-        } catch (...) {
-            garde->definirEnCours(false);
+        const std::optional<ResultatImport> fait = valeurDe(futur);
+        garde->definirEnCours(false);
+        if (!fait) {
             afficherNotification(garde, l.importEchec());
             return;
         }
-        garde->definirEnCours(false);
+        const ResultatImport& resultat = *fait;
         garde->terminer();
         if (fenetre) {
             afficherNotification(fenetre, l.importResume(resultat.patients, resultat.devis));
@@ -492,6 +491,7 @@ void importerPatients(QWidget* ecran, BaseDeDonnees& base, std::function<void()>
                       if (!garde) return;
                       const AppLocalizations l = AppLocalizations::actif();
                       TableImport table;
+                      // Not valeurDe: an unclosed quote says on which line, so the error itself is read.
                       try {
                           table = futur.result();
                       } catch (const ErreurImport& e) {

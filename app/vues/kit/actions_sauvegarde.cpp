@@ -51,13 +51,12 @@ void demanderPerteDesPaiements(QPointer<QWidget> garde, BaseDeDonnees& base, std
     QPointer<BaseDeDonnees> gardeBase = &base;
     apres(paiementsPerdusParRestauration(base, document), garde,
           [garde, gardeBase, document, fin, terminer](QFuture<qint64> comptage) {
-              qint64 perdus = 0;
-              try {
-                  perdus = comptage.result();
-              } catch (...) {
+              const std::optional<qint64> compte = valeurDe(comptage);
+              if (!compte) {
                   terminer(false);
                   return;
               }
+              const qint64 perdus = *compte;
               if (perdus == 0) {
                   restaurerDocument(garde, gardeBase, document, terminer);
                   return;
@@ -97,13 +96,12 @@ void exporterVersFichier(QWidget* ecran, BaseDeDonnees& base, std::function<void
     // 1. The document and its text, before anything is shown; the text is made off this thread.
     auto ecrireTexte = [garde, l, fin, terminer, jour](QFuture<QByteArray> resultat) {
         if (!garde) return;
-        QByteArray contenu;
-        try {
-            contenu = resultat.result();
-        } catch (...) {
+        std::optional<QByteArray> fait = valeurDe(resultat);
+        if (!fait) {
             terminer(false);
             return;
         }
+        QByteArray contenu = std::move(*fait);
         // 2-3. Where to write it.
         const QVariantMap arguments{{QStringLiteral("titre"), l.sauvegarder()},
                                     {QStringLiteral("nomPropose"), nomFichierSauvegarde(jour)},
@@ -126,13 +124,12 @@ void exporterVersFichier(QWidget* ecran, BaseDeDonnees& base, std::function<void
     };
     apres(exporterSauvegarde(base), ecran, [garde, terminer, ecrireTexte](QFuture<DocumentSauvegarde> lecture) {
         if (!garde) return;
-        std::shared_ptr<const DocumentSauvegarde> document;
-        try {
-            document = std::make_shared<const DocumentSauvegarde>(lecture.result());
-        } catch (...) {
+        std::optional<DocumentSauvegarde> lu = valeurDe(lecture);
+        if (!lu) {
             terminer(false);
             return;
         }
+        const auto document = std::make_shared<const DocumentSauvegarde>(std::move(*lu));
         apres(QtConcurrent::run([document] { return texteSauvegarde(*document); }), garde, ecrireTexte);
     });
 }
@@ -184,6 +181,7 @@ void restaurerBase(QWidget* ecran, BaseDeDonnees& base, std::function<void()> fi
                           apres(lireFichierSauvegarde(chemin), garde,
                                 [garde, gardeBase, fin, terminer](QFuture<DocumentSauvegarde> lecture) {
                                     auto document = std::make_shared<DocumentSauvegarde>();
+                                    // Not valeurDe, which copies: this result is taken.
                                     try {
                                         // Taken, not copied: the tree may be large. This future is
                                         // the file read's, finished, with no promise left to cancel it.

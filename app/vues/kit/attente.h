@@ -1,5 +1,7 @@
 // Waiting from a screen without blocking it: a future's result, or the file chooser's answer,
 // handed to a continuation on the interface thread only while the screen still exists.
+//
+//   apres(base.listerActes(), this, [moi](QFuture<QList<Acte>> f) { if (auto actes = valeurDe(f); moi && actes) ...; });
 #pragma once
 
 #include <QFuture>
@@ -8,6 +10,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -23,6 +26,17 @@ void apres(QFuture<T> futur, QObject* contexte, Suite suite) {
         suite(veilleur->future());
     });
     veilleur->setFuture(std::move(futur));
+}
+
+// The value of a finished future's work, or none when it ended on an exception of any kind: the
+// screens say no more of a failure than that it happened. Read with result(), as apres says.
+template <typename T>
+std::optional<T> valeurDe(QFuture<T>& futur) {
+    try {
+        return futur.result();
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 // Whether a finished future's work succeeded: false when it ended on an exception, of any kind.

@@ -8,6 +8,21 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QWidget>
+#include <limits>
+
+QStringList deuxLignesEtroites(const QString& texte, const QFontMetrics& m) {
+    QStringList meilleur{texte};
+    int plusEtroit = std::numeric_limits<int>::max();
+    for (qsizetype i = texte.indexOf(u' '); i > 0; i = texte.indexOf(u' ', i + 1)) {
+        const QString a = texte.left(i), b = texte.mid(i + 1);
+        const int large = qMax(m.horizontalAdvance(a), m.horizontalAdvance(b));
+        if (large < plusEtroit) {
+            plusEtroit = large;
+            meilleur = {a, b};
+        }
+    }
+    return meilleur;
+}
 
 namespace {
 

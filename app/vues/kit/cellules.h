@@ -1,12 +1,15 @@
 // Builders of the cells of the small tables (new patients, profitability): a header cell with a
-// two-line title and a tooltip, and the gaps between cells.
+// two-line title and a tooltip, and the gaps between cells; and the measured two-line break of a
+// title or a button's text.
 #pragma once
 
 #include <QFont>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
+class QFontMetrics;
 class QWidget;
 
 inline constexpr int kEspaceColonnes = 16;
@@ -22,6 +25,11 @@ int largeurEnteteCellule(const QString& titre, const std::optional<QFont>& style
 
 // The tooltip text of a header cell; none for a blank title.
 std::optional<QString> infobulleEntete(const QString& titre, const std::optional<QString>& aide);
+
+// `texte` on two lines, broken at the space where the wider of the two is narrowest in `m`; on one
+// when it has no space. The small tables' headers halve their words instead (enteteColonne): their
+// width is fixed before any font is known.
+QStringList deuxLignesEtroites(const QString& texte, const QFontMetrics& m);
 
 // The cells with a gap of 16 pixels between each two (none before the first, none after the last).
 QList<QWidget*> avecEspacesColonnes(const QList<QWidget*>& cellules);

@@ -3,6 +3,7 @@
 #include "l10n/langue.h"
 
 #include "services/format.h"
+#include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/montant.h"
@@ -141,7 +142,14 @@ CadreChamp::CadreChamp(const QString& libelle, QWidget* parent) : QWidget(parent
 
 void CadreChamp::definirLibelle(const QString& libelle) {
     libelle_ = libelle;
+    nommerControle();
     update();
+}
+
+void CadreChamp::nommerControle() {
+    // A field without a label is named by its own hint instead (nommerIndication).
+    if (libelle_.isEmpty()) return;
+    (focusProxy() ? focusProxy() : this)->setAccessibleName(libelle_);
 }
 
 void CadreChamp::definirErreur(const QString& erreur) {
@@ -154,6 +162,8 @@ QString CadreChamp::erreur() const { return erreur_->isHidden() ? QString() : er
 
 bool CadreChamp::event(QEvent* e) {
     if (e->type() == QEvent::EnabledChange) update();
+    // The control inside is in place by the first show.
+    if (e->type() == QEvent::Polish) nommerControle();
     return QWidget::event(e);
 }
 
@@ -298,7 +308,7 @@ void ChampDate::actualiser() {
     texte_->setPalette(p);
     calendrier_->setVisible(!valeur_);
     effacer_->setVisible(valeur_.has_value());
-    effacer_->setToolTip(infobulleTexteBrut(l.effacer()));
+    nommerAction(effacer_, l.effacer());
 }
 
 QDate ChampDate::jourOuverture() const {
@@ -419,6 +429,13 @@ public:
         contenu()->addWidget(titre);
         calendrier_ = new QCalendarWidget(this);
         calendrier_->setObjectName(QStringLiteral("calendrierSelecteur"));
+        // A screen reader reads the month grid as a table, and Qt's month arrows have no name of their own.
+        calendrier_->setAccessibleName(AppLocalizations::actif().choisirDate());
+        if (auto* grille = calendrier_->findChild<QWidget*>(QStringLiteral("qt_calendar_calendarview")))
+            grille->setAccessibleName(AppLocalizations::actif().choisirDate());
+        for (auto [nom, texte] : {std::pair{"qt_calendar_prevmonth", AppLocalizations::actif().moisPrecedent()},
+                                   std::pair{"qt_calendar_nextmonth", AppLocalizations::actif().moisSuivant()}})
+            if (auto* fleche = calendrier_->findChild<QWidget*>(QString::fromLatin1(nom))) nommerAction(fleche, texte);
         calendrier_->setLocale(QLocale());
         calendrier_->setFirstDayOfWeek(l10n::premierJourSemaine(catalogueActif().langue()));
         calendrier_->setDateRange(kPremierJourSelectionnable, kDernierJourSelectionnable);

@@ -66,7 +66,8 @@ private:
 // --- Fields ------------------------------------------------------------------------------------
 
 // The outlined frame of a field: a rounded border with the label set in its top edge, the control
-// inside, and the field's error (if any) under it.
+// inside, and the field's error (if any) under it. The label, which is painted, also names the
+// control for a screen reader (the focus proxy, else the frame itself).
 class CadreChamp : public QWidget {
     Q_OBJECT
 public:
@@ -83,6 +84,7 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    void nommerControle();
     QString libelle_;
     QHBoxLayout* interieur_;
     QLabel* erreur_;

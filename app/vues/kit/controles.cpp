@@ -4,17 +4,60 @@
 #include "vues/kit/icones.h"
 #include "vues/kit/theme.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleHints>
+#include <QToolButton>
 #include <QToolTip>
+
+void nommerAction(QWidget* controle, const QString& action) {
+    controle->setToolTip(action.isEmpty() ? QString() : infobulleTexteBrut(action));
+    controle->setAccessibleName(action);
+}
+
+namespace {
+
+// The button a field draws for one of its actions (made when the action is added). The action's
+// own text would show beside its icon: the name goes on the button.
+QToolButton* boutonDAction(QLineEdit* champ, QAction* action) {
+    for (QToolButton* b : champ->findChildren<QToolButton*>())
+        if (b->defaultAction() == action) return b;
+    return nullptr;
+}
+
+}  // namespace
+
+void nommerIndication(QLineEdit* champ, const QString& indication) {
+    champ->setPlaceholderText(indication);
+    champ->setAccessibleName(indication);
+    for (QAction* a : champ->actions())
+        if (QToolButton* b = a->property("loupe").toBool() ? boutonDAction(champ, a) : nullptr) b->setAccessibleName(indication);
+}
+
+void ajouterLoupe(QLineEdit* champ) {
+    QAction* loupe = champ->addAction(icone(QStringLiteral("loupe"), schema().surSurfaceVariante), QLineEdit::LeadingPosition);
+    loupe->setProperty("loupe", true);
+    if (QToolButton* b = boutonDAction(champ, loupe)) b->setAccessibleName(champ->placeholderText());
+}
+
+void nommerAction(QLineEdit* champ, QAction* action, const QString& texte) {
+    action->setToolTip(texte.isEmpty() ? QString() : infobulleTexteBrut(texte));
+    if (QToolButton* b = boutonDAction(champ, action)) b->setAccessibleName(texte);
+}
+
+void nommerChiffre(QWidget* carte, const QString& titre, const QString& valeur) {
+    carte->setAccessibleName(titre);
+    carte->setAccessibleDescription(valeur);
+}
 
 // --- Switch ------------------------------------------------------------------------------------
 

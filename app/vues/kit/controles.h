@@ -14,6 +14,8 @@
 class QAbstractItemModel;
 class QAbstractItemView;
 class QHelpEvent;
+class QAction;
+class QLineEdit;
 class QListView;
 class QPainter;
 class QPushButton;
@@ -34,6 +36,26 @@ protected:
 private:
     bool survol_ = false;
 };
+
+// What a control without a text of its own (an icon button, a switch) does: its tooltip, as plain
+// text, and the name a screen reader says for it. Called again whenever the language changes.
+void nommerAction(QWidget* controle, const QString& action);
+
+// The hint of a field that has no label: shown while it is empty, and the name a screen reader
+// says for it and for its magnifying glass. Called again whenever the language changes.
+void nommerIndication(QLineEdit* champ, const QString& indication);
+
+// The magnifying glass at the start of a search field. The field draws it as a button of its own,
+// which a screen reader offers too: nommerIndication names it as the field.
+void ajouterLoupe(QLineEdit* champ);
+
+// What one of a field's actions does: its tooltip, and the name of the button the field draws for
+// it. Called again whenever the language changes.
+void nommerAction(QLineEdit* champ, QAction* action, const QString& texte);
+
+// What a figure card says to a screen reader, which does not see what is painted or laid out in
+// it: its title as its name, its value (and any further text) as its description.
+void nommerChiffre(QWidget* carte, const QString& titre, const QString& valeur);
 
 // The tonal filled button: the secondary container colour, for actions that matter less than a
 // filled one.

@@ -1,5 +1,6 @@
 #include "vues/kit/dialogue.h"
 
+#include "vues/kit/controles.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/theme.h"
 
@@ -428,7 +429,7 @@ QPushButton* boutonIcone(const QString& nomIcone, const QString& infobulle, QWid
     auto* b = new QPushButton(parent);
     b->setIcon(icone(nomIcone, s.surSurfaceVariante));
     b->setIconSize(QSize(tailleIcone, tailleIcone));
-    b->setToolTip(infobulleTexteBrut(infobulle));
+    nommerAction(b, infobulle);
     b->setCursor(Qt::PointingHandCursor);
     const int cote = tailleIcone + 16;
     b->setFixedSize(cote, cote);

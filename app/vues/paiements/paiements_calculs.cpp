@@ -65,7 +65,7 @@ SuiviPaiementsCalcule calculerSuiviPaiements(const ListePartagee<DevisAvecPaieme
     return c;
 }
 
-QString nomPatientPaiements(const Patient& patient) { return rogner(patient.nom + u' ' + patient.prenom); }
+QString nomPatientPaiements(const Patient& patient) { return rogner(nomAffiche(patient)); }
 
 QString texteTotalResteDu(qint64 total, const AppLocalizations& l) {
     return l.paiementResteDuTotal() + QStringLiteral(" : ") + formaterCentimes(total);

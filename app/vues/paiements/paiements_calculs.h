@@ -50,7 +50,8 @@ struct SuiviPaiementsCalcule {
 };
 SuiviPaiementsCalcule calculerSuiviPaiements(const ListePartagee<DevisAvecPaiements>& devis, const QDateTime& maintenant);
 
-// "nom prenom", trimmed of surrounding spaces.
+// "nom prenom", trimmed of surrounding spaces: the payment follow-up's own rule (nomAffiche, as
+// stored, everywhere else), so that a name imported with spaces around it lines up in its list.
 QString nomPatientPaiements(const Patient& patient);
 // "Total balance due : 1 234,00 €".
 QString texteTotalResteDu(qint64 total, const AppLocalizations& l);

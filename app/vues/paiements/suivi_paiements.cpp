@@ -4,7 +4,7 @@
 #include "l10n/langue.h"
 #include "vues/kit/champs.h"
 #include "vues/kit/dialogue.h"
-#include "vues/kit/liste_devis_commun.h"
+#include "vues/kit/ecran_liste.h"
 #include "vues/kit/theme.h"
 #include "vues/paiements/paiements_dialogue.h"
 

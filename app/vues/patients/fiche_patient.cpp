@@ -4,6 +4,7 @@
 #include "modeles/actes.h"
 #include "services/format.h"
 #include "vues/kit/champs.h"
+#include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
 #include "vues/patients/formulaire_patient.h"
 #include "vues/kit/icones.h"
@@ -77,6 +78,8 @@ public:
         ligne->addLayout(colonne, 1);
 
         menu_ = boutonIconeSansInfobulle(QStringLiteral("points"), this);
+        // Nameless on screen, as the row's other controls; a screen reader says what it opens.
+        menu_->setAccessibleName(l.plusDActions());
         menu_->setObjectName(QStringLiteral("menuLigneDevis"));
         connect(menu_, &QPushButton::clicked, this, std::move(surMenu));
         ligne->addWidget(menu_, 0, Qt::AlignVCenter);
@@ -246,8 +249,8 @@ void FichePatient::afficherPatient() {
     const AppLocalizations l = AppLocalizations::actif();
     enteteInfos_->setText(l.informations());
     enteteDevis_->setText(l.devis());
-    modifier_->setToolTip(infobulleTexteBrut(l.modifier()));
-    supprimer_->setToolTip(infobulleTexteBrut(l.supprimer()));
+    nommerAction(modifier_, l.modifier());
+    nommerAction(supprimer_, l.supprimer());
     nouveauDevis_->setText(l.nouveauDevis());
     const bool present = patient_.has_value();
     corps_->setCurrentIndex(!livre_ ? kAttente : present ? kContenu : kVide);
@@ -349,8 +352,7 @@ void FichePatient::resizeEvent(QResizeEvent* e) {
 void FichePatient::nommerRetour() {
     // The catalogue has no "Back": Qt's own translation of the active language says it.
     const QString texte = texteControleQt("QFileDialog", "Back");
-    retour_->setToolTip(infobulleTexteBrut(texte));
-    retour_->setAccessibleName(texte);
+    nommerAction(retour_, texte);
 }
 
 bool FichePatient::focusNextPrevChild(bool suivant) {

@@ -149,7 +149,7 @@ ListePatients::ListePatients(BaseDeDonnees& base, QWidget* parent) : QWidget(par
     recherche_->setObjectName(QStringLiteral("recherchePatients"));
     recherche_->setMaximumWidth(360);
     recherche_->setMinimumHeight(40);
-    recherche_->addAction(icone(QStringLiteral("loupe"), s.surSurfaceVariante), QLineEdit::LeadingPosition);
+    ajouterLoupe(recherche_);
     effacerRecherche_ = recherche_->addAction(icone(QStringLiteral("croix"), s.surSurfaceVariante), QLineEdit::TrailingPosition);
     effacerRecherche_->setVisible(false);
     recherche_->setStyleSheet(QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; border-radius: 20px;"
@@ -168,6 +168,7 @@ ListePatients::ListePatients(BaseDeDonnees& base, QWidget* parent) : QWidget(par
     lj->addWidget(libelleJour_);
     interrupteur_ = new Interrupteur(ligneJour);
     interrupteur_->setObjectName(QStringLiteral("interrupteurJour"));
+    libelleJour_->setBuddy(interrupteur_);  // names the switch for a screen reader
     lj->addWidget(interrupteur_);
     lj->addStretch(1);
     pile->addWidget(ligneJour);
@@ -308,14 +309,15 @@ void ListePatients::actualiserTextes() {
     const AppLocalizations l = AppLocalizations::actif();
     nouveauPatient_->setText(l.nouveauPatient());
     nouveauDevis_->setText(l.nouveauDevis());
+    vue_->setAccessibleName(l.tousLesPatients());
     menuDonnees_->setText(l.donnees());
-    menuDonnees_->setToolTip(infobulleTexteBrut(l.donnees()));
+    nommerAction(menuDonnees_, l.donnees());
     titreAccueil_->setText(l.aucunPatient());
     messageAccueil_->setText(l.etatVidePatientsMessage());
     accueilNouveauPatient_->setText(l.nouveauPatient());
     accueilImporter_->setText(l.importerPatients());
-    recherche_->setPlaceholderText(l.rechercher());
-    effacerRecherche_->setToolTip(infobulleTexteBrut(l.effacer()));
+    nommerIndication(recherche_, l.rechercher());
+    nommerAction(recherche_, effacerRecherche_, l.effacer());
     libelleJour_->setText(l.classerParDate());
     definirBorne(false, bornes_.min);
     definirBorne(true, bornes_.max);

@@ -9,8 +9,6 @@
 #include <limits>
 #include <vector>
 
-QString nomAffiche(const Patient& patient) { return patient.nom + QLatin1Char(' ') + patient.prenom; }
-
 QString requeteRecherche(const QString& texteRecherche) { return sansAccents(rogner(texteRecherche)); }
 
 bool correspondRecherche(const Patient& patient, const QString& requete) {

@@ -8,6 +8,7 @@
 
 #include "donnees/enregistrements.h"
 #include "l10n/catalogue.h"
+#include "services/format.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -36,8 +37,6 @@ struct EntreePatients {
     QString nomAffiche;
 };
 
-// nom, one space, prenom, exactly as stored.
-QString nomAffiche(const Patient& patient);
 
 // The search text as the test uses it: trimmed, then accent-folded in lower case.
 QString requeteRecherche(const QString& texteRecherche);

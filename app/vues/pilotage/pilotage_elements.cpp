@@ -2,6 +2,7 @@
 
 #include "services/format.h"
 #include "vues/kit/cartes.h"
+#include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/theme.h"
@@ -136,6 +137,7 @@ CarteIndicateur::CarteIndicateur(const CartePilotage& carte, int largeur, QWidge
     setObjectName(carte.nom);
     setFixedSize(largeur, kHauteur);
     setToolTip(infobulleTexteBrut(carte.aide));
+    nommerChiffre(this, carte.titre, carte.aide.isEmpty() ? carte.valeur : carte.valeur + u'\n' + carte.aide);
 }
 
 void CarteIndicateur::definirLargeur(int largeur) {

@@ -124,6 +124,7 @@ VuePilotage::VuePilotage(BaseDeDonnees& base, QWidget* parent)
     case_->setChecked(reglages().afficherAnalysesPilotage());
     rangee->addWidget(case_);
     texteAnalyses_ = etiquetteTexte(QString(), ligneAnalyses_);
+    texteAnalyses_->setBuddy(case_);  // names the box for a screen reader
     texteAnalyses_->setFont(styles::corps());
     texteAnalyses_->setWordWrap(false);
     rangee->addWidget(texteAnalyses_);
@@ -212,6 +213,8 @@ void VuePilotage::reconstruire() {
     const QDateTime maintenant = horloge_();
     const AppLocalizations l = AppLocalizations::actif();
     libelleObjectif_->setText(l.objectifAnnee(maintenant.date().year()) + QStringLiteral(" :"));
+    // The label stands beside the field's frame, out of reach of Qt's own pairing of the two.
+    champ_->setAccessibleName(l.objectifAnnee(maintenant.date().year()));
     case_->setChecked(reglages().afficherAnalysesPilotage());
     calcul_->demander(
         [l, lignes = lignes_, objectif = reglages().objectifAnnuel(), analyses = reglages().afficherAnalysesPilotage(),

@@ -3,7 +3,7 @@
 #include "l10n/langue.h"
 #include "vues/kit/cartes.h"
 #include "vues/kit/dialogue.h"
-#include "vues/kit/liste_devis_commun.h"
+#include "vues/kit/ecran_liste.h"
 #include "vues/kit/table_chiffres.h"
 #include "vues/kit/theme.h"
 

@@ -167,6 +167,8 @@ QString RubriqueAide::titre() const { return titre_->text(); }
 
 void RubriqueAide::actualiser(const AppLocalizations& l) {
     titre_->setText((l.*cleTitre_)());
+    // The title is a label laid inside the button: a screen reader reads the button's own name.
+    entete_->setAccessibleName(titre_->text());
     if (auto* texte = corps_->findChild<TexteInterligne*>()) texte->definirTexte((l.*cleCorps_)());
 }
 

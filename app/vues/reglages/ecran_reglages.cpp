@@ -137,6 +137,8 @@ void SectionMaj::actualiser() {
     titre_->setText(l.majSection());
     version_->setText(l.majVersionActuelle(QString::fromLatin1(kVersionCourante)));
     texteBouton_->setText(l.majVerifier());
+    // The text is a label laid inside the button: a screen reader reads the button's own name.
+    bouton_->setAccessibleName(texteBouton_->text());
     iconeBouton_->setVisible(!enCours_);
     progression_->setVisible(enCours_);
     bouton_->setEnabled(!enCours_);
@@ -255,6 +257,7 @@ VueReglages::VueReglages(BaseDeDonnees& base, QWidget* parent, VerificationMaj v
     texteRappel_ = etiquetteTexte(QString(), contenu);
     ligneRappel->addWidget(texteRappel_, 1);
     rappel_ = new Interrupteur(contenu);
+    texteRappel_->setBuddy(rappel_);
     rappel_->setObjectName(QStringLiteral("interrupteurRappel"));
     ligneRappel->addWidget(rappel_);
     colonne->addLayout(ligneRappel);

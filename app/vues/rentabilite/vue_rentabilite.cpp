@@ -8,7 +8,7 @@
 #include "vues/kit/disposition_flux.h"
 #include "vues/kit/filtre_periode.h"
 #include "vues/kit/icones.h"
-#include "vues/kit/liste_devis_commun.h"
+#include "vues/kit/ecran_liste.h"
 #include "vues/kit/table_chiffres.h"
 #include "vues/kit/theme.h"
 

@@ -7,7 +7,7 @@
 #include "vues/kit/disposition_flux.h"
 #include "vues/devis/formulaire_devis.h"
 #include "vues/patients/formulaire_patient.h"
-#include "vues/kit/liste_devis_commun.h"
+#include "vues/kit/ecran_liste.h"
 #include "vues/kit/notifications.h"
 #include "vues/kit/theme.h"
 #include "vues/kit/echec_ecriture.h"
@@ -27,7 +27,7 @@ constexpr QRgb kOrangeDateAberrante = 0xFFEF6C00;
 // The line of an entry; `erreur` colours what is missing.
 LigneSuivi ligneFiche(const EntreeFiche& e, const AppLocalizations& l, const QColor& erreur) {
     LigneSuivi ligne;
-    ligne.titre = e.patient.nom + u' ' + e.patient.prenom;
+    ligne.titre = nomAffiche(e.patient);
     ligne.pastille = false;
     ligne.fin = LigneSuivi::Fin::crayon;
     if (e.devis) {
@@ -64,6 +64,8 @@ CaseCritere::CaseCritere(std::function<void(bool)> definir, QWidget* parent)
     libelle_->setFont(styles::corps());
     ligne->addWidget(case_);
     ligne->addWidget(libelle_);
+    // The label beside the box names it for a screen reader, in whatever language it shows.
+    libelle_->setBuddy(case_);
     // The box reports its new value; a box without a state counts as unticked.
     connect(case_, &QCheckBox::clicked, this, [this](bool coche) {
         if (definir_) definir_(coche && case_->checkState() == Qt::Checked);

@@ -4,7 +4,7 @@
 #include "services/format.h"
 #include "vues/kit/cellules.h"
 #include "vues/kit/dialogue.h"
-#include "vues/kit/liste_devis_commun.h"
+#include "vues/kit/ecran_liste.h"
 #include "vues/kit/theme.h"
 
 #include <QHBoxLayout>

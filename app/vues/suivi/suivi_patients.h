@@ -5,8 +5,9 @@
 #pragma once
 
 #include "donnees/base_de_donnees.h"
+#include "services/format.h"
 #include "vues/kit/calcul_arriere_plan.h"
-#include "vues/kit/liste_devis_commun.h"
+#include "vues/kit/ecran_liste.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -55,7 +56,7 @@ protected:
         r.patients.reserve(entrees.size());
         for (const Entree& e : entrees) {
             LigneSuivi ligne;
-            ligne.titre = e.patient.nom + u' ' + e.patient.prenom;
+            ligne.titre = nomAffiche(e.patient);
             ligne.sousTitre = sousTitre(e);
             ligne.icone = icone;
             r.lignes.push_back(std::move(ligne));

@@ -2,6 +2,7 @@
 
 #include "l10n/langue.h"
 #include "vues/kit/cartes.h"
+#include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/disposition_flux.h"
 #include "vues/kit/icones.h"
@@ -312,6 +313,7 @@ void CartesIndicateurs::definir(const std::vector<Indicateur>& indicateurs) {
     for (std::size_t i = 0; i < indicateurs.size() && i < libelles_.size(); ++i) {
         libelles_[i]->setText(indicateurs[i].libelle);
         valeurs_[i]->definirTexte(indicateurs[i].valeur);
+        nommerChiffre(libelles_[i]->parentWidget(), indicateurs[i].libelle, indicateurs[i].valeur);
     }
 }
 

@@ -6,7 +6,7 @@
 #include "vues/cadre/application.h"
 #include "vues/cadre/barre_laterale.h"
 #include "vues/cadre/ecrans_sections.h"
-#include "vues/kit/liste_devis_commun.h"
+#include "vues/kit/ecran_liste.h"
 #include "vues/kit/page_section.h"
 #include "vues/devis/formulaire_devis.h"
 #include "vues/paiements/paiements_dialogue.h"

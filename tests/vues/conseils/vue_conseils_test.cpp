@@ -2,7 +2,7 @@
 #include "vues/analyses_outils_test.h"
 
 #include "vues/conseils/vue_conseils.h"
-#include "vues/kit/liste_devis_commun.h"
+#include "vues/kit/ecran_liste.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -357,7 +357,7 @@ TEST(ChoixPatientEtapes, RechercheChoixEtAucunTrouve) {
     e.provenance = Provenance::autre;
     choisirPatient(e, patientsExemple()[2]);
     EXPECT_FALSE(e.provenance);
-    EXPECT_EQ(affichagePatient(patientsExemple()[2]), QStringLiteral("Martin Éloïse"));
+    EXPECT_EQ(nomAffiche(patientsExemple()[2]), QStringLiteral("Martin Éloïse"));
 }
 
 TEST(ChoixPatientEtapes, NouveauPatientEtRetour) {

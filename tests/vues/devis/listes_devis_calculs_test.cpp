@@ -2,6 +2,7 @@
 // the sort keys and their direction, the header taps, the cell texts and the statistics cards.
 #include "l10n/catalogue.h"
 #include "services/analyse.h"
+#include "services/format.h"
 #include "vues/devis/liste_devis_calculs.h"
 #include "commun/blocs_test.h"
 
@@ -401,7 +402,7 @@ TEST(TextesListeDevis, Cellules) {
     Patient p;
     p.nom = u"  Dupont"_qs;
     p.prenom = u"Jean "_qs;
-    EXPECT_EQ(nomPatientDevis(p), u"  Dupont Jean "_qs);
+    EXPECT_EQ(nomAffiche(p), u"  Dupont Jean "_qs);
 }
 
 struct CasCartes {

@@ -6,8 +6,9 @@
 #include "services/format.h"
 #include "vues/kit/champs.h"
 #include "vues/devis/liste_devis.h"
-#include "vues/kit/liste_devis_commun.h"
+#include "vues/kit/ecran_liste.h"
 
+#include <QAccessible>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QHeaderView>
@@ -356,6 +357,33 @@ TEST_F(ListeDevisTest, ChangerDeLangueRetraduitTout) {
     EXPECT_EQ(liste->boutonDebut()->text(), u"Appointment from"_qs);
     EXPECT_EQ(liste->modele()->headerData(ModeleListeDevis::temps, Qt::Horizontal, Qt::DisplayRole).toString(), u"Time"_qs);
     EXPECT_EQ(liste->cartes()[1].libelle, u"Quoted amount"_qs);
+}
+
+// What a screen reader says for a widget.
+QString nomAccessible(QWidget* w) { return w ? QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name) : QString(); }
+
+// The controls that show no text of their own are named for a screen reader, and renamed with the
+// language: the export icon, the search field and its glass, an amount field, a figure card.
+TEST_F(ListeDevisTest, ControlesNommesPourUnLecteurDEcranDansLaLangue) {
+    remplir();
+    ListeDevis* liste = ouvrir(PresetDevis::tous);
+    auto* recherche = liste->findChild<QLineEdit*>(QStringLiteral("champRecherche"));
+    ASSERT_NE(recherche, nullptr);
+    auto noms = [&] {
+        QStringList n{nomAccessible(liste->findChild<QWidget*>(QStringLiteral("boutonExport"))), nomAccessible(recherche),
+                      nomAccessible(liste->findChild<ChampTexte*>(QStringLiteral("champMontantMin"))->edition())};
+        // The glass is a button that the field draws for its action.
+        for (QWidget* bouton : recherche->findChildren<QWidget*>())
+            if (QAccessible::queryAccessibleInterface(bouton)->role() == QAccessible::Button) n << nomAccessible(bouton);
+        QWidget* carte = liste->findChildren<QWidget*>(QStringLiteral("carteStat")).value(1);
+        n << nomAccessible(carte) << QAccessible::queryAccessibleInterface(carte)->text(QAccessible::Description);
+        return n;
+    };
+    EXPECT_EQ(noms(), (QStringList{u"Exporter"_qs, u"Rechercher"_qs, u"Montant min (€)"_qs, u"Rechercher"_qs,
+                                   u"Montant des devis"_qs, liste->cartes()[1].valeur}));
+    langue("en");
+    EXPECT_EQ(noms(), (QStringList{u"Export"_qs, u"Search"_qs, u"Min amount (€)"_qs, u"Search"_qs, u"Quoted amount"_qs,
+                                   liste->cartes()[1].valeur}));
 }
 
 class CapturesListeDevis : public ListeDevisTest, public ::testing::WithParamInterface<const char*> {};

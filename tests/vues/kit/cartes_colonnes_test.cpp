@@ -10,7 +10,7 @@
 #include "vues/kit/champs.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/disposition_flux.h"
-#include "vues/kit/liste_devis_commun.h"
+#include "vues/kit/ecran_liste.h"
 #include "vues/kit/theme.h"
 
 #include "l10n/langue.h"

@@ -8,7 +8,7 @@
 #include "vues/cadre/application.h"
 #include "vues/cadre/racine.h"
 #include "vues/conseils/vue_conseils.h"
-#include "vues/kit/liste_devis_commun.h"
+#include "vues/kit/ecran_liste.h"
 #include "vues/recap/vue_recap.h"
 #include "vues/rentabilite/vue_rentabilite.h"
 

@@ -190,6 +190,9 @@ protected:
         QWidget* fenetre = application.get();
         const QStringList trouves = mise_en_page::problemes(fenetre);
         const QString image = mise_en_page::capturer(fenetre, vue, langue);
+        // A screen reader names every control it offers, in the language of the screen.
+        const QStringList sansNom = mise_en_page::controlesSansNom(fenetre);
+        EXPECT_TRUE(sansNom.isEmpty()) << vue.toStdString() << ":\n  " << sansNom.join(QLatin1String("\n  ")).toStdString();
         if (kConnus.contains(vue)) {
             if (!trouves.isEmpty())
                 std::cout << "[known] " << vue.toStdString() << ": " << trouves.join(QLatin1String("\n  ")).toStdString()

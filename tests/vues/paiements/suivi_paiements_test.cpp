@@ -5,7 +5,7 @@
 #include "vues/listes_outils_test.h"
 
 #include "vues/kit/champs.h"
-#include "vues/kit/liste_devis_commun.h"
+#include "vues/kit/ecran_liste.h"
 #include "vues/paiements/paiements_dialogue.h"
 #include "vues/paiements/suivi_paiements.h"
 

@@ -1,7 +1,7 @@
 // The recap screen with real widgets over a real practice file.
 #include "vues/analyses_outils_test.h"
 
-#include "vues/kit/liste_devis_commun.h"
+#include "vues/kit/ecran_liste.h"
 #include "vues/kit/table_chiffres.h"
 #include "vues/recap/vue_recap.h"
 

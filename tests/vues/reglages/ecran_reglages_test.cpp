@@ -58,13 +58,21 @@ protected:
         for (const Acte& a : attendreResultat(base->listerActes())) l << a.libelle;
         return l;
     }
-    // Clicks a chip and waits until the language is saved and the act list brought in line.
+    // Clicks a chip and waits until the language is saved.
     void cliquerPuce(const QString& code) {
         const int ecritures = mt.preferences.ecritures;
         QTest::mouseClick(puce(code), Qt::LeftButton);
         ASSERT_TRUE(test::attendre([&] { return mt.preferences.ecritures > ecritures; }));
-        // The resynchronisation is the next job of the worker: one more job behind it has run.
-        attendreResultat(base->executer([](Connexion&) { return 0; }));
+    }
+    // The act list once it has become `attendus`, or as it stands after the wait. The list is brought
+    // in line once the store has answered, by a job that may come after others on the worker.
+    QStringList actesDevenus(const QStringList& attendus) {
+        QStringList actes;
+        test::attendre([&] {
+            actes = libellesActes();
+            return actes == attendus;
+        });
+        return actes;
     }
     template <typename T>
     T* enfant(const char* nom) const {
@@ -103,25 +111,28 @@ TEST_F(EcranReglages, ChoisirUneLangueLEnregistreEtSuitLesActes) {
     EXPECT_EQ(reglages().langue(), std::optional<QString>(QStringLiteral("en")));
     EXPECT_EQ(mt.preferences.valeurs.value(QStringLiteral("langue")).toString(), QStringLiteral("en"));
     EXPECT_EQ(puceChoisies(), QStringList{QStringLiteral("en")});
-    EXPECT_EQ(libellesActes(), actesParDefautPour(QStringLiteral("en")));
+    EXPECT_EQ(actesDevenus(actesParDefautPour(QStringLiteral("en"))), actesParDefautPour(QStringLiteral("en")));
 
     // Tapping the chosen chip saves again and keeps it chosen.
     cliquerPuce(QStringLiteral("en"));
     EXPECT_EQ(puceChoisies(), QStringList{QStringLiteral("en")});
-    EXPECT_EQ(libellesActes(), actesParDefautPour(QStringLiteral("en")));
+    EXPECT_EQ(actesDevenus(actesParDefautPour(QStringLiteral("en"))), actesParDefautPour(QStringLiteral("en")));
 
     // The system's choice removes the saved language; the list follows the system's language.
     cliquerPuce(QStringLiteral("systeme"));
     EXPECT_FALSE(reglages().langue().has_value());
     EXPECT_FALSE(mt.preferences.valeurs.contains(QStringLiteral("langue")));
     EXPECT_EQ(puceChoisies(), QStringList{QStringLiteral("systeme")});
-    EXPECT_EQ(libellesActes(), actesParDefautPour(l10n::langueEffective(std::nullopt)));
+    const QStringList systeme = actesParDefautPour(l10n::langueEffective(std::nullopt));
+    EXPECT_EQ(actesDevenus(systeme), systeme);
 }
 
 TEST_F(EcranReglages, ListeDActesModifieeResteTelleQuelle) {
     attendreResultat(base->ajouterActe(QStringLiteral("Mon acte")));
     creer();
     cliquerPuce(QStringLiteral("es"));
+    // Nothing to wait for when nothing changes: the list is read after one more job of the worker.
+    attendreResultat(base->executer([](Connexion&) { return 0; }));
     EXPECT_EQ(libellesActes(), QStringList{QStringLiteral("Mon acte")});
 }
 

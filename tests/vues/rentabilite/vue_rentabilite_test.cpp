@@ -3,7 +3,7 @@
 
 #include "services/reglages.h"
 #include "vues/kit/filtre_periode.h"
-#include "vues/kit/liste_devis_commun.h"
+#include "vues/kit/ecran_liste.h"
 #include "vues/kit/table_chiffres.h"
 #include "vues/rentabilite/vue_rentabilite.h"
 

@@ -6,7 +6,7 @@
 #include "services/reglages.h"
 #include "vues/suivi/anniversaires.h"
 #include "vues/suivi/fiches_incompletes.h"
-#include "vues/kit/liste_devis_commun.h"
+#include "vues/kit/ecran_liste.h"
 #include "vues/kit/notifications.h"
 #include "vues/suivi/nouveaux_patients.h"
 #include "vues/suivi/relance_adresses.h"

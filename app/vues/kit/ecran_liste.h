@@ -1,7 +1,7 @@
-// Pieces shared by the quote list and the follow-up lists (birthdays, incomplete records,
-// referred patients): the frame of a list screen (title bar, a fixed top, then a progress
-// indicator, a centred message or the content), and the list of follow-up lines with its model
-// and delegate.
+// The pieces of the list screens (the quote list, the follow-up lists, the payment follow-up, the
+// analysis pages, the acts): the frame of a list screen (title bar, a fixed top, then a progress
+// indicator, a centred message or the content), the row activation of the lists (a tap or Enter),
+// and the list of follow-up lines with its model and delegate.
 #pragma once
 
 #include <QAbstractListModel>
@@ -47,6 +47,7 @@ public:
     QString message() const;
 
 private:
+    void nommerVues();
     QLabel* titre_;
     QHBoxLayout* actions_;
     QVBoxLayout* haut_;

@@ -1,4 +1,4 @@
-#include "vues/kit/liste_devis_commun.h"
+#include "vues/kit/ecran_liste.h"
 
 #include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
@@ -54,12 +54,29 @@ CadreEcranListe::CadreEcranListe(QWidget* parent) : QWidget(parent) {
     colonne->addWidget(pile_, 1);
 }
 
-void CadreEcranListe::definirTitre(const QString& titre) { titre_->setText(titre); }
+void CadreEcranListe::definirTitre(const QString& titre) {
+    titre_->setText(titre);
+    nommerVues();
+}
 QString CadreEcranListe::titre() const { return titre_->text(); }
 
 void CadreEcranListe::definirContenu(QWidget* contenu) {
     contenu_ = contenu;
     pile_->addWidget(contenu);
+    nommerVues();
+}
+
+void CadreEcranListe::nommerVues() {
+    // A screen reader announces a list or a table by its name before its rows: those of the content
+    // that have none of their own take the screen's title, and follow it.
+    if (!contenu_) return;
+    QList<QAbstractItemView*> vues = contenu_->findChildren<QAbstractItemView*>();
+    if (auto* vue = qobject_cast<QAbstractItemView*>(contenu_)) vues.prepend(vue);
+    for (QAbstractItemView* vue : vues)
+        if (vue->accessibleName().isEmpty() || vue->property("nommeeParLeTitre").toBool()) {
+            vue->setAccessibleName(titre_->text());
+            vue->setProperty("nommeeParLeTitre", true);
+        }
 }
 
 void CadreEcranListe::afficherProgression() { pile_->setCurrentIndex(0); }
@@ -70,7 +87,10 @@ void CadreEcranListe::afficherMessage(const QString& message) {
 }
 
 void CadreEcranListe::afficherContenu() {
-    if (contenu_) pile_->setCurrentWidget(contenu_);
+    if (!contenu_) return;
+    // Tables may have been made anew with what is shown.
+    nommerVues();
+    pile_->setCurrentWidget(contenu_);
 }
 
 CadreEcranListe* cadreDefilant(QWidget* ecran, const QString& nomDefilement, QWidget*& page) {
