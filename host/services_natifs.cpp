@@ -10,6 +10,7 @@
 #include <QTreeView>
 #include <QPalette>
 #include <QPointer>
+#include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
@@ -59,6 +60,21 @@ void elargirColonnes(QFileDialog* dialogue) {
         const int voulue = qMax(entete->sectionSizeHint(colonne), mesure.horizontalAdvance(exemples[colonne]) + marge);
         if (entete->sectionSize(colonne) < voulue) entete->resizeSection(colonne, voulue);
     }
+}
+
+// Once laid out: the dialog wide enough to show every column beside its side panel, within the
+// screen.
+void elargirDialogue(QFileDialog* dialogue) {
+    auto* vue = dialogue->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!vue) return;
+    const int largeur = vue->header()->length() + (dialogue->width() - vue->viewport()->width()) + 4;
+    const QScreen* ecran = dialogue->screen();
+    const int borne = ecran ? ecran->availableGeometry().width() - 40 : largeur;
+    const int avant = dialogue->width();
+    if (avant >= largeur) return;
+    dialogue->resize(qMin(largeur, borne), dialogue->height());
+    // Grown on both sides, it stays centred over the window.
+    dialogue->move(dialogue->x() - (dialogue->width() - avant) / 2, dialogue->y());
 }
 
 }  // namespace
@@ -121,6 +137,7 @@ moteur::Service serviceSelecteurFichier(QWidget* parent) {
         });
         elargirColonnes(dialogue);
         dialogue->open();
+        elargirDialogue(dialogue);
     };
 }
 

@@ -246,6 +246,7 @@ TEST_P(SelecteurEnLangue, TaillesDatesEtTitres) {
         const QString titre = vue->model()->headerData(colonne, Qt::Horizontal).toString();
         EXPECT_GE(entete->sectionSize(colonne), (entete->*mesure)(colonne).width()) << "title cut: " << titre.toStdString();
     }
+    EXPECT_LE(entete->length(), vue->viewport()->width()) << "a column is out of sight";
     dialogue->reject();
     ASSERT_TRUE(test::attendre([&] { return fini; }));
 }
