@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMetaObject>
@@ -402,8 +403,19 @@ QString texteBouton(const QString& texte) {
     return t.replace(u'&', QStringLiteral("&&"));
 }
 
-bool BoutonTheme::anneauFocusVisible() const {
-    return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
+bool BoutonTheme::anneauFocusVisible() const { return hasFocus() && parClavier_; }
+
+void BoutonTheme::focusInEvent(QFocusEvent* e) {
+    // The window coming back to the front keeps what the focus was.
+    if (e->reason() != Qt::ActiveWindowFocusReason)
+        parClavier_ = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason ||
+                      e->reason() == Qt::ShortcutFocusReason;
+    QPushButton::focusInEvent(e);
+}
+
+void BoutonTheme::focusOutEvent(QFocusEvent* e) {
+    if (e->reason() != Qt::ActiveWindowFocusReason) parClavier_ = false;
+    QPushButton::focusOutEvent(e);
 }
 
 void BoutonTheme::paintEvent(QPaintEvent*) {

@@ -136,9 +136,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     int rayon_;
+    // The focus came from the keyboard (Tab, a shortcut), not from a click or a dialog opening.
+    bool parClavier_ = false;
 };
 
 // Buttons in the look of the theme. A filled button is its dialog's main one.

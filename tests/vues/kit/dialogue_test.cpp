@@ -175,6 +175,10 @@ TEST(AnneauFocus, VisibleSurBoutonClairEtFonce) {
     ASSERT_TRUE(test::aLeFocus(fonce));
     EXPECT_GT(luminosite(fonce, 3) - fonceSans, 100) << "the ring is not seen on the dark button";
     EXPECT_LT(std::abs(luminosite(clair, 1) - clairSans), 10) << "the ring goes with the focus";
+    // Focus given by a click shows no ring, as the platform's buttons do.
+    QTest::mouseClick(clair, Qt::LeftButton);
+    ASSERT_TRUE(test::aLeFocus(clair));
+    EXPECT_FALSE(static_cast<BoutonTheme*>(clair)->anneauFocusVisible());
 }
 
 }  // namespace
