@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMetaObject>
@@ -14,6 +15,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -173,6 +176,13 @@ protected:
             if (carte_ && estAuDessus()) carte_->surEchap();
             return;
         }
+        // Enter that no control took (a field, a button, a drop-down leave it): the main action.
+        // A held key does not press it again.
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & ~Qt::KeypadModifier)) {
+            e->accept();
+            if (carte_ && estAuDessus() && !e->isAutoRepeat()) carte_->surEntree();
+            return;
+        }
         // Keys the dialog's controls did not take stop here: nothing beneath sees them.
         e->accept();
     }
@@ -257,6 +267,24 @@ void Dialogue::afficher(QWidget* contexte) {
 
 void Dialogue::focaliserPremierChamp() {
     if (couche_) couche_->donnerFocus();
+}
+
+namespace {
+constexpr const char* kProprieteRempli = "boutonRempli";
+}
+
+QPushButton* Dialogue::boutonPrincipal() const {
+    QPushButton* b = boutonPrincipal_;
+    if (!b) {
+        const auto boutons = findChildren<QPushButton*>();
+        for (auto it = boutons.crbegin(); it != boutons.crend() && !b; ++it)
+            if ((*it)->property(kProprieteRempli).toBool() && (*it)->isVisibleTo(this)) b = *it;
+    }
+    return b && b->isVisibleTo(this) && b->isEnabled() ? b : nullptr;
+}
+
+void Dialogue::surEntree() {
+    if (QPushButton* b = boutonPrincipal()) b->click();
 }
 
 void Dialogue::surClicExterieur() {
@@ -376,9 +404,40 @@ QString texteBouton(const QString& texte) {
     return t.replace(u'&', QStringLiteral("&&"));
 }
 
+bool BoutonTheme::anneauFocusVisible() const { return hasFocus() && parClavier_; }
+
+void BoutonTheme::focusInEvent(QFocusEvent* e) {
+    // The window coming back to the front keeps what the focus was.
+    if (e->reason() != Qt::ActiveWindowFocusReason)
+        parClavier_ = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason ||
+                      e->reason() == Qt::ShortcutFocusReason;
+    QPushButton::focusInEvent(e);
+}
+
+void BoutonTheme::focusOutEvent(QFocusEvent* e) {
+    if (e->reason() != Qt::ActiveWindowFocusReason) parClavier_ = false;
+    QPushButton::focusOutEvent(e);
+}
+
+void BoutonTheme::paintEvent(QPaintEvent*) {
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    // The style would mark the keyboard focus with a square inside the round shape.
+    option.state &= ~QStyle::State_KeyboardFocusChange;
+    p.drawControl(QStyle::CE_PushButton, option);
+    if (anneauFocusVisible()) {
+        const qreal rayon = qMin<qreal>(rayon_, qMin(width(), height()) / 2.0);
+        dessinerAnneauFocus(p, QRectF(rect()), rayon);
+    }
+}
+
 QPushButton* boutonRempli(const QString& texte, QWidget* parent, const QIcon& icone) {
     const SchemaCouleurs& s = schema();
-    auto* b = new QPushButton(icone, texteBouton(texte), parent);
+    auto* b = new BoutonTheme(20, parent);
+    b->setText(texteBouton(texte));
+    b->setIcon(icone);
+    b->setProperty(kProprieteRempli, true);
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(40);
     b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 20px;"
@@ -396,7 +455,8 @@ QPushButton* boutonRempli(const QString& texte, QWidget* parent, const QIcon& ic
 
 QPushButton* boutonTexte(const QString& texte, QWidget* parent) {
     const SchemaCouleurs& s = schema();
-    auto* b = new QPushButton(texteBouton(texte), parent);
+    auto* b = new BoutonTheme(20, parent);
+    b->setText(texteBouton(texte));
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(40);
     b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: none;"
@@ -411,7 +471,9 @@ QPushButton* boutonTexte(const QString& texte, QWidget* parent) {
 
 QPushButton* boutonContour(const QString& texte, QWidget* parent, const QIcon& icone) {
     const SchemaCouleurs& s = schema();
-    auto* b = new QPushButton(icone, texteBouton(texte), parent);
+    auto* b = new BoutonTheme(20, parent);
+    b->setText(texteBouton(texte));
+    b->setIcon(icone);
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(40);
     b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
@@ -426,12 +488,12 @@ QPushButton* boutonContour(const QString& texte, QWidget* parent, const QIcon& i
 
 QPushButton* boutonIcone(const QString& nomIcone, const QString& infobulle, QWidget* parent, int tailleIcone) {
     const SchemaCouleurs& s = schema();
-    auto* b = new QPushButton(parent);
+    const int cote = tailleIcone + 16;
+    auto* b = new BoutonTheme(cote / 2, parent);
     b->setIcon(icone(nomIcone, s.surSurfaceVariante));
     b->setIconSize(QSize(tailleIcone, tailleIcone));
     nommerAction(b, infobulle);
     b->setCursor(Qt::PointingHandCursor);
-    const int cote = tailleIcone + 16;
     b->setFixedSize(cote, cote);
     b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; border-radius: %1px; }"
                                     "QPushButton:hover { background: %2; }"
