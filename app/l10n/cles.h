@@ -674,6 +674,10 @@ enum class Cle : int {
     echecEcritureEndommage,
     echecEcriture,
     restaurerPaiementsSupprimes,
+    restaurerFraisSupprimes,
+    restaurerPaiementsEtFraisSupprimes,
+    restaurerNbPaiements,
+    restaurerNbFrais,
     calculEchec,
     reessayerOuverture,
     moisPrecedent,
@@ -682,7 +686,7 @@ enum class Cle : int {
     nomActe,
 };
 
-inline constexpr int kNombreCles = 649;
+inline constexpr int kNombreCles = 653;
 inline constexpr int kNombreAlias = 19;
 
 // Indexed by Cle.

@@ -23,8 +23,6 @@ constexpr int kMargeGauche = 24;
 constexpr int kMargeDroite = 8;
 constexpr int kHauteurLigne = 44;
 constexpr int kFleche = 14;
-// The comments' least cell width before the names give back theirs.
-constexpr int kCommentairesMin = 140;
 
 // Where a cell's content sits inside its section: after the gap (or the side margin).
 QRect rectContenu(int colonne, const QRect& section) {
@@ -229,16 +227,27 @@ TableListeDevis::TableListeDevis(ModeleListeDevis* modele, QWidget* parent) : QT
     setModel(modele);
     QHeaderView* entete = horizontalHeader();
     entete->setMinimumSectionSize(kEcart);
-    // Headers in full in every language; the names give back width first, the comments take the
-    // rest but keep room for a short note ("Rappeler le patient") before the names give any.
+    // Headers in full in every language and the names at their width: the comments, free text
+    // that may be cut, take what is left, down to their header's width; only a window too narrow
+    // for that takes width from the names.
     ReglesColonnes regles;
     for (int c = 0; c < 6; ++c) regles.contenus.push_back((c == 0 ? kMargeGauche : kEcart) + kLargeurs[c]);
-    regles.contenus.push_back(kEcart + kCommentairesMin);
+    regles.contenus.push_back(0);
     regles.contenus.push_back(kEcart + kSlotMenu + kMargeDroite);
     regles.libre = ModeleListeDevis::commentaires;
     regles.souple = ModeleListeDevis::patient;
     installerLargeursColonnes(entete, regles);
 }
+
+bool TableListeDevis::texteCoupe(int rang, int colonne) const {
+    const QModelIndex index = model()->index(rang, colonne);
+    if (!index.isValid() || colonne == ModeleListeDevis::menu) return false;
+    const QRect r = rectContenu(colonne, QRect(0, 0, columnWidth(colonne), kHauteurLigne));
+    const QFontMetrics m(index.data(Qt::FontRole).value<QFont>());
+    return m.horizontalAdvance(index.data(Qt::DisplayRole).toString()) > r.width();
+}
+
+int TableListeDevis::largeurNomsPrevue() { return kLargeurs[ModeleListeDevis::patient]; }
 
 void TableListeDevis::mousePressEvent(QMouseEvent* e) {
     tap_.appui(e);

@@ -50,6 +50,11 @@ public:
     // Shows `modele`, its column widths following the active language's headers and the width.
     explicit TableListeDevis(ModeleListeDevis* modele, QWidget* parent = nullptr);
 
+    // Whether the cell's text is cut with an ellipsis at the column's width now (layout check).
+    bool texteCoupe(int rang, int colonne) const;
+    // The names' cell width: a longer name is cut there.
+    static int largeurNomsPrevue();
+
 signals:
     void ligneChoisie(int rang);
     void menuDemande(int rang, const QPoint& global);

@@ -219,11 +219,13 @@ GraphiqueBarres::GraphiqueBarres(QWidget* parent) : GraphiqueAnime(parent) {
 void GraphiqueBarres::definir(OptionsBarres options, std::vector<GroupeBarres> groupes) {
     if (groupes == groupes_ && options.axe == options_.axe) {
         options_ = std::move(options);
+        largeurGauche_.reset();
         update();
         return;
     }
     anciens_ = std::move(groupes_);
     options_ = std::move(options);
+    largeurGauche_.reset();
     groupes_ = std::move(groupes);
     animer();
 }
@@ -232,7 +234,11 @@ QRectF GraphiqueBarres::zoneTrace() const {
     return QRectF(rect()).adjusted(largeurGauche(), kMargeHaut, 0, -options_.bandes.bas);
 }
 
-int GraphiqueBarres::largeurGauche() const { return int(largeurBandeGauche(options_.axe, options_.bandes)); }
+// Measured once per definition: every bar's place asks for it, at every frame of the transition.
+int GraphiqueBarres::largeurGauche() const {
+    if (!largeurGauche_) largeurGauche_ = int(largeurBandeGauche(options_.axe, options_.bandes));
+    return *largeurGauche_;
+}
 
 QRectF GraphiqueBarres::rectBarre(int groupe, int barre) const {
     return rectBarre(groupe, barre, groupes_[std::size_t(groupe)].barres[std::size_t(barre)].valeur);
@@ -377,6 +383,7 @@ GraphiqueLignes::GraphiqueLignes(QWidget* parent) : GraphiqueAnime(parent) {
 void GraphiqueLignes::definir(OptionsLignes options, std::vector<SerieLignes> series) {
     const bool memes = series == series_ && options.axe == options_.axe && options.nbX == options_.nbX;
     options_ = std::move(options);
+    largeurGauche_.reset();
     if (!memes) {
         anciennes_ = std::move(series_);
         series_ = std::move(series);
@@ -391,7 +398,10 @@ QRectF GraphiqueLignes::zoneTrace() const {
     return QRectF(rect()).adjusted(largeurGauche(), kMargeHaut, 0, -options_.bandes.bas);
 }
 
-int GraphiqueLignes::largeurGauche() const { return int(largeurBandeGauche(options_.axe, options_.bandes)); }
+int GraphiqueLignes::largeurGauche() const {
+    if (!largeurGauche_) largeurGauche_ = int(largeurBandeGauche(options_.axe, options_.bandes));
+    return *largeurGauche_;
+}
 
 QPointF GraphiqueLignes::position(double x, double y) const {
     const QRectF zone = zoneTrace();

@@ -122,6 +122,7 @@ protected:
 private:
     QRectF rectBarre(int groupe, int barre, double valeur) const;
     OptionsBarres options_;
+    mutable std::optional<int> largeurGauche_;
     std::vector<GroupeBarres> groupes_;
     std::vector<GroupeBarres> anciens_;
 };
@@ -178,6 +179,7 @@ private:
     void preparer();
     void placerSeries();
     OptionsLignes options_;
+    mutable std::optional<int> largeurGauche_;
     std::vector<SerieLignes> series_;
     std::vector<SerieLignes> anciennes_;
     std::vector<LigneInfobulle> infobulle_;

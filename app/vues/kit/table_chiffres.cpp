@@ -270,24 +270,64 @@ void TableChiffres::definirLignes(std::vector<LigneTable> lignes) {
 
 // What each column needs to show its title and every text whole at the line's size, and at one
 // pixel less (a figure may be drawn a size smaller, never below the smallest type).
+//
+// A delivery changes a few cells: the widths of the texts are kept from one to the next, per font,
+// so that only new texts are measured (measuring every cell twice took most of a rebuild).
 void TableChiffres::mesurerBesoins() {
     besoins_.assign(naturelles_.size(), 0);
     besoinsReduits_.assign(naturelles_.size(), 0);
     const auto& entetes = modele_->entetes();
     for (std::size_t c = 0; c < naturelles_.size(); ++c)
         if (c < entetes.size()) besoins_[c] = besoinsReduits_[c] = largeurTitre(entetes[c].titre);
+    // The four faces of a line's font (regular or bold, at its size or a size less), made once for
+    // a run of lines in the same font.
+    struct Faces {
+        QFont base;
+        LargeursTextes::Police* polices[2][2] = {};  // [bold][smaller]
+    };
+    Faces faces[2];  // the line's font, the last column's
+    auto face = [this](Faces& f, const QFont& police, bool gras, bool reduite) {
+        if (!(f.base == police)) f = Faces{police};
+        LargeursTextes::Police*& p = f.polices[gras][reduite];
+        if (!p) {
+            QFont x = police;
+            if (gras) x.setWeight(QFont::Bold);
+            if (reduite && x.pixelSize() > kTaillePoliceMin) x.setPixelSize(x.pixelSize() - 1);
+            p = &largeursTextes_.police(x);
+        }
+        return p;
+    };
     for (const LigneTable& l : modele_->lignes())
         for (std::size_t c = 0; c < l.cellules.size() && c < naturelles_.size(); ++c) {
             const CelluleTable& cel = l.cellules[c];
             if (cel.texte.isEmpty()) continue;
-            QFont f = (c + 1 == naturelles_.size() && l.style.policeDerniere) ? *l.style.policeDerniere : l.style.police;
-            if (couleurDe(cel.marque)) f.setWeight(QFont::Bold);
+            const bool derniere = c + 1 == naturelles_.size() && l.style.policeDerniere;
+            Faces& f = faces[derniere ? 1 : 0];
+            const QFont& police = derniere ? *l.style.policeDerniere : l.style.police;
+            const bool gras = couleurDe(cel.marque).has_value();
             const int marges = 1 + (estSurligne(cel.marque) ? 12 : 0) + (c == 0 ? l.style.retraitLibelle : 0);
-            besoins_[c] = qMax(besoins_[c], QFontMetrics(f).horizontalAdvance(cel.texte) + marges);
+            const int largeur = face(f, police, gras, false)->largeur(cel.texte);
+            besoins_[c] = qMax(besoins_[c], largeur + marges);
             // The labels of the first column are never drawn smaller.
-            if (c != 0 && f.pixelSize() > kTaillePoliceMin) f.setPixelSize(f.pixelSize() - 1);
-            besoinsReduits_[c] = qMax(besoinsReduits_[c], QFontMetrics(f).horizontalAdvance(cel.texte) + marges);
+            const int reduite = c != 0 ? face(f, police, gras, true)->largeur(cel.texte) : largeur;
+            besoinsReduits_[c] = qMax(besoinsReduits_[c], reduite + marges);
         }
+}
+
+LargeursTextes::Police& LargeursTextes::police(const QFont& f) {
+    for (const auto& p : polices_)
+        if (p->police == f) return *p;
+    polices_.push_back(std::make_unique<Police>(f));
+    return *polices_.back();
+}
+
+int LargeursTextes::Police::largeur(const QString& texte) {
+    if (const auto it = largeurs.constFind(texte); it != largeurs.constEnd()) return *it;
+    // Texts that no line shows any more are let go now and then.
+    if (largeurs.size() >= kTextesMax) largeurs.clear();
+    const int l = mesure.horizontalAdvance(texte);
+    largeurs.insert(texte, l);
+    return l;
 }
 
 int TableChiffres::largeurContenu() const {

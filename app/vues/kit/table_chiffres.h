@@ -11,9 +11,12 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QString>
 #include <QTableView>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -78,6 +81,23 @@ private:
     std::vector<LigneTable> lignes_;
 };
 
+// The widths of texts in a few fonts, each measured once (QFontMetrics::horizontalAdvance).
+class LargeursTextes {
+public:
+    static constexpr qsizetype kTextesMax = 20000;  // per font
+    struct Police {
+        explicit Police(const QFont& f) : police(f), mesure(f) {}
+        int largeur(const QString& texte);
+        QFont police;
+        QFontMetrics mesure;
+        QHash<QString, int> largeurs;
+    };
+    Police& police(const QFont& f);
+
+private:
+    std::vector<std::unique_ptr<Police>> polices_;
+};
+
 class TableChiffres : public QTableView {
     Q_OBJECT
 public:
@@ -115,6 +135,7 @@ private:
     void repartir();
     std::vector<ColonneTable> naturelles_;
     std::vector<int> besoins_, besoinsReduits_;
+    LargeursTextes largeursTextes_;
     std::vector<ColonneTable> colonnes_;
     ModeleTableChiffres* modele_;
     QTableView* figee_ = nullptr;

@@ -8,6 +8,7 @@
 #include "vues/kit/icones.h"
 #include "vues/kit/theme.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -183,19 +184,34 @@ ListeBarres::ListeBarres(int largeurLibelle, int lignesLibelle, int largeurValeu
 void ListeBarres::definir(std::vector<LigneGraphBarre> lignes) {
     if (lignes == lignes_) return;
     lignes_ = std::move(lignes);
+    mesures_.reset();
     updateGeometry();
     update();
 }
 
-std::vector<int> ListeBarres::hauteurs(int) const {
+// The lines' heights and the figures' column, measured once per set of lines and font: every
+// bar's place, each paint and each layout pass ask for them.
+const ListeBarres::Mesures& ListeBarres::mesures() const {
+    if (mesures_) return *mesures_;
+    Mesures x;
     const QFontMetricsF m(font());
-    std::vector<int> h;
+    double large = 0;
     for (const LigneGraphBarre& l : lignes_) {
         const int n = std::max<int>(1, int(couperTexte(l.libelle, font(), largeurLibelle_, lignesLibelle_).lignes.size()));
-        h.push_back(std::max(20, int(std::ceil(n * m.lineSpacing()))));
+        x.hauteurs.push_back(std::max(20, int(std::ceil(n * m.lineSpacing()))));
+        large = std::max(large, m.horizontalAdvance(l.valeur));
     }
-    return h;
+    x.largeurValeurs = std::max(largeurValeur_, int(std::ceil(large)) + 1);
+    mesures_ = std::move(x);
+    return *mesures_;
 }
+
+void ListeBarres::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange) mesures_.reset();
+    QWidget::changeEvent(e);
+}
+
+std::vector<int> ListeBarres::hauteurs(int) const { return mesures().hauteurs; }
 
 int ListeBarres::heightForWidth(int largeur) const {
     int total = 0;
@@ -203,12 +219,7 @@ int ListeBarres::heightForWidth(int largeur) const {
     return total + std::max(0, int(lignes_.size()) - 1) * ecart_;
 }
 
-int ListeBarres::largeurValeurs() const {
-    const QFontMetricsF m(font());
-    double large = 0;
-    for (const LigneGraphBarre& l : lignes_) large = std::max(large, m.horizontalAdvance(l.valeur));
-    return std::max(largeurValeur_, int(std::ceil(large)) + 1);
-}
+int ListeBarres::largeurValeurs() const { return mesures().largeurValeurs; }
 
 QSize ListeBarres::sizeHint() const { return {largeurLibelle_ + largeurValeurs() + 100, heightForWidth(width())}; }
 

@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QStackedWidget>
+#include <optional>
 #include <vector>
 
 class QVBoxLayout;
@@ -84,11 +85,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    void changeEvent(QEvent* e) override;
 
 private:
+    struct Mesures {
+        std::vector<int> hauteurs;
+        int largeurValeurs = 0;
+    };
+    const Mesures& mesures() const;
     std::vector<int> hauteurs(int largeur) const;
     int largeurLibelle_, lignesLibelle_, largeurValeur_, ecart_;
     std::vector<LigneGraphBarre> lignes_;
+    mutable std::optional<Mesures> mesures_;
 };
 
 // The six indicator cards, 180 wide, in a wrapping row.

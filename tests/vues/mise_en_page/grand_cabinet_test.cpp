@@ -50,6 +50,22 @@ int rangees(QWidget* fenetre, QWidget* parent, const QString& nom) {
     return int(y.size());
 }
 
+// The patient names of the quote list's visible lines that are cut though they fit the names'
+// cell width (a longer name is cut there with an ellipsis).
+QStringList nomsCoupes(ListeDevis* liste) {
+    QStringList coupes;
+    TableListeDevis* table = liste->table();
+    const int haut = table->rowAt(0), bas = table->rowAt(table->viewport()->height() - 1);
+    for (int r = qMax(0, haut); r >= 0 && r <= (bas < 0 ? table->model()->rowCount() - 1 : bas); ++r) {
+        const QModelIndex index = table->model()->index(r, ModeleListeDevis::patient);
+        const QString nom = index.data().toString();
+        const int largeur = QFontMetrics(index.data(Qt::FontRole).value<QFont>()).horizontalAdvance(nom);
+        if (largeur <= TableListeDevis::largeurNomsPrevue() && table->texteCoupe(r, ModeleListeDevis::patient))
+            coupes << QStringLiteral("patient name cut: \"%1\"").arg(nom);
+    }
+    return coupes;
+}
+
 class GrandCabinet : public mise_en_page::VueEnLangue {
 protected:
     static void SetUpTestSuite() {
@@ -133,8 +149,10 @@ TEST_P(GrandCabinet, FiguresEtGraphiques) {
     tableau->defilement()->ensureWidgetVisible(tableau->provenance(), 0, 0);
     verifier(nomSection(Section::tableauBord) + QStringLiteral("_provenance"));
     for (Section s : {Section::rentabilite, Section::recap, Section::nouveauxPatients, Section::analyse, Section::devisRelancer}) {
-        montrer(s);
-        verifier(nomSection(s));
+        QWidget* ecran = montrer(s);
+        auto* liste = qobject_cast<ListeDevis*>(ecran);
+        if (liste) EXPECT_GT(liste->table()->model()->rowCount(), 0);
+        verifier(nomSection(s), liste ? nomsCoupes(liste) : QStringList{});
     }
 
     // The steering cards draw their texts themselves; with an objective, the gap card shows too.
@@ -168,13 +186,13 @@ TEST_P(GrandCabinet, FiguresEtGraphiques) {
     const bool large = GetParam().taille.width() >= 1280;
     EXPECT_EQ(rangees(application.get(), stats, QStringLiteral("carteStat")), 1) << "statistics";
     if (large) EXPECT_EQ(rangees(application.get(), filtres, QString()), 1) << "filters";
-    verifier(nomSection(Section::tousDevis));
+    verifier(nomSection(Section::tousDevis), nomsCoupes(devis));
     devis->definirBorneDebut(QDate(2021, 3, 15));
     devis->definirBorneFin(QDate(2024, 11, 30));
     attendre([] { return false; }, 200);
     if (large) EXPECT_EQ(rangees(application.get(), filtres, QString()), 1) << "filters with bounds set";
     EXPECT_EQ(rangees(application.get(), stats, QStringLiteral("carteStat")), 1) << "statistics with bounds set";
-    verifier(nomSection(Section::tousDevis) + QStringLiteral("_bornes"));
+    verifier(nomSection(Section::tousDevis) + QStringLiteral("_bornes"), nomsCoupes(devis));
 
     // The referred patients: every subtitle whole, scrolled to or not, the next appointment last.
     auto* relances = qobject_cast<VueRelanceAdresses*>(montrer(Section::relanceAdresses));
