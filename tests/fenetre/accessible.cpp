@@ -170,6 +170,17 @@ std::optional<double> Accessible::valeur() const {
     return ok ? std::optional<double>(x) : std::nullopt;
 }
 
+bool Accessible::definirValeur(double x) const {
+    if (!objet_) return false;
+    AtspiValue* v = atspi_accessible_get_value_iface(A(objet_));
+    if (!v) return false;
+    GError* erreur = nullptr;
+    const bool fait = atspi_value_set_current_value(v, x, &erreur) && !erreur;
+    oublier(erreur);
+    g_object_unref(v);
+    return fait;
+}
+
 int Accessible::nombreEnfants() const {
     if (!objet_) return 0;
     GError* erreur = nullptr;

@@ -60,6 +60,7 @@ public:
     QRect etendue() const;          // on the screen
     QString texte() const;          // the Text interface's whole content, if any
     std::optional<double> valeur() const;  // the Value interface's current value, if any
+    bool definirValeur(double valeur) const;
     int nombreEnfants() const;
     QList<Accessible> enfants() const;
     Accessible parent() const;

@@ -392,7 +392,7 @@ void FenetreReelle::choisirDansSelecteur(const Accessible& selecteur, const QStr
     if (champs.isEmpty()) return;
     cliquerSur(champs.first());
     attendre([&] { return champs.first().focalise(); }, 5000);
-    taper(chemin);
+    if (!chemin.isEmpty()) taper(chemin);
     touches(QStringLiteral("Return"));
 }
 

@@ -1,0 +1,103 @@
+// What the user sees and types in the real window: the patient list of the practice at start-up,
+// a quote typed through the keyboard and stored, the wheel over a closed drop-down of the quote
+// form, and the file chooser's default button, measured on the screen.
+#include "ecrans_reels.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace fenetre;
+
+// The practice's three patients show as the list's three group headers; a quote typed field by
+// field reaches the file with the chosen patient and its amounts.
+TEST_F(EcransReels, ListeDesPatientsPuisDevisSaisiAuClavier) {
+    demarrer({}, {{QStringLiteral("Dupont"), QStringLiteral("Jeanne")},
+                  {QStringLiteral("Martin"), QStringLiteral("Paul")},
+                  {QStringLiteral("Bernard"), QStringLiteral("Luc")}});
+    QStringList noms;
+    EXPECT_TRUE(attendre([&] {
+        noms = nomsDesCellules(listePatients());
+        return noms.size() >= 3;
+    })) << "the patient list never showed its patients";
+    for (const QString& patient : {QStringLiteral("Dupont Jeanne"), QStringLiteral("Martin Paul"), QStringLiteral("Bernard Luc")})
+        EXPECT_EQ(noms.filter(patient).size(), 1) << "one group header per patient: " << patient.toStdString() << " in "
+                                                  << noms.join(u',').toStdString();
+
+    const Accessible enregistrer = ouvrirNouveauDevis();
+    ASSERT_TRUE(enregistrer.valide()) << "the quote form did not open";
+    choisirPatient(QStringLiteral("Mar"));
+    saisir(l.montantDevis(), QStringLiteral("1234,5"));
+    saisir(l.coutElements(), QStringLiteral("300"));
+    saisir(l.tempsEstime(), QStringLiteral("45"));
+    cliquerSur(enregistrer);
+    std::optional<QStringList> lignes;
+    EXPECT_TRUE(attendre([&] { return (lignes = devis()) && !lignes->isEmpty(); }));
+    ASSERT_TRUE(lignes);
+    EXPECT_EQ(*lignes, QStringList{QStringLiteral("%1|123450|30000|45|aucun").arg(ids[1])});
+    EXPECT_TRUE(attendre([&] { return !montre(roles::bouton, l.enregistrer()); })) << "the form stays open after its save";
+}
+
+// A close right after the save, with the reminder off: the program ends at once, and the quote it
+// was writing is in the file all the same.
+TEST_F(EcransReels, FermerPendantLEnregistrementGardeLeDevis) {
+    OptionsProgramme options;
+    options.rappelMasque = true;
+    demarrer(options);
+    const Accessible enregistrer = ouvrirNouveauDevis();
+    ASSERT_TRUE(enregistrer.valide());
+    choisirPatient(QStringLiteral("Dup"));
+    saisir(l.montantDevis(), QStringLiteral("980"));
+    cliquerSur(enregistrer);
+    demanderFermeture(programme->fenetrePrincipale());
+    EXPECT_EQ(programme->attendreFin(15000), 0);
+    EXPECT_EQ(devis(), QStringList{QStringLiteral("%1|98000|0|0|aucun").arg(ids[0])});
+}
+
+// The wheel turned over the closed status drop-down, which does not have the keyboard focus,
+// scrolls the form; the quote is saved with the status it had ("Pending": no accepted amount).
+TEST_F(EcransReels, MoletteSurLeStatutFermeNeLeChangePas) {
+    demarrer();
+    const Accessible enregistrer = ouvrirNouveauDevis();
+    ASSERT_TRUE(enregistrer.valide());
+    choisirPatient(QStringLiteral("Dup"));
+    saisir(l.montantDevis(), QStringLiteral("2500"));
+    const Accessible carte = carteDe(enregistrer);
+    const Accessible statut = amenerEnVue(carte, l.statutEnAttente());
+    ASSERT_TRUE(statut.valide()) << "no status drop-down in view";
+    ASSERT_FALSE(statut.focalise());
+    const double avant = defilementFormulaire(carte);
+    molette(statut.etendue().center(), 3);
+    EXPECT_TRUE(attendre([&] { return defilementFormulaire(carte) > avant; })) << "the wheel must scroll the form";
+    EXPECT_EQ(statut.nom(), l.statutEnAttente()) << "the status changed under the wheel";
+    cliquerSur(enregistrer);
+    std::optional<QStringList> lignes;
+    EXPECT_TRUE(attendre([&] { return (lignes = devis()) && !lignes->isEmpty(); }));
+    ASSERT_TRUE(lignes);
+    EXPECT_EQ(*lignes, QStringList{QStringLiteral("%1|250000|0|0|aucun").arg(ids[0])}) << "the status changed under the wheel";
+}
+
+// The chooser of the patients' import, as the host opens it over the application: before a file is
+// chosen its default button (Open) is disabled, and its text must still stand out from its fill.
+TEST_F(EcransReels, BoutonParDefautDuSelecteurLisible) {
+    demarrer();
+    const Accessible donnees = attendreControle(roles::bouton, l.donnees());
+    ASSERT_TRUE(donnees.valide());
+    ASSERT_TRUE(donnees.agir());
+    ASSERT_TRUE(attendre([&] { return programme->menuAffiche(); })) << "no data menu";
+    touches(QStringLiteral("Down Return"));
+    const Accessible importer = attendreControle(roles::bouton, l.importer());
+    ASSERT_TRUE(importer.valide()) << "no import dialog";
+    cliquerSur(importer);
+    const Accessible selecteur = attendreSelecteur();
+    ASSERT_TRUE(selecteur.valide()) << "the file chooser never showed";
+    const Accessible ouvrir = selecteur.trouver(roles::bouton, QStringLiteral("Open"));
+    ASSERT_TRUE(ouvrir.valide()) << "no Open button in the chooser";
+    EXPECT_FALSE(ouvrir.active()) << "Open before a file is chosen";
+    // What is painted: the button's text against its fill, on the screen.
+    const QRect bouton = ouvrir.etendue().adjusted(3, 3, -3, -3);
+    const QImage vue = attendreCalme(bouton);
+    EXPECT_GE(contrasteTexte(vue, vue.rect()), 4.5) << "the default button's text is not readable on its fill";
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// Closing the real program the way a window manager's close button does (WM_DELETE_WINDOW), with
+// the backup reminder on and off: the process ends with exit code 0 once the application answers
+// exit, stays on a cancel (and asks again on the next close), and stays when the backup fails.
+#include "fenetre_reelle.h"
+
+#include "l10n/catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+
+namespace {
+
+using namespace fenetre;
+
+class Fermeture : public FenetreReelle {
+protected:
+    const AppLocalizations l{QStringLiteral("en")};
+
+    // The chooser the backup opens, its proposed name taken with Return.
+    void accepterSelecteur() {
+        const Accessible selecteur = attendreSelecteur();
+        ASSERT_TRUE(selecteur.valide()) << "the file chooser never showed";
+        choisirDansSelecteur(selecteur, {});
+    }
+};
+
+TEST_F(Fermeture, RappelCoupeSortAussitot) {
+    OptionsProgramme options;
+    options.rappelMasque = true;
+    demarrer(options);
+    demanderFermeture(programme->fenetrePrincipale());
+    EXPECT_EQ(fin(), 0) << programme->sortieErreur().toStdString();
+}
+
+TEST_F(Fermeture, FermerSansSauvegarderSortAvecLeCodeZero) {
+    demarrer();
+    ASSERT_TRUE(demanderEtAttendreRappel().valide()) << "the reminder is on by default";
+    cliquerSur(boutonRappel(l.fermerSansSauvegarder()));
+    EXPECT_EQ(fin(), 0) << "the program must end once the answer is exit";
+}
+
+TEST_F(Fermeture, AnnulerResteOuvertEtLaFermetureSuivanteRedemande) {
+    demarrer();
+    ASSERT_TRUE(demanderEtAttendreRappel().valide());
+    cliquerSur(boutonRappel(l.annuler()));
+    EXPECT_TRUE(attendre([&] { return !rappelAffiche(); })) << "a cancel closes the reminder";
+    EXPECT_TRUE(resteOuvert()) << "and nothing else";
+    ASSERT_TRUE(demanderEtAttendreRappel().valide()) << "a later close asks again";
+    cliquerSur(boutonRappel(l.fermerSansSauvegarder()));
+    EXPECT_EQ(fin(), 0);
+}
+
+// The chooser opens in Documents with the proposed name: Return writes the backup there, then the
+// program ends. The backup is a complete document holding the practice's patient.
+TEST_F(Fermeture, SauvegarderPuisFermerEcritUneSauvegardeLisible) {
+    demarrer();
+    const Accessible sauvegarder = demanderEtAttendreRappel();
+    ASSERT_TRUE(sauvegarder.valide());
+    cliquerSur(sauvegarder);
+    accepterSelecteur();
+    EXPECT_EQ(fin(), 0);
+    const QStringList ecrits = QDir(programme->maison() + QStringLiteral("/Documents"))
+                                   .entryList({QStringLiteral("Sorelvin-sauvegarde-*.json")}, QDir::Files);
+    ASSERT_EQ(ecrits.size(), 1) << "no backup in Documents";
+    QFile fichier(programme->maison() + QStringLiteral("/Documents/") + ecrits.first());
+    ASSERT_TRUE(fichier.open(QIODevice::ReadOnly));
+    const QByteArray contenu = fichier.readAll();
+    QJsonParseError erreur;
+    QJsonDocument::fromJson(contenu, &erreur);
+    EXPECT_EQ(erreur.error, QJsonParseError::NoError) << erreur.errorString().toStdString();
+    EXPECT_TRUE(contenu.contains("Dupont"));
+}
+
+// A backup that cannot be written keeps the program open; the next close asks again.
+TEST_F(Fermeture, SauvegardeEchoueeResteOuvert) {
+    demarrer();
+    const Accessible sauvegarder = demanderEtAttendreRappel();
+    ASSERT_TRUE(sauvegarder.valide());
+    cliquerSur(sauvegarder);
+    const Accessible selecteur = attendreSelecteur();
+    ASSERT_TRUE(selecteur.valide());
+    // The folder is taken away while the chooser is open (a removed stick, another program): a
+    // file stands where it was, so the backup cannot be written there, whoever runs the test.
+    const QString documents = programme->maison() + QStringLiteral("/Documents");
+    ASSERT_TRUE(QDir().rename(documents, programme->maison() + QStringLiteral("/Documents-deplace")));
+    QFile bouchon(documents);
+    ASSERT_TRUE(bouchon.open(QIODevice::WriteOnly));
+    bouchon.close();
+    choisirDansSelecteur(selecteur, {});
+    EXPECT_TRUE(attendre([&] { return programme->autresFenetres().isEmpty(); })) << "the chooser stays";
+    EXPECT_TRUE(resteOuvert(3000)) << "a failed backup must keep the program open";
+    for (const QString& dossier : {QStringLiteral("/Documents-deplace"), QString()})
+        EXPECT_TRUE(QDir(programme->maison() + dossier).entryList({QStringLiteral("Sorelvin-sauvegarde-*")}).isEmpty())
+            << "the backup went elsewhere";
+    ASSERT_TRUE(demanderEtAttendreRappel().valide());
+    cliquerSur(boutonRappel(l.fermerSansSauvegarder()));
+    EXPECT_EQ(fin(), 0);
+}
+
+// A practice file the program refuses: the start-up error page stands where the root would be, and
+// a close ends the program at once, without a reminder.
+TEST_F(Fermeture, SansRacineSortAussitot) {
+    programme = std::make_unique<Programme>();
+    QFile abime(programme->cheminBase());
+    ASSERT_TRUE(abime.open(QIODevice::WriteOnly));
+    abime.write(QByteArray("not a practice file, and no SQLite file either\n").repeated(200));
+    abime.close();
+    ASSERT_TRUE(programme->demarrer());
+    demanderFermeture(programme->fenetrePrincipale());
+    EXPECT_EQ(fin(), 0);
+    QFile relu(programme->cheminBase());
+    ASSERT_TRUE(relu.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(relu.readAll().startsWith("not a practice file")) << "a refused file is never written";
+}
+
+}  // namespace
