@@ -170,6 +170,18 @@ std::optional<double> Accessible::valeur() const {
     return ok ? std::optional<double>(x) : std::nullopt;
 }
 
+std::optional<double> Accessible::valeurMax() const {
+    if (!objet_) return std::nullopt;
+    AtspiValue* v = atspi_accessible_get_value_iface(A(objet_));
+    if (!v) return std::nullopt;
+    GError* erreur = nullptr;
+    const double x = atspi_value_get_maximum_value(v, &erreur);
+    const bool ok = !erreur;
+    oublier(erreur);
+    g_object_unref(v);
+    return ok ? std::optional<double>(x) : std::nullopt;
+}
+
 bool Accessible::definirValeur(double x) const {
     if (!objet_) return false;
     AtspiValue* v = atspi_accessible_get_value_iface(A(objet_));
@@ -207,6 +219,17 @@ Accessible Accessible::parent() const {
     AtspiAccessible* p = atspi_accessible_get_parent(A(objet_), &erreur);
     oublier(erreur);
     return p ? Accessible(p) : Accessible();
+}
+
+Accessible Accessible::enfantEn(QPoint ecran) const {
+    if (!objet_) return {};
+    AtspiComponent* composant = atspi_accessible_get_component_iface(A(objet_));
+    if (!composant) return {};
+    GError* erreur = nullptr;
+    AtspiAccessible* e = atspi_component_get_accessible_at_point(composant, ecran.x(), ecran.y(), ATSPI_COORD_TYPE_SCREEN, &erreur);
+    oublier(erreur);
+    g_object_unref(composant);
+    return e ? Accessible(e) : Accessible();
 }
 
 QStringList Accessible::actions() const {

@@ -60,10 +60,13 @@ public:
     QRect etendue() const;          // on the screen
     QString texte() const;          // the Text interface's whole content, if any
     std::optional<double> valeur() const;  // the Value interface's current value, if any
+    std::optional<double> valeurMax() const;
     bool definirValeur(double valeur) const;
     int nombreEnfants() const;
     QList<Accessible> enfants() const;
     Accessible parent() const;
+    // The child at that point of the screen (a list's row there), if any.
+    Accessible enfantEn(QPoint ecran) const;
     QStringList actions() const;
     // Does the action of that name (case ignored): "press", "toggle", "setfocus", "showmenu".
     bool agir(const QString& action = QStringLiteral("press")) const;

@@ -424,6 +424,11 @@ Accessible FenetreReelle::ouvrirMappageImport(const QByteArray& csv) {
     return titre.valide() ? carteDe(titre) : Accessible();
 }
 
+void FenetreReelle::preparer(const QString& sql) {
+    test::Brut brut(programme->cheminBase());
+    brut.exec(sql.toStdString());
+}
+
 std::optional<QStringList> FenetreReelle::lire(const QString& requete) {
     try {
         test::Brut brut(programme->cheminBase());

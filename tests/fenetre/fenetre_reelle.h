@@ -139,14 +139,18 @@ class FenetreReelle : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(Bureau::instance().pret()) << Bureau::instance().erreur().toStdString(); }
 
-    // Starts the program on a practice of these patients (the list is shown, not its empty page).
+    // Starts the program on a practice of these patients (the list is shown, not its empty page),
+    // after `sql` has run on its file (more patients, quotes).
     void demarrer(OptionsProgramme options = {},
-                  const QList<QPair<QString, QString>>& patients = {{QStringLiteral("Dupont"), QStringLiteral("Jeanne")}}) {
+                  const QList<QPair<QString, QString>>& patients = {{QStringLiteral("Dupont"), QStringLiteral("Jeanne")}},
+                  const QString& sql = {}) {
         programme = std::make_unique<Programme>(options);
         ids = creerPratique(programme->cheminBase(), patients);
         ASSERT_EQ(ids.size(), patients.size());
+        if (!sql.isEmpty()) preparer(sql);
         ASSERT_TRUE(programme->demarrer()) << programme->sortieErreur().toStdString();
     }
+    void preparer(const QString& sql);
 
     // The first shown control of that role and name in the main window, once it shows.
     Accessible attendreControle(const QString& role, const QString& nom, int delaiMs = 15000) {
