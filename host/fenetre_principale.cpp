@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 namespace hote {
 
@@ -17,8 +18,40 @@ FenetrePrincipale::FenetrePrincipale(QWidget* parent) : QMainWindow(parent) {
 void FenetrePrincipale::appliquerCadreInitial(const QString& dossierPersonnel) {
     std::optional<QRect> zone;
     if (QScreen* ecran = QGuiApplication::primaryScreen()) zone = ecran->availableGeometry();
-    const QRect cadre = cadreInitial(marqueurCaptureExiste(dossierPersonnel), zone, geometry());
-    if (cadre != geometry()) setGeometry(cadre);
+    const QRect cadre = cadreInitial(marqueurCaptureExiste(dossierPersonnel), zone, frameGeometry());
+    if (cadre == frameGeometry()) return;
+    cadreVoulu_ = cadre;
+    placerCadre();
+}
+
+void FenetrePrincipale::placerCadre() {
+    // The frame, title bar included, is what must lie on the screen. Its decorations are the
+    // window manager's and known only once it has framed the window. Until then the frame's corner
+    // is placed (move() places the frame, where setGeometry would place the client area and push
+    // the title bar above the screen) and the client area takes the whole frame; once they are
+    // known, the client area is what is left inside the frame.
+    margesPlacees_ = windowHandle() && isVisible() ? windowHandle()->frameMargins() : QMargins();
+    if (margesPlacees_.isNull()) {
+        resize(cadreVoulu_->size());
+        move(cadreVoulu_->topLeft());
+    } else {
+        setGeometry(cadreVoulu_->marginsRemoved(margesPlacees_));
+    }
+}
+
+bool FenetrePrincipale::event(QEvent* evenement) {
+    const bool traite = QMainWindow::event(evenement);
+    // Placed once: after the decorations have been taken into account the user moves and resizes
+    // the window freely.
+    if (cadreVoulu_ && (evenement->type() == QEvent::Move || evenement->type() == QEvent::Resize ||
+                        evenement->type() == QEvent::Show) && windowHandle() && isVisible()) {
+        const QMargins marges = windowHandle()->frameMargins();
+        if (marges != margesPlacees_) {
+            placerCadre();
+            if (!marges.isNull()) cadreVoulu_.reset();
+        }
+    }
+    return traite;
 }
 
 void FenetrePrincipale::closeEvent(QCloseEvent* evenement) {

@@ -3,6 +3,8 @@
 #include "moteur.h"
 
 #include <QMainWindow>
+#include <QMargins>
+#include <optional>
 
 namespace hote {
 
@@ -18,9 +20,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* evenement) override;
+    bool event(QEvent* evenement) override;
 
 private:
+    void placerCadre();
+
     moteur::Moteur moteur_;
+    // The frame asked for at load, kept until the window manager's decorations are known.
+    std::optional<QRect> cadreVoulu_;
+    QMargins margesPlacees_;
 };
 
 }  // namespace hote

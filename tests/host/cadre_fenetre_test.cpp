@@ -9,7 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -93,14 +97,32 @@ TEST(FenetrePrincipale, SortieAccordeeTermineLaBoucleAvecLeCodeZero) {
     EXPECT_FALSE(fenetre.isVisible());
 }
 
-TEST(FenetrePrincipale, CadreAvecMarqueur) {
-    QTemporaryDir dossier;
-    QFile f(QDir(dossier.path()).filePath(QStringLiteral(".sorelvin_capture")));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
-    hote::FenetrePrincipale fenetre;
-    fenetre.appliquerCadreInitial(dossier.path());
-    EXPECT_EQ(fenetre.geometry().size(), QSize(1440, 900));
+// The frame, title bar included, is what lies on the screen: the whole available area, or
+// 1440x900 with the marker (centred, as the rule above checks: the test platform moves a window
+// that starts above its screen). The client area is what the decorations leave inside it.
+TEST(FenetrePrincipale, CadreSurLEcran) {
+    QScreen* ecran = QGuiApplication::primaryScreen();
+    ASSERT_NE(ecran, nullptr);
+    const QRect zone = ecran->availableGeometry();
+    for (bool marqueur : {false, true}) {
+        QTemporaryDir dossier;
+        if (marqueur) {
+            QFile f(QDir(dossier.path()).filePath(QStringLiteral(".sorelvin_capture")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        hote::FenetrePrincipale fenetre;
+        fenetre.appliquerCadreInitial(dossier.path());
+        fenetre.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+        const QRect attendu = hote::cadreInitial(marqueur, zone, QRect());
+        auto cadre = [&] { return marqueur ? QRect(attendu.topLeft(), fenetre.frameGeometry().size()) : fenetre.frameGeometry(); };
+        EXPECT_TRUE(test::attendre([&] { return cadre() == attendu; }, 1000))
+            << "marker " << marqueur << ": frame " << fenetre.frameGeometry().x() << "," << fenetre.frameGeometry().y()
+            << " " << fenetre.frameGeometry().width() << "x" << fenetre.frameGeometry().height();
+        const QMargins marges = fenetre.windowHandle()->frameMargins();
+        EXPECT_EQ(fenetre.size(), attendu.marginsRemoved(marges).size()) << "the client area leaves the frame its room";
+        if (!marqueur) EXPECT_TRUE(zone.contains(fenetre.frameGeometry()));
+    }
 }
 
 }  // namespace

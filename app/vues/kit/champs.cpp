@@ -342,11 +342,9 @@ ListeDeroulante::ListeDeroulante(QWidget* parent) : QComboBox(parent) {
 }
 
 void ListeDeroulante::wheelEvent(QWheelEvent* e) {
-    if (!hasFocus()) {
-        e->ignore();  // on to the scrolling area around it
-        return;
-    }
-    QComboBox::wheelEvent(e);
+    // On to the scrolling area around it. The open list is a popup of its own and gets its wheel
+    // directly.
+    e->ignore();
 }
 
 void ListeDeroulante::paintEvent(QPaintEvent*) {

@@ -177,8 +177,9 @@ private:
 // The source drop-down: "Not specified" (none), then the six sources in their declared order.
 // The one drop-down of every screen, drawn as the inside of an outlined field frame: the chosen
 // entry, cut with an ellipsis when long, and a chevron. No frame of its own.
-// It takes the wheel only once it has the keyboard focus: a wheel turned over it while the user
-// scrolls a form goes to the form, instead of changing the chosen entry on the way.
+// Closed, it never takes the wheel, focused or not (a choice just made with the mouse keeps the
+// focus): the wheel goes on to the scrolling area under the pointer, as the user scrolls the form,
+// instead of changing the chosen entry on the way. Open, its list takes the wheel.
 class ListeDeroulante : public QComboBox {
 public:
     explicit ListeDeroulante(QWidget* parent = nullptr);

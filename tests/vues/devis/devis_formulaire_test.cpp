@@ -338,8 +338,8 @@ TEST_F(FormulaireDevisTest, UnMessageDErreurPartDesQueLeChampEstBon) {
     EXPECT_EQ(compterDevis(), 0) << "nothing is saved until the save button";
 }
 
-// The wheel over a closed drop-down that does not have the keyboard focus scrolls the form and
-// leaves the choice alone; once the list has the focus, the wheel is its own.
+// The wheel over a closed drop-down scrolls the form and leaves the choice alone, with or without
+// the keyboard focus.
 TEST_F(FormulaireDevisTest, MoletteSurUneListeSansFocusFaitDefilerLeFormulaire) {
     fenetre->resize(1000, 560);
     const qint64 id = creerPatient(QStringLiteral("Dupont"), QStringLiteral("Jean"));
@@ -366,10 +366,13 @@ TEST_F(FormulaireDevisTest, MoletteSurUneListeSansFocusFaitDefilerLeFormulaire) 
     EXPECT_GT(zone->verticalScrollBar()->value(), avant) << "the wheel scrolls the form";
     EXPECT_FALSE(statut->hasFocus()) << "the wheel gives no focus";
 
+    // Focused, it still leaves the wheel to the form.
     statut->setFocus();
     ASSERT_TRUE(test::aLeFocus(statut));
+    const int ensuite = zone->verticalScrollBar()->value();
     tourner();
-    EXPECT_EQ(statut->currentIndex(), positionDe(StatutDevis::refuse));
+    EXPECT_EQ(statut->currentIndex(), positionDe(StatutDevis::partiel));
+    EXPECT_GT(zone->verticalScrollBar()->value(), ensuite);
 }
 
 TEST_F(FormulaireDevisTest, AnnulerFermerEtClicExterieur) {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -123,6 +125,95 @@ TEST_F(Controles, ChampDateEffacerPuisChoisir) {
     cliquerDehors();
     ASSERT_TRUE(attendreFermeture());
     EXPECT_EQ(changements, 2);
+}
+
+// A wheel turned as the window system delivers it: only such a wheel goes on to the parents when
+// a control ignores it.
+void tournerMolette(QWidget* w) {
+    const QPointF centre = QPointF(w->rect().center());
+    QWheelEvent e(centre, w->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    qApp->notify(w, &e);
+}
+
+// How the user came to the drop-down before turning the wheel over it.
+enum class Approche { aucune, focusClavier, choixSouris };
+struct CasMolette {
+    const char* nom;
+    Approche approche;
+};
+
+class MoletteListe : public Controles, public ::testing::WithParamInterface<CasMolette> {};
+
+// A closed drop-down never takes the wheel, whether or not it has the focus: the form under the
+// pointer scrolls and the chosen entry stays.
+TEST_P(MoletteListe, FermeeLaisseDefilerLeFormulaire) {
+    auto* zone = new QScrollArea(&fenetre);
+    zone->setGeometry(0, 0, 400, 300);
+    auto* page = new QWidget;
+    page->setFixedSize(380, 1500);
+    auto* champ = new ChampListe(QStringLiteral("Status"), page);
+    champ->setGeometry(10, 100, 300, 56);
+    QComboBox* liste = champ->liste();
+    for (int i = 0; i < 40; ++i) liste->addItem(QStringLiteral("Entry %1").arg(i));
+    liste->setCurrentIndex(3);
+    zone->setWidget(page);
+    zone->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    int attendu = 3;
+    if (GetParam().approche == Approche::focusClavier) {
+        liste->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(test::aLeFocus(liste));
+    } else if (GetParam().approche == Approche::choixSouris) {
+        QTest::mousePress(liste, Qt::LeftButton);
+        QAbstractItemView* vue = liste->view();
+        ASSERT_TRUE(test::attendre([&] { return vue->isVisible(); }));
+        const QRect r = vue->visualRect(vue->model()->index(5, 0));
+        // The list ignores a release that comes within a double click of its opening.
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, r.center());
+        ASSERT_TRUE(test::attendre([&] { return !vue->isVisible(); }));
+        ASSERT_EQ(liste->currentIndex(), 5);
+        ASSERT_TRUE(test::aLeFocus(liste)) << "a choice made with the mouse keeps the focus";
+        attendu = 5;
+    }
+    const int avant = zone->verticalScrollBar()->value();
+    tournerMolette(liste);
+    tournerMolette(liste);
+    EXPECT_EQ(liste->currentIndex(), attendu) << "the wheel changed the chosen entry";
+    EXPECT_GT(zone->verticalScrollBar()->value(), avant) << "the wheel scrolls the form";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cas, MoletteListe,
+                         ::testing::Values(CasMolette{"sansFocus", Approche::aucune},
+                                           CasMolette{"avecFocus", Approche::focusClavier},
+                                           CasMolette{"apresChoixSouris", Approche::choixSouris}),
+                         test_vues::ParNom());
+
+// Open, the list takes the wheel: it scrolls its entries, the form stays where it is.
+TEST_F(Controles, MoletteSurLaListeOuverte) {
+    auto* zone = new QScrollArea(&fenetre);
+    zone->setGeometry(0, 0, 400, 300);
+    auto* page = new QWidget;
+    page->setFixedSize(380, 1500);
+    auto* champ = new ChampListe(QStringLiteral("Status"), page);
+    champ->setGeometry(10, 100, 300, 56);
+    QComboBox* liste = champ->liste();
+    for (int i = 0; i < 60; ++i) liste->addItem(QStringLiteral("Entry %1").arg(i));
+    zone->setWidget(page);
+    zone->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
+    liste->showPopup();
+    QAbstractItemView* vue = liste->view();
+    ASSERT_TRUE(test::attendre([&] { return vue->isVisible(); }));
+    ASSERT_GT(vue->verticalScrollBar()->maximum(), 0);
+    const int avant = zone->verticalScrollBar()->value();
+    tournerMolette(vue->viewport());
+    EXPECT_GT(vue->verticalScrollBar()->value(), 0) << "the open list scrolls";
+    EXPECT_EQ(zone->verticalScrollBar()->value(), avant);
+    EXPECT_EQ(liste->currentIndex(), 0);
+    liste->hidePopup();
 }
 
 TEST_F(Controles, PastilleStatut) {
