@@ -46,10 +46,13 @@ protected:
         attendre([&] { return !suggestion.affiche(); });
     }
 
-    // The text field named `libelle` of the shown form: given the focus through the tree, then
-    // typed into with the keyboard.
+    // The text field named for its label `libelle` (with or without its unit, " (€)") in the shown
+    // form: given the focus through the tree, then typed into with the keyboard.
     void saisir(const QString& libelle, const QString& texte) {
-        const Accessible champ = programme->fenetre().trouver(roles::texte, libelle);
+        const QString sansUnite = libelle.section(QStringLiteral(" ("), 0, 0);
+        const QList<Accessible> trouves = programme->fenetre().chercher(
+            [&](const Accessible& a) { return a.role() == roles::texte && (a.nom() == libelle || a.nom() == sansUnite); }, true);
+        const Accessible champ = trouves.isEmpty() ? Accessible() : trouves.first();
         ASSERT_TRUE(champ.valide()) << "no field named " << libelle.toStdString();
         champ.donnerFocus();
         ASSERT_TRUE(attendre([&] { return champ.focalise(); })) << libelle.toStdString() << " does not take the focus";
