@@ -74,7 +74,9 @@ void Interrupteur::paintEvent(QPaintEvent*) {
 
 QPushButton* boutonTonal(const QString& texte, QWidget* parent, const QIcon& icone) {
     const SchemaCouleurs& s = schema();
-    auto* b = new QPushButton(icone, texteBouton(texte), parent);
+    auto* b = new BoutonTheme(20, parent);
+    b->setText(texteBouton(texte));
+    b->setIcon(icone);
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(40);
     // With an icon, less room before it than after the text.

@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -172,6 +174,13 @@ protected:
             if (carte_ && estAuDessus()) carte_->surEchap();
             return;
         }
+        // Enter that no control took (a field, a button, a drop-down leave it): the main action.
+        // A held key does not press it again.
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & ~Qt::KeypadModifier)) {
+            e->accept();
+            if (carte_ && estAuDessus() && !e->isAutoRepeat()) carte_->surEntree();
+            return;
+        }
         // Keys the dialog's controls did not take stop here: nothing beneath sees them.
         e->accept();
     }
@@ -256,6 +265,24 @@ void Dialogue::afficher(QWidget* contexte) {
 
 void Dialogue::focaliserPremierChamp() {
     if (couche_) couche_->donnerFocus();
+}
+
+namespace {
+constexpr const char* kProprieteRempli = "boutonRempli";
+}
+
+QPushButton* Dialogue::boutonPrincipal() const {
+    QPushButton* b = boutonPrincipal_;
+    if (!b) {
+        const auto boutons = findChildren<QPushButton*>();
+        for (auto it = boutons.crbegin(); it != boutons.crend() && !b; ++it)
+            if ((*it)->property(kProprieteRempli).toBool() && (*it)->isVisibleTo(this)) b = *it;
+    }
+    return b && b->isVisibleTo(this) && b->isEnabled() ? b : nullptr;
+}
+
+void Dialogue::surEntree() {
+    if (QPushButton* b = boutonPrincipal()) b->click();
 }
 
 void Dialogue::surClicExterieur() {
@@ -375,9 +402,29 @@ QString texteBouton(const QString& texte) {
     return t.replace(u'&', QStringLiteral("&&"));
 }
 
+bool BoutonTheme::anneauFocusVisible() const {
+    return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void BoutonTheme::paintEvent(QPaintEvent*) {
+    QStylePainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    // The style would mark the keyboard focus with a square inside the round shape.
+    option.state &= ~QStyle::State_KeyboardFocusChange;
+    p.drawControl(QStyle::CE_PushButton, option);
+    if (anneauFocusVisible()) {
+        const qreal rayon = qMin<qreal>(rayon_, qMin(width(), height()) / 2.0);
+        dessinerAnneauFocus(p, QRectF(rect()), rayon);
+    }
+}
+
 QPushButton* boutonRempli(const QString& texte, QWidget* parent, const QIcon& icone) {
     const SchemaCouleurs& s = schema();
-    auto* b = new QPushButton(icone, texteBouton(texte), parent);
+    auto* b = new BoutonTheme(20, parent);
+    b->setText(texteBouton(texte));
+    b->setIcon(icone);
+    b->setProperty(kProprieteRempli, true);
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(40);
     b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 20px;"
@@ -395,7 +442,8 @@ QPushButton* boutonRempli(const QString& texte, QWidget* parent, const QIcon& ic
 
 QPushButton* boutonTexte(const QString& texte, QWidget* parent) {
     const SchemaCouleurs& s = schema();
-    auto* b = new QPushButton(texteBouton(texte), parent);
+    auto* b = new BoutonTheme(20, parent);
+    b->setText(texteBouton(texte));
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(40);
     b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: none;"
@@ -410,7 +458,9 @@ QPushButton* boutonTexte(const QString& texte, QWidget* parent) {
 
 QPushButton* boutonContour(const QString& texte, QWidget* parent, const QIcon& icone) {
     const SchemaCouleurs& s = schema();
-    auto* b = new QPushButton(icone, texteBouton(texte), parent);
+    auto* b = new BoutonTheme(20, parent);
+    b->setText(texteBouton(texte));
+    b->setIcon(icone);
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(40);
     b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2;"
@@ -425,12 +475,12 @@ QPushButton* boutonContour(const QString& texte, QWidget* parent, const QIcon& i
 
 QPushButton* boutonIcone(const QString& nomIcone, const QString& infobulle, QWidget* parent, int tailleIcone) {
     const SchemaCouleurs& s = schema();
-    auto* b = new QPushButton(parent);
+    const int cote = tailleIcone + 16;
+    auto* b = new BoutonTheme(cote / 2, parent);
     b->setIcon(icone(nomIcone, s.surSurfaceVariante));
     b->setIconSize(QSize(tailleIcone, tailleIcone));
     b->setToolTip(infobulleTexteBrut(infobulle));
     b->setCursor(Qt::PointingHandCursor);
-    const int cote = tailleIcone + 16;
     b->setFixedSize(cote, cote);
     b->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; border-radius: %1px; }"
                                     "QPushButton:hover { background: %2; }"

@@ -45,6 +45,14 @@ public:
     // Escape, and a click outside when the options allow it. Public so that the barrier can ask.
     virtual void surEchap() { abandonner(); }
     virtual void surClicExterieur();
+    // Enter, wherever the focus is in the dialog, unless the focused control takes it itself (a
+    // text of several lines, a list): presses the main button.
+    virtual void surEntree();
+
+    // The main button: the one given here, else the last filled button shown in the card. None
+    // while it is hidden or disabled (a save running, a field refused), and Enter then does nothing.
+    void definirBoutonPrincipal(QPushButton* bouton) { boutonPrincipal_ = bouton; }
+    QPushButton* boutonPrincipal() const;
 
     // The dialogs open in a window, topmost first (tests and the quit handler look at them).
     static QList<Dialogue*> ouverts(const QWidget* fenetre);
@@ -69,6 +77,7 @@ private:
     OptionsDialogue options_;
     QVBoxLayout* contenu_;
     QPointer<CoucheModale> couche_;
+    QPointer<QPushButton> boutonPrincipal_;
     bool ouvert_ = false;
     bool ferme_ = false;
 };
@@ -115,7 +124,24 @@ private:
     bool termine_ = false;
 };
 
-// Buttons in the look of the theme.
+// A push button of the theme, drawn by its style sheet. The keyboard focus shows as a ring that
+// follows its rounded shape (`rayon`), seen on light and dark fills alike, instead of the style's
+// square inside it.
+class BoutonTheme : public QPushButton {
+    Q_OBJECT
+public:
+    explicit BoutonTheme(int rayon, QWidget* parent = nullptr) : QPushButton(parent), rayon_(rayon) {}
+    // Whether the ring is drawn now: the button holds the focus that the keyboard moved.
+    bool anneauFocusVisible() const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    int rayon_;
+};
+
+// Buttons in the look of the theme. A filled button is its dialog's main one.
 QPushButton* boutonRempli(const QString& texte, QWidget* parent = nullptr, const QIcon& icone = QIcon());
 QPushButton* boutonTexte(const QString& texte, QWidget* parent = nullptr);
 QPushButton* boutonContour(const QString& texte, QWidget* parent = nullptr, const QIcon& icone = QIcon());

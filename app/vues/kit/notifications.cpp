@@ -42,7 +42,7 @@ public:
         texte_->setObjectName(QStringLiteral("texteNotification"));
         texte_->setMinimumHeight(36);
         ligne_->addWidget(texte_, 1);
-        action_ = new QPushButton(this);
+        action_ = new BoutonTheme(4, this);
         action_->setObjectName(QStringLiteral("actionNotification"));
         action_->setCursor(Qt::PointingHandCursor);
         action_->setMinimumHeight(36);

@@ -1,5 +1,6 @@
 #include "vues/kit/puces.h"
 
+#include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/theme.h"
 
@@ -7,7 +8,8 @@
 
 QPushButton* puceChoix(const QString& texte, QWidget* parent) {
     const SchemaCouleurs& s = schema();
-    auto* b = new QPushButton(texte, parent);
+    auto* b = new BoutonTheme(8, parent);
+    b->setText(texte);
     b->setCheckable(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setMinimumHeight(32);

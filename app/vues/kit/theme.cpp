@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <QApplication>
@@ -247,4 +248,20 @@ QString infobulleTexteBrut(const QString& texte) {
     // A tooltip is shown as rich text when it looks like markup; an escaped paragraph that keeps
     // its white space shows exactly the characters given.
     return QStringLiteral("<p style=\"white-space:pre-wrap\">") + texte.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+void dessinerAnneauFocus(QPainter& p, const QRectF& zone, qreal rayon) {
+    // No single colour contrasts both with the light page and with the primary fill: two rings do.
+    const SchemaCouleurs& s = schema();
+    constexpr qreal kEpaisseur = 2;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::NoBrush);
+    const QRectF exterieur = zone.adjusted(kEpaisseur / 2, kEpaisseur / 2, -kEpaisseur / 2, -kEpaisseur / 2);
+    p.setPen(QPen(s.surSurface, kEpaisseur));
+    p.drawRoundedRect(exterieur, qMax<qreal>(0, rayon - kEpaisseur / 2), qMax<qreal>(0, rayon - kEpaisseur / 2));
+    const QRectF interieur = exterieur.adjusted(kEpaisseur, kEpaisseur, -kEpaisseur, -kEpaisseur);
+    p.setPen(QPen(s.surface, kEpaisseur));
+    p.drawRoundedRect(interieur, qMax<qreal>(0, rayon - 1.5 * kEpaisseur), qMax<qreal>(0, rayon - 1.5 * kEpaisseur));
+    p.restore();
 }

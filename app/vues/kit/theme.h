@@ -7,6 +7,8 @@
 #include <QString>
 
 class QApplication;
+class QPainter;
+class QRectF;
 class QWidget;
 
 inline constexpr QRgb kCouleurGraine = 0xFF009688;
@@ -51,6 +53,10 @@ QFont corps();
 QFont corpsPetit();
 QFont etiquette();    // small labels and captions
 }  // namespace styles
+
+// The keyboard focus of a round control: a ring inside `zone`, dark outside and light inside, so
+// that it shows on the page, on a light button and on a dark filled one alike.
+void dessinerAnneauFocus(QPainter& p, const QRectF& zone, qreal rayon);
 
 // A style sheet for thin scroll bars without arrows, for the scrolling areas of the screens.
 QString feuilleDefilementFin();

@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,6 +145,8 @@ struct CasMolette {
     const char* nom;
     Approche approche;
 };
+
+void PrintTo(const CasMolette& c, std::ostream* os) { *os << c.nom; }
 
 class MoletteListe : public Controles, public ::testing::WithParamInterface<CasMolette> {};
 
@@ -322,6 +326,30 @@ TEST_F(Controles, CadreFormulaireAnnulerEtClicExterieur) {
     cliquerDehors();
     ASSERT_TRUE(attendreFermeture());
     EXPECT_EQ(reponses, (std::vector<std::optional<bool>>{false, false, std::nullopt}));
+}
+
+// Enter saves from a field and from the focused Save button (the patient form's "Save"); while a
+// save runs there is nothing to press.
+TEST_F(Controles, CadreFormulaireEntreeEnregistre) {
+    fenetre.activateWindow();
+    ASSERT_TRUE(test::attendre([&] { return QApplication::activeWindow() == &fenetre; }));
+    int enregistrements = 0;
+    auto* champ = new ChampTexte(QStringLiteral("Name"));
+    QPointer<CadreFormulaireDialogue> cadre;
+    cadre = new CadreFormulaireDialogue(QStringLiteral("Edit"), {champ}, [&] { ++enregistrements; }, [](std::optional<bool>) {});
+    cadre->afficher(&fenetre);
+    ASSERT_TRUE(test::aLeFocus(champ->edition()));
+    QTest::keyClick(fenetre.windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(enregistrements, 1);
+    auto* enregistrer = cadre->findChild<QPushButton*>(QStringLiteral("enregistrerFormulaire"));
+    enregistrer->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(test::aLeFocus(enregistrer));
+    QTest::keyClick(fenetre.windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(enregistrements, 2);
+    cadre->definirEnCours(true);
+    QTest::keyClick(fenetre.windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(enregistrements, 2);
+    cadre->fermerAvec(false);
 }
 
 TEST_F(Controles, CleFormulaireVerifieSurDemande) {

@@ -6,7 +6,9 @@
 #include "vues/kit/dialogue.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
 
@@ -72,5 +74,107 @@ INSTANTIATE_TEST_SUITE_P(Cas, PileDialogues,
                          ::testing::Values(CasPile{"echap", Fermeture::echap}, CasPile{"annuler", Fermeture::annuler},
                                            CasPile{"clic exterieur", Fermeture::clicExterieur}),
                          test_vues::ParNom());
+
+}  // namespace
+
+namespace {
+
+// The keys of a dialog, as the keyboard sends them to the window: Enter presses the main (filled)
+// button from a field or from any focused button, Space the focused one, Escape cancels.
+enum class Focus { champ, boutonAnnuler, texteLong };
+struct CasTouche {
+    const char* nom;
+    Focus focus;
+    Qt::Key touche;
+    bool principalActif;
+    std::optional<QVariant> attendu;  // none: the dialog is still open, or was dismissed (Escape)
+    bool resteOuvert;
+};
+
+void PrintTo(const CasTouche& c, std::ostream* os) { *os << c.nom; }
+
+class ToucheDialogue : public ::testing::TestWithParam<CasTouche> {};
+
+TEST_P(ToucheDialogue, PresseLeBonBouton) {
+    const CasTouche& c = GetParam();
+    test_ecrans::Fenetre f;
+    f.fenetre.activateWindow();
+    ASSERT_TRUE(test::attendre([&] { return QApplication::activeWindow() == &f.fenetre; }));
+    std::optional<std::optional<QVariant>> reponse;
+    auto* d = new DialogueActions(QStringLiteral("Patient"), QString(),
+                                  {{QStringLiteral("Cancel"), QStringLiteral("annuler"), false, {}},
+                                   {QStringLiteral("Later"), QStringLiteral("plusTard"), false, {}},
+                                   {QStringLiteral("Save"), QStringLiteral("sauver"), true, {}}},
+                                  [&](std::optional<QVariant> v) { reponse = v; });
+    auto* champ = new QLineEdit(d);
+    auto* texteLong = new QPlainTextEdit(d);
+    d->corps()->addWidget(champ);
+    d->corps()->addWidget(texteLong);
+    d->bouton(2)->setEnabled(c.principalActif);
+    d->afficher(&f.fenetre);
+    ASSERT_TRUE(test::aLeFocus(champ)) << "a dialog opens with the keyboard in its first field";
+    if (c.focus == Focus::boutonAnnuler) {
+        d->bouton(0)->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(test::aLeFocus(d->bouton(0)));
+    } else if (c.focus == Focus::texteLong) {
+        texteLong->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(test::aLeFocus(texteLong));
+    }
+    QTest::keyClick(f.fenetre.windowHandle(), c.touche);
+    test::attendre([&] { return reponse.has_value(); }, 300);
+    EXPECT_EQ(f.dialogue() != nullptr, c.resteOuvert);
+    if (!c.resteOuvert) {
+        ASSERT_TRUE(reponse.has_value());
+        EXPECT_EQ(*reponse, c.attendu);
+    }
+    if (c.focus == Focus::texteLong) EXPECT_EQ(texteLong->toPlainText(), QStringLiteral("\n")) << "Enter is the text's own";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, ToucheDialogue,
+    ::testing::Values(CasTouche{"entreeDansUnChamp", Focus::champ, Qt::Key_Return, true, QVariant(QStringLiteral("sauver")), false},
+                      CasTouche{"entreeDuPaveDansUnChamp", Focus::champ, Qt::Key_Enter, true, QVariant(QStringLiteral("sauver")), false},
+                      CasTouche{"entreeSurUnAutreBouton", Focus::boutonAnnuler, Qt::Key_Return, true,
+                                QVariant(QStringLiteral("sauver")), false},
+                      CasTouche{"espaceSurLeBoutonFocalise", Focus::boutonAnnuler, Qt::Key_Space, true,
+                                QVariant(QStringLiteral("annuler")), false},
+                      CasTouche{"echapAnnule", Focus::champ, Qt::Key_Escape, true, std::nullopt, false},
+                      CasTouche{"entreePrincipalInactif", Focus::champ, Qt::Key_Return, false, std::nullopt, true},
+                      CasTouche{"entreeDansUnTexteLong", Focus::texteLong, Qt::Key_Return, true, std::nullopt, true}),
+    test_vues::ParNom());
+
+// The ring of the keyboard focus stands out from what is around it: the page beside a light
+// button, the fill of a dark one.
+TEST(AnneauFocus, VisibleSurBoutonClairEtFonce) {
+    test_ecrans::Fenetre f(QSize(400, 200));
+    f.fenetre.activateWindow();
+    ASSERT_TRUE(test::attendre([&] { return QApplication::activeWindow() == &f.fenetre; }));
+    auto* avant = new QLineEdit(&f.fenetre);
+    avant->setGeometry(10, 10, 100, 30);
+    auto* clair = boutonTexte(QStringLiteral("Cancel"), &f.fenetre);
+    clair->setGeometry(10, 60, 140, 40);
+    auto* fonce = boutonRempli(QStringLiteral("Save"), &f.fenetre);
+    fonce->setGeometry(160, 60, 140, 40);
+    for (QWidget* w : {static_cast<QWidget*>(avant), static_cast<QWidget*>(clair), static_cast<QWidget*>(fonce)}) w->show();
+    avant->setFocus();
+    ASSERT_TRUE(test::aLeFocus(avant));
+    // What the user sees: the window's picture, at the top edge of each button, in its middle.
+    auto luminosite = [&](QWidget* bouton, int y) {
+        const QImage image = f.fenetre.grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        const QPoint p = bouton->geometry().topLeft() + QPoint(bouton->width() / 2, y);
+        return qGray(image.pixel(int(p.x() * ratio), int(p.y() * ratio)));
+    };
+    const int clairSans = luminosite(clair, 1), fonceSans = luminosite(fonce, 3);
+
+    QTest::keyClick(f.fenetre.windowHandle(), Qt::Key_Tab);
+    ASSERT_TRUE(test::aLeFocus(clair));
+    EXPECT_GT(clairSans - luminosite(clair, 1), 100) << "the ring is not seen on the light button";
+
+    QTest::keyClick(f.fenetre.windowHandle(), Qt::Key_Tab);
+    ASSERT_TRUE(test::aLeFocus(fonce));
+    EXPECT_GT(luminosite(fonce, 3) - fonceSans, 100) << "the ring is not seen on the dark button";
+    EXPECT_LT(std::abs(luminosite(clair, 1) - clairSans), 10) << "the ring goes with the focus";
+}
 
 }  // namespace
