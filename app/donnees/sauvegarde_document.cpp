@@ -416,6 +416,15 @@ QFuture<qint64> paiementsPerdusParRestauration(BaseDeDonnees& base, std::shared_
     });
 }
 
+QFuture<qint64> fraisPerdusParRestauration(BaseDeDonnees& base, std::shared_ptr<const DocumentSauvegarde> document) {
+    return base.executer([document = std::move(document)](Connexion& cx) -> qint64 {
+        const json* frais = document->is_object() ? membre(*document, "frais") : nullptr;
+        if (!frais || !frais->is_array() || !frais->empty()) return 0;
+        auto q = cx.requete("SELECT COUNT(*) FROM table_frais");
+        return q.suivante() ? q.entier(0) : 0;
+    });
+}
+
 QFuture<void> restaurerSauvegarde(BaseDeDonnees& base, DocumentSauvegarde document) {
     auto partage = std::make_shared<const DocumentSauvegarde>(std::move(document));
     return base.executer([partage](Connexion& cx) mutable {

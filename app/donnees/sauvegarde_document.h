@@ -115,3 +115,8 @@ QFuture<void> restaurerSauvegarde(BaseDeDonnees& base, DocumentSauvegarde docume
 // "paiements"), 0 when it holds some or the practice has none. Reads only; a document that does
 // not fit the format counts as holding none, and its restore then fails as usual.
 QFuture<qint64> paiementsPerdusParRestauration(BaseDeDonnees& base, std::shared_ptr<const DocumentSauvegarde> document);
+
+// The same for the expenses: the practice's expense line count when the document has "frais" with
+// no line in it (it replaces them by none), 0 when it has lines, has no "frais" (they are left as
+// they are) or the practice has none.
+QFuture<qint64> fraisPerdusParRestauration(BaseDeDonnees& base, std::shared_ptr<const DocumentSauvegarde> document);

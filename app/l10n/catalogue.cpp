@@ -1043,5 +1043,17 @@ QString AppLocalizations::erreurBaseIllisible() const { return composer(l10n::Cl
 QString AppLocalizations::restaurerPaiementsSupprimes(qint64 n) const {
     return composer(l10n::Cle::restaurerPaiementsSupprimes, {QString::number(n)}, n);
 }
+QString AppLocalizations::restaurerFraisSupprimes(qint64 n) const {
+    return composer(l10n::Cle::restaurerFraisSupprimes, {QString::number(n)}, n);
+}
+QString AppLocalizations::restaurerPaiementsEtFraisSupprimes(const QString& paiements, const QString& frais) const {
+    return composer(l10n::Cle::restaurerPaiementsEtFraisSupprimes, {paiements, frais});
+}
+QString AppLocalizations::restaurerNbPaiements(qint64 n) const {
+    return composer(l10n::Cle::restaurerNbPaiements, {QString::number(n)}, n);
+}
+QString AppLocalizations::restaurerNbFrais(qint64 n) const {
+    return composer(l10n::Cle::restaurerNbFrais, {QString::number(n)}, n);
+}
 QString AppLocalizations::calculEchec() const { return composer(l10n::Cle::calculEchec); }
 QString AppLocalizations::reessayerOuverture() const { return composer(l10n::Cle::reessayerOuverture); }

@@ -695,6 +695,12 @@ public:
     QString erreurBaseIllisible() const;
     // The second question of a restore whose file holds no payments: n payments would go.
     QString restaurerPaiementsSupprimes(qint64 n) const;
+    // The same when the file holds no expense line and the practice has n of them.
+    QString restaurerFraisSupprimes(qint64 n) const;
+    // When both would go: the two counts as restaurerNbPaiements and restaurerNbFrais write them.
+    QString restaurerPaiementsEtFraisSupprimes(const QString& paiements, const QString& frais) const;
+    QString restaurerNbPaiements(qint64 n) const;
+    QString restaurerNbFrais(qint64 n) const;
     // Shown in place of a screen's figures when their computation failed.
     QString calculEchec() const;
     // The error page's button that opens the file again once another program has let it go.

@@ -636,6 +636,10 @@ const DescriptionCle kCles[kNombreCles] = {
     {"erreurBaseInaccessible", 0, {}, false},
     {"erreurBaseIllisible", 0, {}, false},
     {"restaurerPaiementsSupprimes", 1, {{G::compte, "n"}}, false},
+    {"restaurerFraisSupprimes", 1, {{G::compte, "n"}}, false},
+    {"restaurerPaiementsEtFraisSupprimes", 2, {{G::texte, "paiements"}, {G::texte, "frais"}}, false},
+    {"restaurerNbPaiements", 1, {{G::compte, "n"}}, false},
+    {"restaurerNbFrais", 1, {{G::compte, "n"}}, false},
     {"calculEchec", 0, {}, false},
     {"reessayerOuverture", 0, {}, false},
 };

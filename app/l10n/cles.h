@@ -662,11 +662,15 @@ enum class Cle : int {
     erreurBaseInaccessible,
     erreurBaseIllisible,
     restaurerPaiementsSupprimes,
+    restaurerFraisSupprimes,
+    restaurerPaiementsEtFraisSupprimes,
+    restaurerNbPaiements,
+    restaurerNbFrais,
     calculEchec,
     reessayerOuverture,
 };
 
-inline constexpr int kNombreCles = 633;
+inline constexpr int kNombreCles = 637;
 inline constexpr int kNombreAlias = 19;
 
 // Indexed by Cle.

@@ -509,6 +509,32 @@ TEST(RestaurationSauvegarde, PaiementsPerdusSeulementQuandLeFichierNEnAAucun) {
               0);
 }
 
+// The expense lines (one, from remplir) a restore would take: only when the file's "frais" is an
+// empty list; a file without it leaves them, one with lines gives lines back.
+TEST(RestaurationSauvegarde, FraisPerdusSeulementQuandLaListeDuFichierEstVide) {
+    const std::vector<std::pair<const char*, qint64>> cas = {
+        {R"({"patients": [], "frais": []})", 1},
+        {R"({"patients": []})", 0},
+        {R"({"patients": [], "frais": null})", 0},
+        {R"({"patients": [], "frais": [{"annee": 2024, "mois": 1, "libelle": "L", "montant": 5}]})", 0},
+        {R"({"patients": [], "frais": 3})", 0},  // refused by the restore anyway
+        {R"([1, 2])", 0},
+    };
+    BaseTemporaire b;
+    Brut brut(b.chemin);
+    remplir(*b);
+    const std::vector<std::string> avant = instantane(brut);
+    for (const auto& [texte, attendus] : cas)
+        EXPECT_EQ(attendreFutur(fraisPerdusParRestauration(*b, std::make_shared<const json>(json::parse(texte)))), attendus)
+            << texte;
+    EXPECT_EQ(instantane(brut), avant);  // counting writes nothing
+
+    BaseTemporaire sansFrais;
+    EXPECT_EQ(attendreFutur(fraisPerdusParRestauration(
+                  *sansFrais, std::make_shared<const json>(json::parse(R"({"patients": [], "frais": []})")))),
+              0);
+}
+
 TEST(RestaurationSauvegarde, DocumentsDeCeProgrammeOuDUnPlusAncienAcceptes) {
     for (const char* texte : {R"({"app": "Sorelvin", "version": 1, "actes": ["A"], "patients": [{"nom": "N"}]})",
                               R"({"version": 1.0, "patients": [{"nom": "N"}]})",

@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(CinqLangues, FichierDeLangue, ::testing::ValuesIn(l10n:
 
 // The 640 keys of the screens' texts and our own twelve messages.
 TEST(DeclarationDesCles, SixCentCinquanteDeuxClesSansDoublon) {
-    EXPECT_EQ(l10n::kNombreCles + l10n::kNombreAlias, 652);
+    EXPECT_EQ(l10n::kNombreCles + l10n::kNombreAlias, 656);
     QSet<QString> noms;
     for (const auto& d : l10n::kCles) noms.insert(QString::fromLatin1(d.nom));
     for (const auto& a : l10n::kAlias) {
@@ -47,7 +47,7 @@ TEST(DeclarationDesCles, SixCentCinquanteDeuxClesSansDoublon) {
         for (const auto& d : l10n::kCles) cibleDeclaree |= QLatin1String(d.nom) == QLatin1String(a.cible);
         EXPECT_TRUE(cibleDeclaree) << a.nom << " -> " << a.cible;
     }
-    EXPECT_EQ(noms.size(), 652);
+    EXPECT_EQ(noms.size(), 656);
 }
 
 // The 19 keys that take another key's text, in every language.

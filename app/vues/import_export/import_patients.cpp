@@ -73,45 +73,6 @@ public:
     }
 };
 
-// A small ring in a corner of the window while the file is read. It takes no click and no key:
-// the window goes on handling input meanwhile. It goes with the screen that started the import.
-class IndicateurLecture : public QWidget {
-public:
-    IndicateurLecture(QWidget* fenetre, QObject* ecran) : QWidget(fenetre) {
-        setObjectName(QStringLiteral("lectureImport"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-        auto* marges = new QVBoxLayout(this);
-        marges->setContentsMargins(10, 10, 10, 10);
-        marges->addWidget(new IndicateurProgression(this, 28));
-        fenetre->installEventFilter(this);
-        connect(ecran, &QObject::destroyed, this, &QObject::deleteLater);
-        placer();
-        show();
-        raise();
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Resize) placer();
-        return false;
-    }
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(schema().conteneurSurfaceHaut);
-        p.drawRoundedRect(QRectF(rect()), 12, 12);
-    }
-
-private:
-    void placer() {
-        adjustSize();
-        const QWidget* fenetre = parentWidget();
-        move(fenetre->width() - width() - 16, fenetre->height() - height() - 16);
-    }
-};
-
 // --- The preview ------------------------------------------------------------------------------
 
 void demanderApercu(DialogueMappage* mappage, std::function<void(bool)> fin) {
@@ -253,8 +214,11 @@ void poursuivre(const std::shared_ptr<Execution>& ex) {
         }
         const LigneImport& l = ex->tri->doublon();
         const QString nom = rogner(l.nom + u' ' + l.prenom);
+        // The ring stops while the question waits for the user.
+        ex->dialogue->definirEnCours(false);
         demanderDoublon(ex->dialogue, nom, [ex](bool aTous, bool ajouter) {
             if (!ouvert(ex->dialogue)) return;
+            ex->dialogue->definirEnCours(true);
             if (aTous) ex->reponseRetenue = ajouter;
             ex->tri->decider(ajouter);
             poursuivre(ex);
@@ -268,26 +232,30 @@ void lancerExecution(DialogueMappage* dialogue) {
     QPointer<DialogueMappage> garde = dialogue;
     demanderApercu(dialogue, [garde](bool oui) {
         if (!oui || !ouvert(garde)) return;
-        const AppLocalizations l = AppLocalizations::actif();
-        const RechercheProvenance provenances =
-            construireRechercheProvenance([&l](Provenance p) { return libelleProvenance(l, p); });
         auto ex = std::make_shared<Execution>();
         ex->dialogue = garde;
-        QList<LigneImport> lignes = construireLignesImport(garde->lignes(), garde->mappage(), provenances, garde->aujourdhui());
+        // From here to the end of the storing the ring turns, but while a question waits: the
+        // practice's snapshot and the lines of a large file take a while.
+        garde->definirEnCours(true);
         // The first delivery of the live query is the snapshot; the subscription goes right after.
-        auto lignesPartagees = std::make_shared<QList<LigneImport>>(std::move(lignes));
         ex->instantane = garde->base().observerPatientsAvecDevis(
-            garde, [ex, lignesPartagees](const Resultat<ListePartagee<GroupePatient>>& r) {
+            garde, [ex](const Resultat<ListePartagee<GroupePatient>>& r) {
                 if (ex->instantaneRecu) return;
                 ex->instantaneRecu = true;
                 QMetaObject::invokeMethod(
                     qApp, [ex] { ex->instantane.annuler(); }, Qt::QueuedConnection);
                 if (!ouvert(ex->dialogue)) return;
+                DialogueMappage* d = ex->dialogue;
+                const AppLocalizations l = AppLocalizations::actif();
                 if (!r.ok()) {
-                    afficherNotification(ex->dialogue, AppLocalizations::actif().importEchec());
+                    d->definirEnCours(false);
+                    afficherNotification(d, l.importEchec());
                     return;
                 }
-                ex->tri = std::make_unique<TriLignesImport>(std::move(*lignesPartagees), clesStockees(r.valeur(), ex->dialogue->mappage()));
+                const RechercheProvenance provenances =
+                    construireRechercheProvenance([&l](Provenance p) { return libelleProvenance(l, p); });
+                QList<LigneImport> lignes = construireLignesImport(d->lignes(), d->mappage(), provenances, d->aujourdhui());
+                ex->tri = std::make_unique<TriLignesImport>(std::move(lignes), clesStockees(r.valeur(), d->mappage()));
                 poursuivre(ex);
             });
     });
@@ -485,7 +453,7 @@ void importerPatients(QWidget* ecran, BaseDeDonnees& base, std::function<void()>
                 afficherNotification(garde, l.importEchec());
                 return fin();
             }
-            QPointer<QWidget> lecture = new IndicateurLecture(garde->window(), garde);
+            QPointer<QWidget> lecture = new AnneauTravail(garde->window(), garde, QStringLiteral("lectureImport"));
             apres(lireTableDepuisFichier(chemin), garde.data(),
                   [garde, lecture, b, fin](QFuture<TableImport> futur) {
                       if (lecture) lecture->deleteLater();

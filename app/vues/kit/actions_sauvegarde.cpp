@@ -9,6 +9,7 @@
 #include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/notifications.h"
+#include "vues/kit/progression.h"
 #include "vues/kit/theme.h"
 
 #include <QCoreApplication>
@@ -34,44 +35,90 @@ void confirmer(QWidget* ecran, const AppLocalizations& l, const QString& titre, 
 
 const QStringList kExtensionsSauvegarde{QStringLiteral("json")};
 
+// While the file is read, checked and written, the kit's ring turns in the window's corner: a
+// large practice takes seconds. It goes when the restore ends, and while a question waits.
+class TravailRestauration {
+public:
+    explicit TravailRestauration(QWidget* ecran) : ecran_(ecran) {}
+    ~TravailRestauration() { arreter(); }
+    void commencer() {
+        if (!ecran_ || anneau_) return;
+        anneau_ = new AnneauTravail(ecran_->window(), ecran_, QStringLiteral("anneauRestauration"));
+    }
+    void arreter() {
+        if (anneau_) anneau_->deleteLater();
+        anneau_ = nullptr;
+    }
+
+private:
+    QPointer<QWidget> ecran_;
+    QPointer<QWidget> anneau_;
+};
+using Travail = std::shared_ptr<TravailRestauration>;
+
 void restaurerDocument(QPointer<QWidget> garde, QPointer<BaseDeDonnees> gardeBase,
-                       std::shared_ptr<DocumentSauvegarde> document, std::function<void(bool)> terminer) {
+                       std::shared_ptr<DocumentSauvegarde> document, Travail travail, std::function<void(bool)> terminer) {
     if (!garde || !gardeBase) {
         if (garde) terminer(false);
         return;
     }
+    travail->commencer();
     apres(restaurerSauvegarde(*gardeBase, std::move(*document)), garde,
           [terminer](QFuture<void> restauration) { terminer(reussi(restauration)); });
 }
 
+// The second question: what the restore would delete without giving it back.
+QString messagePertes(const AppLocalizations& l, qint64 paiements, qint64 frais) {
+    if (frais == 0) return l.restaurerPaiementsSupprimes(paiements);
+    if (paiements == 0) return l.restaurerFraisSupprimes(frais);
+    return l.restaurerPaiementsEtFraisSupprimes(l.restaurerNbPaiements(paiements), l.restaurerNbFrais(frais));
+}
+
 // A file without any instalment, over a practice that has some, would take them all without a
-// word: the user is told how many go, after the file is read and before anything is written.
-void demanderPerteDesPaiements(QPointer<QWidget> garde, BaseDeDonnees& base, std::shared_ptr<DocumentSauvegarde> document,
-                               std::function<void()> fin, std::function<void(bool)> terminer) {
+// word, and so would a file whose expense list is empty: the user is told how many of each go,
+// after the file is read and before anything is written.
+void demanderPertes(QPointer<QWidget> garde, BaseDeDonnees& base, std::shared_ptr<DocumentSauvegarde> document,
+                    Travail travail, std::function<void()> fin, std::function<void(bool)> terminer) {
     QPointer<BaseDeDonnees> gardeBase = &base;
+    auto compter = [](QFuture<qint64>& comptage) -> std::optional<qint64> {
+        try {
+            return comptage.result();
+        } catch (...) {
+            return std::nullopt;
+        }
+    };
     apres(paiementsPerdusParRestauration(base, document), garde,
-          [garde, gardeBase, document, fin, terminer](QFuture<qint64> comptage) {
-              qint64 perdus = 0;
-              try {
-                  perdus = comptage.result();
-              } catch (...) {
+          [garde, gardeBase, document, travail, fin, terminer, compter](QFuture<qint64> comptagePaiements) {
+              const std::optional<qint64> paiements = compter(comptagePaiements);
+              if (!paiements || !gardeBase) {
                   terminer(false);
                   return;
               }
-              if (perdus == 0) {
-                  restaurerDocument(garde, gardeBase, document, terminer);
-                  return;
-              }
-              const AppLocalizations l = catalogueActif().catalogue();
-              confirmer(garde, l, l.restaurer(), l.restaurerPaiementsSupprimes(perdus), QStringLiteral("avertissement"),
-                        [garde, gardeBase, document, fin, terminer](bool oui) {
-                            if (!garde) return;
-                            if (!oui) {
-                                if (fin) fin();  // cancelled: nothing written, nothing shown
-                                return;
-                            }
-                            restaurerDocument(garde, gardeBase, document, terminer);
-                        });
+              apres(fraisPerdusParRestauration(*gardeBase, document), garde,
+                    [garde, gardeBase, document, travail, fin, terminer, compter,
+                     paiements = *paiements](QFuture<qint64> comptageFrais) {
+                        const std::optional<qint64> frais = compter(comptageFrais);
+                        if (!frais) {
+                            terminer(false);
+                            return;
+                        }
+                        if (paiements == 0 && *frais == 0) {
+                            restaurerDocument(garde, gardeBase, document, travail, terminer);
+                            return;
+                        }
+                        travail->arreter();
+                        const AppLocalizations l = catalogueActif().catalogue();
+                        confirmer(garde, l, l.restaurer(), messagePertes(l, paiements, *frais),
+                                  QStringLiteral("avertissement"),
+                                  [garde, gardeBase, document, travail, fin, terminer](bool oui) {
+                                      if (!garde) return;
+                                      if (!oui) {
+                                          if (fin) fin();  // cancelled: nothing written, nothing shown
+                                          return;
+                                      }
+                                      restaurerDocument(garde, gardeBase, document, travail, terminer);
+                                  });
+                    });
           });
 }
 
@@ -157,21 +204,23 @@ void restaurerBase(QWidget* ecran, BaseDeDonnees& base, std::function<void()> fi
     const AppLocalizations l = catalogueActif().catalogue();
     QPointer<QWidget> garde = ecran;
     QPointer<BaseDeDonnees> gardeBase = &base;
-    auto terminer = [garde, l, fin](bool reussi) {
+    auto travail = std::make_shared<TravailRestauration>(ecran);
+    auto terminer = [garde, l, fin, travail](bool reussi) {
+        travail->arreter();
         if (!garde) return;
         // The file's content is never part of the message.
         afficherNotification(garde, reussi ? l.restaurationReussie() : l.restaurationEchec());
         if (fin) fin();
     };
     confirmer(ecran, l, l.restaurer(), l.restaurerAvertissement(), QStringLiteral("avertissement"),
-              [garde, gardeBase, fin, terminer](bool oui) {
+              [garde, gardeBase, fin, terminer, travail](bool oui) {
                   if (!oui || !garde) {
                       if (garde && fin) fin();
                       return;
                   }
                   choisirFichier(
                       garde, QStringLiteral("ouvrir"), {{QStringLiteral("extensions"), kExtensionsSauvegarde}},
-                      [garde, gardeBase, fin, terminer](Choix choix, const QString& chemin) {
+                      [garde, gardeBase, fin, terminer, travail](Choix choix, const QString& chemin) {
                           if (choix == Choix::annule) {
                               if (fin) fin();
                               return;
@@ -181,8 +230,9 @@ void restaurerBase(QWidget* ecran, BaseDeDonnees& base, std::function<void()> fi
                               return;
                           }
                           // Read and decoded off this thread; checked and written on the database's.
+                          travail->commencer();
                           apres(lireFichierSauvegarde(chemin), garde,
-                                [garde, gardeBase, fin, terminer](QFuture<DocumentSauvegarde> lecture) {
+                                [garde, gardeBase, fin, terminer, travail](QFuture<DocumentSauvegarde> lecture) {
                                     auto document = std::make_shared<DocumentSauvegarde>();
                                     try {
                                         // Taken, not copied: the tree may be large. This future is
@@ -196,7 +246,7 @@ void restaurerBase(QWidget* ecran, BaseDeDonnees& base, std::function<void()> fi
                                         terminer(false);
                                         return;
                                     }
-                                    demanderPerteDesPaiements(garde, *gardeBase, document, fin, terminer);
+                                    demanderPertes(garde, *gardeBase, document, travail, fin, terminer);
                                 });
                       });
               });

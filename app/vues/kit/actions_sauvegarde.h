@@ -24,6 +24,8 @@ void exporterVersFichier(QWidget* ecran, BaseDeDonnees& base, std::function<void
 // Asks for confirmation (warning sign, `restaurer`, `restaurerAvertissement`), lets the user pick a
 // "json" file, reads and checks it, and replaces the records in one transaction; ends with
 // `restaurationReussie` or `restaurationEchec` (nothing changed then). When the file holds no
-// instalment and the practice has some, a second confirmation (`restaurerPaiementsSupprimes`)
-// comes after the file is read and before anything is written. Cancelling ends silently.
+// instalment and the practice has some, or holds an empty expense list and the practice has
+// expense lines, a second confirmation naming each count comes after the file is read and before
+// anything is written. Cancelling ends silently. From the file's reading to the end, but while
+// that question waits, the kit's ring turns in the window's corner.
 void restaurerBase(QWidget* ecran, BaseDeDonnees& base, std::function<void()> fin = {});

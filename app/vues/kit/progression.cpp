@@ -2,7 +2,9 @@
 
 #include "vues/kit/theme.h"
 
+#include <QEvent>
 #include <QPainter>
+#include <QVBoxLayout>
 #include <QVariantAnimation>
 
 IndicateurProgression::IndicateurProgression(QWidget* parent, int diametre)
@@ -33,4 +35,37 @@ void IndicateurProgression::paintEvent(QPaintEvent*) {
     QPen stylo(schema().primaire, trait, Qt::SolidLine, Qt::RoundCap);
     p.setPen(stylo);
     p.drawArc(cadre, int(-angle_ * 16), 270 * 16);
+}
+
+AnneauTravail::AnneauTravail(QWidget* fenetre, QObject* ecran, const QString& nom) : QWidget(fenetre) {
+    setObjectName(nom);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    auto* marges = new QVBoxLayout(this);
+    marges->setContentsMargins(10, 10, 10, 10);
+    marges->addWidget(new IndicateurProgression(this, 28));
+    fenetre->installEventFilter(this);
+    if (ecran) connect(ecran, &QObject::destroyed, this, &QObject::deleteLater);
+    placer();
+    show();
+    raise();
+}
+
+bool AnneauTravail::eventFilter(QObject*, QEvent* e) {
+    if (e->type() == QEvent::Resize) placer();
+    return false;
+}
+
+void AnneauTravail::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(schema().conteneurSurfaceHaut);
+    p.drawRoundedRect(QRectF(rect()), 12, 12);
+}
+
+void AnneauTravail::placer() {
+    adjustSize();
+    const QWidget* fenetre = parentWidget();
+    move(fenetre->width() - width() - 16, fenetre->height() - height() - 16);
 }

@@ -1,5 +1,6 @@
 // The circular progress indicator shown while something is awaited (a live query's first
-// delivery, a form's writes).
+// delivery, a form's writes), and the same ring in a corner of the window while a long job that
+// the user started runs (a file read, a restore).
 #pragma once
 
 #include <QWidget>
@@ -21,4 +22,19 @@ private:
     int diametre_;
     qreal angle_ = 0;
     QVariantAnimation* animation_;
+};
+
+// A small ring in the bottom right corner of `fenetre`, on a rounded card, while a job started from
+// `ecran` runs. It takes no click and no key: the window goes on handling input meanwhile. It goes
+// when deleted, or with `ecran`.
+class AnneauTravail : public QWidget {
+public:
+    AnneauTravail(QWidget* fenetre, QObject* ecran, const QString& nom);
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override;
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void placer();
 };

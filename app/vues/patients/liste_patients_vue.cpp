@@ -5,6 +5,7 @@
 #include "vues/kit/champs.h"
 #include "vues/kit/controles.h"
 #include "vues/kit/theme.h"
+#include "vues/patients/defilement_glisse.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -250,6 +251,8 @@ VueListePatients::VueListePatients(QWidget* parent) : QListView(parent), modele_
     viewport()->setAttribute(Qt::WA_Hover);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(kHauteurLigne / 2);
+    minuterieBord_.setInterval(16);
+    connect(&minuterieBord_, &QTimer::timeout, this, [this] { defilerAuBord(); });
 }
 
 void VueListePatients::mousePressEvent(QMouseEvent* e) {
@@ -393,19 +396,51 @@ void VueListePatients::commencerGlisse(const EntreePatients& e, const QPoint& po
 
 void VueListePatients::suivreGlisse(const QPoint& pointVue) {
     if (!glisse_) return;
-    // Near the top or bottom edge the list scrolls a step with each move of the pointer.
-    constexpr int bord = 24;
-    QScrollBar* barre = verticalScrollBar();
-    if (pointVue.y() < bord) barre->setValue(barre->value() - kHauteurLigne / 3);
-    else if (pointVue.y() > viewport()->height() - bord) barre->setValue(barre->value() + kHauteurLigne / 3);
+    // Near the top or bottom edge the list scrolls by itself, held pointer or not.
+    const int haut = -pointVue.y(), bas = pointVue.y() - (viewport()->height() - 1);
+    const int sens = haut > -defilement_glisse::kBande ? -1 : bas > -defilement_glisse::kBande ? 1 : 0;
+    const int distance = sens < 0 ? haut : bas;
+    if (sens == 0 || !defilement_glisse::auBord(distance) || sens != sensBord_) auBordDepuis_.invalidate();
+    if (sens != 0 && defilement_glisse::auBord(distance) && !auBordDepuis_.isValid()) auBordDepuis_.start();
+    sensBord_ = sens;
+    if (sens != 0 && !minuterieBord_.isActive()) {
+        depuisTic_.start();
+        resteDefilement_ = 0;
+        minuterieBord_.start();
+    } else if (sens == 0) {
+        minuterieBord_.stop();
+    }
 
     if (apercu_) apercu_->move(viewport()->mapTo(apercu_->parentWidget(), pointVue));
     const Patient* cible = cibleSous(pointVue);
     modele_->definirPatientSurvole(cible ? cible->id : 0);
 }
 
+void VueListePatients::defilerAuBord() {
+    if (!glisse_ || sensBord_ == 0) {
+        minuterieBord_.stop();
+        return;
+    }
+    const QPoint p = dernierPoint_;
+    const int distance = sensBord_ < 0 ? -p.y() : p.y() - (viewport()->height() - 1);
+    const double secondes = auBordDepuis_.isValid() ? auBordDepuis_.elapsed() / 1000.0 : 0;
+    // By the time gone since the last step: a late tick scrolls as far as the missed ones would.
+    const double ecoule = qBound(0.0, depuisTic_.restart() / 1000.0, 0.1);
+    resteDefilement_ += defilement_glisse::vitesse(distance, secondes) * ecoule;
+    const int pas = int(resteDefilement_);
+    if (pas <= 0) return;
+    resteDefilement_ -= pas;
+    QScrollBar* barre = verticalScrollBar();
+    barre->setValue(barre->value() + sensBord_ * pas);
+    const Patient* cible = cibleSous(p);
+    modele_->definirPatientSurvole(cible ? cible->id : 0);
+}
+
 void VueListePatients::finirGlisse(const QPoint* depot) {
     if (!glisse_) return;
+    minuterieBord_.stop();
+    sensBord_ = 0;
+    auBordDepuis_.invalidate();
     std::optional<Patient> cible;
     if (depot)
         if (const Patient* p = cibleSous(*depot)) cible = *p;

@@ -8,9 +8,11 @@
 #include "vues/patients/liste_patients_lignes.h"
 
 #include <QAbstractListModel>
+#include <QElapsedTimer>
 #include <QListView>
 #include <QPointer>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -107,6 +109,8 @@ protected:
 private:
     void commencerGlisse(const EntreePatients& e, const QPoint& pointVue);
     void suivreGlisse(const QPoint& pointVue);
+    // Near or past the top or bottom edge the list scrolls on its own (defilement_glisse.h).
+    void defilerAuBord();
     void finirGlisse(const QPoint* depot);
     // The patient of the header at that point when it accepts the dragged quote; none otherwise.
     const Patient* cibleSous(const QPoint& pointVue) const;
@@ -118,6 +122,11 @@ private:
     std::unique_ptr<DevisGlisse> glisse_;
     QPointer<QWidget> apercu_;
     QPoint dernierPoint_;
+    QTimer minuterieBord_;
+    QElapsedTimer depuisTic_;
+    QElapsedTimer auBordDepuis_;  // invalid while the pointer is away from the edge
+    int sensBord_ = 0;            // -1 toward the top, 1 toward the bottom
+    double resteDefilement_ = 0;  // the fraction of a pixel not scrolled yet
 };
 
 // The column header row above the list, laid out on the list's viewport width.

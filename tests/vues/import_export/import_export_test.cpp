@@ -11,6 +11,7 @@
 #include "vues/import_export/import_patients.h"
 #include "vues/kit/champs.h"
 #include "vues/kit/notifications.h"
+#include "vues/kit/progression.h"
 #include "vues/patients/liste_patients.h"
 
 #include <QApplication>
@@ -215,6 +216,35 @@ TEST_F(ImportExportTest, PendantLEnregistrementLeDialogueNeSeFermePas) {
     verrou->release();
     ASSERT_TRUE(attendreNotification(l.importResume(1, 0)));
     EXPECT_EQ(nombrePatients(), 2);
+}
+
+// From the preview's answer to the summary the dialog's ring turns: while the practice's snapshot
+// is read (held here behind the worker) and the lines are stored, not while a question waits.
+TEST_F(ImportExportTest, AnneauDuReponseALApercuJusquAuResume) {
+    patient(*base, "A", "B", std::nullopt, std::nullopt);
+    DialogueMappage* m = importer(fichier("p.csv", "Nom;Prenom\nA;B\nC;D\n"));
+    ASSERT_NE(m, nullptr);
+    auto anneau = [&] { return m->boutonImporter()->findChild<IndicateurProgression*>(); };
+    ASSERT_NE(anneau(), nullptr);
+    m->boutonImporter()->click();
+    DialogueActions* apercu = attendreDialogue("dialogueApercuImport");
+    auto verrou = std::make_shared<QSemaphore>(0);
+    base->executer([verrou](Connexion&) {
+        verrou->acquire();
+        return 0;
+    });
+    apercu->bouton(1)->click();
+    EXPECT_TRUE(m->enCours());
+    EXPECT_TRUE(test::attendre([&] { return anneau()->isVisible(); })) << "no sign while the snapshot is read";
+    EXPECT_FALSE(m->boutonImporter()->isEnabled());
+    verrou->release();
+    DialogueActions* q = attendreDialogue("dialogueDoublon");
+    EXPECT_FALSE(m->enCours()) << "the ring turns while the question waits for the user";
+    EXPECT_FALSE(anneau()->isVisible());
+    QPointer<IndicateurProgression> garde = anneau();
+    q->bouton(1)->click();
+    ASSERT_TRUE(attendreNotification(l.importResume(2, 0)));
+    EXPECT_TRUE(!garde || !garde->isVisible());
 }
 
 struct CasFichierRefuse {

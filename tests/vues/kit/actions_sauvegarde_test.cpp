@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTest>
 
 namespace {
@@ -334,6 +335,125 @@ TEST_F(RestaurationSansPaiements, SansPerteUneSeuleQuestion) {
         EXPECT_EQ(paiements(), viderAvant ? 0 : 1);
         ASSERT_EQ(attendreResultat(base->listerPatients()).size(), 1);
     }
+}
+
+// A file whose expense list is empty replaces the practice's expense lines by none; a file
+// without "frais" leaves them. Each case: the file, the practice's expense lines, the second
+// question (none: the restore goes on after the first) and the expense lines after it is confirmed.
+struct CasPertes {
+    const char* nom;
+    const char* fichier;
+    int fraisAvant;
+    const char* question;
+    qint64 fraisApres;
+};
+
+void PrintTo(const CasPertes& cas, std::ostream* os) { *os << cas.nom; }
+
+class RestaurationPertes : public RestaurationSansPaiements, public ::testing::WithParamInterface<CasPertes> {
+protected:
+    qint64 frais() {
+        return attendreResultat(base->executer([](Connexion& cx) {
+            auto q = cx.requete("SELECT COUNT(*) FROM table_frais");
+            return q.suivante() ? q.entier(0) : -1;
+        }));
+    }
+};
+
+constexpr const char* kUnPaiement = R"("patients": [{"nom": "Martin", "prenom": "Paul", "devis": [{"montantDevis": 9900,
+    "paiements": [{"montant": 4000, "datePrevue": null, "datePaiement": null, "commentaire": ""}]}]}])";
+
+TEST_P(RestaurationPertes, LaQuestionNommeChaqueCompte) {
+    const CasPertes& cas = GetParam();
+    for (int i = 0; i < cas.fraisAvant; ++i)
+        attendreResultat(base->ajouterFrais(2024, 3, QStringLiteral("loyer"), QStringLiteral("Loyer"), 120000));
+    QString texte = QString::fromUtf8(cas.fichier);
+    texte.replace(QStringLiteral("UN_PAIEMENT"), QString::fromUtf8(kUnPaiement));
+    const QString chemin = fichier(QStringLiteral("pertes.json"));
+    ecrire(chemin, texte.toUtf8());
+    mt.selecteur.reponses = {chemin};
+    bool fini = false;
+    restaurerBase(ecran.get(), *base, [&] { fini = true; });
+    repondre(kOui);
+    if (*cas.question) {
+        ASSERT_TRUE(test::attendre([&] { return messageDialogue().contains(QStringLiteral("supprimera")); }))
+            << messageDialogue().toStdString();
+        EXPECT_EQ(messageDialogue(), QString::fromUtf8(cas.question));
+        EXPECT_EQ(frais(), cas.fraisAvant);  // asked before anything is written
+        repondre(kOui);
+    }
+    ASSERT_TRUE(test::attendre([&] { return fini; })) << messageDialogue().toStdString();
+    EXPECT_EQ(notification(), QStringLiteral("Restauration réussie."));
+    EXPECT_EQ(frais(), cas.fraisApres);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, RestaurationPertes,
+    ::testing::Values(
+        CasPertes{"FraisVides", R"({UN_PAIEMENT, "frais": []})", 2,
+                  "Ce fichier ne contient aucune ligne de frais. La restauration supprimera 2 lignes de frais "
+                  "enregistrées. Continuer ?",
+                  0},
+        CasPertes{"UneLigneDeFrais", R"({UN_PAIEMENT, "frais": []})", 1,
+                  "Ce fichier ne contient aucune ligne de frais. La restauration supprimera 1 ligne de frais "
+                  "enregistrée. Continuer ?",
+                  0},
+        CasPertes{"PaiementsEtFrais", R"({"patients": [{"nom": "Martin"}], "frais": []})", 2,
+                  "Ce fichier ne contient aucun paiement ni aucune ligne de frais. La restauration supprimera 3 "
+                  "paiements enregistrés et 2 lignes de frais enregistrées. Continuer ?",
+                  0},
+        CasPertes{"SansFraisDansLeFichier", R"({UN_PAIEMENT})", 2, "", 2},
+        CasPertes{"FichierAvecFrais",
+                  R"({UN_PAIEMENT, "frais": [{"annee": 2024, "mois": 1, "categorie": "loyer", "libelle": "L",
+                      "montant": 5}]})",
+                  2, "", 1},
+        CasPertes{"CabinetSansFrais", R"({UN_PAIEMENT, "frais": []})", 0, "", 0}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+// Cancelling the question keeps both; in English, both counts in their plural forms.
+TEST_F(RestaurationPertes, AnnulerGardePaiementsEtFrais) {
+    catalogueActif().appliquer(QStringLiteral("en"));
+    attendreResultat(base->ajouterFrais(2024, 3, QStringLiteral("loyer"), QStringLiteral("Loyer"), 120000));
+    const QByteArray avant = texteActuel();
+    const QString chemin = fichier(QStringLiteral("vide.json"));
+    ecrire(chemin, R"({"patients": [], "frais": []})");
+    mt.selecteur.reponses = {chemin};
+    bool fini = false;
+    restaurerBase(ecran.get(), *base, [&] { fini = true; });
+    repondre(kOui);
+    ASSERT_TRUE(test::attendre([&] { return messageDialogue().contains(QStringLiteral("delete")); }));
+    EXPECT_EQ(messageDialogue(), QStringLiteral("This file holds no payments and no expense lines. Restoring it will "
+                                                "delete 3 recorded payments and 1 recorded expense line. Continue?"));
+    repondre(kNon);
+    ASSERT_TRUE(test::attendre([&] { return fini; }));
+    EXPECT_TRUE(notification().isEmpty());
+    EXPECT_EQ(texteActuel(), avant);
+    EXPECT_EQ(paiements(), 3);
+    EXPECT_EQ(frais(), 1);
+}
+
+// The ring turns in the window's corner while the restore is written, and goes at its end.
+TEST_F(ActionsSauvegarde, AnneauPendantLaRestauration) {
+    const QString chemin = fichier(QStringLiteral("r.json"));
+    ecrire(chemin, R"({"patients": [{"nom": "Martin", "prenom": "Paul"}]})");
+    mt.selecteur.reponses = {chemin};
+    auto anneau = [&] { return ecran->findChild<QWidget*>(QStringLiteral("anneauRestauration")); };
+    bool fini = false;
+    restaurerBase(ecran.get(), *base, [&] { fini = true; });
+    EXPECT_EQ(anneau(), nullptr) << "no ring while the first question waits";
+    // The worker held: the counts and the restore wait behind it.
+    auto verrou = std::make_shared<QSemaphore>(0);
+    base->executer([verrou](Connexion&) {
+        verrou->acquire();
+        return 0;
+    });
+    repondre(kOui);
+    EXPECT_TRUE(test::attendre([&] { return anneau() && anneau()->isVisible(); })) << "no sign of the restore";
+    EXPECT_FALSE(fini);
+    verrou->release();
+    ASSERT_TRUE(test::attendre([&] { return fini; }));
+    EXPECT_EQ(notification(), QStringLiteral("Restauration réussie."));
+    EXPECT_TRUE(test::attendre([&] { return anneau() == nullptr; })) << "the ring stays after the restore";
 }
 
 // --- The quit reminder's backup --------------------------------------------------------------

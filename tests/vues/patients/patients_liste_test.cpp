@@ -2,6 +2,7 @@
 // the deletes, the record page it opens, the drag of a quote, and its pictures in two languages.
 #include "patients_outils_test.h"
 
+#include "vues/patients/defilement_glisse.h"
 #include "vues/patients/fiche_patient.h"
 #include "vues/devis/formulaire_devis.h"
 #include "vues/patients/formulaire_patient.h"
@@ -359,6 +360,83 @@ TEST_F(ListePatientsTest, DeposerSurUnAutreEnteteDemandeEtDeplace) {
     EXPECT_EQ(lignes(), (QStringList{u"# Alpha A"_qs, u"devis 333"_qs, u"# Zulu Z"_qs, u"devis 111"_qs}));
     test::Brut brut(b.chemin);
     EXPECT_EQ(brut.entier("SELECT patient_id FROM table_devis WHERE montant_devis = 111"), z);
+}
+
+// The speed law: nothing before the band, a creep inside it, faster the further past the edge,
+// faster still the longer held there, never above the ceiling.
+TEST(DefilementGlisse, LoiDeVitesse) {
+    using namespace defilement_glisse;
+    EXPECT_EQ(vitesse(-kBande - 10, 0), 0);
+    EXPECT_EQ(vitesse(-kBande, 5), 0);
+    const std::vector<int> distances = {-kBande + 1, -20, -10, -kBordTemps, 0, 10, 40, 100, 200};
+    for (std::size_t i = 1; i < distances.size(); ++i)
+        EXPECT_GT(vitesse(distances[i], 0), vitesse(distances[i - 1], 0)) << distances[i];
+    EXPECT_LT(vitesse(-kBande + 1, 0), 200) << "a header near the edge can still be reached";
+    EXPECT_LE(vitesse(0, 0), 1000);
+    EXPECT_GE(vitesse(100, 0), 20 * vitesse(0, 0));
+    // Inside the band the held time does not count; at the edge it does.
+    EXPECT_EQ(vitesse(-20, 3), vitesse(-20, 0));
+    EXPECT_GE(vitesse(0, 3), 20 * vitesse(0, 0));
+    EXPECT_EQ(vitesse(400, 0), kPlafond);
+    EXPECT_EQ(vitesse(0, 1e9), kPlafond);
+
+    // Carried across 10,000 patients with four quotes each (a header and its rows, 44 pixels
+    // each): the time until the far end, the pointer held where it stands.
+    auto duree = [](int distance) {
+        const double total = 10'000.0 * 5 * 44;
+        double fait = 0, t = 0;
+        while (fait < total && t < 60) {
+            fait += vitesse(distance, t) * 0.01;
+            t += 0.01;
+        }
+        return t;
+    };
+    EXPECT_LT(duree(100), 5.0) << "past the edge";
+    EXPECT_LT(duree(0), 8.0) << "on the edge, where the screen's edge stops the pointer";
+    EXPECT_GT(duree(-20), 60.0) << "inside the band it creeps";
+}
+
+// A quote held past the bottom edge of a long list carries it to its end without another move of
+// the pointer, and drops there on a header as usual.
+TEST_F(ListePatientsTest, GlisseTenuAuDelaDuBordDefileJusquAuBout) {
+    attendreFutur(b->executer([](Connexion& cx) {
+        cx.transaction([&] {
+            for (int i = 0; i < 1500; ++i) {
+                cx.requete("INSERT INTO table_patients (nom, prenom) VALUES (?, ?)")
+                    .lier({QStringLiteral("Nom%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("P")})
+                    .executer();
+                cx.requete("INSERT INTO table_devis (patient_id, montant_devis, actes, commentaires) VALUES (?, ?, '', '')")
+                    .lier({cx.dernierIdInsere(), qint64(1000 + i)})
+                    .executer();
+            }
+        });
+        return 0;
+    }));
+    ListePatients& e = ouvrir();
+    QWidget* vue = e.vue()->viewport();
+    QScrollBar* barre = e.vue()->verticalScrollBar();
+    ASSERT_GT(barre->maximum(), 100'000);
+    const QPoint depart = rectLigne(ligneDe(u"devis 1000"_qs)).center();
+    auto bouger = [&](const QPoint& point) {
+        QMouseEvent m(QEvent::MouseMove, QPointF(point), vue->mapToGlobal(QPointF(point)), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(vue, &m);
+    };
+    QTest::mousePress(vue, Qt::LeftButton, {}, depart);
+    bouger(depart + QPoint(0, 12));
+    ASSERT_TRUE(e.vue()->glisseEnCours());
+    const QPoint dehors(depart.x(), vue->height() + 100);
+    bouger(dehors);
+    EXPECT_TRUE(test::attendre([&] { return barre->value() == barre->maximum(); }, 8000))
+        << "held 100 pixels past the edge, the list went " << barre->value() << " of " << barre->maximum();
+
+    // Back onto the last patient's header: it is the drop target, and the dialog names it.
+    const QPoint cible = rectLigne(ligneDe(u"# Nom1499 P"_qs)).center();
+    bouger(cible);
+    EXPECT_EQ(barre->value(), barre->maximum());
+    QTest::mouseRelease(vue, Qt::LeftButton, {}, cible);
+    ASSERT_NE(f.dialogue(), nullptr);
+    EXPECT_TRUE(f.dialogue()->findChild<QLabel*>(u"messageDialogue"_qs)->text().startsWith(
+        u"Move this quote from Nom0000 P to Nom1499 P?"_qs));
 }
 
 TEST_F(ListePatientsTest, UnClicSansMouvementOuvreLeDevisSansGlisser) {
