@@ -3,6 +3,11 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QTreeView>
 #include <QPalette>
 #include <QPointer>
 #include <QSettings>
@@ -18,6 +23,44 @@ QColor melange(const QColor& dessus, const QColor& dessous, qreal part) {
                             float(dessus.greenF() * part + dessous.greenF() * (1 - part)),
                             float(dessus.blueF() * part + dessous.blueF() * (1 - part)));
 }
+// Qt's file list writes sizes and dates in the system's locale (the environment's, English when
+// it names none); the chooser speaks the language the application chose, whose locale it makes the
+// default.
+class ModeleListeFichiers : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::DisplayRole && (index.column() == kColonneTaille || index.column() == kColonneDate))
+            if (auto* fichiers = qobject_cast<const QFileSystemModel*>(sourceModel())) {
+                const QModelIndex source = mapToSource(index);
+                if (index.column() == kColonneDate)
+                    return QLocale().toString(fichiers->lastModified(source), QLocale::ShortFormat);
+                if (!fichiers->isDir(source)) return QLocale().formattedDataSize(fichiers->size(source));
+            }
+        return QIdentityProxyModel::data(index, role);
+    }
+
+    static constexpr int kColonneTaille = 1;
+    static constexpr int kColonneDate = 3;
+};
+
+// Qt sizes the list's columns after English samples: each is widened to its title and to a long
+// size or date of the locale.
+void elargirColonnes(QFileDialog* dialogue) {
+    auto* vue = dialogue->findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!vue) return;
+    QHeaderView* entete = vue->header();
+    const QFontMetrics mesure(vue->font());
+    const int marge = 2 * vue->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, entete) + 8;
+    const QString exemples[] = {QString(), QLocale().formattedDataSize(999'900'000), QString(),
+                                QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58)), QLocale::ShortFormat)};
+    for (int colonne = 1; colonne < entete->count() && colonne < 4; ++colonne) {
+        const int voulue = qMax(entete->sectionSizeHint(colonne), mesure.horizontalAdvance(exemples[colonne]) + marge);
+        if (entete->sectionSize(colonne) < voulue) entete->resizeSection(colonne, voulue);
+    }
+}
+
 }  // namespace
 
 QPalette paletteSelecteurFichier(QPalette p) {
@@ -46,6 +89,8 @@ moteur::Service serviceSelecteurFichier(QWidget* parent) {
         auto* dialogue = new QFileDialog(fenetre);
         dialogue->setAttribute(Qt::WA_DeleteOnClose);
         dialogue->setPalette(paletteSelecteurFichier(dialogue->palette()));
+        dialogue->setLocale(QLocale());
+        dialogue->setProxyModel(new ModeleListeFichiers(dialogue));
         // Where the user keeps files, not the folder the program was started from.
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         dialogue->setDirectory(QDir(documents).exists() ? documents : QDir::homePath());
@@ -74,6 +119,7 @@ moteur::Service serviceSelecteurFichier(QWidget* parent) {
         QObject::connect(dialogue, &QFileDialog::finished, dialogue, [partagee](int) {
             if (*partagee) std::exchange(*partagee, nullptr)(QVariant());
         });
+        elargirColonnes(dialogue);
         dialogue->open();
     };
 }

@@ -2,6 +2,7 @@
 
 #include "commun/couleurs_test.h"
 #include "commun/moteur_test.h"
+#include "l10n/langue.h"
 #include "vues/kit/theme.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -183,5 +186,71 @@ INSTANTIATE_TEST_SUITE_P(
                       CasSelecteurTheme{"enregistrer", "enregistrer",
                                         {{"titre", "Exporter"}, {"nomPropose", "devis.xlsx"}, {"extensions", QStringList{"xlsx"}}}}),
     [](const auto& info) { return std::string(info.param.nom); });
+
+}  // namespace
+
+namespace {
+
+struct AccesEntete : QHeaderView {
+    using QHeaderView::sectionSizeFromContents;
+};
+
+class SelecteurEnLangue : public ::testing::TestWithParam<const char*> {
+protected:
+    void TearDown() override { catalogueActif().appliquer(QStringLiteral("en")); }
+};
+
+// The chooser speaks the application's language: a file's size and date are written in its
+// locale (not "1 bytes" and an English date in every language), and every column title is whole.
+TEST_P(SelecteurEnLangue, TaillesDatesEtTitres) {
+    const QString code = QString::fromLatin1(GetParam());
+    catalogueActif().appliquer(code);
+    const QLocale locale = l10n::localeDe(code);
+    QTemporaryDir dossier;
+    QFile fichier(dossier.filePath(QStringLiteral("patients.csv")));
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    fichier.write("x");
+    fichier.close();
+    const QDateTime modifie = QFileInfo(fichier).lastModified();
+
+    QWidget fenetre;
+    fenetre.resize(1000, 700);
+    fenetre.show();
+    moteur::Moteur m;
+    m.enregistrerService(moteur::kCanalSelecteurFichier, hote::serviceSelecteurFichier(&fenetre));
+    bool fini = false;
+    m.canal(moteur::kCanalSelecteurFichier)
+        .invoquer(QStringLiteral("ouvrir"), QVariantMap{{"extensions", QStringList{"csv"}}}, [&](const QVariant&) { fini = true; });
+    QFileDialog* dialogue = nullptr;
+    ASSERT_TRUE(test::attendre([&] { return (dialogue = fenetre.findChild<QFileDialog*>()) && dialogue->isVisible(); }));
+    dialogue->setViewMode(QFileDialog::Detail);
+    dialogue->setDirectory(dossier.path());
+    auto* vue = dialogue->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(vue, nullptr);
+    QModelIndex ligne;
+    ASSERT_TRUE(test::attendre([&] {
+        const QModelIndex racine = vue->rootIndex();
+        for (int i = 0; i < vue->model()->rowCount(racine); ++i)
+            if (vue->model()->index(i, 0, racine).data().toString() == QLatin1String("patients.csv"))
+                ligne = vue->model()->index(i, 0, racine);
+        return ligne.isValid();
+    }));
+    EXPECT_EQ(ligne.siblingAtColumn(1).data().toString().toStdString(), locale.formattedDataSize(1).toStdString());
+    EXPECT_EQ(ligne.siblingAtColumn(3).data().toString().toStdString(),
+              locale.toString(modifie, QLocale::ShortFormat).toStdString());
+
+    QHeaderView* entete = vue->header();
+    const auto mesure = &AccesEntete::sectionSizeFromContents;
+    for (int colonne = 0; colonne < entete->count(); ++colonne) {
+        if (entete->isSectionHidden(colonne)) continue;
+        const QString titre = vue->model()->headerData(colonne, Qt::Horizontal).toString();
+        EXPECT_GE(entete->sectionSize(colonne), (entete->*mesure)(colonne).width()) << "title cut: " << titre.toStdString();
+    }
+    dialogue->reject();
+    ASSERT_TRUE(test::attendre([&] { return fini; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Langues, SelecteurEnLangue, ::testing::Values("fr", "en", "es", "it", "pt"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace

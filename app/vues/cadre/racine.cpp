@@ -8,6 +8,7 @@
 #include "vues/cadre/cycle_application.h"
 #include "vues/cadre/ecrans_sections.h"
 #include "vues/kit/anneau_retard.h"
+#include "vues/kit/notifications.h"
 #include "vues/kit/theme.h"
 
 #include <QHBoxLayout>
@@ -54,6 +55,8 @@ Racine::Racine(BaseDeDonnees& base, const std::optional<QString>& sectionDepart,
     }
     contenu_->setParent(this);
     ligne->addWidget(contenu_, 1);
+    // Notifications take their room from the page, never from the side bar.
+    definirZoneNotifications(contenu_);
 
     barre_->construire(modeV2().valeur());
     connect(barre_, &BarreLaterale::sectionChoisie, this, &Racine::choisirSection);

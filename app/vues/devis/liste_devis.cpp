@@ -118,7 +118,8 @@ private:
 
 namespace {
 
-// Label and value shrink, whole, when the six cards would not stand on one row at their full size.
+// Label and value shrink, whole, when the six cards would not stand on one row at their full size;
+// past the smallest size the label ends with an ellipsis.
 QFrame* carteStat(ValeurAjustee*& libelle, ValeurAjustee*& valeur, QWidget* parent) {
     const SchemaCouleurs& s = schema();
     auto* carte = new QFrame(parent);
@@ -129,6 +130,7 @@ QFrame* carteStat(ValeurAjustee*& libelle, ValeurAjustee*& valeur, QWidget* pare
     colonne->setContentsMargins(16, 10, 16, 10);
     colonne->setSpacing(2);
     libelle = new ValeurAjustee(styles::corpsPetit(), carte);
+    libelle->autoriserEllipse();
     colorerTexte(libelle, s.contour);
     valeur = new ValeurAjustee(styles::titreMoyen(), carte);
     colonne->addWidget(libelle);
@@ -404,7 +406,7 @@ QList<LigneDevis> ListeDevis::lignesAffichees() const {
 
 std::vector<CarteStatDevis> ListeDevis::cartes() const {
     std::vector<CarteStatDevis> r;
-    for (const auto& c : cartes_) r.push_back({c.first->text(), c.second->text()});
+    for (const auto& c : cartes_) r.push_back({c.first->texteComplet(), c.second->text()});
     return r;
 }
 

@@ -69,7 +69,8 @@ ValeurAjustee::ValeurAjustee(const QFont& police, QWidget* parent, int tailleMin
 }
 
 void ValeurAjustee::definirTexte(const QString& texte) {
-    if (texte == text()) return;
+    if (texte == texte_ && texte == text()) return;
+    texte_ = texte;
     setText(texte);
     ajuster();
 }
@@ -77,7 +78,7 @@ void ValeurAjustee::definirTexte(const QString& texte) {
 QSize ValeurAjustee::sizeHint() const {
     const QFontMetrics m(police_);
     const QMargins marges = contentsMargins();
-    return {m.horizontalAdvance(text()) + 1 + marges.left() + marges.right(), m.height() + marges.top() + marges.bottom()};
+    return {m.horizontalAdvance(texte_) + 1 + marges.left() + marges.right(), m.height() + marges.top() + marges.bottom()};
 }
 
 QSize ValeurAjustee::minimumSizeHint() const { return {0, sizeHint().height()}; }
@@ -88,8 +89,16 @@ void ValeurAjustee::resizeEvent(QResizeEvent* e) {
 }
 
 void ValeurAjustee::ajuster() {
-    const QFont f = policeAjustee(police_, text(), contentsRect().width() - 1, tailleMin_);
+    const int largeur = contentsRect().width() - 1;
+    const QFont f = policeAjustee(police_, texte_, largeur, tailleMin_);
     if (f != font()) setFont(f);
+    if (!ellipse_) return;
+    const QFontMetrics m(f);
+    const bool tropLong = m.horizontalAdvance(texte_) > largeur;
+    const QString montre = tropLong ? m.elidedText(texte_, Qt::ElideRight, largeur) : texte_;
+    if (montre != text()) setText(montre);
+    const QString bulle = tropLong ? infobulleTexteBrut(texte_) : QString();
+    if (bulle != toolTip()) setToolTip(bulle);
 }
 
 namespace {

@@ -25,11 +25,16 @@ QLabel* etiquetteColoree(const QString& texte, const QFont& police, const QColor
 // A figure on one line that stays whole: drawn in the font it was given, or in a smaller size of
 // that font when its width is too narrow for it, refitted at each change of text or width. It asks
 // for the room of its text at the given size and its height never changes.
+// A label (a card's caption) may rather end with an ellipsis once even the smallest size is too
+// wide, its whole text in the tooltip: it is then never cut off mid-word. A figure is never shortened.
 class ValeurAjustee : public QLabel {
     Q_OBJECT
 public:
     explicit ValeurAjustee(const QFont& police, QWidget* parent = nullptr, int tailleMin = 9);
     void definirTexte(const QString& texte);
+    void autoriserEllipse() { ellipse_ = true; ajuster(); }
+    // The text given, whether or not it is shown shortened.
+    const QString& texteComplet() const { return texte_; }
     const QFont& policeDonnee() const { return police_; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -41,6 +46,8 @@ private:
     void ajuster();
     QFont police_;
     int tailleMin_;
+    QString texte_;
+    bool ellipse_ = false;
 };
 
 // Keeps `cartes` (children of `rangee`, laid out by it `espace` apart) on one row: when their

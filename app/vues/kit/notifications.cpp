@@ -19,6 +19,7 @@ constexpr int kLargeurMin = 288;
 constexpr int kLargeurMax = 560;
 constexpr int kEcartBas = 16;
 constexpr int kEcartEntre = 8;
+constexpr const char* kProprieteZone = "zoneNotifications";
 
 // One bar: the text, its action and, for one that stays, a close control.
 class BarreNotification : public QWidget {
@@ -63,17 +64,17 @@ public:
         action_->setVisible(!n.libelleAction.isEmpty());
     }
 
-    // Sized to its text, between the minimum and the maximum width (and the window's).
-    void placer(int basY) {
-        QWidget* fenetre = parentWidget();
-        const int largeurMax = qMax(120, qMin(kLargeurMax, fenetre->width() - 48));
+    // Sized to its text, between the minimum and the maximum width (and the zone's), centred in
+    // the zone (in the window's coordinates), its bottom at basY.
+    void placer(const QRect& zone, int basY) {
+        const int largeurMax = qMax(120, qMin(kLargeurMax, zone.width() - 48));
         const QMargins m = ligne_->contentsMargins();
         int souhait = m.left() + m.right() + texte_->fontMetrics().horizontalAdvance(texte_->text()) + 4;
         if (action_->isVisibleTo(this)) souhait += ligne_->spacing() + action_->sizeHint().width();
         if (fermer_) souhait += ligne_->spacing() + fermer_->sizeHint().width();
         const int largeur = qBound(qMin(kLargeurMin, largeurMax), souhait, largeurMax);
         const int hauteur = heightForWidth(largeur) > 0 ? heightForWidth(largeur) : sizeHint().height();
-        setGeometry((fenetre->width() - largeur) / 2, basY - hauteur, largeur, hauteur);
+        setGeometry(zone.x() + (zone.width() - largeur) / 2, basY - hauteur, largeur, hauteur);
     }
 
     QPushButton* action() const { return action_; }
@@ -107,9 +108,10 @@ public:
         connect(persistante_->fermeture(), &QPushButton::clicked, this, [this] { retirerPersistante(); });
         minuteur_.setSingleShot(true);
         connect(&minuteur_, &QTimer::timeout, this, [this] { suivante(); });
-        margesFenetre_ = fenetre->contentsMargins();
         fenetre->installEventFilter(this);
     }
+
+    ~FileNotifications() override { rendre(); }
 
     static FileNotifications* de(QWidget* contexte, bool creer) {
         QWidget* fenetre = contexte ? contexte->window() : nullptr;
@@ -178,30 +180,85 @@ public:
 
 protected:
     bool eventFilter(QObject* objet, QEvent* e) override {
-        if (objet == fenetre_ && e->type() == QEvent::Resize) placer();
+        if ((objet == fenetre_ || objet == zone_) && e->type() == QEvent::Resize) placer();
         return false;
     }
 
 private:
+    // The registered page when it is shown and no page laid over the window covers it, else the
+    // window itself.
+    QWidget* zoneCourante() const {
+        QWidget* zone = nullptr;
+        for (QWidget* w : fenetre_->findChildren<QWidget*>())
+            if (w->property(kProprieteZone).toBool() && w->isVisible()) {
+                zone = w;
+                break;
+            }
+        if (!zone) return fenetre_;
+        // The window's child that holds the page, and what lies above it.
+        QWidget* porteur = zone;
+        while (porteur->parentWidget() && porteur->parentWidget() != fenetre_) porteur = porteur->parentWidget();
+        const QRect occupe = porteur->geometry();
+        bool apres = false;
+        for (QObject* o : fenetre_->children()) {
+            if (o == porteur) {
+                apres = true;
+                continue;
+            }
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!apres || !w || w->isWindow() || !w->isVisible() || w == persistante_ || w == passagere_ ||
+                w->objectName() == QLatin1String("coucheModale"))
+                continue;
+            if (w->geometry().contains(occupe)) return fenetre_;
+        }
+        return zone;
+    }
+
+    // The zone's margins back as they were before the bars took a strip of it.
+    void rendre() {
+        if (zone_) {
+            zone_->removeEventFilter(this);
+            if (zone_->contentsMargins() != margesZone_) zone_->setContentsMargins(margesZone_);
+        }
+        zone_ = nullptr;
+    }
+
     void placer() {
         if (!fenetre_) return;
-        int bas = fenetre_->height() - kEcartBas;
-        int reserve = 0;
-        if (persistanteActive_) {
-            persistante_->placer(bas);
-            bas = persistante_->y() - kEcartEntre;
-            reserve = fenetre_->height() - persistante_->y() + kEcartEntre;
+        const bool affichees = persistanteActive_ || passagereActive_;
+        if (!affichees) {
+            rendre();
+            return;
         }
-        // The one that stays may be there for long: the window's content gives it its own strip at
-        // the bottom instead of lying under it (a figure at the bottom of a screen stays readable).
-        // A passing one goes by itself and may cover for a few seconds.
-        const QMargins voulues = margesFenetre_ + QMargins(0, 0, 0, reserve);
-        if (fenetre_->contentsMargins() != voulues) fenetre_->setContentsMargins(voulues);
-        if (passagereActive_) passagere_->placer(bas);
+        QWidget* zone = zoneCourante();
+        if (zone != zone_) {
+            rendre();
+            zone_ = zone;
+            margesZone_ = zone_->contentsMargins();
+            if (zone_ != fenetre_) zone_->installEventFilter(this);
+        }
+        const QRect r = zone_ == fenetre_ ? fenetre_->rect()
+                                          : QRect(zone_->mapTo(fenetre_.data(), QPoint(0, 0)), zone_->size());
+        const int fond = r.y() + r.height();
+        int bas = fond - kEcartBas;
+        if (persistanteActive_) {
+            persistante_->placer(r, bas);
+            bas = persistante_->y() - kEcartEntre;
+        }
+        if (passagereActive_) {
+            passagere_->placer(r, bas);
+            bas = passagere_->y() - kEcartEntre;
+        }
+        // The page gives the bars their own strip at its bottom instead of lying under them, so
+        // that a figure there stays readable; what lies beside the page (the side bar) keeps its
+        // size and its scroll.
+        const QMargins voulues = margesZone_ + QMargins(0, 0, 0, fond - bas);
+        if (zone_->contentsMargins() != voulues) zone_->setContentsMargins(voulues);
     }
 
     QPointer<QWidget> fenetre_;
-    QMargins margesFenetre_;
+    QPointer<QWidget> zone_;
+    QMargins margesZone_;
     BarreNotification* persistante_;
     BarreNotification* passagere_;
     QTimer minuteur_;
@@ -213,6 +270,10 @@ private:
 }  // namespace
 
 QString texteControleQt(const char* contexte, const char* source) { return QCoreApplication::translate(contexte, source); }
+
+void definirZoneNotifications(QWidget* zone) {
+    if (zone) zone->setProperty(kProprieteZone, true);
+}
 
 void afficherNotification(QWidget* contexte, const QString& texte) {
     Notification n;

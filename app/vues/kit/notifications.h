@@ -1,6 +1,8 @@
 // Notifications at the bottom of the window. Passing ones queue: a second one shows when the first
 // has gone, each by itself after a few seconds. One that stays (an undo) waits for its action or
 // its close control; a later one that stays replaces it, and passing ones show at once above it.
+// They lie at the bottom of the window's page (the zone below), which gives them their own strip
+// while they show: they never cover what the page shows, nor what lies beside it (the side bar).
 #pragma once
 
 #include <QString>
@@ -17,6 +19,10 @@ struct Notification {
 };
 
 inline constexpr int kDureeNotificationMs = 4000;
+
+// The page of its window that notifications stand in and take their room from: the content beside
+// the side bar. Without one, or while a page laid over the window covers it, the whole window.
+void definirZoneNotifications(QWidget* zone);
 
 // Queues a notification in the window that holds `contexte` (nothing happens without one).
 void afficherNotification(QWidget* contexte, const QString& texte);

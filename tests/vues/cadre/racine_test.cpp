@@ -7,6 +7,7 @@
 #include "vues/cadre/barre_laterale.h"
 #include "vues/cadre/ecrans_sections.h"
 #include "vues/kit/liste_devis_commun.h"
+#include "vues/kit/notifications.h"
 #include "vues/kit/page_section.h"
 #include "vues/devis/formulaire_devis.h"
 #include "vues/paiements/paiements_dialogue.h"
@@ -409,6 +410,53 @@ TEST_F(RacineTest, ChaqueSectionASonEcran) {
         EXPECT_STRNE(ecran->metaObject()->className(), PageSection::staticMetaObject.className())
             << nomSection(s).toStdString() << " still shows an empty titled page";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Notifications over the quote list: a passing one ("Export successful.") and the one that stays
+// (an undo) leave the figure cards and the side bar alone. The page gives them its bottom strip;
+// the side bar keeps its size, its scroll and its last entry.
+TEST_F(RacineTest, NotificationsLaissentChiffresEtBarreLaterale) {
+    Racine& r = creer(QStringLiteral("tousDevis"));
+    r.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&r));
+    QWidget* liste = r.ecran(Section::tousDevis);
+    QList<QFrame*> cartes;
+    ASSERT_TRUE(test::attendre([&] {
+        cartes = liste->findChildren<QFrame*>(QStringLiteral("carteStat"));
+        return !cartes.isEmpty() && cartes.first()->isVisible();
+    }));
+    auto dansFenetre = [&](QWidget* w) { return QRect(w->mapTo(&r, QPoint(0, 0)), w->size()); };
+    BarreLaterale* barre = r.barreLaterale();
+    QWidget* derniere = barre->element(Section::aide);
+    ASSERT_NE(derniere, nullptr);
+    const QRect barreAvant = dansFenetre(barre), derniereAvant = dansFenetre(derniere);
+    ASSERT_TRUE(barreAvant.contains(derniereAvant)) << "the side bar's last entry is in view at 1440x900";
+    const QRect cartesAvant = dansFenetre(cartes.last());
+
+    afficherNotification(&r, Notification{QStringLiteral("Quote moved to Martin Léa."), QStringLiteral("Cancel"), [] {}, true});
+    afficherNotification(&r, QStringLiteral("Export successful."));
+    QWidget* reste = r.findChild<QWidget*>(QStringLiteral("notificationPersistante"));
+    QWidget* passe = r.findChild<QWidget*>(QStringLiteral("notificationPassagere"));
+    ASSERT_TRUE(reste && passe && reste->isVisible() && passe->isVisible());
+    auto rienNeCouvre = [&] {
+        for (QFrame* c : cartes)
+            if (dansFenetre(c).intersects(reste->geometry()) || dansFenetre(c).intersects(passe->geometry())) return false;
+        return true;
+    };
+    EXPECT_TRUE(test::attendre(rienNeCouvre, 1000)) << "a notification covers a figure card";
+    EXPECT_GE(reste->geometry().left(), barreAvant.right()) << "the undo lies over the side bar";
+    EXPECT_GE(passe->geometry().left(), barreAvant.right());
+    EXPECT_EQ(dansFenetre(barre), barreAvant) << "the side bar gave up room";
+    EXPECT_EQ(dansFenetre(derniere), derniereAvant) << "the side bar's last entry moved";
+
+    retirerNotificationCourante(&r);
+    retirerNotificationCourante(&r);
+    EXPECT_TRUE(test::attendre([&] { return dansFenetre(cartes.last()) == cartesAvant; }, 1000)) << "the page takes its room back";
+    EXPECT_EQ(dansFenetre(derniere), derniereAvant);
 }
 
 }  // namespace

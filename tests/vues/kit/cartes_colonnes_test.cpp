@@ -142,6 +142,26 @@ TEST(ValeurAjustee, PlusPetiteJamaisCoupee) {
     }
 }
 
+// A card's caption too long even at the smallest size ends with an ellipsis, whole in its tooltip,
+// instead of being cut mid-word; one that fits is shown as given, without a tooltip.
+TEST(ValeurAjustee, LibelleTropLongFiniParUneEllipse) {
+    test_ecrans::Fenetre f(QSize(400, 200));
+    auto* v = new ValeurAjustee(police(12), &f.fenetre);
+    v->autoriserEllipse();
+    v->show();
+    const QString libelle = QStringLiteral("Taux de transformation");
+    v->definirTexte(libelle);
+    v->setGeometry(0, 0, 60, v->sizeHint().height());
+    EXPECT_TRUE(v->text().endsWith(QChar(0x2026))) << v->text().toStdString();
+    EXPECT_LE(QFontMetrics(v->font()).horizontalAdvance(v->text()), 60);
+    EXPECT_EQ(v->texteComplet(), libelle);
+    EXPECT_TRUE(v->toolTip().contains(libelle));
+    EXPECT_EQ(mise_en_page::problemes(&f.fenetre), QStringList());
+    v->setGeometry(0, 0, 300, v->sizeHint().height());
+    EXPECT_EQ(v->text(), libelle);
+    EXPECT_TRUE(v->toolTip().isEmpty());
+}
+
 // Six cards too wide for their row stay on it, narrowed in proportion; wide enough, they keep
 // their natural widths.
 TEST(GarderSurUneRangee, CartesRetrecies) {

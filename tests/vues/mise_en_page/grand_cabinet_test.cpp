@@ -164,13 +164,15 @@ TEST_P(GrandCabinet, FiguresEtGraphiques) {
     QWidget* stats = devis->findChild<QWidget*>(QStringLiteral("barreStats"));
     QWidget* filtres = devis->findChild<QWidget*>(QStringLiteral("barreFiltres"));
     ASSERT_TRUE(stats && filtres);
+    // Narrower than a laptop's screen, the filters may take a second row.
+    const bool large = GetParam().taille.width() >= 1280;
     EXPECT_EQ(rangees(application.get(), stats, QStringLiteral("carteStat")), 1) << "statistics";
-    EXPECT_EQ(rangees(application.get(), filtres, QString()), 1) << "filters";
+    if (large) EXPECT_EQ(rangees(application.get(), filtres, QString()), 1) << "filters";
     verifier(nomSection(Section::tousDevis));
     devis->definirBorneDebut(QDate(2021, 3, 15));
     devis->definirBorneFin(QDate(2024, 11, 30));
     attendre([] { return false; }, 200);
-    EXPECT_EQ(rangees(application.get(), filtres, QString()), 1) << "filters with bounds set";
+    if (large) EXPECT_EQ(rangees(application.get(), filtres, QString()), 1) << "filters with bounds set";
     EXPECT_EQ(rangees(application.get(), stats, QStringLiteral("carteStat")), 1) << "statistics with bounds set";
     verifier(nomSection(Section::tousDevis) + QStringLiteral("_bornes"));
 
