@@ -28,22 +28,26 @@ protected:
     }
 
     // The patient search of the form has the keyboard: types `debut`, then clicks the first
-    // suggestion.
+    // suggestion (a list over the form's card, not the page's list under the dialog).
     void choisirPatient(const QString& debut) {
+        const QRect carte = carteDe(programme->fenetre().trouver(roles::bouton, l.enregistrer())).etendue();
         taper(debut);
-        Accessible suggestion;
+        Accessible suggestion, suggestions;
         attendre([&] {
-            for (const Accessible& liste : programme->fenetre().chercher([](const Accessible& a) { return a.role() == roles::liste; }))
+            for (const Accessible& liste : programme->fenetre().chercher([&](const Accessible& a) {
+                     return a.role() == roles::liste && carte.contains(a.etendue().topLeft());
+                 }))
                 for (const Accessible& c : liste.cellulesAffichees(20))
                     if (c.nom().startsWith(debut)) {
                         suggestion = c;
+                        suggestions = liste;
                         return true;
                     }
             return false;
         });
         ASSERT_TRUE(suggestion.valide()) << "no patient suggested for " << debut.toStdString();
         cliquerSur(suggestion);
-        attendre([&] { return !suggestion.affiche(); });
+        attendre([&] { return !suggestions.affiche(); }, 5000);
     }
 
     // The text field named for its label `libelle` (with or without its unit, " (€)") in the shown
