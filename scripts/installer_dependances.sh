@@ -7,7 +7,7 @@ paquets=(
   libsqlite3-dev nlohmann-json3-dev libcsv-dev libzip-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev lld
-  fonts-dejavu-core xvfb xauth xdotool libx11-dev
+  fonts-dejavu-core xvfb xauth xdotool libx11-dev openbox dbus-daemon at-spi2-core libatspi2.0-dev
 )
 manquants=()
 for p in "${paquets[@]}"; do

@@ -81,6 +81,23 @@ public:
         sqlite3_finalize(s);
         return valeurs;
     }
+    // Every row, its columns joined by '|' ("NULL" for NULL).
+    std::vector<std::string> lignes(const std::string& sql) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string(sqlite3_errmsg(db_)) + " — " + sql);
+        std::vector<std::string> resultat;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            std::string ligne;
+            for (int i = 0; i < sqlite3_column_count(s); ++i) {
+                const auto* t = sqlite3_column_text(s, i);
+                ligne += (i ? "|" : "") + std::string(t ? reinterpret_cast<const char*>(t) : "NULL");
+            }
+            resultat.push_back(ligne);
+        }
+        sqlite3_finalize(s);
+        return resultat;
+    }
     std::string valeur(const std::string& sql) {
         const auto v = colonne(sql);
         return v.empty() ? std::string("<aucune ligne>") : v.front();

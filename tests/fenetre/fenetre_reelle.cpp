@@ -1,11 +1,9 @@
 #include "fenetre_reelle.h"
 
 #include "donnees/base_de_donnees.h"
-#include "vues/kit/theme.h"
+#include "donnees/outils_base.h"
+#include "l10n/catalogue.h"
 
-#include <sqlite3.h>
-
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,57 +22,74 @@
 namespace fenetre {
 
 namespace {
-Display* dpy() { return static_cast<Display*>(ServeurX::instance().affichage()); }
-
-QProcessEnvironment environnementX() {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), ServeurX::instance().nom());
-    return env;
-}
+// The test process's connection to its screen, set once the server answers (Bureau's constructor
+// needs it before Bureau::instance() returns).
+Display* gAffichage = nullptr;
+Display* dpy() { return gAffichage; }
 
 // Errors of windows that went away between two requests are expected here, not fatal.
 int ignorerErreur(Display*, XErrorEvent*) { return 0; }
 
-unsigned long proprieteCardinal(Window w, const char* nom) {
+// The values of a 32-bit property (CARDINAL or WINDOW), empty when absent.
+QList<unsigned long> propriete(Window w, const char* nom, Atom typeAttendu, long maximum = 1024) {
+    QList<unsigned long> valeurs;
     Atom atome = XInternAtom(dpy(), nom, True);
-    if (atome == None) return 0;
+    if (atome == None) return valeurs;
     Atom type;
     int format;
     unsigned long n, reste;
     unsigned char* donnees = nullptr;
-    unsigned long valeur = 0;
-    if (XGetWindowProperty(dpy(), w, atome, 0, 1, False, XA_CARDINAL, &type, &format, &n, &reste, &donnees) == Success &&
-        donnees && n == 1 && format == 32)
-        valeur = *reinterpret_cast<unsigned long*>(donnees);
+    if (XGetWindowProperty(dpy(), w, atome, 0, maximum, False, typeAttendu, &type, &format, &n, &reste, &donnees) == Success &&
+        donnees && format == 32)
+        for (unsigned long i = 0; i < n; ++i) valeurs << reinterpret_cast<unsigned long*>(donnees)[i];
     if (donnees) XFree(donnees);
-    return valeur;
+    return valeurs;
 }
 
-// The shown top-level windows of process `pid`, bottom to top.
+// The shown client windows of process `pid`, as the window manager lists them, oldest first.
 QList<IdFenetre> fenetresDe(qint64 pid) {
     QList<IdFenetre> liste;
-    Window racine, parent, *enfants = nullptr;
-    unsigned int n = 0;
-    if (!XQueryTree(dpy(), DefaultRootWindow(dpy()), &racine, &parent, &enfants, &n)) return liste;
-    for (unsigned int i = 0; i < n; ++i) {
+    for (unsigned long w : propriete(DefaultRootWindow(dpy()), "_NET_CLIENT_LIST", XA_WINDOW)) {
         XWindowAttributes attributs;
-        if (!XGetWindowAttributes(dpy(), enfants[i], &attributs) || attributs.map_state != IsViewable) continue;
-        if (attributs.width < 50 || attributs.height < 50) continue;
-        if (qint64(proprieteCardinal(enfants[i], "_NET_WM_PID")) != pid) continue;
-        liste << enfants[i];
+        if (!XGetWindowAttributes(dpy(), w, &attributs) || attributs.map_state != IsViewable) continue;
+        const QList<unsigned long> p = propriete(w, "_NET_WM_PID", XA_CARDINAL);
+        if (p.size() == 1 && qint64(p.first()) == pid) liste << w;
     }
-    if (enfants) XFree(enfants);
     return liste;
+}
+
+bool attendreProcessus(QProcess& p, int delaiMs, const std::function<bool()>& condition) {
+    QElapsedTimer temps;
+    temps.start();
+    while (temps.elapsed() < delaiMs && p.state() == QProcess::Running) {
+        if (condition()) return true;
+        p.waitForReadyRead(50);
+    }
+    return condition();
+}
+
+void arreter(QProcess& p) {
+    if (p.state() == QProcess::NotRunning) return;
+    p.terminate();
+    if (!p.waitForFinished(3000)) p.kill();
+    p.waitForFinished(1000);
 }
 }  // namespace
 
-ServeurX& ServeurX::instance() {
-    static ServeurX serveur;
-    return serveur;
+Bureau& Bureau::instance() {
+    static Bureau bureau;
+    return bureau;
 }
 
-ServeurX::ServeurX() {
+Bureau::Bureau() {
     XSetErrorHandler(ignorerErreur);
+    if (!dossier_.isValid()) erreur_ = QStringLiteral("no temporary folder");
+    else if (demarrerServeur() && demarrerBus() && demarrerGestionnaire() && !Accessible::initialiser())
+        erreur_ = QStringLiteral("the accessibility bus cannot be reached");
+    if (!erreur_.isEmpty()) qWarning("%s", qPrintable(erreur_));
+}
+
+bool Bureau::demarrerServeur() {
     // A display number no other server (another test process) holds: a taken one fails at once.
     for (int essai = 0; essai < 40 && !affichage_; ++essai) {
         const int numero = 200 + int((getpid() + essai * 7) % 700);
@@ -82,34 +97,68 @@ ServeurX::ServeurX() {
         nom_ = QStringLiteral(":%1").arg(numero);
         serveur_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         serveur_.start(QStringLiteral("Xvfb"), {nom_, QStringLiteral("-screen"), QStringLiteral("0"),
-                                                QStringLiteral("1440x900x24"), QStringLiteral("-nolisten"),
-                                                QStringLiteral("tcp"), QStringLiteral("-noreset")});
+                                                QStringLiteral("%1x%2x24").arg(kLargeurEcran).arg(kHauteurEcran),
+                                                QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
         if (!serveur_.waitForStarted(5000)) {
             erreur_ = QStringLiteral("Xvfb cannot be started: ") + serveur_.errorString();
-            return;
+            return false;
         }
-        QElapsedTimer temps;
-        temps.start();
-        while (temps.elapsed() < 10000 && serveur_.state() == QProcess::Running) {
-            if (Display* d = XOpenDisplay(nom_.toLatin1().constData())) {
-                affichage_ = d;
-                break;
-            }
-            QThread::msleep(50);
-        }
-        if (!affichage_) {
-            serveur_.kill();
-            serveur_.waitForFinished(2000);
-        }
+        attendreProcessus(serveur_, 15000, [&] { return (affichage_ = gAffichage = XOpenDisplay(nom_.toLatin1().constData())) != nullptr; });
+        if (!affichage_) arreter(serveur_);
     }
-    if (!affichage_ && erreur_.isEmpty()) erreur_ = QStringLiteral("no free display for Xvfb");
+    if (!affichage_) erreur_ = QStringLiteral("no free display for Xvfb");
+    // The program, the bus's services and the accessibility client of this process use this screen.
+    else qputenv("DISPLAY", nom_.toLatin1());
+    return affichage_ != nullptr;
 }
 
-ServeurX::~ServeurX() {
+bool Bureau::demarrerBus() {
+    // A session bus of this process: the accessibility bus launcher is started on it on demand,
+    // with this environment (the display above).
+    bus_.setProcessChannelMode(QProcess::SeparateChannels);
+    bus_.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    bus_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--nopidfile"),
+                                               QStringLiteral("--address=unix:path=") + dossier_.filePath(QStringLiteral("bus")),
+                                               QStringLiteral("--print-address=1")});
+    QByteArray adresse;
+    if (!bus_.waitForStarted(5000) ||
+        !attendreProcessus(bus_, 15000, [&] {
+            adresse += bus_.readAllStandardOutput();
+            return adresse.contains('\n');
+        })) {
+        erreur_ = QStringLiteral("dbus-daemon cannot be started: ") + bus_.errorString() + QString::fromUtf8(bus_.readAllStandardError());
+        return false;
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", adresse.trimmed());
+    return true;
+}
+
+bool Bureau::demarrerGestionnaire() {
+    gestionnaire_.setProcessChannelMode(QProcess::SeparateChannels);
+    gestionnaire_.setStandardOutputFile(QProcess::nullDevice());
+    gestionnaire_.setStandardErrorFile(dossier_.filePath(QStringLiteral("openbox.log")));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // The installed default configuration, not the user's.
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dossier_.path());
+    gestionnaire_.setProcessEnvironment(env);
+    gestionnaire_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!gestionnaire_.waitForStarted(5000)) {
+        erreur_ = QStringLiteral("openbox cannot be started: ") + gestionnaire_.errorString();
+        return false;
+    }
+    // Ready once it has announced itself on the root window (EWMH).
+    const bool pret = attendreProcessus(gestionnaire_, 15000, [&] {
+        return !propriete(DefaultRootWindow(dpy()), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).isEmpty();
+    });
+    if (!pret) erreur_ = QStringLiteral("openbox did not start");
+    return pret;
+}
+
+Bureau::~Bureau() {
+    arreter(gestionnaire_);
+    arreter(bus_);
     if (affichage_) XCloseDisplay(dpy());
-    serveur_.terminate();
-    if (!serveur_.waitForFinished(3000)) serveur_.kill();
-    serveur_.waitForFinished(1000);
+    arreter(serveur_);
 }
 
 Programme::Programme(const OptionsProgramme& options) : options_(options) {
@@ -128,26 +177,31 @@ Programme::~Programme() {
 QString Programme::cheminBase() const { return maison() + QStringLiteral("/Documents/suivi_patients.sqlite"); }
 
 bool Programme::demarrer() {
-    if (!ServeurX::instance().pret() || !maison_.isValid()) return false;
+    if (!Bureau::instance().pret() || !maison_.isValid()) return false;
     const QDir m(maison());
-    // The capture marker: the window 1440 by 900 on the 1440 by 900 screen, a fixed language.
-    QFile marqueur(m.filePath(QStringLiteral(".sorelvin_capture")));
-    if (!marqueur.open(QIODevice::WriteOnly)) return false;
-    marqueur.write((options_.langue + u'\n' + options_.sectionDepart + u'\n').toUtf8());
-    marqueur.close();
-    if (options_.rappelMasque) {
-        QFile preferences(m.filePath(QStringLiteral(".config/Sorelvin/Sorelvin/preferences.ini")));
-        if (!preferences.open(QIODevice::WriteOnly)) return false;
-        preferences.write(QByteArray("[General]\nrappel_sauvegarde_masque=") + (*options_.rappelMasque ? "true" : "false") + "\n");
+    if (options_.capture) {
+        // The capture marker: the window 1440 by 900, centred, in a fixed language.
+        QFile marqueur(m.filePath(QStringLiteral(".sorelvin_capture")));
+        if (!marqueur.open(QIODevice::WriteOnly)) return false;
+        marqueur.write((options_.langue + u'\n' + options_.sectionDepart + u'\n').toUtf8());
     }
+    QByteArray preferences = "[General]\n";
+    if (options_.rappelMasque) preferences += QByteArray("rappel_sauvegarde_masque=") + (*options_.rappelMasque ? "true" : "false") + "\n";
+    if (!options_.capture) preferences += "langue=" + options_.langue.toUtf8() + "\n";
+    QFile fichierPreferences(m.filePath(QStringLiteral(".config/Sorelvin/Sorelvin/preferences.ini")));
+    if (!fichierPreferences.open(QIODevice::WriteOnly) || fichierPreferences.write(preferences) < 0) return false;
+    fichierPreferences.close();
 
-    QProcessEnvironment env = environnementX();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();  // the display and the bus
     env.insert(QStringLiteral("HOME"), maison());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), m.filePath(QStringLiteral(".config")));
     env.insert(QStringLiteral("XDG_DATA_HOME"), m.filePath(QStringLiteral(".local/share")));
     env.insert(QStringLiteral("XDG_CACHE_HOME"), m.filePath(QStringLiteral(".cache")));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m.filePath(QStringLiteral("run")));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    // The tree is published whatever the bus says about a screen reader.
+    env.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_ACCESSIBILITY"), QStringLiteral("1"));
     env.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Paris"));
     env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     env.remove(QStringLiteral("LANGUAGE"));
@@ -159,15 +213,30 @@ bool Programme::demarrer() {
     processus_.setWorkingDirectory(maison());
     processus_.start(QStringLiteral(SORELVIN_EXECUTABLE), {});
     if (!processus_.waitForStarted(10000)) return false;
-    const bool vue = attendre([this] {
-        const QList<IdFenetre> f = fenetresDe(processus_.processId());
-        if (!f.isEmpty()) principale_ = f.first();
-        return principale_ != 0 || !enCours();
-    }, 30000);
-    if (!vue || !principale_) return false;
-    // Shown once the picture has settled (the start-up's progress indicator has gone).
-    attendreCalme(cadre(principale_), 800, 30000);
-    return enCours();
+    // Generous: the program may run under the sanitizers on a loaded machine.
+    attendre([this] {
+        if (!principale_) {
+            const QList<IdFenetre> f = fenetresDe(processus_.processId());
+            if (!f.isEmpty()) principale_ = f.first();
+        }
+        if (principale_ && !application_.valide()) application_ = Accessible::application(processus_.processId());
+        return (principale_ && fenetre().valide()) || !enCours();
+    }, 90000);
+    return enCours() && principale_ && fenetre().valide();
+}
+
+Accessible Programme::fenetre() const {
+    for (const Accessible& f : application_.enfants())
+        if (f.role() == QStringLiteral("frame") && f.affiche()) return f;
+    return {};
+}
+
+QList<Accessible> Programme::autresFenetres() const {
+    QList<Accessible> liste;
+    const Accessible principale = fenetre();
+    for (const Accessible& f : application_.enfants())
+        if (f.affiche() && !(f == principale)) liste << f;
+    return liste;
 }
 
 std::optional<int> Programme::attendreFin(int delaiMs) {
@@ -181,10 +250,20 @@ QString Programme::sortieErreur() {
     return QString::fromUtf8(erreurs_);
 }
 
-QList<IdFenetre> Programme::autresFenetres() const {
-    QList<IdFenetre> liste = fenetresDe(processus_.processId());
-    liste.removeAll(principale_);
-    return liste;
+bool Programme::menuAffiche() const {
+    // Pop-ups are the root's own children, which the window manager does not frame.
+    Window racine, parent, *enfants = nullptr;
+    unsigned int n = 0;
+    bool vu = false;
+    if (!XQueryTree(dpy(), DefaultRootWindow(dpy()), &racine, &parent, &enfants, &n)) return false;
+    for (unsigned int i = 0; i < n && !vu; ++i) {
+        XWindowAttributes a;
+        const QList<unsigned long> p = propriete(enfants[i], "_NET_WM_PID", XA_CARDINAL);
+        vu = XGetWindowAttributes(dpy(), enfants[i], &a) && a.map_state == IsViewable && a.override_redirect &&
+             p.size() == 1 && qint64(p.first()) == processus_.processId() && a.width > 20 && a.height > 20;
+    }
+    if (enfants) XFree(enfants);
+    return vu;
 }
 
 QRect Programme::cadre(IdFenetre id) const {
@@ -196,11 +275,24 @@ QRect Programme::cadre(IdFenetre id) const {
     return QRect(x, y, a.width, a.height);
 }
 
+QRect Programme::cadreGestionnaire(IdFenetre id) const {
+    // The window manager reparents the client into its frame: the ancestor just below the root.
+    Window w = id;
+    for (;;) {
+        Window racine, parent, *enfants = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(dpy(), w, &racine, &parent, &enfants, &n)) return {};
+        if (enfants) XFree(enfants);
+        if (parent == racine || parent == 0) break;
+        w = parent;
+    }
+    return cadre(w);
+}
+
 bool xdotool(const QStringList& arguments) {
     QProcess p;
-    p.setProcessEnvironment(environnementX());
     p.start(QStringLiteral("xdotool"), arguments);
-    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return p.waitForFinished(15000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 void touches(const QString& suite) {
@@ -214,20 +306,31 @@ void taper(const QString& texte) {
 }
 
 void cliquer(QPoint ecran, int bouton) {
-    xdotool({QStringLiteral("mousemove"), QString::number(ecran.x()), QString::number(ecran.y())});
-    QThread::msleep(80);
-    xdotool({QStringLiteral("click"), QString::number(bouton)});
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(ecran.x()), QString::number(ecran.y()),
+             QStringLiteral("click"), QString::number(bouton)});
 }
 
 void molette(QPoint ecran, int crans, bool versLeBas) {
-    xdotool({QStringLiteral("mousemove"), QString::number(ecran.x()), QString::number(ecran.y())});
-    QThread::msleep(80);
-    xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(crans), QStringLiteral("--delay"),
-             QStringLiteral("60"), versLeBas ? QStringLiteral("5") : QStringLiteral("4")});
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(ecran.x()), QString::number(ecran.y()),
+             QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(crans), QStringLiteral("--delay"),
+             QStringLiteral("80"), versLeBas ? QStringLiteral("5") : QStringLiteral("4")});
 }
 
-void donnerFocusClavier(IdFenetre id) {
-    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(id)});
+void glisser(QPoint depart, QPoint arrivee) {
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(depart.x()), QString::number(depart.y()),
+             QStringLiteral("mousedown"), QStringLiteral("1")});
+    // Past the drag distance first, then in a few steps, as a hand moves.
+    const QPoint pas = (arrivee - depart) / 8;
+    for (int i = 1; i <= 8; ++i) {
+        const QPoint p = i == 8 ? arrivee : depart + pas * i;
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()), QString::number(p.y())});
+    }
+}
+
+void relacher() { xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}); }
+
+void activer(IdFenetre id) {
+    xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(id)});
 }
 
 void demanderFermeture(IdFenetre id) {
@@ -263,7 +366,7 @@ QImage attendreCalme(const QRect& zone, int calmeMs, int delaiMs) {
     calme.start();
     QImage precedente = capture(zone);
     while (temps.elapsed() < delaiMs) {
-        QThread::msleep(100);
+        QThread::msleep(100);  // the pace of the polling, not a wait for an event
         QImage maintenant = capture(zone);
         if (maintenant != precedente) {
             precedente = maintenant;
@@ -275,73 +378,77 @@ QImage attendreCalme(const QRect& zone, int calmeMs, int delaiMs) {
     return precedente;
 }
 
-QRect difference(const QImage& a, const QImage& b, int seuil) {
-    QRect r;
-    if (a.size() != b.size()) return QRect(QPoint(0, 0), b.size());
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            if (qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q)) > seuil)
-                r |= QRect(x, y, 1, 1);
-        }
-    return r;
+Accessible FenetreReelle::demanderEtAttendreRappel() {
+    demanderFermeture(programme->fenetrePrincipale());
+    return attendreControle(roles::bouton, AppLocalizations(QStringLiteral("en")).sauvegarderEtFermer());
 }
 
-QList<QRect> zonesDeCouleur(const QImage& image, QRgb couleur, int largeurMin, int hauteurMin, int ecartMax) {
-    couleur |= 0xff000000u;
-    QList<QRect> zones;
-    for (int y = 0; y < image.height(); ++y) {
-        int debut = -1;
-        for (int x = 0; x <= image.width(); ++x) {
-            const bool p = x < image.width() && (image.pixel(x, y) | 0xff000000u) == couleur;
-            if (p && debut < 0) debut = x;
-            if (!p && debut >= 0) {
-                if (x - debut >= largeurMin) {
-                    const QRect run(debut, y, x - debut, 1);
-                    bool joint = false;
-                    for (QRect& z : zones)
-                        if (y - z.bottom() <= ecartMax && z.left() < run.right() && run.left() < z.right()) {
-                            z |= run;
-                            joint = true;
-                            break;
-                        }
-                    if (!joint) zones << run;
-                }
-                debut = -1;
-            }
-        }
-    }
-    QList<QRect> grandes;
-    for (const QRect& z : zones)
-        if (z.height() >= hauteurMin) grandes << z;
-    return grandes;
+bool FenetreReelle::rappelAffiche() { return montre(roles::bouton, AppLocalizations(QStringLiteral("en")).sauvegarderEtFermer()); }
+
+void FenetreReelle::choisirDansSelecteur(const Accessible& selecteur, const QString& chemin) {
+    // The file name field has the focus when the chooser opens; the first text field otherwise.
+    QList<Accessible> champs = selecteur.chercher([](const Accessible& a) { return a.role() == roles::texte && a.active(); });
+    std::stable_partition(champs.begin(), champs.end(), [](const Accessible& a) { return a.focalise(); });
+    if (champs.isEmpty()) return;
+    cliquerSur(champs.first());
+    attendre([&] { return champs.first().focalise(); }, 5000);
+    if (!chemin.isEmpty()) taper(chemin);
+    touches(QStringLiteral("Return"));
 }
 
-QList<QRect> boutonsDialogue(const QImage& image) {
-    const QRgb primaire = schema().primaire.rgb() | 0xff000000u;
-    auto estPrimaire = [&](int x, int y) { return (image.pixel(x, y) | 0xff000000u) == primaire; };
-    // The filled button: the lowest area of the primary colour as wide as a button.
-    const QList<QRect> remplis = zonesDeCouleur(image, primaire, 60, 24);
-    if (remplis.isEmpty()) return {};
-    const QRect rempli = remplis.last();
-    // The plain buttons: groups of text columns left of it on its row, split where a gap is wide.
-    QList<QRect> boutons;
-    QRect groupe;
-    int derniere = -1000;
-    for (int x = 0; x < rempli.left() - 4; ++x) {
-        bool colonne = false;
-        for (int y = rempli.top(); y <= rempli.bottom() && !colonne; ++y) colonne = estPrimaire(x, y);
-        if (!colonne) continue;
-        if (x - derniere > 16 && !groupe.isNull()) {
-            boutons << groupe;
-            groupe = QRect();
-        }
-        groupe |= QRect(x, rempli.top(), 1, rempli.height());
-        derniere = x;
+Accessible FenetreReelle::carteDe(const Accessible& controle) {
+    for (Accessible a = controle.parent(); a.valide(); a = a.parent())
+        if (a.role() == QStringLiteral("frame")) return a;
+    return {};
+}
+
+Accessible FenetreReelle::ouvrirMappageImport(const QByteArray& csv) {
+    const AppLocalizations l(QStringLiteral("en"));
+    const QString chemin = programme->maison() + QStringLiteral("/Documents/import.csv");
+    QFile fichier(chemin);
+    if (!fichier.open(QIODevice::WriteOnly) || fichier.write(csv) != csv.size()) return {};
+    fichier.close();
+    const Accessible donnees = attendreControle(roles::bouton, l.donnees());
+    if (!donnees.valide() || !donnees.agir()) return {};
+    // Qt leaves pop-up menus out of the application's tree: the menu is seen as a window, and its
+    // one entry taken with the keyboard, as a user would.
+    if (!attendre([&] { return programme->menuAffiche(); })) return {};
+    touches(QStringLiteral("Down Return"));
+    const Accessible importer = attendreControle(roles::bouton, l.importer());
+    if (!importer.valide()) return {};
+    cliquerSur(importer);
+    const Accessible selecteur = attendreSelecteur();
+    if (!selecteur.valide()) return {};
+    choisirDansSelecteur(selecteur, chemin);
+    const Accessible titre = attendreControle(roles::etiquette, l.importMappageTitre(), 30000);
+    return titre.valide() ? carteDe(titre) : Accessible();
+}
+
+void FenetreReelle::preparer(const QString& sql) {
+    test::Brut brut(programme->cheminBase());
+    brut.exec(sql.toStdString());
+}
+
+std::optional<QStringList> FenetreReelle::lire(const QString& requete) {
+    try {
+        test::Brut brut(programme->cheminBase());
+        QStringList lignes;
+        for (const std::string& l : brut.lignes(requete.toStdString())) lignes << QString::fromStdString(l);
+        return lignes;
+    } catch (const std::exception&) {
+        return std::nullopt;
     }
-    if (!groupe.isNull()) boutons << groupe;
-    boutons << rempli;
-    return boutons;
+}
+
+Accessible FenetreReelle::attendreSelecteur() {
+    Accessible selecteur;
+    attendre([&] {
+        const QList<Accessible> autres = programme->autresFenetres();
+        for (const Accessible& f : autres)
+            if (f.trouver(roles::bouton, QStringLiteral("Cancel")).valide()) selecteur = f;
+        return selecteur.valide() || !programme->enCours();
+    });
+    return selecteur;
 }
 
 QList<qint64> creerPratique(const QString& chemin, const QList<QPair<QString, QString>>& patients) {
@@ -357,31 +464,6 @@ QList<qint64> creerPratique(const QString& chemin, const QList<QPair<QString, QS
         }
     }
     return ids;
-}
-
-QRect boutonParDefautSelecteur(const QImage& image) {
-    std::map<QRgb, int> nombres;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2) ++nombres[image.pixel(x, y)];
-    const QRgb fenetre = std::max_element(nombres.begin(), nombres.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
-    auto proche = [](QRgb a, QRgb b) { return qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)) < 12; };
-    // Up a column through both buttons from the bottom: Cancel, a gap, then the default button,
-    // as high as Cancel (above it the list may follow without a gap).
-    const int x = image.width() - 30;
-    int basAnnuler = -1, hautAnnuler = -1, haut = -1, bas = -1;
-    for (int y = image.height() - 1; y >= 0 && bas < 0; --y) {
-        const bool bouton = !proche(image.pixel(x, y), fenetre);
-        if (bouton && basAnnuler < 0) basAnnuler = y;
-        else if (!bouton && basAnnuler >= 0 && hautAnnuler < 0) hautAnnuler = y + 1;
-        else if (bouton && hautAnnuler >= 0) bas = y;
-    }
-    if (bas >= 0) haut = bas - (basAnnuler - hautAnnuler);
-    if (haut < 0 || bas - haut < 12) return {};
-    const int milieu = (haut + bas) / 2;
-    int gauche = x, droite = x;
-    while (gauche > 0 && !proche(image.pixel(gauche - 1, milieu), fenetre)) --gauche;
-    while (droite < image.width() - 1 && !proche(image.pixel(droite + 1, milieu), fenetre)) ++droite;
-    return QRect(QPoint(gauche, haut), QPoint(droite, bas)).adjusted(3, 3, -3, -3);
 }
 
 double contrasteTexte(const QImage& image, const QRect& zone) {
@@ -417,29 +499,4 @@ double contraste(QRgb a, QRgb b) {
     const double la = luminance(a), lb = luminance(b);
     return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
-
-std::optional<QStringList> lireBase(const QString& chemin, const QString& requete) {
-    sqlite3* base = nullptr;
-    if (sqlite3_open_v2(chemin.toUtf8().constData(), &base, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(base);
-        return std::nullopt;
-    }
-    sqlite3_stmt* instruction = nullptr;
-    std::optional<QStringList> lignes;
-    if (sqlite3_prepare_v2(base, requete.toUtf8().constData(), -1, &instruction, nullptr) == SQLITE_OK) {
-        lignes = QStringList();
-        int etat;
-        while ((etat = sqlite3_step(instruction)) == SQLITE_ROW) {
-            QStringList colonnes;
-            for (int i = 0; i < sqlite3_column_count(instruction); ++i)
-                colonnes << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(instruction, i)));
-            *lignes << colonnes.join(u'|');
-        }
-        if (etat != SQLITE_DONE) lignes.reset();
-    }
-    sqlite3_finalize(instruction);
-    sqlite3_close(base);
-    return lignes;
-}
-
 }  // namespace fenetre

@@ -1,9 +1,13 @@
-// The real program in a real window: a virtual X server (Xvfb) for the whole test process, the
-// built `sorelvin` started in it with a fresh home, and real X input: key presses, clicks and the
-// wheel through xdotool, the window manager's close message (WM_DELETE_WINDOW) and screenshots
-// through Xlib. There is no window manager: the program's windows are found by their process id.
+// The real program in a real window, as a user and a screen reader meet it. The test process starts
+// its own desktop once: a virtual X server (Xvfb), a session bus (the accessibility bus is started
+// on it on demand), and a real window manager (openbox: frames, title bars, focus, close buttons).
+// The built `sorelvin` runs in it with a fresh home and its accessibility tree on; the tests find
+// its controls through that tree (role and name), press them through it or with real X input at
+// the position it gives (xdotool), and wait on conditions. Screenshots serve only where a test
+// judges what is painted.
 #pragma once
 
+#include "accessible.h"
 #include "commun/moteur_test.h"
 
 #include <gtest/gtest.h>
@@ -14,28 +18,39 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QVariantMap>
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <optional>
+
+// Texts in failure messages as text, not as bytes.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace fenetre {
 
 using IdFenetre = unsigned long;  // an X window id
 
-// The virtual screen, started at the first use and stopped when the process ends.
-class ServeurX {
+// The screen: larger than the capture mode's 1440 by 900 window, so that its frame fits too.
+inline constexpr int kLargeurEcran = 1600;
+inline constexpr int kHauteurEcran = 1000;
+
+// The desktop of the test process, started at the first use and stopped when the process ends.
+class Bureau {
 public:
-    static ServeurX& instance();
-    bool pret() const { return affichage_ != nullptr; }
+    static Bureau& instance();
+    bool pret() const { return affichage_ != nullptr && erreur_.isEmpty(); }
     QString nom() const { return nom_; }  // ":N"
     void* affichage() const { return affichage_; }
     QString erreur() const { return erreur_; }
-    ~ServeurX();
+    ~Bureau();
 
 private:
-    ServeurX();
-    QProcess serveur_;
+    Bureau();
+    bool demarrerServeur();
+    bool demarrerBus();
+    bool demarrerGestionnaire();
+    QProcess serveur_, bus_, gestionnaire_;
+    QTemporaryDir dossier_;  // the window manager's and the bus's own files
     QString nom_;
     QString erreur_;
     void* affichage_ = nullptr;
@@ -43,9 +58,12 @@ private:
 
 struct OptionsProgramme {
     QString langue = QStringLiteral("en");
-    QString sectionDepart;                  // the start-up section, through the capture marker
-    std::optional<bool> rappelMasque;       // the backup reminder's preference, when set
+    QString sectionDepart;              // the start-up section, through the capture marker
+    std::optional<bool> rappelMasque;   // the backup reminder's preference, when set
     bool modeV2 = false;
+    // The capture marker (a 1440 by 900 window, centred): without it the window takes the screen's
+    // visible area, and the language comes from the preferences.
+    bool capture = true;
 };
 
 // One run of the program with its own home folder.
@@ -56,16 +74,25 @@ public:
 
     QString maison() const { return maison_.path(); }
     QString cheminBase() const;  // ~/Documents/suivi_patients.sqlite
-    bool demarrer();              // until the main window shows the application
+    // Until the main window is shown and its accessibility tree reached.
+    bool demarrer();
     bool enCours() const { return processus_.state() != QProcess::NotRunning; }
     // Waits for the process to end; answers its exit code, or nothing when it still runs.
     std::optional<int> attendreFin(int delaiMs);
     QString sortieErreur();  // what the program wrote on stderr so far
 
-    IdFenetre fenetrePrincipale() const { return principale_; }
-    // The program's shown top-level windows other than the main one (the file chooser).
-    QList<IdFenetre> autresFenetres() const;
-    QRect cadre(IdFenetre id) const;  // on the screen
+    // The program in the accessibility tree, and its main window there (the frame role).
+    Accessible application() const { return application_; }
+    Accessible fenetre() const;
+    // The program's shown top-level windows in the tree other than the main one (the file chooser,
+    // a menu).
+    QList<Accessible> autresFenetres() const;
+
+    bool menuAffiche() const;  // a pop-up menu of the program is shown (Qt keeps them out of the tree)
+
+    IdFenetre fenetrePrincipale() const { return principale_; }  // the X client window
+    QRect cadre(IdFenetre id) const;        // its client area on the screen
+    QRect cadreGestionnaire(IdFenetre id) const;  // with the window manager's frame around it
 
 private:
     QTemporaryDir maison_;
@@ -73,45 +100,32 @@ private:
     QProcess processus_;
     QByteArray erreurs_;
     IdFenetre principale_ = 0;
+    Accessible application_;
 };
 
-// Input, as a user gives it.
+// Input, as a user gives it, with real X events (XTest through xdotool).
 bool xdotool(const QStringList& arguments);
-void touches(const QString& suite);        // xdotool key names separated by spaces: "Tab Tab space"
+void touches(const QString& suite);  // xdotool key names separated by spaces: "Tab Tab space"
 void taper(const QString& texte);
-void cliquer(QPoint ecran, int bouton = 1);  // 4 and 5 are the wheel
+void cliquer(QPoint ecran, int bouton = 1);
 void molette(QPoint ecran, int crans, bool versLeBas = true);
-void donnerFocusClavier(IdFenetre id);
+void glisser(QPoint depart, QPoint arrivee);  // presses at `depart`, moves to `arrivee`, keeps the button down
+void relacher();
+void activer(IdFenetre id);  // through the window manager, as a click on its frame would
 // The close message a window manager's close button sends.
 void demanderFermeture(IdFenetre id);
 
 // The screen, or a part of it, as it is shown now.
 QImage capture(const QRect& zone = {});
-
-// Runs the event loop until `condition` holds or the delay has passed (the test engine's own).
-inline bool attendre(const std::function<bool()>& condition, int delaiMs = 10000) { return test::attendre(condition, delaiMs); }
 // Waits until the picture of `zone` has stopped changing for `calmeMs` (drawing has settled).
 QImage attendreCalme(const QRect& zone, int calmeMs = 400, int delaiMs = 10000);
 
-// The rectangle of pixels that differ between two pictures of the same zone (empty if none).
-QRect difference(const QImage& a, const QImage& b, int seuil = 24);
-// The areas of `image` filled with `couleur`: rows holding a run of it at least `largeurMin` wide,
-// joined with the rows below them across gaps of at most `ecartMax` rows (a text breaks the runs of
-// the rows it crosses); only areas at least `hauteurMin` high. Top to bottom.
-QList<QRect> zonesDeCouleur(const QImage& image, QRgb couleur, int largeurMin, int hauteurMin, int ecartMax = 24);
+// Runs the event loop until `condition` holds or the delay has passed (the test engine's own).
+inline bool attendre(const std::function<bool()>& condition, int delaiMs = 15000) { return test::attendre(condition, delaiMs); }
 
-// The action buttons of the dialog card shown in `image` (a capture of the window), left to right:
-// the plain ones are text in the scheme's primary colour on the filled one's row, the last one is
-// filled with that colour. Empty when no such row is shown.
-QList<QRect> boutonsDialogue(const QImage& image);
-
-// The default button of a file chooser's picture: the upper one of the two buttons at its bottom
-// right (Open or Save above Cancel), its rectangle inside its border.
-QRect boutonParDefautSelecteur(const QImage& image);
 // How readable a button's text is in a picture: in the part of `zone` where its text is (past any
 // icon), its fill (the commonest colour) against the pixel that stands out most from it.
 double contrasteTexte(const QImage& image, const QRect& zone);
-
 // WCAG contrast ratio of two colours.
 double contraste(QRgb a, QRgb b);
 
@@ -119,60 +133,60 @@ double contraste(QRgb a, QRgb b);
 // database layer; the patients' ids in the same order, empty on failure.
 QList<qint64> creerPratique(const QString& chemin, const QList<QPair<QString, QString>>& patients);
 
-// The rows a query reads from a practice file, with SQLite itself (read only), each row its
-// columns joined by '|'; nothing when the file cannot be read.
-std::optional<QStringList> lireBase(const QString& chemin, const QString& requete);
-
-// A test of the real program. The project's scripts install Xvfb and xdotool: without them the
-// test fails rather than passing unseen.
+// A test of the real program. The project's scripts install Xvfb, openbox, the accessibility bus
+// and xdotool: without them the test fails rather than passing unseen.
 class FenetreReelle : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(ServeurX::instance().pret()) << ServeurX::instance().erreur().toStdString(); }
+    void SetUp() override { ASSERT_TRUE(Bureau::instance().pret()) << Bureau::instance().erreur().toStdString(); }
 
-    // Starts the program on a practice of these patients (the list is shown, not its empty page).
+    // Starts the program on a practice of these patients (the list is shown, not its empty page),
+    // after `sql` has run on its file (more patients, quotes).
     void demarrer(OptionsProgramme options = {},
-                  const QList<QPair<QString, QString>>& patients = {{QStringLiteral("Dupont"), QStringLiteral("Jeanne")}}) {
+                  const QList<QPair<QString, QString>>& patients = {{QStringLiteral("Dupont"), QStringLiteral("Jeanne")}},
+                  const QString& sql = {}) {
         programme = std::make_unique<Programme>(options);
         ids = creerPratique(programme->cheminBase(), patients);
         ASSERT_EQ(ids.size(), patients.size());
+        if (!sql.isEmpty()) preparer(sql);
         ASSERT_TRUE(programme->demarrer()) << programme->sortieErreur().toStdString();
     }
+    void preparer(const QString& sql);
 
-    QRect zone() const { return programme->cadre(programme->fenetrePrincipale()); }
-
-    // Sends the close message and waits for the reminder's three buttons; answers them in screen
-    // coordinates (cancel, close without backing up, back up now and close).
-    QList<QRect> demanderEtAttendreRappel() {
-        demanderFermeture(programme->fenetrePrincipale());
-        QList<QRect> boutons;
-        attendre([&] {
-            boutons = boutonsDialogue(capture(zone()));
-            return boutons.size() == 3 || !programme->enCours();
-        });
-        attendreCalme(zone());
-        boutons = boutonsDialogue(capture(zone()));
-        for (QRect& b : boutons) b.translate(zone().topLeft());
-        return boutons;
+    // The first shown control of that role and name in the main window, once it shows.
+    Accessible attendreControle(const QString& role, const QString& nom, int delaiMs = 15000) {
+        Accessible a;
+        attendre([&] { return (a = programme->fenetre().trouver(role, nom)).valide() || !programme->enCours(); }, delaiMs);
+        return a;
     }
+    bool montre(const QString& role, const QString& nom) { return programme->fenetre().trouver(role, nom).valide(); }
 
-    bool rappelAffiche() { return boutonsDialogue(capture(zone())).size() == 3; }
+    // A real click at the middle of the control, as the tree places it on the screen.
+    static void cliquerSur(const Accessible& a) { cliquer(a.etendue().center()); }
+
+    // Sends the close message and waits for the reminder's main button; answers it (invalid when
+    // the reminder does not show).
+    Accessible demanderEtAttendreRappel();
+    bool rappelAffiche();
+    Accessible boutonRappel(const QString& nom) { return programme->fenetre().trouver(roles::bouton, nom); }
 
     // The program still runs after `ms`.
     bool resteOuvert(int ms = 1500) { return !programme->attendreFin(ms).has_value(); }
-
     std::optional<int> fin() { return programme->attendreFin(15000); }
 
-    // The file chooser, once it shows.
-    IdFenetre attendreSelecteur() {
-        IdFenetre id = 0;
-        attendre([&] {
-            const QList<IdFenetre> autres = programme->autresFenetres();
-            if (!autres.isEmpty()) id = autres.last();
-            return id != 0;
-        });
-        if (id) attendreCalme(programme->cadre(id));
-        return id;
-    }
+    // The rows a query reads from the practice file, each its columns joined by '|'; nothing when
+    // the file cannot be read yet.
+    std::optional<QStringList> lire(const QString& requete);
+
+    // The file chooser's window in the tree, once it shows.
+    Accessible attendreSelecteur();
+    // In the chooser shown: types `chemin` into its file name field and presses Return.
+    void choisirDansSelecteur(const Accessible& selecteur, const QString& chemin);
+
+    // The dialog card that holds this control: its nearest ancestor drawn as a frame.
+    static Accessible carteDe(const Accessible& controle);
+    // From the patient list: the data menu, its import entry, the import dialog, the chooser with
+    // this CSV text written in Documents, then the column mapping; answers the mapping's card.
+    Accessible ouvrirMappageImport(const QByteArray& csv);
 
     std::unique_ptr<Programme> programme;
     QList<qint64> ids;  // of the practice's patients

@@ -3,20 +3,29 @@
 // exit, stays on a cancel (and asks again on the next close), and stays when the backup fails.
 #include "fenetre_reelle.h"
 
+#include "l10n/catalogue.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
-#include <QThread>
 
 namespace {
 
 using namespace fenetre;
 
-using Fermeture = FenetreReelle;
+class Fermeture : public FenetreReelle {
+protected:
+    const AppLocalizations l{QStringLiteral("en")};
 
-enum Bouton { annuler, fermerSansSauvegarder, sauvegarderEtFermer };
+    // The chooser the backup opens, its proposed name taken with Return.
+    void accepterSelecteur() {
+        const Accessible selecteur = attendreSelecteur();
+        ASSERT_TRUE(selecteur.valide()) << "the file chooser never showed";
+        choisirDansSelecteur(selecteur, {});
+    }
+};
 
 TEST_F(Fermeture, RappelCoupeSortAussitot) {
     OptionsProgramme options;
@@ -28,22 +37,19 @@ TEST_F(Fermeture, RappelCoupeSortAussitot) {
 
 TEST_F(Fermeture, FermerSansSauvegarderSortAvecLeCodeZero) {
     demarrer();
-    const QList<QRect> boutons = demanderEtAttendreRappel();
-    ASSERT_EQ(boutons.size(), 3) << "the reminder is on by default";
-    cliquer(boutons[fermerSansSauvegarder].center());
+    ASSERT_TRUE(demanderEtAttendreRappel().valide()) << "the reminder is on by default";
+    cliquerSur(boutonRappel(l.fermerSansSauvegarder()));
     EXPECT_EQ(fin(), 0) << "the program must end once the answer is exit";
 }
 
 TEST_F(Fermeture, AnnulerResteOuvertEtLaFermetureSuivanteRedemande) {
     demarrer();
-    QList<QRect> boutons = demanderEtAttendreRappel();
-    ASSERT_EQ(boutons.size(), 3);
-    cliquer(boutons[annuler].center());
-    EXPECT_TRUE(resteOuvert());
-    EXPECT_FALSE(rappelAffiche()) << "a cancel closes the reminder and nothing else";
-    boutons = demanderEtAttendreRappel();
-    ASSERT_EQ(boutons.size(), 3) << "a later close asks again";
-    cliquer(boutons[fermerSansSauvegarder].center());
+    ASSERT_TRUE(demanderEtAttendreRappel().valide());
+    cliquerSur(boutonRappel(l.annuler()));
+    EXPECT_TRUE(attendre([&] { return !rappelAffiche(); })) << "a cancel closes the reminder";
+    EXPECT_TRUE(resteOuvert()) << "and nothing else";
+    ASSERT_TRUE(demanderEtAttendreRappel().valide()) << "a later close asks again";
+    cliquerSur(boutonRappel(l.fermerSansSauvegarder()));
     EXPECT_EQ(fin(), 0);
 }
 
@@ -51,13 +57,10 @@ TEST_F(Fermeture, AnnulerResteOuvertEtLaFermetureSuivanteRedemande) {
 // program ends. The backup is a complete document holding the practice's patient.
 TEST_F(Fermeture, SauvegarderPuisFermerEcritUneSauvegardeLisible) {
     demarrer();
-    const QList<QRect> boutons = demanderEtAttendreRappel();
-    ASSERT_EQ(boutons.size(), 3);
-    cliquer(boutons[sauvegarderEtFermer].center());
-    const IdFenetre selecteur = attendreSelecteur();
-    ASSERT_NE(selecteur, 0u) << "the file chooser never showed";
-    donnerFocusClavier(selecteur);
-    touches(QStringLiteral("Return"));
+    const Accessible sauvegarder = demanderEtAttendreRappel();
+    ASSERT_TRUE(sauvegarder.valide());
+    cliquerSur(sauvegarder);
+    accepterSelecteur();
     EXPECT_EQ(fin(), 0);
     const QStringList ecrits = QDir(programme->maison() + QStringLiteral("/Documents"))
                                    .entryList({QStringLiteral("Sorelvin-sauvegarde-*.json")}, QDir::Files);
@@ -74,12 +77,11 @@ TEST_F(Fermeture, SauvegarderPuisFermerEcritUneSauvegardeLisible) {
 // A backup that cannot be written keeps the program open; the next close asks again.
 TEST_F(Fermeture, SauvegardeEchoueeResteOuvert) {
     demarrer();
-    QList<QRect> boutons = demanderEtAttendreRappel();
-    ASSERT_EQ(boutons.size(), 3);
-    cliquer(boutons[sauvegarderEtFermer].center());
-    const IdFenetre selecteur = attendreSelecteur();
-    ASSERT_NE(selecteur, 0u);
-    donnerFocusClavier(selecteur);
+    const Accessible sauvegarder = demanderEtAttendreRappel();
+    ASSERT_TRUE(sauvegarder.valide());
+    cliquerSur(sauvegarder);
+    const Accessible selecteur = attendreSelecteur();
+    ASSERT_TRUE(selecteur.valide());
     // The folder is taken away while the chooser is open (a removed stick, another program): a
     // file stands where it was, so the backup cannot be written there, whoever runs the test.
     const QString documents = programme->maison() + QStringLiteral("/Documents");
@@ -87,15 +89,14 @@ TEST_F(Fermeture, SauvegardeEchoueeResteOuvert) {
     QFile bouchon(documents);
     ASSERT_TRUE(bouchon.open(QIODevice::WriteOnly));
     bouchon.close();
-    touches(QStringLiteral("Return"));
+    choisirDansSelecteur(selecteur, {});
+    EXPECT_TRUE(attendre([&] { return programme->autresFenetres().isEmpty(); })) << "the chooser stays";
     EXPECT_TRUE(resteOuvert(3000)) << "a failed backup must keep the program open";
-    EXPECT_TRUE(programme->autresFenetres().isEmpty());
     for (const QString& dossier : {QStringLiteral("/Documents-deplace"), QString()})
         EXPECT_TRUE(QDir(programme->maison() + dossier).entryList({QStringLiteral("Sorelvin-sauvegarde-*")}).isEmpty())
             << "the backup went elsewhere";
-    boutons = demanderEtAttendreRappel();
-    ASSERT_EQ(boutons.size(), 3);
-    cliquer(boutons[fermerSansSauvegarder].center());
+    ASSERT_TRUE(demanderEtAttendreRappel().valide());
+    cliquerSur(boutonRappel(l.fermerSansSauvegarder()));
     EXPECT_EQ(fin(), 0);
 }
 

@@ -1,0 +1,315 @@
+// First: GLib's headers name members "signals", which Qt's headers define as a macro.
+#include <atspi/atspi.h>
+
+#include "accessible.h"
+
+namespace fenetre {
+
+namespace {
+AtspiAccessible* A(void* o) { return static_cast<AtspiAccessible*>(o); }
+
+QString texteGlib(gchar* t) {
+    const QString s = t ? QString::fromUtf8(t) : QString();
+    g_free(t);
+    return s;
+}
+
+void oublier(GError*& erreur) {
+    if (erreur) g_error_free(erreur);
+    erreur = nullptr;
+}
+
+bool dansEtats(AtspiAccessible* a, std::initializer_list<AtspiStateType> etats) {
+    AtspiStateSet* ensemble = atspi_accessible_get_state_set(a);
+    if (!ensemble) return false;
+    bool tous = true;
+    for (AtspiStateType e : etats) tous = tous && atspi_state_set_contains(ensemble, e);
+    g_object_unref(ensemble);
+    return tous;
+}
+
+// Containers whose children are a model's rows: read as one control.
+bool conteneurDeLignes(const QString& role) {
+    return role == roles::liste || role == roles::table || role == roles::arbre || role == roles::arbreTable ||
+           role == roles::listeDeroulante || role == QStringLiteral("list box");
+}
+}  // namespace
+
+Accessible::Accessible(const Accessible& autre) : objet_(autre.objet_) {
+    if (objet_) g_object_ref(objet_);
+}
+
+Accessible& Accessible::operator=(const Accessible& autre) {
+    if (autre.objet_) g_object_ref(autre.objet_);
+    if (objet_) g_object_unref(objet_);
+    objet_ = autre.objet_;
+    return *this;
+}
+
+Accessible::~Accessible() {
+    if (objet_) g_object_unref(objet_);
+}
+
+bool Accessible::initialiser() {
+    static const bool pret = [] {
+        if (atspi_init() < 0) return false;
+        // The program runs under the sanitizers on a loaded machine: a call may wait a while.
+        atspi_set_timeout(20000, 60000);
+        return true;
+    }();
+    return pret;
+}
+
+Accessible Accessible::application(qint64 pid) {
+    if (!initialiser()) return {};
+    AtspiAccessible* bureau = atspi_get_desktop(0);
+    if (!bureau) return {};
+    Accessible trouve;
+    GError* erreur = nullptr;
+    const int n = atspi_accessible_get_child_count(bureau, &erreur);
+    oublier(erreur);
+    for (int i = 0; i < n && !trouve.valide(); ++i) {
+        AtspiAccessible* app = atspi_accessible_get_child_at_index(bureau, i, &erreur);
+        oublier(erreur);
+        if (!app) continue;
+        if (qint64(atspi_accessible_get_process_id(app, &erreur)) == pid) {
+            // Every read asks the program: no event loop keeps a cache current here.
+            atspi_accessible_set_cache_mask(app, ATSPI_CACHE_NONE);
+            trouve = Accessible(app);
+        } else {
+            g_object_unref(app);
+        }
+        oublier(erreur);
+    }
+    g_object_unref(bureau);
+    return trouve;
+}
+
+QString Accessible::nom() const {
+    if (!objet_) return {};
+    GError* erreur = nullptr;
+    const QString s = texteGlib(atspi_accessible_get_name(A(objet_), &erreur));
+    oublier(erreur);
+    return s;
+}
+
+QString Accessible::description() const {
+    if (!objet_) return {};
+    GError* erreur = nullptr;
+    const QString s = texteGlib(atspi_accessible_get_description(A(objet_), &erreur));
+    oublier(erreur);
+    return s;
+}
+
+QString Accessible::role() const {
+    if (!objet_) return {};
+    GError* erreur = nullptr;
+    const QString s = texteGlib(atspi_accessible_get_role_name(A(objet_), &erreur));
+    oublier(erreur);
+    return s;
+}
+
+QStringList Accessible::attributs() const {
+    QStringList liste;
+    if (!objet_) return liste;
+    GError* erreur = nullptr;
+    GHashTable* table = atspi_accessible_get_attributes(A(objet_), &erreur);
+    oublier(erreur);
+    if (!table) return liste;
+    GHashTableIter it;
+    gpointer cle, valeur;
+    g_hash_table_iter_init(&it, table);
+    while (g_hash_table_iter_next(&it, &cle, &valeur))
+        liste << QString::fromUtf8(static_cast<const char*>(cle)) + u':' + QString::fromUtf8(static_cast<const char*>(valeur));
+    g_hash_table_unref(table);
+    liste.sort();
+    return liste;
+}
+
+bool Accessible::affiche() const { return objet_ && dansEtats(A(objet_), {ATSPI_STATE_SHOWING, ATSPI_STATE_VISIBLE}); }
+bool Accessible::active() const { return objet_ && dansEtats(A(objet_), {ATSPI_STATE_ENABLED}); }
+bool Accessible::focalise() const { return objet_ && dansEtats(A(objet_), {ATSPI_STATE_FOCUSED}); }
+bool Accessible::coche() const {
+    return objet_ && (dansEtats(A(objet_), {ATSPI_STATE_CHECKED}) || dansEtats(A(objet_), {ATSPI_STATE_PRESSED}));
+}
+
+QRect Accessible::etendue() const {
+    if (!objet_) return {};
+    AtspiComponent* composant = atspi_accessible_get_component_iface(A(objet_));
+    if (!composant) return {};
+    GError* erreur = nullptr;
+    AtspiRect* r = atspi_component_get_extents(composant, ATSPI_COORD_TYPE_SCREEN, &erreur);
+    oublier(erreur);
+    QRect resultat;
+    if (r) resultat = QRect(r->x, r->y, r->width, r->height);
+    g_free(r);
+    g_object_unref(composant);
+    return resultat;
+}
+
+QString Accessible::texte() const {
+    if (!objet_) return {};
+    AtspiText* t = atspi_accessible_get_text_iface(A(objet_));
+    if (!t) return {};
+    GError* erreur = nullptr;
+    const QString s = texteGlib(atspi_text_get_text(t, 0, -1, &erreur));
+    oublier(erreur);
+    g_object_unref(t);
+    return s;
+}
+
+std::optional<double> Accessible::valeur() const {
+    if (!objet_) return std::nullopt;
+    AtspiValue* v = atspi_accessible_get_value_iface(A(objet_));
+    if (!v) return std::nullopt;
+    GError* erreur = nullptr;
+    const double x = atspi_value_get_current_value(v, &erreur);
+    const bool ok = !erreur;
+    oublier(erreur);
+    g_object_unref(v);
+    return ok ? std::optional<double>(x) : std::nullopt;
+}
+
+std::optional<double> Accessible::valeurMax() const {
+    if (!objet_) return std::nullopt;
+    AtspiValue* v = atspi_accessible_get_value_iface(A(objet_));
+    if (!v) return std::nullopt;
+    GError* erreur = nullptr;
+    const double x = atspi_value_get_maximum_value(v, &erreur);
+    const bool ok = !erreur;
+    oublier(erreur);
+    g_object_unref(v);
+    return ok ? std::optional<double>(x) : std::nullopt;
+}
+
+bool Accessible::definirValeur(double x) const {
+    if (!objet_) return false;
+    AtspiValue* v = atspi_accessible_get_value_iface(A(objet_));
+    if (!v) return false;
+    GError* erreur = nullptr;
+    const bool fait = atspi_value_set_current_value(v, x, &erreur) && !erreur;
+    oublier(erreur);
+    g_object_unref(v);
+    return fait;
+}
+
+int Accessible::nombreEnfants() const {
+    if (!objet_) return 0;
+    GError* erreur = nullptr;
+    const int n = atspi_accessible_get_child_count(A(objet_), &erreur);
+    oublier(erreur);
+    return qMax(0, n);
+}
+
+QList<Accessible> Accessible::enfants() const {
+    QList<Accessible> liste;
+    const int n = nombreEnfants();
+    for (int i = 0; i < n; ++i) {
+        GError* erreur = nullptr;
+        AtspiAccessible* e = atspi_accessible_get_child_at_index(A(objet_), i, &erreur);
+        oublier(erreur);
+        if (e) liste << Accessible(e);
+    }
+    return liste;
+}
+
+Accessible Accessible::parent() const {
+    if (!objet_) return {};
+    GError* erreur = nullptr;
+    AtspiAccessible* p = atspi_accessible_get_parent(A(objet_), &erreur);
+    oublier(erreur);
+    return p ? Accessible(p) : Accessible();
+}
+
+Accessible Accessible::enfantEn(QPoint ecran) const {
+    if (!objet_) return {};
+    AtspiComponent* composant = atspi_accessible_get_component_iface(A(objet_));
+    if (!composant) return {};
+    GError* erreur = nullptr;
+    AtspiAccessible* e = atspi_component_get_accessible_at_point(composant, ecran.x(), ecran.y(), ATSPI_COORD_TYPE_SCREEN, &erreur);
+    oublier(erreur);
+    g_object_unref(composant);
+    return e ? Accessible(e) : Accessible();
+}
+
+QStringList Accessible::actions() const {
+    QStringList noms;
+    if (!objet_) return noms;
+    AtspiAction* action = atspi_accessible_get_action_iface(A(objet_));
+    if (!action) return noms;
+    GError* erreur = nullptr;
+    const int n = atspi_action_get_n_actions(action, &erreur);
+    oublier(erreur);
+    for (int i = 0; i < n; ++i) {
+        noms << texteGlib(atspi_action_get_action_name(action, i, &erreur));
+        oublier(erreur);
+    }
+    g_object_unref(action);
+    return noms;
+}
+
+bool Accessible::agir(const QString& nomAction) const {
+    const QStringList noms = actions();
+    int index = -1;
+    for (int i = 0; i < noms.size() && index < 0; ++i)
+        if (noms[i].compare(nomAction, Qt::CaseInsensitive) == 0) index = i;
+    if (index < 0) return false;
+    AtspiAction* action = atspi_accessible_get_action_iface(A(objet_));
+    if (!action) return false;
+    GError* erreur = nullptr;
+    const bool fait = atspi_action_do_action(action, index, &erreur) && !erreur;
+    oublier(erreur);
+    g_object_unref(action);
+    return fait;
+}
+
+bool Accessible::donnerFocus() const {
+    if (!objet_) return false;
+    AtspiComponent* composant = atspi_accessible_get_component_iface(A(objet_));
+    if (!composant) return false;
+    GError* erreur = nullptr;
+    const bool fait = atspi_component_grab_focus(composant, &erreur) && !erreur;
+    oublier(erreur);
+    g_object_unref(composant);
+    return fait;
+}
+
+QList<Accessible> Accessible::chercher(const std::function<bool(const Accessible&)>& filtre, bool premierSeul) const {
+    QList<Accessible> trouves;
+    std::function<void(const Accessible&)> visiter = [&](const Accessible& noeud) {
+        for (const Accessible& enfant : noeud.enfants()) {
+            if (premierSeul && !trouves.isEmpty()) return;
+            if (!enfant.affiche()) continue;
+            if (filtre(enfant)) trouves << enfant;
+            if (!conteneurDeLignes(enfant.role())) visiter(enfant);
+        }
+    };
+    if (objet_) visiter(*this);
+    return trouves;
+}
+
+Accessible Accessible::trouver(const QString& role, const QString& nom) const {
+    const QList<Accessible> l = chercher([&](const Accessible& a) { return a.role() == role && (nom.isEmpty() || a.nom() == nom); }, true);
+    return l.isEmpty() ? Accessible() : l.first();
+}
+
+Accessible Accessible::trouverCommencant(const QString& role, const QString& debut) const {
+    const QList<Accessible> l = chercher([&](const Accessible& a) { return a.role() == role && a.nom().startsWith(debut); }, true);
+    return l.isEmpty() ? Accessible() : l.first();
+}
+
+QList<Accessible> Accessible::cellulesAffichees(int maximum) const {
+    QList<Accessible> cellules;
+    const int n = qMin(nombreEnfants(), maximum);
+    for (int i = 0; i < n; ++i) {
+        GError* erreur = nullptr;
+        AtspiAccessible* e = atspi_accessible_get_child_at_index(A(objet_), i, &erreur);
+        oublier(erreur);
+        if (!e) continue;
+        Accessible c(e);
+        if (c.affiche()) cellules << c;
+    }
+    return cellules;
+}
+
+}  // namespace fenetre

@@ -1,0 +1,287 @@
+// The real window under a real window manager, as a user meets it in a working week: its frame on
+// the screen and its close button, the wheel over drop-downs that have the focus, Enter in the
+// dialogs, notifications beside the figures and the side bar, a quote dragged across a large list.
+#include "ecrans_reels.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+namespace {
+
+using namespace fenetre;
+
+using Gestionnaire = EcransReels;
+
+// Without the capture marker the window takes the screen's visible area: framed by the window
+// manager, its title bar lies on the screen, and a click on the frame's close button (drawn by
+// openbox at the right end of the title bar) brings the quit reminder.
+TEST_F(Gestionnaire, CadreDansLEcranEtBoutonFermer) {
+    OptionsProgramme options;
+    options.capture = false;
+    demarrer(options);
+    const QRect client = programme->cadre(programme->fenetrePrincipale());
+    QRect cadre;
+    // The frame settles once the window manager has placed the window.
+    attendre([&] {
+        cadre = programme->cadreGestionnaire(programme->fenetrePrincipale());
+        return cadre.top() >= 0 && QRect(0, 0, kLargeurEcran, kHauteurEcran).contains(cadre);
+    }, 5000);
+    const int titre = programme->cadre(programme->fenetrePrincipale()).top() - cadre.top();
+    ASSERT_GT(titre, 8) << "no title bar above the window";
+    EXPECT_GE(cadre.top(), 0) << "the title bar opens above the screen";
+    EXPECT_TRUE(QRect(0, 0, kLargeurEcran, kHauteurEcran).contains(cadre))
+        << "frame " << cadre.x() << ',' << cadre.y() << ' ' << cadre.width() << 'x' << cadre.height() << " (client at "
+        << client.x() << ',' << client.y() << ')';
+    cliquer(QPoint(cadre.right() - titre / 2 - 2, cadre.top() + titre / 2));
+    EXPECT_TRUE(attendreControle(roles::bouton, l.sauvegarderEtFermer()).valide()) << "the close button must bring the reminder";
+}
+
+// Enter presses the dialog's main button: the reminder's "Back up now and close" (the chooser
+// opens), the patient dialog's Save from a field and with the focus on Save.
+TEST_F(Gestionnaire, EntreePresseLeBoutonPrincipal) {
+    demarrer();
+    ASSERT_TRUE(demanderEtAttendreRappel().valide());
+    touches(QStringLiteral("Return"));
+    const Accessible selecteur = attendreSelecteur();
+    EXPECT_TRUE(selecteur.valide()) << "Enter in the reminder must back up";
+    if (selecteur.valide()) {
+        touches(QStringLiteral("Escape"));
+        attendre([&] { return programme->autresFenetres().isEmpty(); });
+    } else {
+        cliquerSur(boutonRappel(l.annuler()));
+    }
+    ASSERT_TRUE(attendre([&] { return !rappelAffiche(); }));
+
+    struct Cas {
+        const char* nom;
+        bool focusSurEnregistrer;
+    };
+    for (const Cas& c : {Cas{"Durand", false}, Cas{"Petit", true}}) {
+        SCOPED_TRACE(c.nom);
+        const Accessible nouveau = attendreControle(roles::bouton, l.nouveauPatient());
+        ASSERT_TRUE(nouveau.valide());
+        ASSERT_TRUE(nouveau.agir());
+        const Accessible enregistrer = attendreControle(roles::bouton, l.enregistrer());
+        ASSERT_TRUE(enregistrer.valide());
+        // The form's first focus is its first field, the last name; Tab leads to the first name.
+        const Accessible carte = carteDe(enregistrer);
+        const Accessible premier = carte.trouver(roles::texte);
+        if (!attendre([&] { return premier.focalise(); }, 3000)) premier.donnerFocus();
+        ASSERT_TRUE(attendre([&] { return premier.focalise(); })) << "the first field takes no focus";
+        taper(QString::fromLatin1(c.nom));
+        touches(QStringLiteral("Tab"));
+        taper(QStringLiteral("Marc"));
+        if (c.focusSurEnregistrer) {
+            enregistrer.donnerFocus();
+            ASSERT_TRUE(attendre([&] { return enregistrer.focalise(); }));
+        }
+        touches(QStringLiteral("Return"));
+        EXPECT_TRUE(attendre([&] {
+            const auto l = lire(QStringLiteral("SELECT nom, prenom FROM table_patients WHERE nom = '%1'").arg(QString::fromLatin1(c.nom)));
+            return l && l->size() == 1;
+        })) << "Enter did not save the patient";
+        if (montre(roles::bouton, l.enregistrer())) touches(QStringLiteral("Escape"));
+        ASSERT_TRUE(attendre([&] { return !montre(roles::bouton, l.enregistrer()); }));
+    }
+}
+
+// A status picked with the mouse keeps the focus; the wheel over it then scrolls the form and
+// leaves "Accepted in full", in the form and in the file.
+TEST_F(Gestionnaire, MoletteSurUnStatutChoisiALaSouris) {
+    demarrer();
+    const Accessible enregistrer = ouvrirNouveauDevis();
+    ASSERT_TRUE(enregistrer.valide());
+    choisirPatient(QStringLiteral("Dup"));
+    saisir(l.montantDevis(), QStringLiteral("2500"));
+    const Accessible carte = carteDe(enregistrer);
+    const Accessible statut = amenerEnVue(carte, l.statutEnAttente());
+    ASSERT_TRUE(statut.valide());
+    cliquerSur(statut);
+    // The open list is the drop-down's child: its entry is clicked where the tree places it.
+    Accessible entree;
+    ASSERT_TRUE(attendre([&] {
+        for (const Accessible& liste : statut.enfants())
+            for (const Accessible& c : liste.cellulesAffichees(10))
+                if (c.nom() == l.statutAccepteTotal()) entree = c;
+        return entree.valide() && !entree.etendue().isEmpty();
+    })) << "the status list did not open";
+    cliquerSur(entree);
+    ASSERT_TRUE(attendre([&] { return statut.nom() == l.statutAccepteTotal(); }));
+    const double avant = defilementFormulaire(carte);
+    molette(statut.etendue().center(), 2);
+    EXPECT_TRUE(attendre([&] { return defilementFormulaire(carte) != avant; }, 5000)) << "the wheel must scroll the form";
+    EXPECT_EQ(statut.nom(), l.statutAccepteTotal()) << "the wheel changed the status";
+    cliquerSur(enregistrer);
+    std::optional<QStringList> lignes;
+    EXPECT_TRUE(attendre([&] { return (lignes = devis()) && !lignes->isEmpty(); }));
+    EXPECT_EQ(lignes.value_or(QStringList()), QStringList{QStringLiteral("%1|250000|0|0|250000").arg(ids[0])});
+}
+
+// The quote form opened from a patient record: the wheel over its source (the patient's
+// provenance) scrolls the form, and Save leaves the patient's provenance as it was.
+TEST_F(Gestionnaire, MoletteSurLaProvenanceDuFormulaireDepuisLaFiche) {
+    demarrer();
+    Accessible entete;
+    ASSERT_TRUE(attendre([&] {
+        for (const Accessible& c : listePatients().cellulesAffichees())
+            if (c.nom().contains(QStringLiteral("Dupont Jeanne"))) entete = c;
+        return entete.valide();
+    })) << "no patient in the list";
+    cliquerSur(entete);
+    // The record page's own new-quote button: the last one shown.
+    Accessible nouveau;
+    ASSERT_TRUE(attendre([&] {
+        const QList<Accessible> b = programme->fenetre().chercher([&](const Accessible& a) {
+            return a.role() == roles::bouton && a.nom() == l.nouveauDevis();
+        });
+        if (b.isEmpty() || !programme->fenetre().trouver(roles::etiquette, QStringLiteral("Dupont Jeanne")).valide()) return false;
+        nouveau = b.last();
+        return true;
+    })) << "the patient record did not open";
+    cliquerSur(nouveau);
+    const Accessible enregistrer = attendreControle(roles::bouton, l.enregistrer());
+    ASSERT_TRUE(enregistrer.valide());
+    const Accessible carte = carteDe(enregistrer);
+    const Accessible provenance = carte.trouver(roles::listeDeroulante, l.provenanceNonRenseignee());
+    ASSERT_TRUE(provenance.valide()) << "no source drop-down";
+    const double avant = defilementFormulaire(carte);
+    molette(provenance.etendue().center(), 2);
+    EXPECT_TRUE(attendre([&] { return defilementFormulaire(carte) != avant; }, 5000)) << "the wheel must scroll the form";
+    EXPECT_EQ(provenance.nom(), l.provenanceNonRenseignee()) << "the wheel changed the source";
+    saisir(l.montantDevis(), QStringLiteral("700"));
+    cliquerSur(enregistrer);
+    EXPECT_TRUE(attendre([&] { return (devis().value_or(QStringList())).size() == 1; })) << "the quote was not saved";
+    EXPECT_EQ(lire(QStringLiteral("SELECT ifnull(provenance, 'aucune') FROM table_patients")), QStringList{QStringLiteral("aucune")});
+}
+
+// The import's column mapping opens with the focus on its first drop-down: the wheel over it
+// scrolls the mapping and leaves "Nom" mapped to the last name, as the imported patient shows.
+TEST_F(Gestionnaire, MoletteSurLeMappageDeLImport) {
+    demarrer();
+    const Accessible mappage = ouvrirMappageImport("Nom;Prénom;Date de naissance\nDurand;Marc;01/02/1980\n");
+    ASSERT_TRUE(mappage.valide()) << "the column mapping did not open";
+    const Accessible premiere = mappage.trouver(roles::listeDeroulante);
+    ASSERT_EQ(premiere.nom(), QStringLiteral("Nom"));
+    const double avant = defilementFormulaire(mappage);
+    molette(premiere.etendue().center(), 2);
+    EXPECT_TRUE(attendre([&] { return defilementFormulaire(mappage) != avant; }, 5000)) << "the wheel must scroll the mapping";
+    EXPECT_EQ(premiere.nom(), QStringLiteral("Nom")) << "the wheel changed the mapping";
+    cliquerSur(mappage.trouver(roles::bouton, l.importer()));
+    // A check of what will be imported may follow: it is confirmed.
+    EXPECT_TRUE(attendre([&] {
+        const Accessible valider = programme->fenetre().trouver(roles::bouton, l.importValiderImport());
+        if (valider.valide()) valider.agir();
+        const auto lignes = lire(QStringLiteral("SELECT nom, prenom FROM table_patients WHERE prenom = 'Marc'"));
+        return lignes && !lignes->isEmpty();
+    }, 30000)) << "nothing imported";
+    EXPECT_EQ(lire(QStringLiteral("SELECT nom, prenom FROM table_patients WHERE prenom = 'Marc'")),
+              QStringList{QStringLiteral("Durand|Marc")});
+}
+
+// Dragging a quote toward the bottom edge of a list of 3,000 patients carries it far in a few
+// seconds: the further past the edge, the faster the list scrolls.
+TEST_F(Gestionnaire, GlisserUnDevisATraversUneGrandeListe) {
+    demarrer({}, {{QStringLiteral("Aaron"), QStringLiteral("Anne")}},
+             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                            "INSERT INTO table_patients (nom, prenom) SELECT printf('Patient%05d', i), 'Test' FROM n; "
+                            "INSERT INTO table_devis (patient_id, montant_devis) SELECT id, 10000 FROM table_patients;"));
+    const Accessible liste = listePatients();
+    ASSERT_TRUE(liste.valide());
+    Accessible ligneDevis;
+    ASSERT_TRUE(attendre([&] {
+        const QList<Accessible> cellules = liste.cellulesAffichees(40);
+        // The first patient's quote: the row below its header (every row is named for its patient).
+        for (int i = int(cellules.size()) - 2; i >= 0; --i)
+            if (cellules[i].nom().contains(QStringLiteral("Aaron Anne"))) ligneDevis = cellules[i + 1];
+        return ligneDevis.valide();
+    }, 60000)) << "the large list never showed its first patient";
+    // How far the list shows: the highest patient number among the rows on screen (Qt's item views
+    // keep their scroll bars out of the tree; the rows at a point are in it).
+    const QRect vue = liste.etendue();
+    auto rang = [&] {
+        int plusHaut = 0;
+        for (int y = vue.top() + 10; y < vue.bottom(); y += vue.height() / 8) {
+            const QString nom = liste.enfantEn(QPoint(vue.center().x(), y)).nom();
+            const qsizetype i = nom.indexOf(QStringLiteral("Patient"));
+            if (i >= 0) plusHaut = qMax(plusHaut, nom.mid(i + 7, 5).toInt());
+        }
+        return plusHaut;
+    };
+    ASSERT_LT(rang(), 100) << "the list does not start at its top";
+    glisser(ligneDevis.etendue().center(), QPoint(vue.center().x(), qMin(vue.bottom() + 40, kHauteurEcran - 2)));
+    QElapsedTimer temps;
+    temps.start();
+    const bool loin = attendre([&] { return rang() >= 2500; }, 6000);
+    const int atteint = rang();
+    touches(QStringLiteral("Escape"));
+    relacher();
+    EXPECT_TRUE(loin) << "in " << temps.elapsed() << " ms the drag reached patient " << atteint << " of 3000";
+}
+
+// A quote moved leaves its staying notification (with its undo); over the quote list a short one
+// ("Export successful.") joins it: neither covers a figure card nor the side bar's last entry.
+TEST_F(Gestionnaire, NotificationsAcoteDesChiffresEtDeLaBarre) {
+    demarrer({}, {{QStringLiteral("Dupont"), QStringLiteral("Jeanne")}, {QStringLiteral("Martin"), QStringLiteral("Paul")}},
+             QStringLiteral("INSERT INTO table_devis (patient_id, montant_devis) SELECT id, 10000 FROM table_patients; "
+                            "INSERT INTO table_devis (patient_id, montant_devis) SELECT id, 20000 FROM table_patients WHERE nom = 'Dupont';"));
+    // Dupont's first quote, the row below its header, dropped on Martin's header.
+    Accessible devisDupont, enteteMartin;
+    ASSERT_TRUE(attendre([&] {
+        const QList<Accessible> cellules = listePatients().cellulesAffichees(20);
+        // Every row is named for its patient: the header first, then its quotes.
+        for (int i = int(cellules.size()) - 2; i >= 0; --i)
+            if (cellules[i].nom().contains(QStringLiteral("Dupont Jeanne"))) devisDupont = cellules[i + 1];
+        for (int i = int(cellules.size()) - 1; i >= 0; --i)
+            if (cellules[i].nom().contains(QStringLiteral("Martin Paul"))) enteteMartin = cellules[i];
+        return devisDupont.valide() && enteteMartin.valide();
+    })) << "the patients' rows never showed";
+    glisser(devisDupont.etendue().center(), enteteMartin.etendue().center());
+    relacher();
+    const Accessible deplacer = attendreControle(roles::bouton, l.deplacer());
+    ASSERT_TRUE(deplacer.valide()) << "no move question";
+    cliquerSur(deplacer);
+    const QString deplace = l.deplacerDevisFait(QStringLiteral("Martin Paul"));
+    ASSERT_TRUE(attendreControle(roles::etiquette, deplace).valide()) << "no staying notification";
+
+    ASSERT_TRUE(programme->fenetre().trouver(roles::bouton, l.tousLesDevis()).agir());
+    Accessible exporter;
+    ASSERT_TRUE(attendre([&] {
+        const QList<Accessible> b = programme->fenetre().chercher([&](const Accessible& a) {
+            return a.role() == roles::bouton && (a.nom() == l.exporter() || a.description().contains(l.exporter()));
+        });
+        if (!b.isEmpty()) exporter = b.first();
+        return exporter.valide();
+    })) << "no export button on the quote list";
+    cliquerSur(exporter);
+    ASSERT_TRUE(attendre([&] { return programme->menuAffiche(); })) << "no export menu";
+    touches(QStringLiteral("Down Return"));
+    const Accessible selecteur = attendreSelecteur();
+    ASSERT_TRUE(selecteur.valide());
+    choisirDansSelecteur(selecteur, {});
+    const Accessible reussi = attendreControle(roles::etiquette, l.exportReussi());
+    ASSERT_TRUE(reussi.valide()) << "no export notification";
+
+    // The notifications' cards, and what they must leave in view.
+    const QList<QRect> notifications{reussi.parent().etendue(), programme->fenetre().trouver(roles::etiquette, deplace).parent().etendue()};
+    QList<std::pair<QString, QRect>> aVoir;
+    for (const QString& titre : {l.colMontantAccepte(), l.catTaux()}) {
+        const Accessible etiquette = programme->fenetre().trouver(roles::etiquette, titre);
+        ASSERT_TRUE(etiquette.valide()) << titre.toStdString();
+        aVoir.push_back({titre, etiquette.parent().etendue()});
+    }
+    const Accessible aide = programme->fenetre().trouver(roles::bouton, l.titreAide());
+    ASSERT_TRUE(aide.valide()) << "the side bar's last entry is not shown";
+    aVoir.push_back({l.titreAide(), aide.etendue()});
+    for (const QRect& n : notifications)
+        for (const auto& [nom, zone] : aVoir)
+            EXPECT_FALSE(n.intersects(zone)) << "a notification at " << n.y() << '-' << n.bottom() << " covers " << nom.toStdString()
+                                             << " at " << zone.y() << '-' << zone.bottom();
+    // Shown whole: inside every container up to the window (the side bar's scrolling clips it).
+    for (Accessible a = aide.parent(); a.valide() && a.role() != QStringLiteral("application"); a = a.parent())
+        EXPECT_TRUE(a.etendue().contains(aide.etendue()))
+            << "Help at " << aide.etendue().y() << '-' << aide.etendue().bottom() << " is cut by its " << a.role().toStdString()
+            << " at " << a.etendue().y() << '-' << a.etendue().bottom();
+}
+
+}  // namespace
