@@ -34,6 +34,10 @@ bool sousZone(const QObject* objet, const QObject* zone) {
 // ---------------------------------------------------------------------------------------------
 // Worker
 
+ErreurBase Travailleur::enOuverture(const ErreurBase& e) const {
+    return ErreurBase(ErreurBase::Genre::ouverture, e.message(), e.codeSqlite(), chemin_).avecCause(e.cause());
+}
+
 Travailleur::Travailleur(BaseDeDonnees* base, QString chemin) : base_(base), chemin_(std::move(chemin)) {}
 
 void Travailleur::assurerOuverture() {
@@ -49,23 +53,28 @@ void Travailleur::assurerOuverture() {
     try {
         schema::versionStockee(*cx);
     } catch (const ErreurBase& e) {
-        throw ErreurBase(ErreurBase::Genre::ouverture, e.message(), e.codeSqlite(), chemin_);
+        throw enOuverture(e);
     }
     try {
         schema::preparer(*cx);
     } catch (const ErreurBase& e) {
-        ErreurBase echec(ErreurBase::Genre::ouverture, e.message(), e.codeSqlite(), chemin_);
-        // Another program's lock outlasted the wait: it says nothing of the file, and the next
-        // job tries again. A damaged or foreign file, or a failed upgrade, stays refused.
-        const int primaire = e.codeSqlite() & 0xFF;
-        if (primaire != SQLITE_BUSY && primaire != SQLITE_LOCKED) echecDefinitif_ = echec;
+        ErreurBase echec = enOuverture(e);
+        // Another program's lock outlasted the wait, the disk was full, the file could not be
+        // written: nothing of it stays, and the next job tries again. A damaged or foreign file,
+        // or a failed upgrade, stays refused.
+        if (!echec.passagere()) echecDefinitif_ = echec;
         throw echec;
     }
     // Replaced while it was being opened: the next job opens what the path names then.
     if (const auto perdu = cx->fichierPerdu()) throw *perdu;
-    cx->noterTailleConnue();
+    cx->noterReference();
     cx->oublierTablesModifiees();
     connexion_ = std::move(cx);
+    if (perdu_) {
+        // Opened again after a failure that passed: the interface may be told of the next one.
+        perdu_ = false;
+        QMetaObject::invokeMethod(base_, [base = base_] { base->perte_.reset(); }, Qt::QueuedConnection);
+    }
     // Live queries that delivered the opening failure run again now that there is a database.
     bool aRelancer = false;
     for (auto& requete : vivantes_) {
@@ -81,10 +90,13 @@ bool Travailleur::verifierFichier() {
     if (!connexion_) return false;
     const std::optional<ErreurBase> perdu = connexion_->fichierPerdu();
     if (!perdu) return false;
-    echecDefinitif_ = ErreurBase(ErreurBase::Genre::ouverture, perdu->message(), perdu->codeSqlite(), chemin_);
+    const ErreurBase e = enOuverture(*perdu);
+    // A failed read of the volume may pass: the file is opened again, with every check of a first
+    // opening, by the next job. A file cut, replaced, gone or damaged is not used again this run.
+    if (!e.passagere()) echecDefinitif_ = e;
+    perdu_ = true;
     connexion_.reset();
-    QMetaObject::invokeMethod(
-        base_, [base = base_, e = *echecDefinitif_] { base->signalerPerte(e); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(base_, [base = base_, e] { base->signalerPerte(e); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -106,7 +118,12 @@ void Travailleur::executer(const BaseDeDonnees::Travail& travail) {
         modifiees = 0;
     }
     if (verifierFichier()) return;
-    if (modifiees) connexion_->noterTailleConnue();
+    if (connexion_->ecritParAilleurs()) {
+        // Another program committed: what it changed is unknown, every query reads in full.
+        LignesTouchees toutes;
+        toutes.marquerTrop();
+        reveiller(tables::tout, toutes);
+    }
     reveiller(modifiees, connexion_->lignesTouchees());
     connexion_->oublierTablesModifiees();
 }
@@ -310,9 +327,10 @@ void BaseDeDonnees::surFichierPerdu(QObject* contexte, std::function<void(const 
 void BaseDeDonnees::signalerPerte(const ErreurBase& erreur) {
     if (perte_) return;
     perte_ = erreur;
-    auto rappels = std::move(surPerte_);
-    surPerte_.clear();
-    for (auto& [contexte, rappel] : rappels)
+    // Kept: after a failure that passed, the file opened again may be lost once more.
+    std::erase_if(surPerte_, [](const auto& abonne) { return !abonne.first; });
+    const auto rappels = surPerte_;
+    for (const auto& [contexte, rappel] : rappels)
         if (contexte) rappel(erreur);
 }
 
