@@ -1,5 +1,17 @@
 // The practice database: the only way the program reads or writes records.
 //
+// A write, from a screen to SQLite and back to the screens:
+//
+//   screen: base.majPatient(...)  ─►  poster: a job and its QPromise, queued to the worker thread
+//   Travailleur::executer: the file still the practice (verifierFichier), opened (assurerOuverture)
+//     └► the job: Connexion::transaction ─ BEGIN IMMEDIATE, GardeFichier::debutEcriture
+//          statements (the update hook notes the tables and rows changed)
+//          COMMIT ─ commit hook: GardeFichier::avantValidation; after it, apresValidation
+//   the promise finishes: its QFuture's continuation runs on the screen's thread, result or ErreurBase
+//   Travailleur::reveiller: the live queries that read a changed table are stale; passe() runs
+//     them (patched from the rows touched, or in full) ─► BaseDeDonnees::livrer on the interface
+//     thread ─► each Abonnement's callback, held while its screen's zone is suspended
+//
 // One worker thread holds the SQLite connection that writes; every statement runs there, one job
 // after the other, while the interface thread goes on. Commands and one-shot reads answer a QFuture
 // whose result comes back to the interface thread through a context-guarded continuation:

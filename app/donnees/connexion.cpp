@@ -107,7 +107,7 @@ Requete::Requete(Connexion* connexion, sqlite3_stmt* instruction, bool* enUsage)
 
 Requete::Requete(Requete&& autre) noexcept
     : connexion_(autre.connexion_), instruction_(autre.instruction_), enUsage_(autre.enUsage_),
-      commencee_(autre.commencee_), tablesAvant_(autre.tablesAvant_), dates_(std::move(autre.dates_)) {
+      commencee_(autre.commencee_), tablesAvant_(autre.tablesAvant_) {
     autre.instruction_ = nullptr;
     autre.enUsage_ = nullptr;
 }
@@ -171,10 +171,6 @@ qint64 Requete::executer() {
     return connexion_->lignesModifiees();
 }
 
-int Requete::nombreColonnes() const {
-    return sqlite3_column_count(instruction_);
-}
-
 bool Requete::estNul(int colonne) const {
     return sqlite3_column_type(instruction_, colonne) == SQLITE_NULL;
 }
@@ -213,32 +209,6 @@ QString Requete::texte(int colonne) const {
 std::optional<QString> Requete::texteOpt(int colonne) const {
     if (estNul(colonne)) return std::nullopt;
     return texte(colonne);
-}
-
-QDateTime Requete::date(int colonne) const {
-    const qint64 s = entier(colonne);
-    constexpr int bitsMemoire = 13;
-    if (!dates_) {
-        dates_.reset(new DateConnue[1u << bitsMemoire]);
-        for (unsigned i = 0; i < (1u << bitsMemoire); ++i) dates_[i].secondes = std::numeric_limits<qint64>::min();
-    }
-    DateConnue& place = dates_[(quint64(s) * 0x9E3779B97F4A7C15ull) >> (64 - bitsMemoire)];
-    if (place.secondes == s) return place.date;
-    // Whole seconds to milliseconds must not overflow; QDateTime itself has a narrower range.
-    constexpr qint64 limite = std::numeric_limits<qint64>::max() / 1000;
-    QDateTime d;
-    if (s >= -limite && s <= limite) d = QDateTime::fromSecsSinceEpoch(s);
-    if (!d.isValid())
-        throw ErreurBase(ErreurBase::Genre::valeurHorsLimites,
-                         QStringLiteral("Date hors limites dans la colonne « %1 »")
-                             .arg(QString::fromUtf8(sqlite3_column_name(instruction_, colonne))));
-    place = {s, d};
-    return d;
-}
-
-std::optional<QDateTime> Requete::dateOpt(int colonne) const {
-    if (estNul(colonne)) return std::nullopt;
-    return date(colonne);
 }
 
 DateHeure Requete::dateHeure(int colonne) const {

@@ -86,16 +86,13 @@ public:
     // Steps to the end (a write); answers the rows the statement changed.
     qint64 executer();
 
-    int nombreColonnes() const;
     bool estNul(int colonne) const;
     qint64 entier(int colonne) const;  // NULL fails the read
     std::optional<qint64> entierOpt(int colonne) const;
     int entierCourt(int colonne) const;  // range-checked into int
     QString texte(int colonne) const;
     std::optional<QString> texteOpt(int colonne) const;
-    QDateTime date(int colonne) const;
-    std::optional<QDateTime> dateOpt(int colonne) const;
-    // The same second as a record's instant: no QDateTime, no zone lookup.
+    // The second stored, as a record's instant: no QDateTime, no zone lookup.
     DateHeure dateHeure(int colonne) const;
     std::optional<DateHeure> dateHeureOpt(int colonne) const;
     bool drapeau(int colonne) const;  // every value but 0 is true
@@ -111,13 +108,6 @@ private:
     bool* enUsage_;  // the cache slot's flag; null for a statement prepared for this use only
     bool commencee_ = false;
     Tables tablesAvant_ = 0;
-    // Local date-times already made during this read, direct-mapped by second: picked dates
-    // repeat a lot, and each new one costs a local-time conversion.
-    struct DateConnue {
-        qint64 secondes;
-        QDateTime date;
-    };
-    mutable std::unique_ptr<DateConnue[]> dates_;
 };
 
 class Connexion {

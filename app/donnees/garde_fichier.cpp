@@ -35,6 +35,7 @@ GardeFichier::GardeFichier(sqlite3* base, QString chemin) : chemin_(std::move(ch
     if (!ouvert || (sqlite3_file_control(base, "main", SQLITE_FCNTL_HAS_MOVED, &deplace) == SQLITE_OK && deplace))
         throw modifie("remplacé");
     ouvert_ = *ouvert;
+    noterReference();
 }
 
 GardeFichier::Entete GardeFichier::lire() const {

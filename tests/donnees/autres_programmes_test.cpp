@@ -335,4 +335,34 @@ TEST(AutresProgrammes, FichierImmuablePuisRendu) {
     EXPECT_EQ(patientsDans(c.chemin), 306);
 }
 
+// What the start-up's error page offers to try again: only what may pass with nothing repaired.
+TEST(AutresProgrammes, PassageresSeulementCeQuiPasse) {
+    const struct {
+        int code;
+        ErreurBase::Cause cause;
+        bool passagere;
+    } cas[] = {
+        {SQLITE_BUSY, ErreurBase::Cause::fichierOccupe, true},
+        {SQLITE_LOCKED, ErreurBase::Cause::fichierOccupe, true},
+        {SQLITE_FULL, ErreurBase::Cause::disquePlein, true},
+        {SQLITE_READONLY, ErreurBase::Cause::ecritureInterdite, true},
+        {SQLITE_IOERR_WRITE, ErreurBase::Cause::ecritureInterdite, true},
+        {SQLITE_IOERR_READ, ErreurBase::Cause::ecritureInterdite, true},
+        {SQLITE_CANTOPEN, ErreurBase::Cause::ecritureInterdite, true},
+        {SQLITE_CORRUPT, ErreurBase::Cause::fichierEndommage, false},
+        {SQLITE_NOTADB, ErreurBase::Cause::fichierEndommage, false},
+        {SQLITE_READONLY_DBMOVED, ErreurBase::Cause::fichierDisparu, false},
+        {SQLITE_CONSTRAINT_UNIQUE, ErreurBase::Cause::autre, false},
+    };
+    for (const auto& c : cas) {
+        const ErreurBase e(ErreurBase::Genre::ouverture, QStringLiteral("x"), c.code);
+        EXPECT_EQ(e.cause(), c.cause) << c.code;
+        EXPECT_EQ(e.passagere(), c.passagere) << c.code;
+    }
+    // A file changed under the program is not tried again, whatever SQLite's code said.
+    EXPECT_FALSE(ErreurBase(ErreurBase::Genre::ouverture, QStringLiteral("x"), SQLITE_IOERR_SHORT_READ)
+                     .avecCause(ErreurBase::Cause::fichierModifie)
+                     .passagere());
+}
+
 }  // namespace
