@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -24,7 +25,7 @@ qint32 ecart(quint32 avant, quint32 apres) {
 std::optional<GardeFichier::Identite> GardeFichier::identite(const QString& chemin) {
     struct stat etat {};
     if (::stat(QFile::encodeName(chemin).constData(), &etat) != 0) return std::nullopt;
-    return Identite{quint64(etat.st_dev), quint64(etat.st_ino), qint64(etat.st_size)};
+    return Identite{quint64(etat.st_dev), quint64(etat.st_ino), qint64(etat.st_size), qint64(etat.st_blocks) * 512};
 }
 
 GardeFichier::GardeFichier(sqlite3* base, QString chemin) : chemin_(std::move(chemin)) {
@@ -60,6 +61,12 @@ GardeFichier::Entete GardeFichier::lire() const {
 
 void GardeFichier::noterReference() {
     reference_ = lire();
+    if (const auto present = identite(chemin_)) occupeReference_ = present->occupe;
+}
+
+bool GardeFichier::troue(qint64 occupe) const {
+    // Beyond what a few rewritten pages change on a compressing file system.
+    return occupeReference_ > 0 && occupe < occupeReference_ - std::max<qint64>(256 * 1024, occupeReference_ / 8);
 }
 
 ErreurBase GardeFichier::modifie(const char* comment) const {
@@ -70,8 +77,9 @@ ErreurBase GardeFichier::modifie(const char* comment) const {
         .avecCause(ErreurBase::Cause::fichierModifie);
 }
 
-std::optional<ErreurBase> GardeFichier::cheminChange() const {
+std::optional<ErreurBase> GardeFichier::cheminChange(qint64* occupe) const {
     const std::optional<Identite> present = identite(chemin_);
+    if (present && occupe) *occupe = present->occupe;
     if (!present)
         return ErreurBase(ErreurBase::Genre::ouverture,
                           QStringLiteral("Le fichier n'est plus à son emplacement (supprimé ou déplacé par un autre "
@@ -98,7 +106,8 @@ std::optional<ErreurBase> GardeFichier::suiteLegitime(const Entete& reference, c
 }
 
 std::optional<ErreurBase> GardeFichier::verifierHorsVerrou() const {
-    if (auto e = cheminChange()) return e;
+    qint64 occupe = 0;
+    if (auto e = cheminChange(&occupe)) return e;
     if (!reference_.lue) return std::nullopt;
     const Entete maintenant = lire();
     // Another program may be committing: only what none of them leaves at any moment counts.
@@ -107,24 +116,41 @@ std::optional<ErreurBase> GardeFichier::verifierHorsVerrou() const {
     if (maintenant.compteur != reference_.compteur) return std::nullopt;
     if (maintenant.octets != reference_.octets) return modifie("remplacé");
     if (reference_.pagesValides() && maintenant.tailleFichier < reference_.tailleAttendue()) return modifie("raccourci");
+    if (troue(occupe)) return modifie("raccourci");
     return std::nullopt;
 }
 
 std::optional<ErreurBase> GardeFichier::debutEcriture() {
-    if (auto e = cheminChange()) return e;
+    qint64 occupe = 0;
+    if (auto e = cheminChange(&occupe)) return e;
     const Entete maintenant = lire();
     if (auto e = suiteLegitime(reference_, maintenant)) return e;
+    if (auto e = depuisReference(maintenant, occupe)) return e;
     debut_ = maintenant;
     return std::nullopt;
 }
 
+std::optional<ErreurBase> GardeFichier::depuisReference(const Entete& maintenant, qint64 occupe) {
+    // The lock held: no SQLite writer is half-way. Another program's commits since our last one
+    // may have shortened the file (VACUUM): what it takes now is the measure.
+    if (!reference_.lue || maintenant.compteur != reference_.compteur) {
+        occupeReference_ = occupe;
+        return std::nullopt;
+    }
+    if (troue(occupe)) return modifie("raccourci");
+    return std::nullopt;
+}
+
 std::optional<ErreurBase> GardeFichier::avantValidation() {
-    if (auto e = cheminChange()) return e;
+    qint64 occupe = 0;
+    if (auto e = cheminChange(&occupe)) return e;
     const Entete maintenant = lire();
     if (!debut_) {
         // A single statement's own transaction: its start was not seen.
         if (auto e = suiteLegitime(reference_, maintenant)) return e;
+        if (auto e = depuisReference(maintenant, occupe)) return e;
     } else {
+        if (troue(occupe)) return modifie("raccourci");
         const Entete& depart = *debut_;
         if (depart.lue && !maintenant.lue) return modifie(maintenant.tailleFichier < qint64(maintenant.octets.size()) ? "raccourci" : "remplacé");
         if (depart.lue && !depart.wal && !maintenant.wal) {
@@ -145,7 +171,8 @@ std::optional<ErreurBase> GardeFichier::apresValidation() {
     const std::optional<Entete> avant = valide_ ? valide_ : std::optional<Entete>(reference_);
     debut_.reset();
     valide_.reset();
-    if (auto e = cheminChange()) return e;
+    qint64 occupe = 0;
+    if (auto e = cheminChange(&occupe)) return e;
     const Entete maintenant = lire();
     if (!maintenant.lue) return modifie(maintenant.tailleFichier < qint64(maintenant.octets.size()) ? "raccourci" : "remplacé");
     if (avant->lue && !avant->wal && !maintenant.wal) {
@@ -154,7 +181,10 @@ std::optional<ErreurBase> GardeFichier::apresValidation() {
         if (d < 0 || (d == 0 && maintenant.octets != avant->octets)) return modifie("modifié");
         if (d == 1 && maintenant.pagesValides() && maintenant.tailleFichier < maintenant.tailleAttendue())
             return modifie("raccourci");
+        // Our commit only adds to the file: one cut meanwhile and written again at its end has a hole.
+        if (d == 1 && troue(occupe)) return modifie("raccourci");
     }
     reference_ = maintenant;
+    occupeReference_ = occupe;
     return std::nullopt;
 }

@@ -39,6 +39,7 @@ public:
         quint64 peripherique = 0;
         quint64 inode = 0;
         qint64 taille = 0;
+        qint64 occupe = 0;  // bytes the file takes on its volume (st_blocks)
         // The same file (device and inode), whatever its size.
         bool memeFichier(const Identite& autre) const { return peripherique == autre.peripherique && inode == autre.inode; }
     };
@@ -80,15 +81,22 @@ private:
         qint64 tailleAttendue() const { return qint64(pages) * taillePage; }
     };
     Entete lire() const;
-    std::optional<ErreurBase> cheminChange() const;
+    // Whether the path still names the file opened; its space on the volume in `occupe`.
+    std::optional<ErreurBase> cheminChange(qint64* occupe = nullptr) const;
+    // Whether the file lost much of its space on the volume while its header did not change: cut,
+    // then written again at its end by SQLite's own commit, which leaves the cut part a hole.
+    bool troue(qint64 occupe) const;
     // Whether `maintenant` may follow `reference` by other programs' commits alone.
     std::optional<ErreurBase> suiteLegitime(const Entete& reference, const Entete& maintenant) const;
+    // The judgement of a header read under the lock against the reference.
+    std::optional<ErreurBase> depuisReference(const Entete& maintenant, qint64 occupe);
     ErreurBase modifie(const char* comment) const;
 
     sqlite3_file* fichier_ = nullptr;
     QString chemin_;
     Identite ouvert_;
     Entete reference_;
+    qint64 occupeReference_ = 0;
     std::optional<Entete> debut_;   // the transaction's start, the lock held
     std::optional<Entete> valide_;  // read in the commit hook
     bool enAttente_ = false;
