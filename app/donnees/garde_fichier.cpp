@@ -113,6 +113,8 @@ std::optional<ErreurBase> GardeFichier::verifierHorsVerrou() const {
     // Another program may be committing: only what none of them leaves at any moment counts.
     if (!maintenant.lue) return modifie(maintenant.tailleFichier < qint64(maintenant.octets.size()) ? "raccourci" : "remplacé");
     if (reference_.wal || maintenant.wal) return std::nullopt;
+    // A writer half-way through its commit shows its new counter, never an older one.
+    if (ecart(reference_.compteur, maintenant.compteur) < 0) return modifie("remplacé");
     if (maintenant.compteur != reference_.compteur) return std::nullopt;
     if (maintenant.octets != reference_.octets) return modifie("remplacé");
     if (reference_.pagesValides() && maintenant.tailleFichier < reference_.tailleAttendue()) return modifie("raccourci");
