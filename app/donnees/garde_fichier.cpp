@@ -183,8 +183,9 @@ std::optional<ErreurBase> GardeFichier::apresValidation() {
         if (d < 0 || (d == 0 && maintenant.octets != avant->octets)) return modifie("modifié");
         if (d == 1 && maintenant.pagesValides() && maintenant.tailleFichier < maintenant.tailleAttendue())
             return modifie("raccourci");
-        // Our commit only adds to the file: one cut meanwhile and written again at its end has a hole.
-        if (d == 1 && troue(occupe)) return modifie("raccourci");
+        // A commit that does not shorten the file (auto-vacuum would) only adds to its space: one
+        // cut meanwhile and written again at its end has a hole.
+        if (d == 1 && maintenant.pages >= avant->pages && troue(occupe)) return modifie("raccourci");
     }
     reference_ = maintenant;
     occupeReference_ = occupe;

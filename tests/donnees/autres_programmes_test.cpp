@@ -335,6 +335,28 @@ TEST(AutresProgrammes, FichierImmuablePuisRendu) {
     EXPECT_EQ(patientsDans(c.chemin), 306);
 }
 
+// Another program turned auto-vacuum on: the program's own deletions now shorten the file, which
+// is no cut.
+TEST(AutresProgrammes, SuppressionsRaccourcissantLeFichier) {
+    Cabinet c(false);
+    // Large enough that what the deletion frees is no rounding of the volume's accounting.
+    attendreFutur(c.base->executerEnTransaction([](Connexion& cx) {
+        for (int i = 0; i < 4000; ++i)
+            cx.requete("INSERT INTO table_patients (nom, prenom) VALUES (?, 'Plus')").lier({QString(300, u'p')}).executer();
+    }));
+    shell(c.chemin, QStringLiteral("PRAGMA auto_vacuum = FULL; VACUUM;"));
+    const qint64 taille = QFileInfo(c.chemin).size();
+    EXPECT_NO_THROW(attendreFutur(c.base->executerEnTransaction([](Connexion& cx) {
+        cx.requete("DELETE FROM table_devis").executer();
+        return cx.requete("DELETE FROM table_patients WHERE id > 10").executer();
+    })));
+    EXPECT_LT(QFileInfo(c.chemin).size(), taille / 2);
+    EXPECT_NO_THROW(attendreFutur(sauver(*c.base)));
+    calmer(*c.base);
+    EXPECT_TRUE(c.pertes.empty()) << c.pertes.front().what();
+    EXPECT_TRUE(attendre([&] { return c.montres() == 11; })) << c.montres();
+}
+
 // What the start-up's error page offers to try again: only what may pass with nothing repaired.
 TEST(AutresProgrammes, PassageresSeulementCeQuiPasse) {
     const struct {
