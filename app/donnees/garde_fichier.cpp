@@ -183,6 +183,11 @@ std::optional<ErreurBase> GardeFichier::apresValidation() {
         if (d < 0 || (d == 0 && maintenant.octets != avant->octets)) return modifie("modifié");
         if (d == 1 && maintenant.pagesValides() && maintenant.tailleFichier < maintenant.tailleAttendue())
             return modifie("raccourci");
+        // Nor does it write past its pages: a file grown beyond them and beyond what it was under
+        // the lock holds another one's pages.
+        if (d == 1 && maintenant.pagesValides() &&
+            maintenant.tailleFichier > std::max(maintenant.tailleAttendue(), avant->tailleFichier))
+            return modifie("remplacé");
         // A commit that does not shorten the file (auto-vacuum would) only adds to its space: one
         // cut meanwhile and written again at its end has a hole.
         if (d == 1 && maintenant.pages >= avant->pages && troue(occupe)) return modifie("raccourci");
