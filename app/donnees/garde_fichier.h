@@ -12,14 +12,18 @@
 //     forward from it, consistent with the file's size;
 //   - just before the commit, still under the lock, the header must be as it was at the start, the
 //     file no shorter, and the path (a link resolved) must still name the file opened;
-//   - just after the commit, the counter must have moved past the one the commit started from.
-// Between transactions nothing is judged from the header but what no writer does: a file emptied,
-// or shorter than its unchanged header says, and another file or none at the path.
+//   - just after the commit, the counter must have moved past the one the commit started from, and
+//     the file must be neither shorter nor longer than its pages, nor have lost much of its space
+//     on the volume: a file cut while SQLite commits is written again at its end by that commit,
+//     which leaves the cut part a hole.
+// Between transactions nothing is judged from the header but what no writer leaves even half-way
+// through its commit: a file emptied, a counter moved back, a header changed without its counter,
+// a file shorter or emptier than its unchanged header says, and another file or none at the path.
 //
-// Two things escape it, as they escape SQLite: a complete copy of another valid database, landing
-// between two transactions, whose counter is above ours looks like another program's commits; and
-// a copy landing within SQLite's own commit writes. A file in WAL mode is judged by its identity
-// only: its header does not follow each commit there.
+// What escapes it, as it escapes SQLite: a complete copy of another valid database, landing
+// between two transactions, whose counter is above ours looks like another program's commits; a
+// copy landing within SQLite's own writes that leaves the file as long as our pages. A file in WAL
+// mode is judged by its identity only: its header does not follow each commit there.
 #pragma once
 
 #include "donnees/erreur_base.h"
