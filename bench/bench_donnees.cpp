@@ -7,7 +7,12 @@
 // Goals: first delivery <= 1.3x raw; re-delivery <= 0.2x first delivery; growth <= 2.1x, and for
 // a re-delivery (which costs what changed, not the practice's size) <= 1.3x.
 //
-//   bench_donnees [--patients N] [--devis N] [--fois N] [--import N]
+// With --sauvegardes N, only the save: N patient creations through the database object (from the
+// call to its future done, the file's checks included) against raw SQLite doing the same insert
+// in its own BEGIN IMMEDIATE ... COMMIT on the same file, interleaved in rounds of 20; min and
+// median of each. Run side by side with another build of this program to compare two versions.
+//
+//   bench_donnees [--patients N] [--devis N] [--fois N] [--import N] [--sauvegardes N]
 #include "commun/cabinet.h"
 #include "commun/mesure.h"
 #include "commun/sqlite_brut.h"
@@ -447,6 +452,46 @@ void memoireSousLesSauvegardes(const std::vector<Banc*>& bancs, int fois) {
     }
 }
 
+// The save against its floor, interleaved.
+void sauvegardes(const ParametresCabinet& parametres, int n) {
+    CabinetTemporaire c(parametres);
+    const QString chemin = c.base.chemin();
+    BrutReglages brut(chemin);
+    sqlite3_busy_timeout(brut.db, 5000);
+    sqlite3_stmt* inserer = nullptr;
+    sqlite3_prepare_v2(brut.db, "INSERT INTO table_patients (nom, prenom, provenance) VALUES (?, ?, ?)", -1, &inserer,
+                       nullptr);
+    std::vector<double> nous, floor;
+    for (int fait = 0; fait < n; fait += 20) {
+        for (int i = 0; i < 20; ++i) {
+            QElapsedTimer t;
+            t.start();
+            auto f = c.base.creerPatient(QStringLiteral("Nous %1").arg(fait + i), QStringLiteral("P"), std::nullopt,
+                                         QStringLiteral("bench"));
+            f.waitForFinished();
+            nous.push_back(ms(t));
+        }
+        for (int i = 0; i < 20; ++i) {
+            QElapsedTimer t;
+            t.start();
+            const QByteArray nom = QStringLiteral("Brut %1").arg(fait + i).toUtf8();
+            brut.exec("BEGIN IMMEDIATE");
+            sqlite3_bind_text(inserer, 1, nom.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(inserer, 2, "P", -1, SQLITE_STATIC);
+            sqlite3_bind_text(inserer, 3, "bench", -1, SQLITE_STATIC);
+            sqlite3_step(inserer);
+            sqlite3_reset(inserer);
+            brut.exec("COMMIT");
+            floor.push_back(ms(t));
+        }
+    }
+    sqlite3_finalize(inserer);
+    std::printf("sauvegarde nous min %.3f med %.3f ms | brut min %.3f med %.3f ms | x%.2f min x%.2f med | +%.3f min "
+                "+%.3f med ms\n",
+                meilleur(nous), mediane(nous), meilleur(floor), mediane(floor), meilleur(nous) / meilleur(floor),
+                mediane(nous) / mediane(floor), meilleur(nous) - meilleur(floor), mediane(nous) - mediane(floor));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -460,6 +505,11 @@ int main(int argc, char** argv) {
         if (args[i] == "--import") lignesImport = args[i + 1].toInt();
     for (int i = 1; i + 2 < args.size(); ++i)
         if (args[i] == "--memoire") return memoire(args[i + 1], args[i + 2].toInt());
+    for (int i = 1; i + 1 < args.size(); ++i)
+        if (args[i] == "--sauvegardes") {
+            sauvegardes(parametres, args[i + 1].toInt());
+            return 0;
+        }
 
     const QByteArray tz = qgetenv("TZ");
     std::printf("TZ %s, charge %s, %d mesures\n\nTaille par défaut\n", tz.isEmpty() ? "non défini" : tz.constData(),

@@ -11,7 +11,14 @@
 //   written   the write after the act reported done (the file at the path had changed)
 // The act comes at evenly spread moments of the read, measured once per read beforehand.
 //
+// Then bursts: 300 saves sent at once while, at a random moment of the burst (seeded), the file
+// is cut to half or another practice is copied over it. Counts per act:
+//   unnoticed  tries where a save that began after the act had ended was reported done
+//   after      the saves so reported, over all tries
+//   refused    tries where a save was refused (the change was caught)
+//
 //   fiabilite_fichier [--patients N] [--devis N] [--fois N] [--autre-patients N] [--autre-devis N]
+//                     [--rafales-seulement]
 #include "commun/cabinet.h"
 #include "donnees/base_de_donnees.h"
 
@@ -21,11 +28,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QFile>
 #include <QProcess>
 #include <QSemaphore>
 #include <QThread>
+#include <atomic>
 #include <chrono>
+#include <limits>
 #include <cstdio>
 #include <thread>
 
@@ -198,12 +208,70 @@ struct Ligne {
     int essais = 0, plantages = 0, melanges = 0, ecritures = 0, erreurs = 0;
 };
 
+using Horloge = std::chrono::steady_clock;
+
+// One burst, in this process: 300 saves sent at once, the act `delaiUs` after the first is sent.
+// Prints how many saves began after the act had ended and were reported done, how many were
+// refused, and how long the burst took.
+int rafale(const QStringList& a) {
+    const QString acte = a[0], chemin = a[1], autre = a[2];
+    const int delaiUs = a[3].toInt();
+    constexpr int kSauvegardes = 300;
+    BaseDeDonnees base(chemin);
+    try {
+        base.executer([](Connexion&) {}).waitForFinished();
+    } catch (...) {
+        std::printf("rafale -1 -1 0\n");
+        return 0;
+    }
+    std::atomic<qint64> finActe{std::numeric_limits<qint64>::max()};
+    const auto maintenant = [] { return Horloge::now().time_since_epoch().count(); };
+    std::vector<qint64> debuts(kSauvegardes, 0);
+    std::vector<QFuture<qint64>> futurs;
+    futurs.reserve(kSauvegardes);
+    QElapsedTimer duree;
+    duree.start();
+    std::thread autreProgramme;
+    for (int i = 0; i < kSauvegardes; ++i) {
+        futurs.push_back(base.executer([i, &debuts, maintenant](Connexion& cx) {
+            debuts[size_t(i)] = maintenant();
+            return cx.requete("INSERT INTO table_patients (nom, prenom) VALUES (?, 'Rafale')")
+                .lier({QStringLiteral("Rafale %1").arg(i)})
+                .executer();
+        }));
+        if (i == 0 && acte != QLatin1String("aucun"))
+            autreProgramme = std::thread([&, acte, chemin, autre, delaiUs] {
+                std::this_thread::sleep_for(std::chrono::microseconds(delaiUs));
+                agir(acte, chemin, autre);
+                finActe = maintenant();
+            });
+    }
+    int apres = 0, refusees = 0;
+    for (int i = 0; i < kSauvegardes; ++i) {
+        bool faite = false;
+        try {
+            futurs[size_t(i)].waitForFinished();
+            faite = futurs[size_t(i)].resultCount() == 1;
+        } catch (...) {
+        }
+        if (!faite) ++refusees;
+        else if (debuts[size_t(i)] > finActe.load()) ++apres;
+    }
+    const qint64 dureeMs = duree.elapsed();
+    if (autreProgramme.joinable()) autreProgramme.join();
+    // The act ended after the last save began: nothing began after it, whatever was reported.
+    std::printf("rafale %d %d %lld\n", apres, refusees, qint64(dureeMs));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
     if (arguments.size() >= 11 && arguments[1] == QLatin1String("--essai")) return essai(arguments.mid(2));
+    if (arguments.size() >= 6 && arguments[1] == QLatin1String("--rafale")) return rafale(arguments.mid(2));
+    const bool rafalesSeulement = arguments.contains(QStringLiteral("--rafales-seulement"));
 
     ParametresCabinet parametres;
     int fois = 20;
@@ -254,8 +322,8 @@ int main(int argc, char** argv) {
         return true;
     };
 
-    std::printf("\n%-12s %-10s %6s %8s %7s %8s %7s\n", "act", "read", "tries", "crashes", "mixed", "written", "errors");
-    for (const QString& lecture : kLectures) {
+    if (!rafalesSeulement) std::printf("\n%-12s %-10s %6s %8s %7s %8s %7s\n", "act", "read", "tries", "crashes", "mixed", "written", "errors");
+    for (const QString& lecture : rafalesSeulement ? QStringList() : kLectures) {
         // How long the read takes here: the acts are spread over it.
         QList<qint64> mesure;
         qint64 dureeMs = 1;
@@ -280,5 +348,49 @@ int main(int argc, char** argv) {
         }
         std::printf("(%s read: %lld ms)\n", qPrintable(lecture), dureeMs);
     }
+
+    // Bursts of saves, the act at a random moment of the burst.
+    const auto lancerRafale = [&](const QString& acte, int delaiUs, QList<qint64>& sortie) {
+        for (const QString& f : {chemin, autre, chemin + QStringLiteral("-journal")}) QFile::remove(f);
+        QFile::copy(maitre, chemin);
+        QFile::copy(autreMaitre, autre);
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--rafale"), acte, chemin, autre, QString::number(delaiUs)});
+        if (!p.waitForFinished(180000)) {
+            p.kill();
+            p.waitForFinished();
+            return false;
+        }
+        const QList<QByteArray> mots = p.readAllStandardOutput().trimmed().split(' ');
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || mots.size() != 4 || mots[0] != "rafale")
+            return false;
+        sortie = {mots[1].toLongLong(), mots[2].toLongLong(), mots[3].toLongLong()};
+        return true;
+    };
+    QList<qint64> mesure;
+    qint64 dureeRafaleMs = 1;
+    if (lancerRafale(QStringLiteral("aucun"), 0, mesure)) dureeRafaleMs = std::max<qint64>(1, mesure[2]);
+    std::printf("\n%-12s %6s %8s %10s %8s %8s\n", "burst act", "tries", "crashes", "unnoticed", "after", "refused");
+    QRandomGenerator hasard(4242);
+    for (const QString& acte : {QStringLiteral("moitie"), QStringLiteral("copie")}) {
+        int essais = 0, plantages = 0, inapercus = 0, apres = 0, refus = 0;
+        for (int i = 0; i < fois; ++i) {
+            const int delaiUs = int(hasard.bounded(qint64(dureeRafaleMs) * 1000));
+            QList<qint64> r;
+            ++essais;
+            if (!lancerRafale(acte, delaiUs, r)) {
+                ++plantages;
+                continue;
+            }
+            inapercus += r[0] > 0;
+            apres += int(r[0]);
+            refus += r[1] > 0;
+        }
+        std::printf("%-12s %6d %8d %10d %8d %8d\n", qPrintable(acte), essais, plantages, inapercus, apres, refus);
+        std::fflush(stdout);
+    }
+    std::printf("(burst of 300 saves: %lld ms)\n", dureeRafaleMs);
     return 0;
 }

@@ -4,7 +4,7 @@ set -euo pipefail
 paquets=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-translations-l10n qt6-l10n-tools
-  libsqlite3-dev nlohmann-json3-dev libcsv-dev libzip-dev libxlsxwriter-dev
+  libsqlite3-dev sqlite3 nlohmann-json3-dev libcsv-dev libzip-dev libxlsxwriter-dev
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev lld
   fonts-dejavu-core xvfb xauth xdotool libx11-dev openbox dbus-daemon at-spi2-core libatspi2.0-dev

@@ -1,7 +1,19 @@
 // The practice database: the only way the program reads or writes records.
 //
-// One worker thread holds the single SQLite connection; every statement runs there, one job after
-// the other, while the interface thread goes on. Commands and one-shot reads answer a QFuture
+// A write, from a screen to SQLite and back to the screens:
+//
+//   screen: base.majPatient(...)  ─►  poster: a job and its QPromise, queued to the worker thread
+//   Travailleur::executer: the file still the practice (verifierFichier), opened (assurerOuverture)
+//     └► the job: Connexion::transaction ─ BEGIN IMMEDIATE, GardeFichier::debutEcriture
+//          statements (the update hook notes the tables and rows changed)
+//          COMMIT ─ commit hook: GardeFichier::avantValidation; after it, apresValidation
+//   the promise finishes: its QFuture's continuation runs on the screen's thread, result or ErreurBase
+//   Travailleur::reveiller: the live queries that read a changed table are stale; passe() runs
+//     them (patched from the rows touched, or in full) ─► BaseDeDonnees::livrer on the interface
+//     thread ─► each Abonnement's callback, held while its screen's zone is suspended
+//
+// One worker thread holds the SQLite connection that writes; every statement runs there, one job
+// after the other, while the interface thread goes on. Commands and one-shot reads answer a QFuture
 // whose result comes back to the interface thread through a context-guarded continuation:
 //
 //   base.creerPatient(nom, prenom, {}, {}).then(this, [this](qint64 id) { ... });
@@ -22,11 +34,14 @@
 // stands, never upgraded, downgraded or cleaned up. An opening that met another program's lock
 // for longer than the wait is tried again by the next job.
 //
-// Another program may cut the open file, copy or rename another one over it, or its volume may
-// fail. No write is reported done into such a file: each commit first checks that the path still
-// names the file opened, no shorter than it was (Connexion::fichierChange). Once a job or a read
-// finds the file changed, damaged or unreadable, the run stops using it: every later job fails
-// with that error and surFichierPerdu's callbacks are told.
+// Another program may write the file through SQLite (any journal mode, VACUUM included): after
+// such a commit every live query reads in full again. It may also cut the file, copy or rename
+// another one over it, or delete it, or its volume may fail. No write is reported done into such
+// a file: the connection's GardeFichier judges the file by its header and its identity at the
+// path before and after each commit. Once a job or a read finds the file changed, gone, damaged
+// or unreadable, the run stops using it: later jobs fail with that error and surFichierPerdu's
+// callbacks are told. A failure that may pass (ErreurBase::passagere: a failed read, a lock) lets
+// the next job open the file again, with every check of a first opening.
 #pragma once
 
 #include "donnees/compagnons.h"
@@ -100,9 +115,9 @@ public:
     static QString cheminParDefaut();
     const QString& chemin() const { return chemin_; }
 
-    // Called once, on the interface thread, while `contexte` (required) lives, when the file in
-    // use is found cut, replaced, damaged or unreadable (an ErreurBase of genre `ouverture`); at
-    // once when it already was.
+    // Called on the interface thread, while `contexte` (required) lives, when the file in use is
+    // found cut, replaced, gone, damaged or unreadable (an ErreurBase of genre `ouverture`); at
+    // once when it is lost now. Again for a later loss, once the file has been opened again.
     void surFichierPerdu(QObject* contexte, std::function<void(const ErreurBase&)> rappel);
 
     template <typename T>

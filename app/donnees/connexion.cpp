@@ -4,12 +4,7 @@
 
 #include <sqlite3.h>
 
-#include <QFile>
-#include <QFileInfo>
 
-#include <sys/inotify.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -112,7 +107,7 @@ Requete::Requete(Connexion* connexion, sqlite3_stmt* instruction, bool* enUsage)
 
 Requete::Requete(Requete&& autre) noexcept
     : connexion_(autre.connexion_), instruction_(autre.instruction_), enUsage_(autre.enUsage_),
-      commencee_(autre.commencee_), tablesAvant_(autre.tablesAvant_), dates_(std::move(autre.dates_)) {
+      commencee_(autre.commencee_), tablesAvant_(autre.tablesAvant_) {
     autre.instruction_ = nullptr;
     autre.enUsage_ = nullptr;
 }
@@ -160,7 +155,11 @@ bool Requete::suivante() {
     }
     const int code = sqlite3_step(instruction_);
     if (code == SQLITE_ROW) return true;
-    if (code == SQLITE_DONE) return false;
+    if (code == SQLITE_DONE) {
+        // A statement of its own transaction has committed: the guard judges it.
+        connexion_->jugerValidation();
+        return false;
+    }
     // SQLite undid whatever this statement had changed.
     connexion_->tablesModifiees_ = tablesAvant_;
     echouer(code);
@@ -170,10 +169,6 @@ qint64 Requete::executer() {
     while (suivante()) {
     }
     return connexion_->lignesModifiees();
-}
-
-int Requete::nombreColonnes() const {
-    return sqlite3_column_count(instruction_);
 }
 
 bool Requete::estNul(int colonne) const {
@@ -214,32 +209,6 @@ QString Requete::texte(int colonne) const {
 std::optional<QString> Requete::texteOpt(int colonne) const {
     if (estNul(colonne)) return std::nullopt;
     return texte(colonne);
-}
-
-QDateTime Requete::date(int colonne) const {
-    const qint64 s = entier(colonne);
-    constexpr int bitsMemoire = 13;
-    if (!dates_) {
-        dates_.reset(new DateConnue[1u << bitsMemoire]);
-        for (unsigned i = 0; i < (1u << bitsMemoire); ++i) dates_[i].secondes = std::numeric_limits<qint64>::min();
-    }
-    DateConnue& place = dates_[(quint64(s) * 0x9E3779B97F4A7C15ull) >> (64 - bitsMemoire)];
-    if (place.secondes == s) return place.date;
-    // Whole seconds to milliseconds must not overflow; QDateTime itself has a narrower range.
-    constexpr qint64 limite = std::numeric_limits<qint64>::max() / 1000;
-    QDateTime d;
-    if (s >= -limite && s <= limite) d = QDateTime::fromSecsSinceEpoch(s);
-    if (!d.isValid())
-        throw ErreurBase(ErreurBase::Genre::valeurHorsLimites,
-                         QStringLiteral("Date hors limites dans la colonne « %1 »")
-                             .arg(QString::fromUtf8(sqlite3_column_name(instruction_, colonne))));
-    place = {s, d};
-    return d;
-}
-
-std::optional<QDateTime> Requete::dateOpt(int colonne) const {
-    if (estNul(colonne)) return std::nullopt;
-    return date(colonne);
 }
 
 DateHeure Requete::dateHeure(int colonne) const {
@@ -311,33 +280,12 @@ std::unique_ptr<Connexion> Connexion::ouvrirEnLecture(const QString& chemin) {
 Connexion::~Connexion() {
     for (auto& [sql, emplacement] : instructions_) sqlite3_finalize(emplacement->instruction);
     instructions_.clear();
+    sqlite3_finalize(versionDonnees_);
     sqlite3_close_v2(base_);
-    if (veille_ >= 0) ::close(veille_);
 }
 
 void Connexion::echouer(int code) const {
     throw erreurSqlite(code, QString::fromUtf8(sqlite3_errmsg(base_)));
-}
-
-namespace {
-
-ErreurBase erreurFichierChange(const QString& chemin, const char* pourquoi) {
-    // SQLite's own code for a file moved away under an open connection: the error page says that
-    // another program is using the file.
-    return ErreurBase(ErreurBase::Genre::ouverture,
-                      QStringLiteral("Le fichier a été %1 par un autre programme depuis son ouverture ; rien n'y a été "
-                                     "écrit.")
-                          .arg(QString::fromUtf8(pourquoi)),
-                      SQLITE_READONLY_DBMOVED, chemin)
-        .avecCause(ErreurBase::Cause::fichierModifie);
-}
-
-}  // namespace
-
-std::optional<Connexion::Identite> Connexion::identite(const QString& chemin) {
-    struct stat etat {};
-    if (::stat(QFile::encodeName(chemin).constData(), &etat) != 0) return std::nullopt;
-    return Identite{quint64(etat.st_dev), quint64(etat.st_ino), qint64(etat.st_size)};
 }
 
 std::optional<bool> Connexion::fichierDeplace() const {
@@ -347,108 +295,86 @@ std::optional<bool> Connexion::fichierDeplace() const {
 }
 
 void Connexion::garderFichier() {
-    const std::optional<Identite> ouvert = identite(chemin_);
-    if (!ouvert) return;
-    // The path must still name the file SQLite opened a moment ago.
-    if (fichierDeplace().value_or(false)) {
-        erreurFichier_ = erreurFichierChange(chemin_, "remplacé");
+    try {
+        garde_ = std::make_unique<GardeFichier>(base_, chemin_);
+    } catch (const ErreurBase& e) {
+        erreurFichier_ = e;
         return;
     }
-    garde_ = true;
-    fichier_ = *ouvert;
     sqlite3_commit_hook(base_, &Connexion::crochetValidation, this);
-    // Without a watch (none left, a file system that has none) only the checks above remain.
-    veille_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (veille_ < 0) return;
-    const QByteArray dossier = QFileInfo(chemin_).absolutePath().toLocal8Bit();
-    if (::inotify_add_watch(veille_, dossier.constData(), IN_MODIFY | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO) < 0) {
-        ::close(veille_);
-        veille_ = -1;
-        return;
-    }
-    const QByteArray journal = (chemin_ + QStringLiteral("-journal")).toLocal8Bit();
-    journal_ = ::access(journal.constData(), F_OK) == 0;
-}
-
-void Connexion::lireVeille() const {
-    if (veille_ < 0 || ecritSansJournal_) return;
-    const QByteArray nom = QFileInfo(chemin_).fileName().toLocal8Bit();
-    const QByteArray journal = nom + "-journal";
-    const QByteArray wal = nom + "-wal";
-    alignas(struct inotify_event) char tampon[16384];
-    for (;;) {
-        const ssize_t lus = ::read(veille_, tampon, sizeof tampon);
-        if (lus <= 0) return;
-        for (ssize_t i = 0; i < lus;) {
-            const auto* e = reinterpret_cast<const struct inotify_event*>(tampon + i);
-            i += ssize_t(sizeof(struct inotify_event) + e->len);
-            if (e->len == 0) continue;
-            const QByteArray fichier(e->name);
-            // A journal kept (persist, truncate or WAL modes) counts as there.
-            if (fichier == journal || fichier == wal) {
-                if (e->mask & (IN_CREATE | IN_MOVED_TO | IN_MODIFY)) journal_ = true;
-                if (e->mask & (IN_DELETE | IN_MOVED_FROM)) journal_ = false;
-            } else if (fichier == nom && (e->mask & IN_MODIFY) && !journal_) {
-                ecritSansJournal_ = true;
-            }
-        }
-    }
-}
-
-std::optional<ErreurBase> Connexion::fichierChange() const {
-    return verifierChemin(false);
-}
-
-std::optional<ErreurBase> Connexion::verifierChemin(bool pourValidation) const {
-    if (!garde_) return std::nullopt;
-    const std::optional<Identite> present = identite(chemin_);
-    if (!present) {
-        if (!pourValidation) return std::nullopt;
-        return ErreurBase(ErreurBase::Genre::sqlite,
-                          QStringLiteral("Le fichier n'est plus à son emplacement ; rien n'y a été écrit."),
-                          SQLITE_READONLY_DBMOVED, chemin_);
-    }
-    if (!present->memeFichier(fichier_)) return erreurFichierChange(chemin_, "remplacé");
-    if (present->taille < tailleConnue_) return erreurFichierChange(chemin_, "raccourci");
-    lireVeille();
-    if (ecritSansJournal_) return erreurFichierChange(chemin_, "réécrit");
-    return std::nullopt;
 }
 
 std::optional<ErreurBase> Connexion::fichierPerdu() const {
     if (erreurFichier_) return erreurFichier_;
-    return fichierChange();
+    if (!garde_) return std::nullopt;
+    if (auto e = garde_->verifierHorsVerrou()) {
+        erreurFichier_ = e;
+        return e;
+    }
+    return std::nullopt;
 }
 
-void Connexion::noterTailleConnue() {
-    if (!garde_) return;
+void Connexion::noterReference() {
+    if (garde_) garde_->noterReference();
+    ecritParAilleurs();
+}
+
+bool Connexion::ecritParAilleurs() {
     // Straight through the C API: a file already lost must not fail the caller here.
-    const auto lire = [this](const char* sql) -> qint64 {
-        sqlite3_stmt* instruction = nullptr;
-        qint64 valeur = -1;
-        if (sqlite3_prepare_v2(base_, sql, -1, &instruction, nullptr) == SQLITE_OK && sqlite3_step(instruction) == SQLITE_ROW)
-            valeur = sqlite3_column_int64(instruction, 0);
-        sqlite3_finalize(instruction);
-        return valeur;
-    };
-    const qint64 pages = lire("PRAGMA page_count");
-    const qint64 taillePage = lire("PRAGMA page_size");
-    if (pages >= 0 && taillePage > 0) tailleConnue_ = std::max(tailleConnue_, pages * taillePage);
+    if (!versionDonnees_ && sqlite3_prepare_v3(base_, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT,
+                                               &versionDonnees_, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(versionDonnees_);
+        versionDonnees_ = nullptr;
+        return false;
+    }
+    qint64 version = derniereVersion_;
+    if (sqlite3_step(versionDonnees_) == SQLITE_ROW) version = sqlite3_column_int64(versionDonnees_, 0);
+    sqlite3_reset(versionDonnees_);
+    const bool change = derniereVersion_ >= 0 && version != derniereVersion_;
+    derniereVersion_ = version;
+    return change;
 }
 
 int Connexion::crochetValidation(void* contexte) {
     auto* cx = static_cast<Connexion*>(contexte);
-    // Only the path and the size are looked at here: SQLite must not be called back from its hook.
-    cx->refusValidation_ = cx->verifierChemin(true);
-    return cx->refusValidation_ ? 1 : 0;
+    // Only the path and the file's header are looked at here: SQLite must not be called back.
+    cx->refusValidation_ = cx->garde_->avantValidation();
+    if (!cx->refusValidation_) return 0;
+    cx->erreurFichier_ = cx->refusValidation_;
+    return 1;
+}
+
+void Connexion::debutEcriture() {
+    if (!garde_) return;
+    if (auto e = garde_->debutEcriture()) {
+        erreurFichier_ = e;
+        throw *e;
+    }
+}
+
+void Connexion::jugerValidation() {
+    if (!garde_ || !garde_->validationEnAttente()) return;
+    if (dansUneTransaction()) return;  // not committed yet (a failed COMMIT keeps it open)
+    if (auto e = garde_->apresValidation()) {
+        erreurFichier_ = e;
+        throw *e;
+    }
 }
 
 ErreurBase Connexion::erreurSqlite(int code, QString message) const {
+    if (garde_) {
+        garde_->oublierValidation();
+        if (!dansUneTransaction()) garde_->finEcriture();
+    }
     if (code == SQLITE_CONSTRAINT_COMMITHOOK && refusValidation_) return *refusValidation_;
+    // A file emptied or replaced makes SQLite fail in its own words (no such table, a damaged
+    // page): what happened to the file is the cause.
+    if (const auto perdu = fichierPerdu()) return *perdu;
     const int primaire = code & 0xFF;
-    // A file moved away (SQLite's read-only code for it) is told by fichierChange when another
-    // file took its place; a folder moved away with it leaves the practice readable.
-    if (!erreurFichier_ && (primaire == SQLITE_CORRUPT || primaire == SQLITE_NOTADB || primaire == SQLITE_IOERR))
+    // A file that cannot be read (damaged, foreign, a failed read) is lost; a write that fails
+    // (read-only, disk full, a lock) leaves it as it was, and the next may succeed.
+    if (!erreurFichier_ && (primaire == SQLITE_CORRUPT || primaire == SQLITE_NOTADB || code == SQLITE_IOERR_READ ||
+                            code == SQLITE_IOERR_SHORT_READ))
         erreurFichier_ = ErreurBase(ErreurBase::Genre::ouverture, QString::fromUtf8(sqlite3_errmsg(base_)), code, chemin_);
     return ErreurBase(ErreurBase::Genre::sqlite, std::move(message), code);
 }
@@ -463,6 +389,7 @@ void Connexion::executer(const char* sql) {
         sqlite3_free(message);
         throw erreurSqlite(sqlite3_extended_errcode(base_), texte);
     }
+    jugerValidation();
 }
 
 Requete Connexion::requete(const QByteArray& sql) {
@@ -514,6 +441,10 @@ void Connexion::annulerTransaction(Tables avant, bool exterieure) noexcept {
             sqlite3_exec(base_, "ROLLBACK TO sorelvin", nullptr, nullptr, nullptr);
             sqlite3_exec(base_, "RELEASE sorelvin", nullptr, nullptr, nullptr);
         }
+    }
+    if (exterieure && garde_) {
+        garde_->oublierValidation();
+        garde_->finEcriture();
     }
     tablesModifiees_ = avant;
 }

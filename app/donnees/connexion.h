@@ -1,12 +1,14 @@
-// A thin RAII layer over the SQLite C API, used only on the database worker.
+// A connection to the practice file over the SQLite C API, used only on the database worker.
 //
 // The connection keeps its prepared statements (one per SQL text), binds every value as a
 // positional parameter, and records which of the practice's tables really had rows inserted,
 // updated or deleted, so that the live queries that read them can run again once the write has
-// committed. A statement or transaction that fails leaves no trace in that record.
+// committed. A statement or transaction that fails leaves no trace in that record. The connection
+// that writes owns the file's guard (GardeFichier) and has it judge every commit.
 #pragma once
 
 #include "donnees/erreur_base.h"
+#include "donnees/garde_fichier.h"
 #include "modeles/date_heure.h"
 
 #include <QByteArray>
@@ -31,6 +33,7 @@ inline constexpr Tables actes = 1u << 2;
 inline constexpr Tables correspondants = 1u << 3;
 inline constexpr Tables paiements = 1u << 4;
 inline constexpr Tables frais = 1u << 5;
+inline constexpr Tables tout = (1u << 6) - 1;
 }  // namespace tables
 
 // The row ids that the update hook reported per table, so that a live query can read again only
@@ -83,16 +86,13 @@ public:
     // Steps to the end (a write); answers the rows the statement changed.
     qint64 executer();
 
-    int nombreColonnes() const;
     bool estNul(int colonne) const;
     qint64 entier(int colonne) const;  // NULL fails the read
     std::optional<qint64> entierOpt(int colonne) const;
     int entierCourt(int colonne) const;  // range-checked into int
     QString texte(int colonne) const;
     std::optional<QString> texteOpt(int colonne) const;
-    QDateTime date(int colonne) const;
-    std::optional<QDateTime> dateOpt(int colonne) const;
-    // The same second as a record's instant: no QDateTime, no zone lookup.
+    // The second stored, as a record's instant: no QDateTime, no zone lookup.
     DateHeure dateHeure(int colonne) const;
     std::optional<DateHeure> dateHeureOpt(int colonne) const;
     bool drapeau(int colonne) const;  // every value but 0 is true
@@ -108,19 +108,14 @@ private:
     bool* enUsage_;  // the cache slot's flag; null for a statement prepared for this use only
     bool commencee_ = false;
     Tables tablesAvant_ = 0;
-    // Local date-times already made during this read, direct-mapped by second: picked dates
-    // repeat a lot, and each new one costs a local-time conversion.
-    struct DateConnue {
-        qint64 secondes;
-        QDateTime date;
-    };
-    mutable std::unique_ptr<DateConnue[]> dates_;
 };
 
 class Connexion {
 public:
-    // How long a statement waits for another process's lock on the file before it fails.
-    static constexpr int delaiVerrouMs = 2000;
+    // How long a statement waits for another process's lock on the file before it fails: a
+    // backup tool, an indexer or the sqlite3 shell reading for a few seconds is waited out, and a
+    // save that fails still says so well before the start-up's own patience runs out.
+    static constexpr int delaiVerrouMs = 6000;
 
     // Opens the file read-write, creating it when missing. Throws ErreurBase (ouverture).
     static std::unique_ptr<Connexion> ouvrir(const QString& chemin);
@@ -148,6 +143,7 @@ public:
         const char* fin = exterieure ? "COMMIT" : "RELEASE sorelvin";
         executer(exterieure ? "BEGIN IMMEDIATE" : "SAVEPOINT sorelvin");
         try {
+            if (exterieure) debutEcriture();
             if constexpr (std::is_void_v<decltype(fonction())>) {
                 fonction();
                 executer(fin);
@@ -176,34 +172,21 @@ public:
     [[noreturn]] void echouer(int code) const;
 
     // The file a path names now, as the system knows it; none when the path names nothing.
-    struct Identite {
-        quint64 peripherique = 0;
-        quint64 inode = 0;
-        qint64 taille = 0;
-        // The same file (device and inode), whatever its size.
-        bool memeFichier(const Identite& autre) const { return peripherique == autre.peripherique && inode == autre.inode; }
-    };
-    static std::optional<Identite> identite(const QString& chemin);
+    using Identite = GardeFichier::Identite;
+    static std::optional<Identite> identite(const QString& chemin) { return GardeFichier::identite(chemin); }
     // Whether SQLite finds that the connection's file is no longer the one its path names
     // (renamed over, deleted); none when its file system cannot tell.
     std::optional<bool> fichierDeplace() const;
 
-    // Another program may cut the file, copy another one over it or rename another one onto its
-    // path: SQLite would go on writing into what is there, or into a file no longer reachable. A
-    // connection that writes notes the file it opened (device and inode) and the size it knows the
-    // file to have; each of its commits first checks both, and one that finds the file changed is
-    // rolled back and fails with this error. A file of the same size or larger copied over it is
-    // seen by the folder's watch: it was written while no journal was there, which no program
-    // that writes through SQLite in rollback mode does. None while the file is the one opened, no shorter, or
-    // when nothing is at the path any more (its folder moved away): the open file is still the
-    // practice and reads go on, but a commit is refused, as SQLite itself refuses it.
-    std::optional<ErreurBase> fichierChange() const;
-    // Whether the file can no longer be used: changed as above, or a statement met a damaged or
-    // unreadable file (SQLite's corrupt, not-a-database and I/O codes).
+    // Whether the file can no longer be used: another program cut, replaced or removed it (the
+    // guard's judgement, see GardeFichier), or a statement met a damaged or unreadable file
+    // (SQLite's corrupt and not-a-database codes, a failed read). A write that finds the file
+    // changed is rolled back, or, when the change came within its commit, fails all the same.
     std::optional<ErreurBase> fichierPerdu() const;
-    // The size SQLite now gives the file (pages × page size) becomes the least it may have; only
-    // the program's own writes make it grow, and none makes it shrink.
-    void noterTailleConnue();
+    // The header on disk becomes the guard's reference: once the file is opened and prepared.
+    void noterReference();
+    // Whether another program committed to the file since the last call (PRAGMA data_version).
+    bool ecritParAilleurs();
 
 private:
     friend class Requete;
@@ -211,11 +194,13 @@ private:
     void annulerTransaction(Tables avant, bool exterieure) noexcept;
     static void crochetModification(void* contexte, int operation, const char* base, const char* table, long long id);
     static int crochetValidation(void* contexte);
-    std::optional<ErreurBase> verifierChemin(bool pourValidation) const;
-    void lireVeille() const;
     void garderFichier();
+    // The guard's judgement of a commit that SQLite has just carried out; throws when it failed.
+    void jugerValidation();
+    void debutEcriture();
     // The error that a failed statement throws: why the file check refused the commit, when it
-    // did; otherwise SQLite's, remembered first when it says the file itself is lost.
+    // did, or why the file is no longer the practice; otherwise SQLite's, remembered first when it
+    // says the file itself is lost.
     ErreurBase erreurSqlite(int code, QString message) const;
 
     struct Emplacement {
@@ -228,15 +213,9 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Emplacement>> instructions_;
     Tables tablesModifiees_ = 0;
     LignesTouchees lignesTouchees_;
-    // The file this connection writes, as it was opened, and the least size it knows it to have.
-    bool garde_ = false;
-    Identite fichier_;
-    qint64 tailleConnue_ = 0;
-    // The file's folder, watched: a program that writes through SQLite (this one included) writes
-    // the file only while its journal exists; a write without one is another program's copy.
-    int veille_ = -1;
-    mutable bool journal_ = false;
-    mutable bool ecritSansJournal_ = false;
+    std::unique_ptr<GardeFichier> garde_;  // none for a connection that only reads
+    sqlite3_stmt* versionDonnees_ = nullptr;
+    qint64 derniereVersion_ = -1;
     mutable std::optional<ErreurBase> refusValidation_;  // why the last commit was refused
     mutable std::optional<ErreurBase> erreurFichier_;    // the first error that lost the file
 };

@@ -20,6 +20,10 @@ ErreurBase::Cause ErreurBase::causeDuCode(int codeSqlite) {
     }
 }
 
+bool ErreurBase::passagere() const {
+    return cause_ == Cause::disquePlein || cause_ == Cause::ecritureInterdite || cause_ == Cause::fichierOccupe;
+}
+
 ErreurBase::ErreurBase(Genre genre, QString message, int codeSqlite, QString chemin)
     : genre_(genre),
       message_(std::move(message)),

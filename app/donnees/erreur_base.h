@@ -39,6 +39,10 @@ public:
     int codeSqlite() const { return codeSqlite_; }  // extended result code, 0 when not from SQLite
     const QString& chemin() const { return chemin_; }  // the database file, for opening failures
     Cause cause() const { return cause_; }
+    // Whether the same operation may succeed once the cause has gone, with nothing to repair: the
+    // disk full, no write access, another program's lock. A damaged, foreign or newer file, or one
+    // changed or gone under the program, is not.
+    bool passagere() const;
 
     const char* what() const noexcept override { return texte_.constData(); }
     void raise() const override { throw *this; }

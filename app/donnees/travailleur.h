@@ -45,6 +45,8 @@ private:
     };
 
     void assurerOuverture();
+    // The error as an opening failure on this file, its cause kept.
+    ErreurBase enOuverture(const ErreurBase& e) const;
     // Whether the open file was found changed, damaged or unreadable; if so the run stops using it.
     bool verifierFichier();
     void reveiller(Tables modifiees, const LignesTouchees& touchees);
@@ -56,9 +58,12 @@ private:
     BaseDeDonnees* base_;  // interface-thread object: only ever posted to
     QString chemin_;
     std::unique_ptr<Connexion> connexion_;
-    // A damaged or foreign file, a failed upgrade, or a file found changed, damaged or unreadable
-    // once open: the run stays without database.
+    // A damaged or foreign file, a failed upgrade, or a file found changed, gone or damaged once
+    // open: the run stays without database.
     std::optional<ErreurBase> echecDefinitif_;
+    // The run stopped using the file for a failure that may pass: the interface was told, and is
+    // told again of a later loss once the file is opened again.
+    bool perdu_ = false;
     QHash<QString, RequeteVivante> vivantes_;
     QHash<quint64, QString> cleDe_;
     bool passePrevue_ = false;

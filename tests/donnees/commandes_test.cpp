@@ -597,15 +597,16 @@ TEST(Actes, ResynchronisationQuiEchoueNeChangeRien) {
     suivre(actes, [&](auto r) { return b->observerActes(nullptr, r); });
     calmer(*b);
     ASSERT_EQ(actes.nombre(), 1);
-    Brut brut(b.chemin);
-    // The last insert of the batch fails, after the delete and 66 inserts.
-    brut.exec("CREATE TRIGGER t BEFORE INSERT ON table_actes WHEN NEW.libelle = 'Other' BEGIN SELECT RAISE(ABORT, 'non'); END;");
+    // The last insert of the batch fails, after the delete and 66 inserts. Made through the
+    // program's own connection: another program's change would itself wake the readers.
+    const auto executer = [&](const char* sql) { attendreFutur(b->executer([sql](Connexion& cx) { cx.executer(sql); })); };
+    executer("CREATE TRIGGER t BEFORE INSERT ON table_actes WHEN NEW.libelle = 'Other' BEGIN SELECT RAISE(ABORT, 'non'); END;");
     erreurDe(b->resynchroniserActesParDefaut("en"));
     calmer(*b);
     EXPECT_EQ(attendreFutur(b->listerActes()), avant);  // same labels, same ids
     EXPECT_EQ(actes.nombre(), 1);                        // and nobody woken
     // Once it can complete, the readers get the new list whole, in one delivery.
-    brut.exec("DROP TRIGGER t");
+    executer("DROP TRIGGER t");
     EXPECT_TRUE(attendreFutur(b->resynchroniserActesParDefaut("en")));
     calmer(*b);
     ASSERT_EQ(actes.nombre(), 2);

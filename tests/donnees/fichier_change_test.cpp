@@ -153,22 +153,23 @@ INSTANTIATE_TEST_SUITE_P(Cas, FichierChange,
                                            CasActe{"RenommeParDessus", Acte::renommage}),
                          [](const auto& info) { return std::string(info.param.nom); });
 
-// The folder moved away with the file: nothing else is at the path, the open file is still the
-// practice. Reads go on; a write is refused, as SQLite refuses it; the file is not taken for lost.
-TEST(FichierChange, DossierDeplaceLecturesContinuent) {
+// The folder moved away with the file: the practice is no longer where the user keeps it. A write
+// is refused, saying the file is gone; the file moved is left as it was.
+TEST(FichierChange, DossierDeplaceEcritureRefusee) {
     QTemporaryDir dossier;
     ASSERT_TRUE(QDir(dossier.path()).mkdir(QStringLiteral("Documents")));
     BaseDeDonnees base(dossier.filePath(QStringLiteral("Documents/suivi_patients.sqlite")));
     QObject contexte;
-    bool perdu = false;
-    base.surFichierPerdu(&contexte, [&](const ErreurBase&) { perdu = true; });
+    std::vector<ErreurBase> pertes;
+    base.surFichierPerdu(&contexte, [&](const ErreurBase& e) { pertes.push_back(e); });
     attendreFutur(base.creerPatient(QStringLiteral("A"), QStringLiteral("B"), std::nullopt, std::nullopt));
     ASSERT_TRUE(QDir(dossier.path()).rename(QStringLiteral("Documents"), QStringLiteral("Ailleurs")));
-    EXPECT_EQ(attendreFutur(base.listerPatients()).size(), 1);
-    erreurDe(base.creerPatient(QStringLiteral("C"), QStringLiteral("D"), std::nullopt, std::nullopt));
-    EXPECT_EQ(attendreFutur(base.listerPatients()).size(), 1);
-    calmer(base);
-    EXPECT_FALSE(perdu);
+    EXPECT_EQ(erreurDe(base.creerPatient(QStringLiteral("C"), QStringLiteral("D"), std::nullopt, std::nullopt)).cause(),
+              ErreurBase::Cause::fichierDisparu);
+    ASSERT_TRUE(attendre([&] { return !pertes.empty(); }));
+    EXPECT_EQ(pertes.front().cause(), ErreurBase::Cause::fichierDisparu);
+    EXPECT_FALSE(QFileInfo::exists(dossier.filePath(QStringLiteral("Documents/suivi_patients.sqlite"))))
+        << "no new practice is made in its place";
     EXPECT_EQ(Brut(dossier.filePath(QStringLiteral("Ailleurs/suivi_patients.sqlite"))).entier("SELECT COUNT(*) FROM table_patients"), 1);
 }
 

@@ -404,8 +404,10 @@ INSTANTIATE_TEST_SUITE_P(
                       l.nom = "N";
                       l.aDevis = true;
                       l.commentaires = "échec";
-                      Brut(b.chemin()).exec("CREATE TRIGGER t BEFORE INSERT ON table_devis WHEN NEW.commentaires = 'échec' "
-                                            "BEGIN SELECT RAISE(ABORT, 'refusé'); END;");
+                      attendreFutur(b.executer([](Connexion& cx) {
+                          cx.executer("CREATE TRIGGER t BEFORE INSERT ON table_devis WHEN NEW.commentaires = 'échec' "
+                                      "BEGIN SELECT RAISE(ABORT, 'refusé'); END;");
+                      }));
                       erreurDe(b.creerLignesImport({l}));
                   }, {}},
         CasReveil{"semerActesSiVide non vide", [](auto& b, auto&) { attendreFutur(b.semerActesSiVide("fr")); }, {}},

@@ -1,0 +1,255 @@
+#include "donnees/travailleur.h"
+
+#include "donnees/schema.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+ErreurBase Travailleur::enOuverture(const ErreurBase& e) const {
+    return ErreurBase(ErreurBase::Genre::ouverture, e.message(), e.codeSqlite(), chemin_).avecCause(e.cause());
+}
+
+Travailleur::Travailleur(BaseDeDonnees* base, QString chemin) : base_(base), chemin_(std::move(chemin)) {}
+
+void Travailleur::assurerOuverture() {
+    if (connexion_) return;
+    if (echecDefinitif_) throw *echecDefinitif_;
+    const QFileInfo fichier(chemin_);
+    if (!QDir().mkpath(fichier.absolutePath()))
+        throw ErreurBase(ErreurBase::Genre::ouverture, QStringLiteral("Impossible de créer le dossier %1").arg(fichier.absolutePath()),
+                         0, chemin_);
+    auto cx = Connexion::ouvrir(chemin_);
+    // Reading the version is the first read of the file: a file that is no database fails here,
+    // untouched, and the next job tries again.
+    try {
+        schema::versionStockee(*cx);
+    } catch (const ErreurBase& e) {
+        throw enOuverture(e);
+    }
+    try {
+        schema::preparer(*cx);
+    } catch (const ErreurBase& e) {
+        ErreurBase echec = enOuverture(e);
+        // Another program's lock outlasted the wait, the disk was full, the file could not be
+        // written: nothing of it stays, and the next job tries again. A damaged or foreign file,
+        // or a failed upgrade, stays refused.
+        if (!echec.passagere()) echecDefinitif_ = echec;
+        throw echec;
+    }
+    // Replaced while it was being opened: the next job opens what the path names then.
+    if (const auto perdu = cx->fichierPerdu()) throw *perdu;
+    cx->noterReference();
+    cx->oublierTablesModifiees();
+    connexion_ = std::move(cx);
+    if (perdu_) {
+        // Opened again after a failure that passed: the interface may be told of the next one.
+        perdu_ = false;
+        QMetaObject::invokeMethod(base_, [base = base_] { base->perte_.reset(); }, Qt::QueuedConnection);
+    }
+    // Live queries that delivered the opening failure run again now that there is a database.
+    bool aRelancer = false;
+    for (auto& requete : vivantes_) {
+        if (requete.derniereErreur) {
+            requete.perimee = true;
+            aRelancer = aRelancer || requete.attendue();
+        }
+    }
+    if (aRelancer) planifierPasse();
+}
+
+bool Travailleur::verifierFichier() {
+    if (!connexion_) return false;
+    const std::optional<ErreurBase> perdu = connexion_->fichierPerdu();
+    if (!perdu) return false;
+    const ErreurBase e = enOuverture(*perdu);
+    // A failed read of the volume may pass: the file is opened again, with every check of a first
+    // opening, by the next job. A file cut, replaced, gone or damaged is not used again this run.
+    if (!e.passagere()) echecDefinitif_ = e;
+    perdu_ = true;
+    connexion_.reset();
+    QMetaObject::invokeMethod(base_, [base = base_, e] { base->signalerPerte(e); }, Qt::QueuedConnection);
+    return true;
+}
+
+void Travailleur::executer(const BaseDeDonnees::Travail& travail) {
+    std::exception_ptr erreur;
+    try {
+        // A file changed since the last job is not used for this one.
+        verifierFichier();
+        assurerOuverture();
+    } catch (...) {
+        erreur = std::current_exception();
+    }
+    travail(erreur ? nullptr : connexion_.get(), erreur);
+    if (!connexion_) return;
+    Tables modifiees = connexion_->tablesModifiees();
+    if (connexion_->dansUneTransaction()) {
+        // A job must not leave a transaction open: what it left uncommitted is dropped.
+        sqlite3_exec(connexion_->poignee(), "ROLLBACK", nullptr, nullptr, nullptr);
+        modifiees = 0;
+    }
+    if (verifierFichier()) return;
+    if (connexion_->ecritParAilleurs()) {
+        // Another program committed: what it changed is unknown, every query reads in full.
+        LignesTouchees toutes;
+        toutes.marquerTrop();
+        reveiller(tables::tout, toutes);
+    }
+    reveiller(modifiees, connexion_->lignesTouchees());
+    connexion_->oublierTablesModifiees();
+}
+
+void Travailleur::reveiller(Tables modifiees, const LignesTouchees& touchees) {
+    if (modifiees == 0) return;
+    bool aRelancer = false;
+    QList<quint64> depasses;  // suspended subscribers whose held delivery is now out of date
+    for (auto& requete : vivantes_) {
+        const Tables communes = requete.lues & modifiees;
+        if (!communes) continue;
+        requete.perimee = true;
+        if (requete.attendue())
+            aRelancer = true;
+        else
+            depasses.append(QList<quint64>(requete.abonnes.begin(), requete.abonnes.end()));
+        if (!requete.rapiecage) continue;
+        requete.touchees.fusionner(touchees, communes);
+        // A table changed without a row reported (should not happen): read everything again.
+        for (Tables t = 1; t <= tables::frais; t <<= 1)
+            if ((communes & t) && touchees.de(t).isEmpty() && !touchees.trop()) requete.touchees.marquerTrop();
+    }
+    if (aRelancer) planifierPasse();
+    if (!depasses.isEmpty()) {
+        // Shown again, they wait for the fresh result instead of rebuilding from an old one; the
+        // old one is let go now.
+        QMetaObject::invokeMethod(
+            base_,
+            [base = base_, depasses] {
+                for (const quint64 id : depasses) {
+                    const auto it = base->abonnes_.find(id);
+                    if (it == base->abonnes_.end()) continue;
+                    it->enAttente = false;
+                    it->enRetard = true;
+                    it->valeurEnAttente.reset();
+                    it->erreurEnAttente.reset();
+                }
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+void Travailleur::planifierPasse() {
+    if (passePrevue_) return;
+    passePrevue_ = true;
+    // Behind every job already queued: a burst of writes gives one run.
+    QMetaObject::invokeMethod(this, [this] { passe(); }, Qt::QueuedConnection);
+}
+
+void Travailleur::passe() {
+    passePrevue_ = false;
+    // The screen in front first: its deliveries reach the interface thread before the others'.
+    for (const bool devant : {true, false}) {
+        for (auto it = vivantes_.begin(); it != vivantes_.end(); ++it) {
+            RequeteVivante& requete = it.value();
+            // A query nobody shown reads stays stale until one of its screens is shown again.
+            if (!requete.perimee || !requete.attendue() || requete.devant.isEmpty() == devant) continue;
+            relire(requete);
+        }
+    }
+}
+
+void Travailleur::relire(RequeteVivante& requete) {
+    requete.perimee = false;
+    // The replaced result is let go only once the new one is on its way.
+    const std::shared_ptr<const void> ancien = std::move(requete.dernier);
+    requete.derniereErreur.reset();
+    LignesTouchees touchees;
+    std::swap(touchees, requete.touchees);
+    try {
+        assurerOuverture();
+        // Patched from the previous result when the jobs touched few rows; read in full otherwise.
+        if (requete.rapiecage && ancien && !touchees.trop() && !touchees.vide())
+            requete.dernier = requete.rapiecage(*connexion_, ancien, touchees);
+        if (!requete.dernier) requete.dernier = requete.lecture(*connexion_);
+    } catch (const ErreurBase& e) {
+        requete.derniereErreur = std::make_shared<const ErreurBase>(e);
+    } catch (const std::exception& e) {
+        requete.derniereErreur =
+            std::make_shared<const ErreurBase>(ErreurBase::Genre::sqlite, QString::fromLocal8Bit(e.what()));
+    }
+    // What was read from a file cut or replaced meanwhile is not delivered.
+    if (verifierFichier()) {
+        requete.dernier.reset();
+        requete.derniereErreur = std::make_shared<const ErreurBase>(*echecDefinitif_);
+    }
+    livrer(requete.abonnes, requete);
+}
+
+void Travailleur::livrer(const QSet<quint64>& ids, const RequeteVivante& requete) {
+    if (ids.isEmpty()) return;
+    QMetaObject::invokeMethod(
+        base_,
+        [base = base_, ids = QList<quint64>(ids.begin(), ids.end()), valeur = requete.dernier,
+         erreur = requete.derniereErreur] { base->livrer(ids, valeur, erreur); },
+        Qt::QueuedConnection);
+}
+
+void Travailleur::abonner(quint64 id, const QString& cle, Tables lues, BaseDeDonnees::LectureVivante lecture,
+                          BaseDeDonnees::RapiecageVivant rapiecage, bool suspendu, bool devant) {
+    auto it = vivantes_.find(cle);
+    if (it == vivantes_.end()) {
+        it = vivantes_.insert(cle, RequeteVivante{});
+        it->lues = lues;
+        it->lecture = std::move(lecture);
+        it->rapiecage = std::move(rapiecage);
+    }
+    it->abonnes.insert(id);
+    if (suspendu) it->suspendus.insert(id);
+    if (devant) it->devant.insert(id);
+    cleDe_.insert(id, cle);
+    if (!it->perimee && it->dernier) {
+        // Nothing it reads has changed since its last run: that result is the current one.
+        livrer({id}, *it);
+    } else {
+        it->perimee = true;
+        if (it->attendue()) planifierPasse();
+    }
+}
+
+void Travailleur::desabonner(quint64 id) {
+    const auto cle = cleDe_.take(id);
+    auto it = vivantes_.find(cle);
+    if (it == vivantes_.end()) return;
+    it->abonnes.remove(id);
+    it->suspendus.remove(id);
+    it->devant.remove(id);
+    if (it->abonnes.isEmpty()) vivantes_.erase(it);
+}
+
+void Travailleur::definirSuspensions(const QList<Etat>& etats) {
+    bool aRelancer = false;
+    for (const auto& [id, suspendu, devant] : etats) {
+        const auto cle = cleDe_.constFind(id);
+        if (cle == cleDe_.constEnd()) continue;
+        auto it = vivantes_.find(*cle);
+        if (it == vivantes_.end()) continue;
+        if (suspendu) {
+            it->suspendus.insert(id);
+        } else {
+            it->suspendus.remove(id);
+            aRelancer = aRelancer || it->perimee;
+        }
+        if (devant)
+            it->devant.insert(id);
+        else
+            it->devant.remove(id);
+    }
+    if (aRelancer) planifierPasse();
+}
+
+void Travailleur::fermer() {
+    vivantes_.clear();
+    cleDe_.clear();
+    connexion_.reset();
+}
