@@ -15,8 +15,12 @@ Travailleur::Travailleur(BaseDeDonnees* base, QString chemin) : base_(base), che
 
 void Travailleur::assurerOuverture() {
     if (connexion_) return;
-    if (echecDefinitif_) throw *echecDefinitif_;
     const QFileInfo fichier(chemin_);
+    // A file gone from its path stays refused while nothing is there: opening would start an empty
+    // practice in its place. Once a file is back, it is opened as at start-up, with every check.
+    if (echecDefinitif_ && !(echecDefinitif_->cause() == ErreurBase::Cause::fichierDisparu && fichier.exists()))
+        throw *echecDefinitif_;
+    echecDefinitif_.reset();
     if (!QDir().mkpath(fichier.absolutePath()))
         throw ErreurBase(ErreurBase::Genre::ouverture, QStringLiteral("Impossible de créer le dossier %1").arg(fichier.absolutePath()),
                          0, chemin_);

@@ -171,6 +171,10 @@ TEST(FichierChange, DossierDeplaceEcritureRefusee) {
     EXPECT_FALSE(QFileInfo::exists(dossier.filePath(QStringLiteral("Documents/suivi_patients.sqlite"))))
         << "no new practice is made in its place";
     EXPECT_EQ(Brut(dossier.filePath(QStringLiteral("Ailleurs/suivi_patients.sqlite"))).entier("SELECT COUNT(*) FROM table_patients"), 1);
+    // Put back in its place, the practice is opened again, as at start-up, and written to.
+    ASSERT_TRUE(QDir(dossier.path()).rename(QStringLiteral("Ailleurs"), QStringLiteral("Documents")));
+    attendreFutur(base.creerPatient(QStringLiteral("E"), QStringLiteral("F"), std::nullopt, std::nullopt));
+    EXPECT_EQ(Brut(dossier.filePath(QStringLiteral("Documents/suivi_patients.sqlite"))).entier("SELECT COUNT(*) FROM table_patients"), 2);
 }
 
 // The program's own writes, and other programs' through SQLite, are not taken for a change.
