@@ -246,7 +246,9 @@ TEST_P(SelecteurEnLangue, TaillesDatesEtTitres) {
         const QString titre = vue->model()->headerData(colonne, Qt::Horizontal).toString();
         EXPECT_GE(entete->sectionSize(colonne), (entete->*mesure)(colonne).width()) << "title cut: " << titre.toStdString();
     }
-    EXPECT_LE(entete->length(), vue->viewport()->width()) << "a column is out of sight";
+    // Every column in sight, unless the dialog already takes all the screen leaves it.
+    const int borne = dialogue->screen()->availableGeometry().width() - 40;
+    if (dialogue->width() < borne) EXPECT_LE(entete->length(), vue->viewport()->width()) << "a column is out of sight";
     dialogue->reject();
     ASSERT_TRUE(test::attendre([&] { return fini; }));
 }
