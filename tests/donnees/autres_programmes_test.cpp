@@ -101,7 +101,8 @@ void PrintTo(const CasOrdinaire& cas, std::ostream* sortie) { *sortie << cas.nom
 class ActionOrdinaire : public ::testing::TestWithParam<std::tuple<CasOrdinaire, bool>> {};
 
 TEST_P(ActionOrdinaire, NiAlarmeNiSauvegardePerdue) {
-    const auto& [cas, viaLien] = GetParam();
+    const CasOrdinaire& cas = std::get<0>(GetParam());
+    const bool viaLien = std::get<1>(GetParam());
     Cabinet c(viaLien);
     const qint64 avant = c.montres();
     ASSERT_EQ(avant, 305);
