@@ -298,28 +298,32 @@ int main(int argc, char** argv) {
 
     const QString chemin = dossier.filePath(QStringLiteral("suivi_patients.sqlite"));
     const QString autre = dossier.filePath(QStringLiteral("autre.sqlite"));
-    // Runs one try in a child; answers its line, or nothing when it ended abnormally.
-    const auto lancer = [&](const QString& acte, const QString& lecture, int delaiUs, QList<qint64>& sortie) {
+    // Runs one try in a child, on fresh copies of both practices; answers the `nombres` figures of
+    // its line that starts with `mot`, or nothing when it ended abnormally.
+    const auto executer = [&](const QStringList& arguments, const QByteArray& mot, int nombres, QList<qint64>& sortie) {
         for (const QString& f : {chemin, autre, chemin + QStringLiteral("-journal")}) QFile::remove(f);
         QFile::copy(maitre, chemin);
         QFile::copy(autreMaitre, autre);
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--essai"), acte, lecture, chemin, autre, QString::number(delaiUs),
-                 QString::number(ancienne.patients), QString::number(ancienne.sommePatients),
-                 QString::number(ancienne.devis), QString::number(ancienne.sommeDevis)});
+        p.start(QCoreApplication::applicationFilePath(), arguments);
         if (!p.waitForFinished(180000)) {
             p.kill();
             p.waitForFinished();
             return false;
         }
         const QList<QByteArray> mots = p.readAllStandardOutput().trimmed().split(' ');
-        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || mots.size() != 6 || mots[0] != "resultat")
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || mots.size() != nombres + 1 || mots[0] != mot)
             return false;
         sortie.clear();
-        for (int i = 1; i < 6; ++i) sortie.append(mots[i].toLongLong());
+        for (int i = 1; i <= nombres; ++i) sortie.append(mots[i].toLongLong());
         return true;
+    };
+    const auto lancer = [&](const QString& acte, const QString& lecture, int delaiUs, QList<qint64>& sortie) {
+        return executer({QStringLiteral("--essai"), acte, lecture, chemin, autre, QString::number(delaiUs),
+                         QString::number(ancienne.patients), QString::number(ancienne.sommePatients),
+                         QString::number(ancienne.devis), QString::number(ancienne.sommeDevis)},
+                        "resultat", 5, sortie);
     };
 
     if (!rafalesSeulement) std::printf("\n%-12s %-10s %6s %8s %7s %8s %7s\n", "act", "read", "tries", "crashes", "mixed", "written", "errors");
@@ -351,23 +355,7 @@ int main(int argc, char** argv) {
 
     // Bursts of saves, the act at a random moment of the burst.
     const auto lancerRafale = [&](const QString& acte, int delaiUs, QList<qint64>& sortie) {
-        for (const QString& f : {chemin, autre, chemin + QStringLiteral("-journal")}) QFile::remove(f);
-        QFile::copy(maitre, chemin);
-        QFile::copy(autreMaitre, autre);
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--rafale"), acte, chemin, autre, QString::number(delaiUs)});
-        if (!p.waitForFinished(180000)) {
-            p.kill();
-            p.waitForFinished();
-            return false;
-        }
-        const QList<QByteArray> mots = p.readAllStandardOutput().trimmed().split(' ');
-        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0 || mots.size() != 4 || mots[0] != "rafale")
-            return false;
-        sortie = {mots[1].toLongLong(), mots[2].toLongLong(), mots[3].toLongLong()};
-        return true;
+        return executer({QStringLiteral("--rafale"), acte, chemin, autre, QString::number(delaiUs)}, "rafale", 3, sortie);
     };
     QList<qint64> mesure;
     qint64 dureeRafaleMs = 1;

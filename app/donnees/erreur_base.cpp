@@ -20,8 +20,10 @@ ErreurBase::Cause ErreurBase::causeDuCode(int codeSqlite) {
     }
 }
 
-bool ErreurBase::passagere() const {
-    return cause_ == Cause::disquePlein || cause_ == Cause::ecritureInterdite || cause_ == Cause::fichierOccupe;
+bool ErreurBase::passagere() const { return passagere(cause_); }
+
+bool ErreurBase::passagere(Cause cause) {
+    return cause == Cause::disquePlein || cause == Cause::ecritureInterdite || cause == Cause::fichierOccupe;
 }
 
 ErreurBase::ErreurBase(Genre genre, QString message, int codeSqlite, QString chemin)

@@ -43,6 +43,7 @@ public:
     // disk full, no write access, another program's lock. A damaged, foreign or newer file, or one
     // changed or gone under the program, is not.
     bool passagere() const;
+    static bool passagere(Cause cause);  // the same rule, for a cause alone
 
     const char* what() const noexcept override { return texte_.constData(); }
     void raise() const override { throw *this; }

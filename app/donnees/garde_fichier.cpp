@@ -126,13 +126,13 @@ std::optional<ErreurBase> GardeFichier::debutEcriture() {
     qint64 occupe = 0;
     if (auto e = cheminChange(&occupe)) return e;
     const Entete maintenant = lire();
-    if (auto e = suiteLegitime(reference_, maintenant)) return e;
     if (auto e = depuisReference(maintenant, occupe)) return e;
     debut_ = maintenant;
     return std::nullopt;
 }
 
 std::optional<ErreurBase> GardeFichier::depuisReference(const Entete& maintenant, qint64 occupe) {
+    if (auto e = suiteLegitime(reference_, maintenant)) return e;
     // The lock held: no SQLite writer is half-way. Another program's commits since our last one
     // may have shortened the file (VACUUM): what it takes now is the measure.
     if (!reference_.lue || maintenant.compteur != reference_.compteur) {
@@ -149,7 +149,6 @@ std::optional<ErreurBase> GardeFichier::avantValidation() {
     const Entete maintenant = lire();
     if (!debut_) {
         // A single statement's own transaction: its start was not seen.
-        if (auto e = suiteLegitime(reference_, maintenant)) return e;
         if (auto e = depuisReference(maintenant, occupe)) return e;
     } else {
         if (troue(occupe)) return modifie("raccourci");

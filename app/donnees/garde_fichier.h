@@ -92,7 +92,8 @@ private:
     bool troue(qint64 occupe) const;
     // Whether `maintenant` may follow `reference` by other programs' commits alone.
     std::optional<ErreurBase> suiteLegitime(const Entete& reference, const Entete& maintenant) const;
-    // The judgement of a header read under the lock against the reference.
+    // The judgement of a header read under the lock against the reference: a legitimate sequel
+    // of it, and no hole punched since.
     std::optional<ErreurBase> depuisReference(const Entete& maintenant, qint64 occupe);
     ErreurBase modifie(const char* comment) const;
 

@@ -217,6 +217,21 @@ void ajouterProprietaires(Connexion& cx, const QSet<qint64>& devis, QSet<qint64>
     }
 }
 
+// The patients `relus` read again, each through `sql` (that patient's rows) grouped by `grouper`,
+// in their places in the previous result.
+template <typename Element, typename Grouper>
+ListePartagee<Element> relirePatients(Connexion& cx, const ListePartagee<Element>& avant, const QSet<qint64>& relus,
+                                      const QByteArray& sql, Grouper grouper) {
+    QList<Element> groupes;
+    QHash<qint64, qsizetype> place;
+    for (const qint64 id : relus) {
+        auto q = cx.requete(sql);
+        q.lier({id});
+        grouper(q, groupes, place);
+    }
+    return fusionnerParPatient(avant, relus, std::move(groupes));
+}
+
 }  // namespace
 
 std::optional<ListePartagee<GroupePatient>> patientsAvecDevis(Connexion& cx, const ListePartagee<GroupePatient>& avant,
@@ -228,14 +243,7 @@ std::optional<ListePartagee<GroupePatient>> patientsAvecDevis(Connexion& cx, con
             if (devisTouches.contains(d.id)) relus.insert(g.patient.id);
     });
     ajouterProprietaires(cx, devisTouches, relus);
-    QList<GroupePatient> groupes;
-    QHash<qint64, qsizetype> place;
-    for (const qint64 id : relus) {
-        auto q = cx.requete(sqlPatientAvecDevisParPatient());
-        q.lier({id});
-        grouperPatients(q, groupes, place);
-    }
-    return fusionnerParPatient(avant, relus, std::move(groupes));
+    return relirePatients(cx, avant, relus, sqlPatientAvecDevisParPatient(), grouperPatients);
 }
 
 std::optional<ListePartagee<LigneDevis>> tousLesDevis(Connexion& cx, const ListePartagee<LigneDevis>& avant,
@@ -282,14 +290,7 @@ std::optional<ListePartagee<DevisAvecPaiements>> suiviPaiements(Connexion& cx,
     pourElementsTenant(avant, tables::devis, devisTouches, retenir);
     pourElementsTenant(avant, tables::paiements, paiementsTouches, retenir);
     ajouterProprietaires(cx, devisTouches, relus);
-    QList<DevisAvecPaiements> groupes;
-    QHash<qint64, qsizetype> place;
-    for (const qint64 id : relus) {
-        auto q = cx.requete(sqlSuiviParPatient());
-        q.lier({id});
-        grouperSuivi(q, groupes, place);
-    }
-    return fusionnerParPatient(avant, relus, std::move(groupes));
+    return relirePatients(cx, avant, relus, sqlSuiviParPatient(), grouperSuivi);
 }
 
 }  // namespace rapiecage

@@ -19,6 +19,14 @@ void oublier(GError*& erreur) {
     erreur = nullptr;
 }
 
+// A text property of `a` read by the AT-SPI getter `lire`; empty when there is none.
+QString proprieteTexte(AtspiAccessible* a, gchar* (*lire)(AtspiAccessible*, GError**)) {
+    GError* erreur = nullptr;
+    const QString s = texteGlib(lire(a, &erreur));
+    oublier(erreur);
+    return s;
+}
+
 bool dansEtats(AtspiAccessible* a, std::initializer_list<AtspiStateType> etats) {
     AtspiStateSet* ensemble = atspi_accessible_get_state_set(a);
     if (!ensemble) return false;
@@ -85,29 +93,11 @@ Accessible Accessible::application(qint64 pid) {
     return trouve;
 }
 
-QString Accessible::nom() const {
-    if (!objet_) return {};
-    GError* erreur = nullptr;
-    const QString s = texteGlib(atspi_accessible_get_name(A(objet_), &erreur));
-    oublier(erreur);
-    return s;
-}
+QString Accessible::nom() const { return objet_ ? proprieteTexte(A(objet_), atspi_accessible_get_name) : QString(); }
 
-QString Accessible::description() const {
-    if (!objet_) return {};
-    GError* erreur = nullptr;
-    const QString s = texteGlib(atspi_accessible_get_description(A(objet_), &erreur));
-    oublier(erreur);
-    return s;
-}
+QString Accessible::description() const { return objet_ ? proprieteTexte(A(objet_), atspi_accessible_get_description) : QString(); }
 
-QString Accessible::role() const {
-    if (!objet_) return {};
-    GError* erreur = nullptr;
-    const QString s = texteGlib(atspi_accessible_get_role_name(A(objet_), &erreur));
-    oublier(erreur);
-    return s;
-}
+QString Accessible::role() const { return objet_ ? proprieteTexte(A(objet_), atspi_accessible_get_role_name) : QString(); }
 
 QStringList Accessible::attributs() const {
     QStringList liste;

@@ -86,6 +86,22 @@ protected:
         return liste;
     }
 
+    // A new quote for the first patient ("Dup…") at 2,500 €, the form's status drop-down (still
+    // "Pending") scrolled into view: the start of the tests of the wheel over that drop-down.
+    struct DevisOuvert {
+        Accessible enregistrer, carte, statut;
+    };
+    DevisOuvert devisAvecStatutEnVue() {
+        DevisOuvert d;
+        d.enregistrer = ouvrirNouveauDevis();
+        if (!d.enregistrer.valide()) return d;
+        choisirPatient(QStringLiteral("Dup"));
+        saisir(l.montantDevis(), QStringLiteral("2500"));
+        d.carte = carteDe(d.enregistrer);
+        d.statut = amenerEnVue(d.carte, l.statutEnAttente());
+        return d;
+    }
+
     std::optional<QStringList> devis() {
         return lire(QStringLiteral("SELECT patient_id, montant_devis, cout_elements, temps_estime_min, "
                                    "ifnull(montant_accepte, 'aucun') FROM table_devis"));

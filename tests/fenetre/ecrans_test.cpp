@@ -58,12 +58,8 @@ TEST_F(EcransReels, FermerPendantLEnregistrementGardeLeDevis) {
 // scrolls the form; the quote is saved with the status it had ("Pending": no accepted amount).
 TEST_F(EcransReels, MoletteSurLeStatutFermeNeLeChangePas) {
     demarrer();
-    const Accessible enregistrer = ouvrirNouveauDevis();
+    const auto [enregistrer, carte, statut] = devisAvecStatutEnVue();
     ASSERT_TRUE(enregistrer.valide());
-    choisirPatient(QStringLiteral("Dup"));
-    saisir(l.montantDevis(), QStringLiteral("2500"));
-    const Accessible carte = carteDe(enregistrer);
-    const Accessible statut = amenerEnVue(carte, l.statutEnAttente());
     ASSERT_TRUE(statut.valide()) << "no status drop-down in view";
     ASSERT_FALSE(statut.focalise());
     const double avant = defilementFormulaire(carte);

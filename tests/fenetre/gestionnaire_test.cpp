@@ -90,12 +90,8 @@ TEST_F(Gestionnaire, EntreePresseLeBoutonPrincipal) {
 // leaves "Accepted in full", in the form and in the file.
 TEST_F(Gestionnaire, MoletteSurUnStatutChoisiALaSouris) {
     demarrer();
-    const Accessible enregistrer = ouvrirNouveauDevis();
+    const auto [enregistrer, carte, statut] = devisAvecStatutEnVue();
     ASSERT_TRUE(enregistrer.valide());
-    choisirPatient(QStringLiteral("Dup"));
-    saisir(l.montantDevis(), QStringLiteral("2500"));
-    const Accessible carte = carteDe(enregistrer);
-    const Accessible statut = amenerEnVue(carte, l.statutEnAttente());
     ASSERT_TRUE(statut.valide());
     cliquerSur(statut);
     // The open list is the drop-down's child: its entry is clicked where the tree places it.

@@ -111,6 +111,24 @@ double contrasteTexte(QPushButton* bouton) {
     return meilleur;
 }
 
+// The host's file chooser asked for through the engine's channel, as the application asks, over a
+// shown window; `fini` once it has answered.
+struct SelecteurDemande {
+    QWidget fenetre;
+    moteur::Moteur m;
+    bool fini = false;
+    QFileDialog* dialogue = nullptr;
+
+    // True once the chooser shows.
+    bool ouvrir(const QString& methode, const QVariantMap& arguments) {
+        fenetre.resize(1000, 700);
+        fenetre.show();
+        m.enregistrerService(moteur::kCanalSelecteurFichier, hote::serviceSelecteurFichier(&fenetre));
+        m.canal(moteur::kCanalSelecteurFichier).invoquer(methode, arguments, [this](const QVariant&) { fini = true; });
+        return test::attendre([&] { return (dialogue = fenetre.findChild<QFileDialog*>()) && dialogue->isVisible(); });
+    }
+};
+
 struct CasSelecteurTheme {
     const char* nom;
     const char* methode;
@@ -138,15 +156,9 @@ TEST_P(SelecteurDansLeTheme, BoutonsLisiblesEtDossierDocuments) {
     }
     ASSERT_NE(QDir::currentPath(), documents);
 
-    QWidget fenetre;
-    fenetre.resize(1000, 700);
-    fenetre.show();
-    moteur::Moteur m;
-    m.enregistrerService(moteur::kCanalSelecteurFichier, hote::serviceSelecteurFichier(&fenetre));
-    bool fini = false;
-    m.canal(moteur::kCanalSelecteurFichier).invoquer(QString::fromLatin1(c.methode), c.arguments, [&](const QVariant&) { fini = true; });
-    QFileDialog* dialogue = nullptr;
-    ASSERT_TRUE(test::attendre([&] { return (dialogue = fenetre.findChild<QFileDialog*>()) && dialogue->isVisible(); }));
+    SelecteurDemande selecteur;
+    ASSERT_TRUE(selecteur.ouvrir(QString::fromLatin1(c.methode), c.arguments));
+    QFileDialog* dialogue = selecteur.dialogue;
     EXPECT_EQ(QDir(dialogue->directory()).canonicalPath(), QDir(documents).canonicalPath());
 
     // Before a file is chosen in the open mode, the default button is disabled: dimmed, but its
@@ -177,7 +189,7 @@ TEST_P(SelecteurDansLeTheme, BoutonsLisiblesEtDossierDocuments) {
     for (QWidget* w : dialogue->findChildren<QWidget*>())
         EXPECT_TRUE(w->styleSheet().isEmpty()) << w->metaObject()->className() << " has " << w->styleSheet().left(60).toStdString();
     dialogue->reject();
-    ASSERT_TRUE(test::attendre([&] { return fini; }));
+    ASSERT_TRUE(test::attendre([&] { return selecteur.fini; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -213,16 +225,9 @@ TEST_P(SelecteurEnLangue, TaillesDatesEtTitres) {
     fichier.close();
     const QDateTime modifie = QFileInfo(fichier).lastModified();
 
-    QWidget fenetre;
-    fenetre.resize(1000, 700);
-    fenetre.show();
-    moteur::Moteur m;
-    m.enregistrerService(moteur::kCanalSelecteurFichier, hote::serviceSelecteurFichier(&fenetre));
-    bool fini = false;
-    m.canal(moteur::kCanalSelecteurFichier)
-        .invoquer(QStringLiteral("ouvrir"), QVariantMap{{"extensions", QStringList{"csv"}}}, [&](const QVariant&) { fini = true; });
-    QFileDialog* dialogue = nullptr;
-    ASSERT_TRUE(test::attendre([&] { return (dialogue = fenetre.findChild<QFileDialog*>()) && dialogue->isVisible(); }));
+    SelecteurDemande selecteur;
+    ASSERT_TRUE(selecteur.ouvrir(QStringLiteral("ouvrir"), QVariantMap{{"extensions", QStringList{"csv"}}}));
+    QFileDialog* dialogue = selecteur.dialogue;
     dialogue->setViewMode(QFileDialog::Detail);
     dialogue->setDirectory(dossier.path());
     auto* vue = dialogue->findChild<QTreeView*>(QStringLiteral("treeView"));
@@ -250,7 +255,7 @@ TEST_P(SelecteurEnLangue, TaillesDatesEtTitres) {
     const int borne = dialogue->screen()->availableGeometry().width() - 40;
     if (dialogue->width() < borne) EXPECT_LE(entete->length(), vue->viewport()->width()) << "a column is out of sight";
     dialogue->reject();
-    ASSERT_TRUE(test::attendre([&] { return fini; }));
+    ASSERT_TRUE(test::attendre([&] { return selecteur.fini; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Langues, SelecteurEnLangue, ::testing::Values("fr", "en", "es", "it", "pt"),

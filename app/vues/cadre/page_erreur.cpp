@@ -38,20 +38,14 @@ std::optional<QString> causeBase(const AppLocalizations& l, ErreurBase::Cause ca
 }  // namespace
 
 bool PageErreurDemarrage::passagere(ErreurBase::Cause cause, int codeSqlite) {
-    switch (cause) {
-    case ErreurBase::Cause::fichierOccupe:
-    case ErreurBase::Cause::disquePlein:
-    case ErreurBase::Cause::fichierDisparu: return true;
-    case ErreurBase::Cause::ecritureInterdite: {
-        // A folder in the file's place, or a file SQLite cannot even open, stays so.
-        const int primaire = codeSqlite & 0xFF;
-        return primaire == SQLITE_IOERR || primaire == SQLITE_READONLY || primaire == SQLITE_PERM;
-    }
-    case ErreurBase::Cause::fichierModifie:
-    case ErreurBase::Cause::fichierEndommage:
-    case ErreurBase::Cause::autre: return false;
-    }
-    return false;
+    // The data layer's rule, but for two differences. A file gone from its path is opened again
+    // once a file is back there, so a try may work.
+    if (cause == ErreurBase::Cause::fichierDisparu) return true;
+    if (!ErreurBase::passagere(cause)) return false;
+    if (cause != ErreurBase::Cause::ecritureInterdite) return true;
+    // A folder in the file's place, or a file SQLite cannot even open, stays so.
+    const int primaire = codeSqlite & 0xFF;
+    return primaire == SQLITE_IOERR || primaire == SQLITE_READONLY || primaire == SQLITE_PERM;
 }
 
 PageErreurDemarrage::PageErreurDemarrage(Cause cause, const QString& chemin, const QString& message, int codeSqlite,

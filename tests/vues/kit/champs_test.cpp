@@ -139,6 +139,25 @@ void tournerMolette(QWidget* w) {
     qApp->notify(w, &e);
 }
 
+// A drop-down of `entrees` entries near the top of a form taller than the scrolled area that
+// holds it, in `fenetre`; the area is not shown yet.
+struct FormulaireDefilant {
+    QScrollArea* zone;
+    QComboBox* liste;
+};
+FormulaireDefilant formulaireAvecListe(QWidget* fenetre, int entrees) {
+    auto* zone = new QScrollArea(fenetre);
+    zone->setGeometry(0, 0, 400, 300);
+    auto* page = new QWidget;
+    page->setFixedSize(380, 1500);
+    auto* champ = new ChampListe(QStringLiteral("Status"), page);
+    champ->setGeometry(10, 100, 300, 56);
+    QComboBox* liste = champ->liste();
+    for (int i = 0; i < entrees; ++i) liste->addItem(QStringLiteral("Entry %1").arg(i));
+    zone->setWidget(page);
+    return {zone, liste};
+}
+
 // How the user came to the drop-down before turning the wheel over it.
 enum class Approche { aucune, focusClavier, choixSouris };
 struct CasMolette {
@@ -153,16 +172,8 @@ class MoletteListe : public Controles, public ::testing::WithParamInterface<CasM
 // A closed drop-down never takes the wheel, whether or not it has the focus: the form under the
 // pointer scrolls and the chosen entry stays.
 TEST_P(MoletteListe, FermeeLaisseDefilerLeFormulaire) {
-    auto* zone = new QScrollArea(&fenetre);
-    zone->setGeometry(0, 0, 400, 300);
-    auto* page = new QWidget;
-    page->setFixedSize(380, 1500);
-    auto* champ = new ChampListe(QStringLiteral("Status"), page);
-    champ->setGeometry(10, 100, 300, 56);
-    QComboBox* liste = champ->liste();
-    for (int i = 0; i < 40; ++i) liste->addItem(QStringLiteral("Entry %1").arg(i));
+    const auto [zone, liste] = formulaireAvecListe(&fenetre, 40);
     liste->setCurrentIndex(3);
-    zone->setWidget(page);
     zone->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
     int attendu = 3;
@@ -197,15 +208,7 @@ INSTANTIATE_TEST_SUITE_P(Cas, MoletteListe,
 
 // Open, the list takes the wheel: it scrolls its entries, the form stays where it is.
 TEST_F(Controles, MoletteSurLaListeOuverte) {
-    auto* zone = new QScrollArea(&fenetre);
-    zone->setGeometry(0, 0, 400, 300);
-    auto* page = new QWidget;
-    page->setFixedSize(380, 1500);
-    auto* champ = new ChampListe(QStringLiteral("Status"), page);
-    champ->setGeometry(10, 100, 300, 56);
-    QComboBox* liste = champ->liste();
-    for (int i = 0; i < 60; ++i) liste->addItem(QStringLiteral("Entry %1").arg(i));
-    zone->setWidget(page);
+    const auto [zone, liste] = formulaireAvecListe(&fenetre, 60);
     zone->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenetre));
     liste->showPopup();
