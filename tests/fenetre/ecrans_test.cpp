@@ -58,7 +58,9 @@ TEST_F(EcransReels, FermerPendantLEnregistrementGardeLeDevis) {
 // scrolls the form; the quote is saved with the status it had ("Pending": no accepted amount).
 TEST_F(EcransReels, MoletteSurLeStatutFermeNeLeChangePas) {
     demarrer();
-    const auto [enregistrer, carte, statut] = devisAvecStatutEnVue();
+    // Named copies, not a structured binding: clang 14's lambdas cannot capture one.
+    const DevisOuvert ouvert = devisAvecStatutEnVue();
+    const Accessible &enregistrer = ouvert.enregistrer, &carte = ouvert.carte, &statut = ouvert.statut;
     ASSERT_TRUE(enregistrer.valide());
     ASSERT_TRUE(statut.valide()) << "no status drop-down in view";
     ASSERT_FALSE(statut.focalise());

@@ -90,7 +90,9 @@ TEST_F(Gestionnaire, EntreePresseLeBoutonPrincipal) {
 // leaves "Accepted in full", in the form and in the file.
 TEST_F(Gestionnaire, MoletteSurUnStatutChoisiALaSouris) {
     demarrer();
-    const auto [enregistrer, carte, statut] = devisAvecStatutEnVue();
+    // Named copies, not a structured binding: clang 14's lambdas cannot capture one.
+    const DevisOuvert ouvert = devisAvecStatutEnVue();
+    const Accessible &enregistrer = ouvert.enregistrer, &carte = ouvert.carte, &statut = ouvert.statut;
     ASSERT_TRUE(enregistrer.valide());
     ASSERT_TRUE(statut.valide());
     cliquerSur(statut);
