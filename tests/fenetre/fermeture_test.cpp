@@ -109,6 +109,8 @@ TEST_F(Fermeture, SansRacineSortAussitot) {
     abime.write(QByteArray("not a practice file, and no SQLite file either\n").repeated(200));
     abime.close();
     ASSERT_TRUE(programme->demarrer());
+    // The error page, with its Close button, in the main window: the close asked once it shows.
+    ASSERT_TRUE(attendreControle(roles::bouton, QStringLiteral("Close"), 60000).valide()) << "no error page";
     demanderFermeture(programme->fenetrePrincipale());
     EXPECT_EQ(fin(), 0);
     QFile relu(programme->cheminBase());
