@@ -422,9 +422,12 @@ TEST(Frais, CopieQuiEchoueNeCopieRien) {
     attendreFutur(b->ajouterFrais(2025, 1, "divers", "échec", 5));
     attendreFutur(b->ajouterFrais(2025, 1, "variable", "Labo", 300));
     Brut brut(b.chemin);
-    // The copy of the second line fails: the copy of the first one is rolled back with it.
-    brut.exec("CREATE TRIGGER t BEFORE INSERT ON table_frais WHEN NEW.mois = 2 AND NEW.libelle = 'échec' "
-              "BEGIN SELECT RAISE(ABORT, 'refusé'); END;");
+    // The copy of the second line fails: the copy of the first one is rolled back with it. Made
+    // through the program's own connection: another program's change would itself wake the readers.
+    attendreFutur(b->executer([](Connexion& cx) {
+        cx.executer("CREATE TRIGGER t BEFORE INSERT ON table_frais WHEN NEW.mois = 2 AND NEW.libelle = 'échec' "
+                    "BEGIN SELECT RAISE(ABORT, 'refusé'); END;");
+    }));
     Collecte<QList<Frais>> fevrier;
     suivre(fevrier, [&](auto r) { return b->observerFrais(2025, 2, nullptr, r); });
     calmer(*b);
