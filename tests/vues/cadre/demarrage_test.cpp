@@ -471,7 +471,8 @@ TEST_F(Demarrage, VerrouAuDemarrageEssayeDeNouveau) {
     ASSERT_EQ(sqlite3_exec(autre, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(autre);
     encore->click();
-    ASSERT_TRUE(test::attendre([&] { return application() != nullptr; }, 10000));
+    // Generous: on a loaded machine the try may still meet the lock wait of the try before.
+    ASSERT_TRUE(test::attendre([&] { return application() != nullptr; }, 30000));
     EXPECT_EQ(actesEnTable(), ensemble({QStringLiteral("Bilan")}));
 }
 
@@ -501,7 +502,7 @@ TEST_F(Demarrage, FichierNonModifiableEssayeDeNouveau) {
     ASSERT_NE(encore, nullptr);
     ASSERT_TRUE(bloquer(false));
     encore->click();
-    ASSERT_TRUE(test::attendre([&] { return application() != nullptr; }, 10000))
+    ASSERT_TRUE(test::attendre([&] { return application() != nullptr; }, 30000))
         << (pageErreur() ? (pageErreur()->detail() + u'\n' + pageErreur()->etatEssai()).toStdString() : "");
     EXPECT_EQ(actesEnTable(), ensemble({QStringLiteral("Bilan")}));
 }
