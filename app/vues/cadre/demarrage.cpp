@@ -127,6 +127,10 @@ private:
         attendreJob(base_->semerActesSiVide(code_));
         if (!sectionDepart_) attendreJob(base_->resynchroniserActesParDefaut(code_));
         application_.reset(new ApplicationSuiviPatients(*base_, sectionDepart_, options_.exportSauvegarde));
+        // A job already finished when its continuation was attached answers at once, before the
+        // application existed: a failure has shown the page, a success is shown now.
+        if (echoue_) application_.reset();
+        else if (jobsEnCours_ == 0) afficher();
     }
 
     template <typename T>
