@@ -148,29 +148,25 @@ QString Accessible::texte() const {
     return s;
 }
 
-std::optional<double> Accessible::valeur() const {
-    if (!objet_) return std::nullopt;
-    AtspiValue* v = atspi_accessible_get_value_iface(A(objet_));
+namespace {
+// One number of the object's value interface, through the given getter; none without the interface
+// or when the call fails.
+std::optional<double> lireValeur(void* objet, gdouble (*lire)(AtspiValue*, GError**)) {
+    if (!objet) return std::nullopt;
+    AtspiValue* v = atspi_accessible_get_value_iface(A(objet));
     if (!v) return std::nullopt;
     GError* erreur = nullptr;
-    const double x = atspi_value_get_current_value(v, &erreur);
+    const double x = lire(v, &erreur);
     const bool ok = !erreur;
     oublier(erreur);
     g_object_unref(v);
     return ok ? std::optional<double>(x) : std::nullopt;
 }
+}  // namespace
 
-std::optional<double> Accessible::valeurMax() const {
-    if (!objet_) return std::nullopt;
-    AtspiValue* v = atspi_accessible_get_value_iface(A(objet_));
-    if (!v) return std::nullopt;
-    GError* erreur = nullptr;
-    const double x = atspi_value_get_maximum_value(v, &erreur);
-    const bool ok = !erreur;
-    oublier(erreur);
-    g_object_unref(v);
-    return ok ? std::optional<double>(x) : std::nullopt;
-}
+std::optional<double> Accessible::valeur() const { return lireValeur(objet_, &atspi_value_get_current_value); }
+
+std::optional<double> Accessible::valeurMax() const { return lireValeur(objet_, &atspi_value_get_maximum_value); }
 
 bool Accessible::definirValeur(double x) const {
     if (!objet_) return false;
