@@ -1,0 +1,248 @@
+// A quote save seen by the four analysis screens (steering, profitability, recap, advice) in the
+// program started by its real start-up path: from the write's commit to the visible screen's own
+// paint after it rebuilt; the longest outermost interface event meanwhile; the CPU time of the
+// whole process per save (worker, background computation and interface together); the resident
+// memory after the saves. Each run is a child process; with `--autre PROGRAMME` (the same
+// benchmark built from other code) the two programs' runs alternate on the same files, so that
+// both see the same machine.
+//
+//   bench_totaux [--tailles 10000,20000,40000] [--fois N] [--sauvegardes N] [--autre PROGRAMME]
+//   bench_totaux --ecrans FICHIER N (one child run, for a profiler)
+#include "commun/cabinet.h"
+#include "commun/ecran.h"
+#include "commun/mesure.h"
+#include "commun/moteur_test.h"
+#include "donnees/base_de_donnees.h"
+#include "vues/cadre/application.h"
+#include "vues/cadre/demarrage.h"
+#include "vues/cadre/racine.h"
+#include "vues/kit/calcul_arriere_plan.h"
+#include "vues/patients/liste_patients.h"
+#include "vues/patients/liste_patients_vue.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <vector>
+
+using namespace bench;
+
+namespace {
+
+const std::vector<std::pair<Section, const char*>> kEcrans = {
+    {Section::pilotage, "pilotage"},
+    {Section::rentabilite, "rentabilite"},
+    {Section::recap, "recap"},
+    {Section::analyse, "conseils"},
+};
+
+double cpuProcessusMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double memoireMo() {
+    QFile statut(QStringLiteral("/proc/self/status"));
+    if (!statut.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& ligne : statut.readAll().split('\n'))
+        if (ligne.startsWith("VmRSS:")) return ligne.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+Racine* racineDe(test::MoteurTest& mt) {
+    auto* app = mt.moteur().vue()->findChild<ApplicationSuiviPatients*>();
+    return app ? app->racine() : nullptr;
+}
+
+bool listeComplete(test::MoteurTest& mt) {
+    Racine* r = racineDe(mt);
+    auto* liste = r ? r->findChild<ListePatients*>() : nullptr;
+    return liste && liste->etat() == ListePatients::Etat::liste && liste->vue()->modele()->rowCount() > 0;
+}
+
+bool attendrePendant(const std::function<bool()>& condition, int delaiMs) {
+    QElapsedTimer t;
+    t.start();
+    attendre([&] { return condition() || t.elapsed() > delaiMs; });
+    return condition();
+}
+
+// Child: each screen shown once, then `sauvegardes` quote writes, the four screens in turn.
+int ecrans(const QString& chemin, int sauvegardes) {
+    int argc = 1;
+    char nom[] = "bench_totaux";
+    char* argv[] = {nom, nullptr};
+    ApplicationSondee application(argc, argv);
+    test::MoteurTest mt;
+    OptionsDemarrage options;
+    options.cheminBase = chemin;
+    demarrer(mt.interface(), options);
+    QWidget* vue = mt.moteur().vue();
+    vue->resize(1440, 900);
+    vue->show();
+    attendre([&] { return listeComplete(mt); });
+    Racine* racine = racineDe(mt);
+    BaseDeDonnees& base = racine->base();
+    const auto calme = [&] {
+        calmer(base);
+        attendre([] { return CalculArrierePlan::enAttente() == 0; });
+        QCoreApplication::processEvents();
+    };
+    for (const auto& e : kEcrans) {
+        racine->choisirSection(e.first);
+        calme();
+    }
+    std::map<std::string, std::vector<double>> sauvegarde, arret, cpu;
+    std::atomic<qint64> commit{0};
+    qint64 quoteId = 1;
+    for (int i = 0; i < sauvegardes; ++i) {
+        const auto& e = kEcrans[size_t(i) % kEcrans.size()];
+        if (racine->section() != e.first) {
+            racine->choisirSection(e.first);
+            calme();
+        }
+        int recues = 0;
+        Abonnement sonde = base.observerTousLesDevis(nullptr, [&](const auto&) {
+            ++recues;
+            application.marquerReconstruction();
+        });
+        calme();
+        recues = 0;
+        application.surveiller(racine->ecran(e.first));
+        application.pire = 0;
+        application.mesurer = true;
+        const double cpuAvant = cpuProcessusMs();
+        const qint64 id = quoteId;
+        quoteId += 37;
+        base.executer([&, id, i](Connexion& cx) {
+            cx.requete("UPDATE table_devis SET commentaires = ?, montant_accepte = ?, modifie_le = ? WHERE id = ?")
+                .lier({QStringLiteral("édité %1").arg(i), qint64(400000 + 100 * i), qint64(1700000000 + i), id})
+                .executer();
+            commit.store(application.maintenant());
+        });
+        attendre([&] { return recues >= 1 && CalculArrierePlan::enAttente() == 0; });
+        const bool peint = attendrePendant([&] { return application.peintureApresReconstruction() != 0; }, 500);
+        const qint64 fin = peint ? application.peintureApresReconstruction() : application.derniereReconstruction();
+        sauvegarde[e.second].push_back(double(fin - commit.load()) / 1e6);
+        calme();
+        cpu[e.second].push_back(cpuProcessusMs() - cpuAvant);
+        application.mesurer = false;
+        arret[e.second].push_back(application.pire);
+    }
+    for (const auto& e : kEcrans) {
+        auto imprimer = [&](const char* genre, const std::vector<double>& v) {
+            std::printf("%s|%s", genre, e.second);
+            for (double x : v) std::printf("|%.3f", x);
+            std::printf("\n");
+        };
+        imprimer("sauvegarde", sauvegarde[e.second]);
+        imprimer("arret", arret[e.second]);
+        imprimer("cpu", cpu[e.second]);
+    }
+    std::printf("memoire|%.1f\n", memoireMo());
+    std::fflush(stdout);
+    return 0;
+}
+
+QStringList lancer(const QString& programme, const QStringList& arguments) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(programme, arguments);
+    p.waitForFinished(1800000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(u'\n');
+}
+
+// Samples by figure and screen, of one program at one size.
+using Figures = std::map<QString, std::map<QString, std::vector<double>>>;
+
+void lire(const QStringList& lignes, Figures& f) {
+    for (const QString& ligne : lignes) {
+        const QStringList champs = ligne.split(u'|');
+        if (champs.size() < 2) continue;
+        if (champs[0] == QLatin1String("memoire")) f[champs[0]][QString()].push_back(champs[1].toDouble());
+        else
+            for (qsizetype c = 2; c < champs.size(); ++c) f[champs[0]][champs[1]].push_back(champs[c].toDouble());
+    }
+}
+
+double pire(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i + 2 < argc; ++i)
+        if (qstrcmp(argv[i], "--ecrans") == 0) return ecrans(QString::fromLocal8Bit(argv[i + 1]), QByteArray(argv[i + 2]).toInt());
+    QCoreApplication application(argc, argv);
+    const QStringList args = application.arguments();
+    auto option = [&](const char* nom, const QString& defaut) {
+        const qsizetype i = args.indexOf(QLatin1String(nom));
+        return i > 0 && i + 1 < args.size() ? args.at(i + 1) : defaut;
+    };
+    QList<int> tailles;
+    for (const QString& t : option("--tailles", QStringLiteral("10000,20000,40000")).split(u',')) tailles.append(t.toInt());
+    const int fois = option("--fois", QStringLiteral("3")).toInt();
+    const int sauvegardes = option("--sauvegardes", QStringLiteral("48")).toInt();
+    QStringList programmes = {QCoreApplication::applicationFilePath()};
+    if (const QString autre = option("--autre", QString()); !autre.isEmpty()) programmes.prepend(autre);
+    std::printf("Sauvegarde -> écran peint, 4 écrans d'analyse, %d sauvegardes par exécution, %d exécutions entrelacées "
+                "(charge %s)\n",
+                sauvegardes, fois, qPrintable(chargeMachine()));
+    QTemporaryDir dossier;
+    QStringList fichiers;
+    for (int t : tailles) {
+        ParametresCabinet p;
+        p.patients = t;
+        p.devis = 4 * t;
+        const QString chemin = dossier.filePath(QStringLiteral("cabinet_%1.sqlite").arg(t));
+        {
+            BaseDeDonnees base(chemin);
+            genererCabinet(base, p);
+        }
+        fichiers.append(chemin);
+    }
+    // [program][size]
+    std::vector<std::vector<Figures>> figures(size_t(programmes.size()), std::vector<Figures>(size_t(tailles.size())));
+    for (int r = 0; r < fois; ++r)
+        for (qsizetype t = 0; t < tailles.size(); ++t)
+            for (qsizetype p = 0; p < programmes.size(); ++p)
+                lire(lancer(programmes[p], {QStringLiteral("--ecrans"), fichiers[t], QString::number(sauvegardes)}),
+                     figures[size_t(p)][size_t(t)]);
+    std::printf("programmes : %s\n", qPrintable(programmes.join(QStringLiteral(" | "))));
+    for (const auto& e : kEcrans) {
+        const QString ecran = QString::fromLatin1(e.second);
+        std::printf("\n%s\n  %-8s %-10s %25s %19s %17s\n", e.second, "patients", "programme", "sauvegarde->peint min/méd",
+                    "événement méd/pire", "CPU/sauv. méd");
+        for (qsizetype t = 0; t < tailles.size(); ++t)
+            for (qsizetype p = 0; p < programmes.size(); ++p) {
+                Figures& f = figures[size_t(p)][size_t(t)];
+                const auto& s = f[QStringLiteral("sauvegarde")][ecran];
+                const auto& a = f[QStringLiteral("arret")][ecran];
+                const auto& c = f[QStringLiteral("cpu")][ecran];
+                std::printf("  %-8d %-10s %11.2f / %8.2f ms %8.2f / %7.2f ms %12.2f ms\n", tailles[t],
+                            p + 1 == programmes.size() ? "celui-ci" : "autre", meilleur(s), mediane(s), mediane(a), pire(a),
+                            mediane(c));
+            }
+        for (qsizetype p = 0; p < programmes.size(); ++p) {
+            const qsizetype a = tailles.indexOf(20000), b = tailles.indexOf(40000);
+            if (a < 0 || b < 0) continue;
+            const double x = mediane(figures[size_t(p)][size_t(a)][QStringLiteral("sauvegarde")][ecran]);
+            const double y = mediane(figures[size_t(p)][size_t(b)][QStringLiteral("sauvegarde")][ecran]);
+            std::printf("  croissance 20000 -> 40000 (%s) : x%.2f\n", p + 1 == programmes.size() ? "celui-ci" : "autre", y / x);
+        }
+    }
+    std::printf("\nmémoire résidente après les sauvegardes (médiane, Mo)\n");
+    for (qsizetype t = 0; t < tailles.size(); ++t)
+        for (qsizetype p = 0; p < programmes.size(); ++p)
+            std::printf("  %-8d %-10s %8.1f\n", tailles[t], p + 1 == programmes.size() ? "celui-ci" : "autre",
+                        mediane(figures[size_t(p)][size_t(t)][QStringLiteral("memoire")][QString()]));
+    std::printf("charge à la fin : %s\n", qPrintable(chargeMachine()));
+    return 0;
+}
