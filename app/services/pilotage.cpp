@@ -64,6 +64,11 @@ double caMoyen(const std::optional<LigneRenta>& ligne) {
 }
 
 StatsPilotage calculerPilotage(const ListePartagee<LigneDevis>& lignes, const QDateTime& reference, qint64 objectif) {
+    return calculerPilotage(lignes, reference, objectif, actesDesRentables(lignes));
+}
+
+StatsPilotage calculerPilotage(const ListePartagee<LigneDevis>& lignes, const QDateTime& reference, qint64 objectif,
+                               std::vector<LigneRenta> actesRentables) {
     StatsPilotage s;
     s.objectif = objectif;
     const QDate aujourdhui = reference.date();
@@ -183,7 +188,7 @@ StatsPilotage calculerPilotage(const ListePartagee<LigneDevis>& lignes, const QD
         s.avancementMarge = (double(margeAttendue) + double(s.margeRealisee)) / double(*s.objectifMarge);
 
     // Acts of all years.
-    const std::vector<LigneRenta> actes = parHeureDecroissante(actesDesRentables(lignes), std::nullopt);
+    const std::vector<LigneRenta> actes = parHeureDecroissante(std::move(actesRentables), std::nullopt);
     if (!actes.empty()) s.acteRentable = actes.front();
     if (actes.size() >= 2) s.acteMoinsRentable = actes.back();
     s.nbActesRentables = nbActesPour(s.resteAFaire, s.acteRentable);

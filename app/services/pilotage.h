@@ -51,6 +51,10 @@ struct StatsPilotage {
 
 // `reference` is the current local date-time; `objectif` the yearly objective in cents (0 or more).
 StatsPilotage calculerPilotage(const ListePartagee<LigneDevis>& lignes, const QDateTime& reference, qint64 objectif);
+// The same, with the act rows of the accepted quotes with an estimated time given (actesDesRentables
+// of the lines, in first-met order): what a screen keeps as running totals.
+StatsPilotage calculerPilotage(const ListePartagee<LigneDevis>& lignes, const QDateTime& reference, qint64 objectif,
+                               std::vector<LigneRenta> actesRentables);
 
 // Mean accepted amount per quote of the row, in cents; 0 without a row or without quotes.
 double caMoyen(const std::optional<LigneRenta>& ligne);

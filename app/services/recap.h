@@ -2,8 +2,10 @@
 #pragma once
 
 #include "donnees/enregistrements.h"
+#include "services/suivi_devis.h"
 
 #include <QList>
+#include <map>
 #include <vector>
 
 // Running totals of a set of quotes: filled quote by quote while a recap is built, then left alone.
@@ -17,6 +19,8 @@ struct TotalRecap {
 
     void ajouter(const Devis& devis);
     void absorber(const TotalRecap& autre);
+    // Running totals: the quote counted `signe` times (+1 in, -1 out), without saturation.
+    void compter(const Devis& devis, int signe);
 };
 
 struct MoisRecap {
@@ -37,3 +41,17 @@ struct RecapAgrege {
 
 // Quotes without dateRdv count nowhere, not even in the overall total.
 RecapAgrege agregerRecap(const ListePartagee<LigneDevis>& lignes);
+
+// agregerRecap as running totals over the deliveries of the all-quotes live query (see
+// suivi_devis.h): a save takes its quotes' old values out and their new ones in.
+class RecapCourant : public suivi::SuiviDevis {
+public:
+    RecapCourant() : SuiviDevis(false) {}
+    RecapAgrege agreger(const ListePartagee<LigneDevis>& lignes);
+
+private:
+    void vider() override;
+    void compter(const LigneDevis& ligne, std::span<const quint32> actes, int signe) override;
+    std::map<std::pair<int, int>, TotalRecap> parMois_;
+    suivi::Budget budget_;
+};

@@ -115,12 +115,10 @@ const QStringList& libellesTranchesMontant() {
     return libelles;
 }
 
-namespace {
 bool estRentable(const Devis& d) {
     const StatutDevis statut = d.statut();
     return (statut == StatutDevis::accepte || statut == StatutDevis::partiel) && d.tempsEstimeMin >= 1;
 }
-}  // namespace
 
 QList<LigneDevis> devisRentables(const ListePartagee<LigneDevis>& lignes) {
     // One pass over the lines: at tens of thousands of 300-byte records the time goes into
@@ -271,15 +269,21 @@ QString nomMois(int mois, const QString& locale) {
 
 namespace {
 
+// Years newest first, months newest first.
+std::vector<AnneeRenta> anneesDe(const std::map<std::pair<int, int>, MoisCumule>& mois) {
+    std::vector<AnneeRenta> a;
+    for (auto it = mois.rbegin(); it != mois.rend(); ++it) {
+        if (a.empty() || a.back().annee != it->first.first) a.push_back(AnneeRenta{it->first.first, {}});
+        a.back().mois.push_back(it->second.ligne);
+    }
+    return a;
+}
+
 // The month rows by (year, month), labelled with the month's name; each also keeps the net margin
 // of its quotes.
-struct MoisRenta {
-    LigneRenta ligne;
-    qint64 marge = 0;
-};
 struct ParMois {
     std::array<QString, 12> noms;
-    std::map<std::pair<int, int>, MoisRenta> mois;
+    std::map<std::pair<int, int>, MoisCumule> mois;
 
     explicit ParMois(const QString& locale) {
         for (int m = 1; m <= 12; ++m) noms[m - 1] = nomMois(m, locale);
@@ -294,14 +298,7 @@ struct ParMois {
         const qint64 marge = calcul::moins(d.montantAccepte.value_or(0), d.coutElements);
         calcul::ajouter(it->second.marge, marge);
     }
-    std::vector<AnneeRenta> annees() const {
-        std::vector<AnneeRenta> a;
-        for (auto it = mois.rbegin(); it != mois.rend(); ++it) {
-            if (a.empty() || a.back().annee != it->first.first) a.push_back(AnneeRenta{it->first.first, {}});
-            a.back().mois.push_back(it->second.ligne);
-        }
-        return a;
-    }
+    std::vector<AnneeRenta> annees() const { return anneesDe(mois); }
 };
 
 }  // namespace
@@ -416,13 +413,7 @@ TablesRenta tablesRenta(const ListePartagee<LigneDevis>& lignes, const Intervall
     ParBande<5> parBandeAge{parAge};
     ParMois parMois(locale);
     Etendue etendue;
-    // The bounds as instants of the records: no zone lookup per line.
-    const std::optional<DateHeure> depuis = intervalle.debut ? std::optional<DateHeure>(*intervalle.debut) : std::nullopt;
-    const std::optional<DateHeure> jusqua = intervalle.fin ? std::optional<DateHeure>(*intervalle.fin) : std::nullopt;
-    const auto dans = [&](const std::optional<DateHeure>& d) {
-        if (!depuis && !jusqua) return true;
-        return d && !(depuis && *d < *depuis) && !(jusqua && *d > *jusqua);
-    };
+    const DansIntervalle dans(intervalle);
     // The reference day once: every age is taken against it.
     const bool avecReference = reference.isValid();
     int ra = 0, rm = 0, rj = 0;
@@ -438,22 +429,42 @@ TablesRenta tablesRenta(const ListePartagee<LigneDevis>& lignes, const Intervall
         parMois.ajouter(l.devis);
         etendue.ajouter(l.devis);
     }
-    t.tranches = enTranches(std::move(tranches.rangs));
-    t.chronophages = plusDeMinutes(actes.rangs);
-    t.actes = parHeureDecroissante(std::move(actes.rangs), 12);
-    t.ages = std::move(parAge.rangs);
-    trierSelon(t.ages, ages);
-    t.mois = parMois.annees();
-    t.fenetre = fenetreDe(etendue.periode());
-    if (!t.fenetre) return t;
+    finirTablesRenta(t, std::move(actes.rangs), std::move(tranches.rangs), std::move(parAge.rangs), libellesTranches,
+                     libelleInconnu, parMois.mois, etendue.periode());
+    return t;
+}
+
+void finirTablesRenta(TablesRenta& t, std::vector<LigneRenta> actes, std::vector<LigneRenta> tranches,
+                      std::vector<LigneRenta> ages, const QStringList& libellesTranches, const QString& libelleInconnu,
+                      const std::map<std::pair<int, int>, MoisCumule>& mois, const std::optional<PeriodeDevis>& periode) {
+    t.tranches = enTranches(std::move(tranches));
+    t.chronophages = plusDeMinutes(actes);
+    t.actes = parHeureDecroissante(std::move(actes), 12);
+    t.ages = std::move(ages);
+    trierSelon(t.ages, ordreAges(libellesTranches, libelleInconnu));
+    t.mois = anneesDe(mois);
+    t.fenetre = fenetreDe(periode);
+    t.moisRentables.clear();
+    if (!t.fenetre) return;
     // The window runs from a 1st to the whole of the last day of a month: whole months.
     t.moisRentables.resize(12);
     for (int m = 0; m < 12; ++m) t.moisRentables[m] = StatMoisCalendaire{m + 1, 0, t.fenetre->nbAnnees};
     const QDate debut = t.fenetre->debut.date(), fin = t.fenetre->fin.date();
-    for (const auto& [cle, mois] : parMois.mois) {
+    for (const auto& [cle, m] : mois) {
         const QDate premier(cle.first, cle.second, 1);
         if (premier < debut || premier > fin) continue;
-        calcul::ajouter(t.moisRentables[cle.second - 1].total, mois.marge);
+        calcul::ajouter(t.moisRentables[cle.second - 1].total, m.marge);
     }
-    return t;
+}
+
+DansIntervalle::DansIntervalle(const Intervalle& intervalle)
+    // The bounds as instants of the records: no zone lookup per line.
+    : depuis_(intervalle.debut ? std::optional<DateHeure>(*intervalle.debut) : std::nullopt),
+      jusqua_(intervalle.fin ? std::optional<DateHeure>(*intervalle.fin) : std::nullopt) {}
+
+std::size_t bandeAgeRenta(const std::optional<DateHeure>& naissance, const QDateTime& reference) {
+    if (!reference.isValid()) return bandeDeAge(std::nullopt);
+    int ra = 0, rm = 0, rj = 0;
+    reference.date().getDate(&ra, &rm, &rj);
+    return bandeAge(naissance, ra, rm, rj);
 }

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -128,3 +129,37 @@ struct TablesRenta {
 };
 TablesRenta tablesRenta(const ListePartagee<LigneDevis>& lignes, const Intervalle& intervalle, const QDateTime& reference,
                         const QStringList& libellesTranches, const QString& libelleInconnu, const QString& locale);
+
+// The pieces of tablesRenta that its running form (rentabilite_courante.h) shares.
+
+// Accepted or partial with at least one estimated minute: what devisRentables keeps.
+bool estRentable(const Devis& d);
+
+// Whether an appointment lies in the interval, its bounds taken once as instants of the records.
+class DansIntervalle {
+public:
+    explicit DansIntervalle(const Intervalle& intervalle);
+    bool operator()(const std::optional<DateHeure>& d) const {
+        if (!depuis_ && !jusqua_) return true;
+        return d && !(depuis_ && *d < *depuis_) && !(jusqua_ && *d > *jusqua_);
+    }
+
+private:
+    std::optional<DateHeure> depuis_, jusqua_;
+};
+
+// The age band of a patient on the reference day: 0 to 3 for the four bands, 4 unknown.
+std::size_t bandeAgeRenta(const std::optional<DateHeure>& naissance, const QDateTime& reference);
+
+// A month of the month rows: its row, labelled with the month's name, and its quotes' net margin.
+struct MoisCumule {
+    LigneRenta ligne;
+    qint64 marge = 0;
+};
+
+// The tables from their rows: `actes`, `tranches` and `ages` in first-met order (bands and ages
+// only those met, equal labels sharing a row), the months by (year, month), and the span of the
+// appointments. `t.rentables` is left as it is.
+void finirTablesRenta(TablesRenta& t, std::vector<LigneRenta> actes, std::vector<LigneRenta> tranches,
+                      std::vector<LigneRenta> ages, const QStringList& libellesTranches, const QString& libelleInconnu,
+                      const std::map<std::pair<int, int>, MoisCumule>& mois, const std::optional<PeriodeDevis>& periode);

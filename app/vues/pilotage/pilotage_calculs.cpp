@@ -459,9 +459,14 @@ AnalyseObjectif analyserObjectif(const AppLocalizations& l, qint64 a, qint64 b, 
 
 EcranPilotage composerPilotage(const AppLocalizations& l, const ListePartagee<LigneDevis>& lignes, qint64 objectifReglage,
                                bool analyses, const QDateTime& maintenant) {
+    return composerPilotage(l, lignes, objectifReglage, analyses, maintenant, actesDesRentables(lignes));
+}
+
+EcranPilotage composerPilotage(const AppLocalizations& l, const ListePartagee<LigneDevis>& lignes, qint64 objectifReglage,
+                               bool analyses, const QDateTime& maintenant, std::vector<LigneRenta> actesRentables) {
     EcranPilotage e;
     const qint64 objectif = objectifEffectif(objectifReglage);
-    e.stats = calculerPilotage(lignes, maintenant, objectif);
+    e.stats = calculerPilotage(lignes, maintenant, objectif, std::move(actesRentables));
     const StatsPilotage& s = e.stats;
     e.avecObjectif = objectif > 0;
     e.analyses = analyses;

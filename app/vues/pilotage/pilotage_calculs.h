@@ -169,6 +169,9 @@ struct EcranPilotage {
 // `objectif` as saved (any value); `analyses` the switch.
 EcranPilotage composerPilotage(const AppLocalizations& l, const ListePartagee<LigneDevis>& lignes, qint64 objectif,
                                bool analyses, const QDateTime& maintenant);
+// The same with the act rows of the accepted quotes given (see calculerPilotage).
+EcranPilotage composerPilotage(const AppLocalizations& l, const ListePartagee<LigneDevis>& lignes, qint64 objectif,
+                               bool analyses, const QDateTime& maintenant, std::vector<LigneRenta> actesRentables);
 
 // The card width for the width W given to the body: six cards fill a wide line.
 double largeurCartes(double largeurCorps);

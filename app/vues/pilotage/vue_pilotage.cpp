@@ -218,7 +218,9 @@ void VuePilotage::reconstruire() {
     case_->setChecked(reglages().afficherAnalysesPilotage());
     calcul_->demander(
         [l, lignes = lignes_, objectif = reglages().objectifAnnuel(), analyses = reglages().afficherAnalysesPilotage(),
-         maintenant] { return composerPilotage(l, *lignes, objectif, analyses, maintenant); },
+         maintenant, courants = actesCourants_] {
+            return composerPilotage(l, *lignes, objectif, analyses, maintenant, courants->actes(*lignes));
+        },
         [this](EcranPilotage e) { montrer(std::move(e)); });
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "donnees/base_de_donnees.h"
+#include "services/rentabilite_courante.h"
 #include "vues/kit/calcul_arriere_plan.h"
 #include "vues/pilotage/pilotage_calculs.h"
 
@@ -77,6 +78,8 @@ private:
     int largeurCarte_ = 210;
     int reconstructions_ = 0;
     CalculArrierePlan* calcul_ = new CalculArrierePlan(this);
+    // The act rows as running totals, brought up to each delivery by the background computation.
+    std::shared_ptr<ActesRentablesCourants> actesCourants_ = std::make_shared<ActesRentablesCourants>();
 
     QLabel* titre_ = nullptr;
     QStackedWidget* pile_ = nullptr;

@@ -348,8 +348,10 @@ void VueRentabilite::calculer() {
     const Intervalle intervalle = intervallePeriode(filtre_->etat(), maintenant_);
     const QStringList ages = {l.trancheAgeMoins30(), l.trancheAge3050(), l.trancheAge5070(), l.trancheAgePlus70()};
     calcul_->demander(
-        [lignes = *livraison_, intervalle, maintenant = maintenant_, ages, l, polices = PolicesRenta{styles::corpsPetit(), police(12, 600)}] {
-            return preparerCartesRenta(tablesRenta(lignes, intervalle, maintenant, ages, l.ageInconnu(), l.localeName()), l, polices);
+        [lignes = *livraison_, intervalle, maintenant = maintenant_, ages, l, polices = PolicesRenta{styles::corpsPetit(), police(12, 600)},
+         courantes = courantes_] {
+            return preparerCartesRenta(courantes->tables(lignes, intervalle, maintenant, ages, l.ageInconnu(), l.localeName()), l,
+                                       polices);
         },
         [this](CartesRenta c) {
             cartesPretes_ = std::move(c);

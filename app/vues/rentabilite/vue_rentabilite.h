@@ -13,6 +13,7 @@
 #include "vues/kit/calcul_arriere_plan.h"
 #include "vues/kit/filtre_periode_calculs.h"
 #include "vues/kit/table_chiffres.h"
+#include "services/rentabilite_courante.h"
 #include "vues/rentabilite/rentabilite_calculs.h"
 
 #include <QMap>
@@ -138,6 +139,8 @@ private:
     Forme formeDe(const QList<TableauRenta>& visibles) const;
     std::optional<Forme> forme_;
     CalculArrierePlan* calcul_ = new CalculArrierePlan(this);
+    // The tables as running totals, brought up to each delivery by the background computation.
+    std::shared_ptr<TablesRentaCourantes> courantes_ = std::make_shared<TablesRentaCourantes>();
     QMap<int, bool> ouvertes_;  // the fold-outs in place, by year
     bool moisAffiche_ = false;
 
