@@ -177,15 +177,48 @@ void ModeleTableChiffres::definir(std::vector<EnteteTable> entetes, std::vector<
     endResetModel();
 }
 
-void ModeleTableChiffres::definirLignes(std::vector<LigneTable> lignes) {
+namespace {
+
+bool memeStyle(const StyleLigneTable& a, const StyleLigneTable& b) {
+    return a.police == b.police && a.couleurTexte == b.couleurTexte && a.fond == b.fond && a.retraitLibelle == b.retraitLibelle &&
+           a.filetAvant == b.filetAvant && a.hauteur == b.hauteur && a.policeDerniere == b.policeDerniere;
+}
+
+bool memesCellules(const LigneTable& a, const LigneTable& b) {
+    return std::equal(a.cellules.begin(), a.cellules.end(), b.cellules.begin(), b.cellules.end(),
+                      [](const CelluleTable& x, const CelluleTable& y) {
+                          return x.marque == y.marque && x.texte == y.texte && x.infobulle == y.infobulle;
+                      });
+}
+
+}  // namespace
+
+bool ModeleTableChiffres::definirLignes(std::vector<LigneTable> lignes) {
     if (lignes_.empty() || lignes.size() != lignes_.size()) {
         beginResetModel();
         lignes_ = std::move(lignes);
         endResetModel();
-        return;
+        return true;
     }
-    lignes_ = std::move(lignes);
-    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    bool styleChange = false;
+    std::optional<int> debut;  // of the run of changed lines being gathered
+    for (int r = 0; r <= int(lignes.size()); ++r) {
+        bool change = false;
+        if (r < int(lignes.size())) {
+            LigneTable& neuve = lignes[std::size_t(r)];
+            LigneTable& ancienne = lignes_[std::size_t(r)];
+            const bool style = !memeStyle(neuve.style, ancienne.style);
+            styleChange = styleChange || style;
+            change = style || !memesCellules(neuve, ancienne);
+            if (change) ancienne = std::move(neuve);
+        }
+        if (change && !debut) debut = r;
+        if (!change && debut) {
+            emit dataChanged(index(*debut, 0), index(r - 1, columnCount() - 1));
+            debut.reset();
+        }
+    }
+    return styleChange;
 }
 
 int ModeleTableChiffres::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(lignes_.size()); }
@@ -262,10 +295,12 @@ void TableChiffres::definir(std::vector<EnteteTable> entetes, std::vector<LigneT
 
 void TableChiffres::definirLignes(std::vector<LigneTable> lignes) {
     const bool memeNombre = !modele_->lignes().empty() && modele_->lignes().size() == lignes.size();
-    modele_->definirLignes(std::move(lignes));
+    const bool styleChange = modele_->definirLignes(std::move(lignes));
+    const std::vector<int> besoins = besoins_, besoinsReduits = besoinsReduits_;
     mesurerBesoins();
-    // A reset lays the table out by itself.
-    if (memeNombre) ajuster();
+    // A reset laid the table out before the new needs were measured; the same lines' looks and
+    // needs keep the layout in place.
+    if (!memeNombre || styleChange || besoins != besoins_ || besoinsReduits != besoinsReduits_) ajuster();
 }
 
 // What each column needs to show its title and every text whole at the line's size, and at one

@@ -66,8 +66,10 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
 
     void definir(std::vector<EnteteTable> entetes, std::vector<LigneTable> lignes);
-    // New lines under the same headers: as many as before only change their cells' data.
-    void definirLignes(std::vector<LigneTable> lignes);
+    // New lines under the same headers: as many as before only change the data of the lines that
+    // changed (one signal per run of them). Answers whether the look of a line changed (its
+    // height may have).
+    bool definirLignes(std::vector<LigneTable> lignes);
     const std::vector<LigneTable>& lignes() const { return lignes_; }
     const std::vector<EnteteTable>& entetes() const { return entetes_; }
 
@@ -104,7 +106,8 @@ public:
     TableChiffres(std::vector<ColonneTable> colonnes, QWidget* parent = nullptr);
 
     void definir(std::vector<EnteteTable> entetes, std::vector<LigneTable> lignes);
-    // New figures under the headers in place.
+    // New figures under the headers in place: only the changed lines are drawn again, and the
+    // table is fitted again only when what its columns or lines need changed.
     void definirLignes(std::vector<LigneTable> lignes);
     ModeleTableChiffres* modele() const { return modele_; }
     // The colour behind the table (the window's by default): the fixed first column is opaque.

@@ -31,7 +31,14 @@ std::vector<EnteteTable> entetesRecap(const AppLocalizations& l) {
             {l.rentaHeure(), l.aideColRentaHeure()}};
 }
 
+PolicesRecap PolicesRecap::duTheme() { return {police(12, 700), police(12, 700), police(12, 400)}; }
+
 std::vector<LigneTable> lignesTableRecap(const AppLocalizations& l, const QString& locale, const std::vector<LigneRecap>& lignes) {
+    return lignesTableRecap(l, locale, lignes, PolicesRecap::duTheme());
+}
+
+std::vector<LigneTable> lignesTableRecap(const AppLocalizations& l, const QString& locale, const std::vector<LigneRecap>& lignes,
+                                         const PolicesRecap& polices) {
     const SchemaCouleurs& s = schema();
     const auto marques = colorationsRecap(lignes);
     std::vector<LigneTable> table;
@@ -47,13 +54,13 @@ std::vector<LigneTable> lignesTableRecap(const AppLocalizations& l, const QStrin
         switch (ligne.type) {
         case TypeLigneRecap::general:
             t.cellules[0].texte = QLocale(locale).toUpper(ligne.libelle);
-            t.style = {police(12, 700), QColor(0xFFFFFFFF), QColor(0xFF1E88E5), 0, false, 34, std::nullopt};
+            t.style = {polices.general, QColor(0xFFFFFFFF), QColor(0xFF1E88E5), 0, false, 34, std::nullopt};
             break;
         case TypeLigneRecap::annee:
-            t.style = {police(12, 700), std::nullopt, s.conteneurSurfacePlusHaut, 0, true, 32, std::nullopt};
+            t.style = {polices.annee, std::nullopt, s.conteneurSurfacePlusHaut, 0, true, 32, std::nullopt};
             break;
         case TypeLigneRecap::mois:
-            t.style = {police(12, 400), std::nullopt, std::nullopt, 12, false, 30, std::nullopt};
+            t.style = {polices.mois, std::nullopt, std::nullopt, 12, false, 30, std::nullopt};
             break;
         }
         table.push_back(std::move(t));
@@ -118,22 +125,33 @@ void VueRecap::calculer() { agreger(true); }
 void VueRecap::agreger(bool enArrierePlan) {
     if (!livraison_) return;
     aJour_ = true;
-    // The aggregation reads every quote: after a delivery, off the interface thread, which only
-    // lays the table out.
-    calcul_->demander(enArrierePlan, [l = AppLocalizations(catalogueActif().catalogue()), locale = catalogueActif().langue(),
-                       lignes = *livraison_] { return construireRecap(l, locale, lignes); },
-                      [this](std::vector<LigneRecap> lignes) { montrer(std::move(lignes)); });
+    // After a delivery, off the interface thread, which only puts the changed cells in.
+    calcul_->demander(enArrierePlan,
+                      [l = AppLocalizations(catalogueActif().catalogue()), locale = catalogueActif().langue(),
+                       lignes = *livraison_, courant = courant_, polices = PolicesRecap::duTheme()] {
+                          Preparation p;
+                          p.lignes = construireRecap(l, locale, courant->agreger(lignes));
+                          p.table = lignesTableRecap(l, locale, p.lignes, polices);
+                          p.langue = locale;
+                          return p;
+                      },
+                      [this](Preparation p) { montrer(std::move(p)); });
 }
 
-void VueRecap::montrer(std::vector<LigneRecap> lignes) {
+void VueRecap::montrer(Preparation p) {
     const AppLocalizations& l = catalogueActif().catalogue();
-    const QString locale = catalogueActif().langue();
-    lignes_ = std::move(lignes);
+    lignes_ = std::move(p.lignes);
     if (lignes_.empty()) {
         table_->definir({}, {});
+        langueTable_.clear();
         cadre_->afficherMessage(l.graphVide());
         return;
     }
-    table_->definir(entetesRecap(l), lignesTableRecap(l, locale, lignes_));
+    if (langueTable_ == p.langue && !table_->modele()->lignes().empty()) {
+        table_->definirLignes(std::move(p.table));
+    } else {
+        table_->definir(entetesRecap(l), std::move(p.table));
+        langueTable_ = p.langue;
+    }
     cadre_->afficherContenu();
 }

@@ -1,6 +1,8 @@
 // The yearly recap section: one table of the grand total, each year and its months, with the
-// best and worst months coloured, over every dated quote. No filter and no state of its own: each
-// delivery is aggregated and laid out again (a hidden screen waits until it is shown).
+// best and worst months coloured, over every dated quote. No filter. The totals are running ones,
+// brought up to each delivery from the quotes it changed, and the table's lines are made with them
+// off the interface thread (a hidden screen waits until it is shown); the table then changes only
+// the cells that changed, and is laid out again only when its lines or columns are not the same.
 #pragma once
 
 #include "donnees/base_de_donnees.h"
@@ -8,7 +10,9 @@
 #include "vues/kit/table_chiffres.h"
 #include "vues/recap/recap_calculs.h"
 
+#include <QFont>
 #include <QWidget>
+#include <memory>
 
 class CadreEcranListe;
 class QLabel;
@@ -35,12 +39,19 @@ private:
     void retraduire();
     void calculer();
     void agreger(bool enArrierePlan);
-    void montrer(std::vector<LigneRecap> lignes);
+    struct Preparation {
+        std::vector<LigneRecap> lignes;
+        std::vector<LigneTable> table;
+        QString langue;
+    };
+    void montrer(Preparation p);
 
     BaseDeDonnees& base_;
     std::optional<ListePartagee<LigneDevis>> livraison_;
     bool aJour_ = false;
     std::vector<LigneRecap> lignes_;
+    QString langueTable_;  // of the headers in place
+    std::shared_ptr<RecapCourant> courant_ = std::make_shared<RecapCourant>();
     CadreEcranListe* cadre_;
     TableChiffres* table_;
     QList<QLabel*> legendes_;
@@ -52,3 +63,10 @@ private:
 std::vector<ColonneTable> colonnesRecap();
 std::vector<EnteteTable> entetesRecap(const AppLocalizations& l);
 std::vector<LigneTable> lignesTableRecap(const AppLocalizations& l, const QString& locale, const std::vector<LigneRecap>& lignes);
+// The fonts of the three kinds of lines (taken on the interface thread), for lines made elsewhere.
+struct PolicesRecap {
+    QFont general, annee, mois;
+    static PolicesRecap duTheme();
+};
+std::vector<LigneTable> lignesTableRecap(const AppLocalizations& l, const QString& locale, const std::vector<LigneRecap>& lignes,
+                                         const PolicesRecap& polices);

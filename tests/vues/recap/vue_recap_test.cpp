@@ -127,4 +127,33 @@ TEST_F(VueRecapTest, CacheeElleAttendDEtreMontree) {
     EXPECT_EQ(cellule(v, 0, 1), QStringLiteral("18"));
 }
 
+// A save that adds to months already shown changes those cells in place: the table is not reset,
+// only the changed lines are drawn again, and it shows what a screen made afresh shows.
+TEST_F(VueRecapTest, UneSauvegardeChangeEnPlaceLesLignesQuiChangent) {
+    remplirCabinet(*base);
+    VueRecap* v = ouvrir();
+    ASSERT_EQ(v->cadre()->etat(), CadreEcranListe::Etat::contenu);
+    const int lignes = v->table()->modele()->rowCount();
+    int remises = 0, changees = 0;
+    QObject::connect(v->table()->modele(), &QAbstractItemModel::modelReset, v, [&] { ++remises; });
+    QObject::connect(v->table()->modele(), &QAbstractItemModel::dataChanged, v,
+                     [&](const QModelIndex& haut, const QModelIndex& bas) { changees += bas.row() - haut.row() + 1; });
+    const qint64 patient = attendreFutur(base->creerPatient("Roux", "Anaïs", std::nullopt, std::nullopt));
+    ecrireDevis(*base, patient, {QDate(2023, 4, 20), 1000, std::nullopt, 0, 0, {QStringLiteral("Facette")}});
+    test::calmer(*base);
+    ASSERT_TRUE(test::attendre([&] { return !v->calculEnCours() && cellule(v, 0, 1) == QStringLiteral("18"); }));
+    EXPECT_EQ(remises, 0);
+    EXPECT_EQ(v->table()->modele()->rowCount(), lignes);
+    // The grand total, 2023 and April 2023 at least; never every line.
+    EXPECT_GE(changees, 3);
+    EXPECT_LT(changees, lignes);
+    VueRecap* neuve = ouvrir();
+    ASSERT_EQ(neuve->table()->modele()->rowCount(), lignes);
+    for (int r = 0; r < lignes; ++r)
+        for (int c = 0; c < kColonnesRecap; ++c)
+            for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(ModeleTableChiffres::RoleMarque)})
+                EXPECT_EQ(v->table()->modele()->index(r, c).data(role), neuve->table()->modele()->index(r, c).data(role))
+                    << r << " " << c << " " << role;
+}
+
 }  // namespace
