@@ -40,22 +40,26 @@ QLabel* texte(const QString& t, const QFont& f, const QColor& couleur, QWidget* 
 // whole in the accessible name. The block keeps its white space as it is (pre-wrap): the HTML
 // reader would otherwise turn the amounts' narrow no-break spaces into ordinary ones, where a line
 // may break inside a figure.
+void ecrirePhrase(QLabel* l, const QString& t, double interligne) {
+    l->setText(QStringLiteral("<div style=\"line-height:%1px; white-space:pre-wrap\">").arg(qRound(interligne * QFontInfo(l->font()).pixelSize())) +
+               t.toHtmlEscaped() + QStringLiteral("</div>"));
+    l->setAccessibleName(t);
+}
+
 QLabel* phrase(const QString& t, const QFont& f, double interligne, QWidget* parent) {
     auto* l = new QLabel(parent);
     l->setTextFormat(Qt::RichText);
-    l->setText(QStringLiteral("<div style=\"line-height:%1px; white-space:pre-wrap\">").arg(qRound(interligne * QFontInfo(f).pixelSize())) +
-               t.toHtmlEscaped() + QStringLiteral("</div>"));
-    l->setAccessibleName(t);
+    l->setFont(f);
+    ecrirePhrase(l, t, interligne);
     l->setWordWrap(true);
     l->setTextInteractionFlags(Qt::NoTextInteraction);
-    l->setFont(f);
     colorerTexte(l, schema().surSurface);
     return l;
 }
 
 QFrame* carte(QWidget* parent) { return carteSurface(QStringLiteral("carteConseil"), 14, parent); }
 
-QWidget* ligneConseil(const Conseil& c, QWidget* parent) {
+QWidget* ligneConseil(const Conseil& c, QWidget* parent, QLabel** texteLigne) {
     auto* ligne = new QWidget(parent);
     ligne->setObjectName(QStringLiteral("ligneConseil"));
     ligne->setProperty("ton", int(c.ton));
@@ -70,6 +74,7 @@ QWidget* ligneConseil(const Conseil& c, QWidget* parent) {
     QLabel* t = phrase(c.texte, styles::corps(), 1.35, ligne);
     t->setObjectName(QStringLiteral("texteConseil"));
     h->addWidget(t, 1);
+    *texteLigne = t;
     return ligne;
 }
 
@@ -79,7 +84,7 @@ QLabel* titreCarte(const QString& titre, QWidget* parent) {
     return t;
 }
 
-QWidget* serie(const QList<ValeurPeriode>& valeurs, QWidget* parent) {
+QWidget* serie(const QList<ValeurPeriode>& valeurs, QWidget* parent, QList<QLabel*>& textes) {
     const SchemaCouleurs& s = schema();
     auto* bloc = new QWidget(parent);
     bloc->setObjectName(QStringLiteral("serie"));
@@ -97,6 +102,7 @@ QWidget* serie(const QList<ValeurPeriode>& valeurs, QWidget* parent) {
         QLabel* l = texte(p.texte, police(14, p.sens != 0 ? 700 : 500), couleur, rangee, false);
         l->setObjectName(QStringLiteral("valeurSerie"));
         flux->addWidget(l);
+        textes.append(l);
     }
     v->addWidget(rangee);
     return bloc;
@@ -235,8 +241,58 @@ void VueConseils::generer(bool enArrierePlan) {
                       [this](ContenuConseils contenu) { montrer(std::move(contenu)); });
 }
 
+QStringList VueConseils::textesDe(const ContenuConseils& c) {
+    QStringList t;
+    if (c.synthese) t << *c.synthese;
+    if (c.constats.isEmpty()) return t;
+    for (const CarteConseils& cc : cartesParCategorie(c.constats)) {
+        t << cc.libelle;
+        for (const Conseil& k : cc.conseils) t << k.texte;
+    }
+    for (const BlocTendance& b : c.tendances) {
+        t << b.libelle;
+        for (const Conseil& k : b.conseils) t << k.texte;
+        if (!b.conseils.isEmpty() && b.valeurs)
+            for (const ValeurPeriode& v : *b.valeurs) t << v.texte;
+    }
+    return t;
+}
+
+QString VueConseils::formeDe(const ContenuConseils& c) {
+    QString f = c.synthese ? QStringLiteral("s") : QString();
+    if (c.constats.isEmpty()) return f + QStringLiteral("vide");
+    for (const CarteConseils& cc : cartesParCategorie(c.constats)) {
+        f += u'c';
+        for (const Conseil& k : cc.conseils) f += QString::number(int(k.ton));
+    }
+    if (!c.tendances.isEmpty()) f += u'|';
+    for (const BlocTendance& b : c.tendances) {
+        f += u't';
+        for (const Conseil& k : b.conseils) f += QString::number(int(k.ton));
+        if (!b.conseils.isEmpty() && b.valeurs)
+            for (const ValeurPeriode& v : *b.valeurs) f += QString::number(v.sens + 1);
+    }
+    return f;
+}
+
 void VueConseils::montrer(ContenuConseils contenu) {
+    const QStringList textes = textesDe(contenu);
+    const QString langue = catalogueActif().langue();
+    if (corps_ && langue == langueCorps_ && formeDe(contenu) == formeDe(contenu_) && textes.size() == textesEnPlace_.size()) {
+        const QStringList avant = textesDe(contenu_);
+        contenu_ = std::move(contenu);
+        for (qsizetype i = 0; i < textes.size(); ++i) {
+            if (textes[i] == avant[i]) continue;
+            const TexteEnPlace& e = textesEnPlace_[i];
+            if (e.interligne) ecrirePhrase(e.label, textes[i], *e.interligne);
+            else e.label->setText(textes[i]);
+        }
+        cadre_->afficherContenu();
+        return;
+    }
     contenu_ = std::move(contenu);
+    textesEnPlace_.clear();
+    langueCorps_ = langue;
     if (corps_) {
         colonne_->removeWidget(corps_);
         delete corps_;
@@ -249,6 +305,11 @@ void VueConseils::montrer(ContenuConseils contenu) {
 QWidget* VueConseils::creerCorps() {
     const AppLocalizations& l = catalogueActif().catalogue();
     const SchemaCouleurs& s = schema();
+    const auto ajouterLigne = [this](const Conseil& k, QWidget* carte, QVBoxLayout* cv) {
+        QLabel* texte = nullptr;
+        cv->addWidget(ligneConseil(k, carte, &texte));
+        textesEnPlace_.append({texte, 1.35});
+    };
     auto* corps = new QWidget;
     corps->setObjectName(QStringLiteral("corpsConseils"));
     auto* v = new QVBoxLayout(corps);
@@ -264,6 +325,7 @@ QWidget* VueConseils::creerCorps() {
         cv->setContentsMargins(14, 14, 14, 14);
         QLabel* t = phrase(*contenu_.synthese, police(16), 1.4, c);
         t->setObjectName(QStringLiteral("texteSynthese"));
+        textesEnPlace_.append({t, 1.4});
         cv->addWidget(t);
         v->addWidget(c);
         v->addSpacing(4);
@@ -278,9 +340,11 @@ QWidget* VueConseils::creerCorps() {
     for (const CarteConseils& cc : cartesParCategorie(contenu_.constats)) {
         QFrame* c = carte(corps);
         auto* cv = static_cast<QVBoxLayout*>(c->layout());
-        cv->addWidget(titreCarte(cc.libelle, c));
+        QLabel* titre = titreCarte(cc.libelle, c);
+        textesEnPlace_.append({titre, std::nullopt});
+        cv->addWidget(titre);
         cv->addSpacing(8);
-        for (const Conseil& k : cc.conseils) cv->addWidget(ligneConseil(k, c));
+        for (const Conseil& k : cc.conseils) ajouterLigne(k, c, cv);
         v->addWidget(c);
         v->addSpacing(8);
     }
@@ -297,7 +361,9 @@ QWidget* VueConseils::creerCorps() {
             QFrame* c = carte(corps);
             c->setProperty("tendance", true);
             auto* cv = static_cast<QVBoxLayout*>(c->layout());
-            cv->addWidget(titreCarte(b.libelle, c));
+            QLabel* titre = titreCarte(b.libelle, c);
+            textesEnPlace_.append({titre, std::nullopt});
+            cv->addWidget(titre);
             if (b.conseils.isEmpty()) {
                 cv->addSpacing(6);
                 QLabel* pas = texte(l.trendPasAssez(), styles::corpsPetit(), s.contour, c);
@@ -305,8 +371,12 @@ QWidget* VueConseils::creerCorps() {
                 cv->addWidget(pas);
             } else {
                 cv->addSpacing(8);
-                for (const Conseil& k : b.conseils) cv->addWidget(ligneConseil(k, c));
-                if (b.valeurs) cv->addWidget(serie(*b.valeurs, c));
+                for (const Conseil& k : b.conseils) ajouterLigne(k, c, cv);
+                if (b.valeurs) {
+                    QList<QLabel*> valeurs;
+                    cv->addWidget(serie(*b.valeurs, c, valeurs));
+                    for (QLabel* v : valeurs) textesEnPlace_.append({v, std::nullopt});
+                }
             }
             v->addWidget(c);
             v->addSpacing(8);

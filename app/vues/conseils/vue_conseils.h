@@ -2,6 +2,8 @@
 // grouped by category and one trend card per indicator, all written by the advice generators from
 // every quote. It only presents; it writes nothing. "Now" and the window are taken when the
 // screen builds (creation, a window change, a language change); a delivery alone reuses them.
+// New content of the same shape (the same cards, lines, tones and marks) keeps the cards in place
+// and changes only the texts that changed: most saves change no advice at all.
 #pragma once
 
 #include "donnees/base_de_donnees.h"
@@ -13,6 +15,7 @@
 #include <functional>
 
 class CadreEcranListe;
+class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
@@ -47,6 +50,16 @@ private:
     void retraduire();
     void actualiserPuces();
     QWidget* creerCorps();
+    // The texts shown, in the order the body lays them out, and the body's shape without them.
+    static QStringList textesDe(const ContenuConseils& c);
+    static QString formeDe(const ContenuConseils& c);
+    // The labels of textesDe's texts in the body in place; a phrase keeps its line spacing.
+    struct TexteEnPlace {
+        QLabel* label;
+        std::optional<double> interligne;  // a generated sentence; none: a plain text
+    };
+    QList<TexteEnPlace> textesEnPlace_;
+    QString langueCorps_;  // of the body's fixed texts
 
     BaseDeDonnees& base_;
     std::function<QDateTime()> horloge_;

@@ -267,4 +267,32 @@ TEST_F(VueConseilsTest, UneLivraisonGardeLeMaintenantDeLaConstruction) {
     EXPECT_EQ(texte(v, "textePeriode"), periode);
 }
 
+// A save that changes no advice keeps the body and its cards as they are; one that changes texts
+// shows what a screen made afresh shows.
+TEST_F(VueConseilsTest, UneSauvegardeGardeLesCartesEtChangeLesTextes) {
+    remplirCabinet(*base);
+    VueConseils* v = ouvrir();
+    const qint64 patient = attendreFutur(base->creerPatient("Roux", "Anaïs", std::nullopt, std::nullopt));
+    const qint64 devis = ecrireDevis(*base, patient, {QDate(2024, 6, 3), 250000, 250000, 40000, 120, {QStringLiteral("Implant")}});
+    test::calmer(*base);
+    ASSERT_TRUE(test::attendre([&] { return !v->calculEnCours() && CalculArrierePlan::enAttente() == 0; }));
+    const QString apresAjout = corps(v);
+    QWidget* corpsEnPlace = v->corps();
+    const QList<QFrame*> cartes = corpsEnPlace->findChildren<QFrame*>();
+    const QList<QLabel*> textes = corpsEnPlace->findChildren<QLabel*>();
+
+    TableDevisCompanion commentaire;
+    commentaire.commentaires = QStringLiteral("Rappeler en septembre");
+    attendreFutur(base->majDevis(devis, commentaire));
+    test::calmer(*base);
+    ASSERT_TRUE(test::attendre([&] { return !v->calculEnCours() && CalculArrierePlan::enAttente() == 0; }));
+    EXPECT_EQ(v->corps(), corpsEnPlace);
+    EXPECT_EQ(corpsEnPlace->findChildren<QFrame*>(), cartes);
+    EXPECT_EQ(corpsEnPlace->findChildren<QLabel*>(), textes);
+    EXPECT_EQ(corps(v), apresAjout);
+
+    VueConseils* neuve = ouvrir();
+    EXPECT_EQ(corps(neuve), apresAjout);
+}
+
 }  // namespace
