@@ -56,32 +56,24 @@ std::optional<qint64> nbActesPour(qint64 resteAFaire, const std::optional<LigneR
     return calcul::plafond(double(resteAFaire) / moyen);
 }
 
-}  // namespace
-
-double caMoyen(const std::optional<LigneRenta>& ligne) {
-    if (!ligne || ligne->nbDevis <= 0) return 0;
-    return double(ligne->caAccepte) / double(ligne->nbDevis);
-}
-
-StatsPilotage calculerPilotage(const ListePartagee<LigneDevis>& lignes, const QDateTime& reference, qint64 objectif) {
-    return calculerPilotage(lignes, reference, objectif, actesDesRentables(lignes));
-}
-
-StatsPilotage calculerPilotage(const ListePartagee<LigneDevis>& lignes, const QDateTime& reference, qint64 objectif,
-                               std::vector<LigneRenta> actesRentables) {
-    StatsPilotage s;
-    s.objectif = objectif;
-    const QDate aujourdhui = reference.date();
-    const int y = aujourdhui.year();
-
+// What steering adds up over the quotes for the year Y of the reference and an instant `maintenant`.
+struct Parcours {
     Reponses tous, reponsesY, reponsesY1;
     AnneeAcceptee anneeY, anneeY1;
+    qint64 caPotentiel = 0;
     qint64 margeEnAttente = 0;
+    qint64 nbHorsHorizon = 0;
     std::vector<std::pair<int, qint64>> caParAnnee;  // in the order the years are first met
+    std::optional<DateHeure> dernierEnAttente;       // the latest pending appointment up to the reference
+    std::optional<double> delaiMedian;
+};
+
+// One pass over every quote.
+Parcours parcourir(const ListePartagee<LigneDevis>& lignes, int y, const DateHeure& maintenant) {
+    Parcours p;
+    auto& [tous, reponsesY, reponsesY1, anneeY, anneeY1, caPotentiel, margeEnAttente, nbHorsHorizon, caParAnnee, dernierEnAttente, delaiMedian] = p;
     QHash<int, size_t> indexAnnee;
     std::vector<qint64> delais;
-    std::optional<DateHeure> dernierEnAttente;  // the latest pending appointment up to the reference
-    const DateHeure maintenant(reference);
 
     for (const LigneDevis& l : lignes) {
         const Devis& d = l.devis;
@@ -113,14 +105,180 @@ StatsPilotage calculerPilotage(const ListePartagee<LigneDevis>& lignes, const QD
             else if (date && annee == y - 1) ++reponsesY1.refuses;
             break;
         case StatutDevis::enAttente:
-            calcul::ajouter(s.caPotentiel, d.montantDevis);
+            calcul::ajouter(caPotentiel, d.montantDevis);
             calcul::ajouter(margeEnAttente, calcul::moins(d.montantDevis, d.coutElements));
-            if (!date || *d.dateRdv > maintenant) ++s.nbHorsHorizon;
+            if (!date || *d.dateRdv > maintenant) ++nbHorsHorizon;
             else if (!dernierEnAttente || *d.dateRdv > *dernierEnAttente) dernierEnAttente = d.dateRdv;
             break;
         }
         if (const auto delai = d.delaiJours()) delais.push_back(*delai);
     }
+    delaiMedian = mediane(delais);
+    return p;
+}
+
+// What a block's quotes give whatever the reference, made once and kept with the block (which
+// never changes): a save reads again only the blocks it touched, and each other block gives its
+// sums by year, its pending appointments and its delays, sorted, without its quotes being read.
+struct PilotageDuBloc {
+    struct Annee {
+        int annee = 0;
+        AnneeAcceptee acceptee;
+        Reponses reponses;
+    };
+    std::vector<Annee> annees;
+    std::vector<std::pair<int, qint64>> caParAnnee;  // first-met order
+    Reponses tous;
+    qint64 caPotentiel = 0;
+    qint64 margeEnAttente = 0;
+    qint64 enAttenteSansDate = 0;
+    std::vector<DateHeure> datesEnAttente;  // sorted
+    std::vector<qint64> delais;             // sorted
+    // Sum of the absolute amounts, costs and minutes: within qint64, no sum of the practice saturates,
+    // and the blocks' sums added together are the sums quote by quote.
+    __int128 absolus = 0;
+};
+
+PilotageDuBloc pilotageDuBloc(const QList<LigneDevis>& elements) {
+    PilotageDuBloc b;
+    const auto abs = [](qint64 v) { return v < 0 ? -__int128(v) : __int128(v); };
+    for (const LigneDevis& l : elements) {
+        const Devis& d = l.devis;
+        b.absolus += abs(d.montantDevis) + abs(d.coutElements) + abs(d.tempsEstimeMin) + abs(d.montantAccepte.value_or(0));
+        const bool date = d.dateRdv && d.dateRdv->isValid();
+        const int annee = date ? d.dateRdv->date().year() : 0;
+        auto deLAnnee = [&]() -> PilotageDuBloc::Annee& {
+            for (auto& a : b.annees)
+                if (a.annee == annee) return a;
+            b.annees.push_back({annee, {}, {}});
+            return b.annees.back();
+        };
+        switch (d.statut()) {
+        case StatutDevis::accepte:
+        case StatutDevis::partiel:
+            if (date) {
+                auto it = std::find_if(b.caParAnnee.begin(), b.caParAnnee.end(), [&](const auto& c) { return c.first == annee; });
+                if (it == b.caParAnnee.end()) it = b.caParAnnee.insert(b.caParAnnee.end(), {annee, 0});
+                calcul::ajouter(it->second, *d.montantAccepte);
+                PilotageDuBloc::Annee& a = deLAnnee();
+                a.acceptee.ajouter(d);
+                ++a.reponses.acceptes;
+            }
+            ++b.tous.acceptes;
+            break;
+        case StatutDevis::refuse:
+            ++b.tous.refuses;
+            if (date) ++deLAnnee().reponses.refuses;
+            break;
+        case StatutDevis::enAttente:
+            calcul::ajouter(b.caPotentiel, d.montantDevis);
+            calcul::ajouter(b.margeEnAttente, calcul::moins(d.montantDevis, d.coutElements));
+            if (date) b.datesEnAttente.push_back(*d.dateRdv);
+            else ++b.enAttenteSansDate;
+            break;
+        }
+        if (const auto delai = d.delaiJours()) b.delais.push_back(*delai);
+    }
+    std::sort(b.datesEnAttente.begin(), b.datesEnAttente.end());
+    std::sort(b.delais.begin(), b.delais.end());
+    return b;
+}
+
+void ajouterAnnee(AnneeAcceptee& a, const AnneeAcceptee& b) {
+    calcul::ajouter(a.ca, b.ca);
+    calcul::ajouter(a.marge, b.marge);
+    calcul::ajouter(a.minutes, b.minutes);
+}
+
+// The k-th smallest (from 0) of the values of sorted lists together, found by its value.
+qint64 kiemeDe(const std::vector<const std::vector<qint64>*>& listes, qint64 k) {
+    qint64 bas = std::numeric_limits<qint64>::max(), haut = std::numeric_limits<qint64>::min();
+    for (const auto* l : listes) {
+        if (l->empty()) continue;
+        bas = std::min(bas, l->front());
+        haut = std::max(haut, l->back());
+    }
+    // The smallest value with more than k values at or below it.
+    while (bas < haut) {
+        const qint64 milieu = qint64((__int128(bas) + __int128(haut)) >> 1);
+        qint64 n = 0;
+        for (const auto* l : listes) n += qint64(std::upper_bound(l->begin(), l->end(), milieu) - l->begin());
+        if (n > k) haut = milieu;
+        else bas = milieu + 1;
+    }
+    return bas;
+}
+
+// The same sums from the blocks; none where a sum could saturate (the pass quote by quote then
+// gives the figures, its saturation in its own order).
+std::optional<Parcours> parcourirParBlocs(const ListePartagee<LigneDevis>& lignes, int y, const DateHeure& maintenant) {
+    Parcours p;
+    __int128 absolus = 0;
+    std::vector<const std::vector<qint64>*> delais;
+    qint64 nbDelais = 0;
+    for (const auto& bloc : lignes.blocs()) {
+        const PilotageDuBloc& b = bloc->derive<PilotageDuBloc>(pilotageDuBloc);
+        absolus += b.absolus;
+        for (const auto& [annee, ca] : b.caParAnnee) {
+            auto it = std::find_if(p.caParAnnee.begin(), p.caParAnnee.end(), [annee = annee](const auto& c) { return c.first == annee; });
+            if (it == p.caParAnnee.end()) it = p.caParAnnee.insert(p.caParAnnee.end(), {annee, 0});
+            calcul::ajouter(it->second, ca);
+        }
+        for (const PilotageDuBloc::Annee& a : b.annees) {
+            if (a.annee != y && a.annee != y - 1) continue;
+            ajouterAnnee(a.annee == y ? p.anneeY : p.anneeY1, a.acceptee);
+            Reponses& r = a.annee == y ? p.reponsesY : p.reponsesY1;
+            r.acceptes += a.reponses.acceptes;
+            r.refuses += a.reponses.refuses;
+        }
+        p.tous.acceptes += b.tous.acceptes;
+        p.tous.refuses += b.tous.refuses;
+        calcul::ajouter(p.caPotentiel, b.caPotentiel);
+        calcul::ajouter(p.margeEnAttente, b.margeEnAttente);
+        const auto apres = std::upper_bound(b.datesEnAttente.begin(), b.datesEnAttente.end(), maintenant);
+        p.nbHorsHorizon += b.enAttenteSansDate + qint64(b.datesEnAttente.end() - apres);
+        if (apres != b.datesEnAttente.begin() && (!p.dernierEnAttente || *(apres - 1) > *p.dernierEnAttente))
+            p.dernierEnAttente = *(apres - 1);
+        delais.push_back(&b.delais);
+        nbDelais += qint64(b.delais.size());
+    }
+    if (absolus > std::numeric_limits<qint64>::max()) return std::nullopt;
+    if (nbDelais > 0) {
+        const qint64 milieu = nbDelais / 2;
+        const qint64 haut = kiemeDe(delais, milieu);
+        p.delaiMedian = nbDelais % 2 == 1 ? double(haut) : (double(kiemeDe(delais, milieu - 1)) + double(haut)) / 2.0;
+    }
+    return p;
+}
+
+}  // namespace
+
+double caMoyen(const std::optional<LigneRenta>& ligne) {
+    if (!ligne || ligne->nbDevis <= 0) return 0;
+    return double(ligne->caAccepte) / double(ligne->nbDevis);
+}
+
+StatsPilotage calculerPilotage(const ListePartagee<LigneDevis>& lignes, const QDateTime& reference, qint64 objectif) {
+    return calculerPilotage(lignes, reference, objectif, actesDesRentables(lignes));
+}
+
+StatsPilotage calculerPilotage(const ListePartagee<LigneDevis>& lignes, const QDateTime& reference, qint64 objectif,
+                               std::vector<LigneRenta> actesRentables) {
+    StatsPilotage s;
+    s.objectif = objectif;
+    const QDate aujourdhui = reference.date();
+    const int y = aujourdhui.year();
+
+    const DateHeure maintenant(reference);
+    const std::optional<Parcours> parBlocs = parcourirParBlocs(lignes, y, maintenant);
+    const Parcours p = parBlocs ? *parBlocs : parcourir(lignes, y, maintenant);
+    const Reponses &tous = p.tous, &reponsesY = p.reponsesY, &reponsesY1 = p.reponsesY1;
+    const AnneeAcceptee &anneeY = p.anneeY, &anneeY1 = p.anneeY1;
+    const qint64 margeEnAttente = p.margeEnAttente;
+    const auto& caParAnnee = p.caParAnnee;
+    const std::optional<DateHeure>& dernierEnAttente = p.dernierEnAttente;
+    s.caPotentiel = p.caPotentiel;
+    s.nbHorsHorizon = p.nbHorsHorizon;
 
     s.caRealise = anneeY.ca;
     s.margeRealisee = anneeY.marge;
@@ -146,7 +304,7 @@ StatsPilotage calculerPilotage(const ListePartagee<LigneDevis>& lignes, const QD
 
     // Horizon: the latest of today 00:00 and each past pending appointment plus the typical delay
     // in exact 24-hour days.
-    const qint64 delaiType = calcul::arrondi(mediane(delais).value_or(0));
+    const qint64 delaiType = calcul::arrondi(p.delaiMedian.value_or(0));
     s.horizon = QDateTime(aujourdhui, QTime(0, 0));
     qint64 decalageMs = 0;
     const bool decalageValide = !__builtin_mul_overflow(delaiType, kMsParJour, &decalageMs);

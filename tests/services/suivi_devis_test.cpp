@@ -164,7 +164,9 @@ TEST_F(SuiviDevisTest, TablesDeRentabiliteCourantesEgalesAuPassageComplet) {
     TablesRentaCourantes courantes;
     for (int i = 0; i < 70; ++i) {
         const Intervalle& periode = periodes[size_t(i / 35)];
-        if (i > 0) ASSERT_NO_FATAL_FAILURE(ecrire());
+        if (i > 0) {
+            ASSERT_NO_FATAL_FAILURE(ecrire());
+        }
         const QStringList attendu = decrire(tablesRenta(livraison, periode, maintenant, ages, inconnu, QStringLiteral("fr")));
         ASSERT_EQ(decrire(courantes.tables(livraison, periode, maintenant, ages, inconnu, QStringLiteral("fr"))), attendu)
             << "après l'écriture " << i;
@@ -177,7 +179,9 @@ TEST_F(SuiviDevisTest, ActesDuPilotageCourantsEgauxAuPassageComplet) {
     ActesRentablesCourants courants;
     const QDateTime maintenant(QDate(2024, 6, 20), QTime(10, 0));
     for (int i = 0; i < 70; ++i) {
-        if (i > 0) ASSERT_NO_FATAL_FAILURE(ecrire());
+        if (i > 0) {
+            ASSERT_NO_FATAL_FAILURE(ecrire());
+        }
         const std::vector<LigneRenta> actes = courants.actes(livraison);
         ASSERT_EQ(decrire(actes), decrire(actesDesRentables(livraison))) << "après l'écriture " << i;
         const StatsPilotage complet = calculerPilotage(livraison, maintenant, 50000000);
@@ -192,10 +196,35 @@ TEST_F(SuiviDevisTest, ActesDuPilotageCourantsEgauxAuPassageComplet) {
 TEST_F(SuiviDevisTest, RecapCourantEgalAuPassageComplet) {
     RecapCourant courant;
     for (int i = 0; i < 70; ++i) {
-        if (i > 0) ASSERT_NO_FATAL_FAILURE(ecrire());
+        if (i > 0) {
+            ASSERT_NO_FATAL_FAILURE(ecrire());
+        }
         ASSERT_EQ(decrire(courant.agreger(livraison)), decrire(agregerRecap(livraison))) << "après l'écriture " << i;
     }
     EXPECT_EQ(courant.passesCompletes(), 1);
+}
+
+QString decrire(const StatsPilotage& s) {
+    const auto o = [](const std::optional<double>& v) { return v ? QString::number(*v, 'g', 17) : QStringLiteral("-"); };
+    return QStringLiteral("ca=%1 pot=%2 att=%3 taux=%4/%5/%6 marge=%7 min=%8 an-1=%9/%10/%11 horizon=%12 hors=%13 meilleur=%14/%15 proj=%16")
+        .arg(s.caRealise).arg(s.caPotentiel).arg(s.caAttendu).arg(QString::number(s.tauxConversion, 'g', 17), o(s.tauxAnnee), o(s.tauxAnDernier))
+        .arg(s.margeRealisee).arg(s.minutesAnnee).arg(s.caAnDernier).arg(s.margeAnDernier).arg(s.minutesAnDernier)
+        .arg(s.horizon.toString(Qt::ISODate)).arg(s.nbHorsHorizon).arg(s.meilleurCa).arg(s.meilleureAnnee.value_or(0)).arg(s.projection);
+}
+
+// Steering's sums kept with each block of the delivery, added up over the blocks, against the same
+// quotes in one block, at a reference inside the years of the practice and at its end.
+TEST_F(SuiviDevisTest, SommesDuPilotageParBlocsEgalesAUnSeulBloc) {
+    for (int i = 0; i < 40; ++i) {
+        if (i > 0) {
+            ASSERT_NO_FATAL_FAILURE(ecrire());
+        }
+        const ListePartagee<LigneDevis> unBloc(livraison.toList());
+        ASSERT_EQ(unBloc.nombreBlocs(), 1);
+        for (const QDateTime& quand : {QDateTime(QDate(2020, 6, 15), QTime(14, 0)), QDateTime(QDate(2024, 6, 20), QTime(10, 0))})
+            ASSERT_EQ(decrire(calculerPilotage(livraison, quand, 50000000)), decrire(calculerPilotage(unBloc, quand, 50000000)))
+                << "après l'écriture " << i;
+    }
 }
 
 // Amounts near the limits of the sums: the full pass saturates, in its order; the running figures
