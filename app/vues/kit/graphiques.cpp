@@ -203,8 +203,8 @@ void GraphiqueAnime::terminerAnimation() {
 void GraphiqueAnime::animer() {
     animation_->stop();
     avancement_ = 0;
-    // A chart nobody sees takes its new data at once.
-    if (isVisible()) animation_->start();
+    // A chart nobody sees takes its new data at once, and so does a refresh.
+    if (isVisible() && !SansTransition::actif()) animation_->start();
     else avancement_ = 1;
     update();
     emit avance();

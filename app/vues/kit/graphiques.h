@@ -53,6 +53,20 @@ public:
     virtual std::vector<LibelleGraphique> libelles() const = 0;
 };
 
+// While one lives, the charts take their new data at once, without the transition: a refresh from
+// a delivery is no change for the eye to follow, and its frames would hold up the interface.
+class SansTransition {
+public:
+    SansTransition() { ++actifs_; }
+    ~SansTransition() { --actifs_; }
+    SansTransition(const SansTransition&) = delete;
+    SansTransition& operator=(const SansTransition&) = delete;
+    static bool actif() { return actifs_ > 0; }
+
+private:
+    static inline int actifs_ = 0;  // interface thread only
+};
+
 // The base of the charts: the 150 ms linear transition from the previous data to the new one.
 class GraphiqueAnime : public QWidget, public TextesPeints {
     Q_OBJECT
