@@ -137,6 +137,14 @@ private:
     QRectF rectBarre(int groupe, int barre, double valeur) const;
     OptionsBarres options_;
     mutable std::optional<int> largeurGauche_;
+    // The labels' layout, kept from one paint to the next until the data, the size or the part in
+    // sight (a scrolling area) changes: each frame of a transition draws them again.
+    struct LibellesPlaces {
+        QSize taille;
+        QRect vu;
+        std::vector<LibelleGraphique> libelles;
+    };
+    mutable std::optional<LibellesPlaces> libellesPlaces_;
     std::vector<GroupeBarres> groupes_;
     std::vector<GroupeBarres> anciens_;
 };
