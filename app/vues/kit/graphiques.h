@@ -3,7 +3,8 @@
 // segments drawn by Qt Charts, with QPainter adding above them what Qt Charts lacks (a dashed
 // reference line above the series, tooltips whose lines the screen supplies). Labels
 // sit in bands of reserved size on the left and at the bottom, one at every grid step (left) and
-// one per group or x position (bottom). Every change of data animates over 150 ms, linearly.
+// one per group or x position (bottom). Every change of data animates over 150 ms, linearly, but
+// a refresh from a delivery (under a SansTransition) shows at once.
 // Also: the legend row, and the horizontal scrolling area for a chart wider than its place.
 //
 //   OptionsBarres o;
