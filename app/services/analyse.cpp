@@ -74,18 +74,8 @@ public:
             if (accepte) calcul::ajouter(m.accepte, *d.montantAccepte);
         }
 
-        // The labels as decoderActes gives them (split on ';', trimmed, empty ones dropped), read in
-        // place: this loop runs over every quote of the period at each change of period.
-        const QString& texte = d.actes;
-        for (qsizetype debut = 0; debut <= texte.size();) {
-            qsizetype fin = texte.indexOf(u';', debut);
-            if (fin < 0) fin = texte.size();
-            qsizetype a = debut, b = fin;
-            while (a < b && estEspaceRognable(texte.at(a))) ++a;
-            while (b > a && estEspaceRognable(texte.at(b - 1))) --b;
-            if (b > a) compterActe(QStringView(texte).mid(a, b - a), 1);
-            debut = fin + 1;
-        }
+        // Read in place: this runs over every quote of the period at each change of period.
+        pourChaqueActe(d.actes, [this](QStringView libelle) { compterActe(libelle, 1); });
     }
 
     // `autre`'s quotes come after this run's.

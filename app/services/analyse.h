@@ -3,6 +3,7 @@
 #pragma once
 
 #include "donnees/enregistrements.h"
+#include "modeles/outils.h"
 
 #include <QDateTime>
 #include <QList>
@@ -16,12 +17,14 @@ struct StatMois {
     QDateTime mois;      // first day of the month, 00:00 local time
     qint64 propose = 0;  // cents: montantDevis of the month's quotes
     qint64 accepte = 0;  // cents: montantAccepte of the month's accepted and partial quotes
+    bool operator==(const StatMois&) const = default;
 };
 
 // One act label and how many times it occurs in the quotes' act lists.
 struct StatActe {
     QString acte;
     qint64 nb = 0;
+    bool operator==(const StatActe&) const = default;
 };
 
 struct StatsTableau {
@@ -40,6 +43,7 @@ struct StatsTableau {
     std::array<qint64, 4> refusesParTranche{};
     std::vector<StatMois> parMois;  // oldest first
     std::vector<StatActe> parActe;  // most frequent first, ties in first-met order
+    bool operator==(const StatsTableau&) const = default;
 };
 
 // The amount band of a quoted amount: 0 below 1000 €, 1 below 2500 €, 2 below 5000 €, 3 from
@@ -51,6 +55,22 @@ StatsTableau calculerStats(const QList<Devis>& devis);
 StatsTableau calculerStats(const ListePartagee<LigneDevis>& lignes, const std::vector<qsizetype>& ordre);
 // Same over quotes held elsewhere, in that order, without copying them.
 StatsTableau calculerStats(const QList<const Devis*>& devis);
+
+// Calls f(label) for each act label of a quote's stored list as decoderActes gives them (split on
+// ';', trimmed, empty ones dropped), as views into `texte` read in place: the statistics walk every
+// quote's acts.
+template <typename F>
+void pourChaqueActe(const QString& texte, F&& f) {
+    for (qsizetype debut = 0; debut <= texte.size();) {
+        qsizetype fin = texte.indexOf(u';', debut);
+        if (fin < 0) fin = texte.size();
+        qsizetype a = debut, b = fin;
+        while (a < b && estEspaceRognable(texte.at(a))) ++a;
+        while (b > a && estEspaceRognable(texte.at(b - 1))) --b;
+        if (b > a) f(QStringView(texte).mid(a, b - a));
+        debut = fin + 1;
+    }
+}
 
 // None for an empty list; otherwise the middle value of the sorted copy, or the mean of the two
 // middle values for an even count (3 and 4 give 3.5).

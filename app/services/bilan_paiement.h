@@ -14,6 +14,7 @@ struct BilanPaiement {
     qint64 reste = 0;  // amount due - paye, held between 0 and the amount due
     StatutPaiement statut = StatutPaiement::enAttente;
     std::optional<DateHeure> prochaineEcheance;  // earliest planned date not yet received
+    bool operator==(const BilanPaiement&) const = default;
 };
 
 // `du` is the quote's accepted amount (0 when none); an unpaid instalment planned before

@@ -339,7 +339,7 @@ void ListeDevis::surLivraison(const Resultat<ListePartagee<LigneDevis>>& resulta
     demande.filtres = filtres_;
     demande.tri = tri_;
     demande.maintenant = horloge_();
-    calcul_->demander([demande] { return calculerListeDevis(demande); },
+    calcul_->demander([demande, suivi = suivi_] { return suivi->calculer(demande); },
                       [this, demande](ListeDevisCalculee c) { surCalcul(demande, std::move(c)); });
 }
 

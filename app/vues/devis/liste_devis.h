@@ -119,6 +119,8 @@ private:
     ListePartagee<LigneDevis> livrees_;
     std::shared_ptr<const std::vector<ClesLigneDevis>> cles_;
     CalculArrierePlan* calcul_ = new CalculArrierePlan(this);
+    // The running rows, order and cards, updated from the lines each delivery changed.
+    std::shared_ptr<SuiviListeDevis> suivi_ = std::make_shared<SuiviListeDevis>();
     bool livre_ = false;
     // The statistics of the lines kept (row numbers ascending) of the latest delivery.
     std::vector<qsizetype> gardees_;

@@ -1,6 +1,7 @@
 #include "vues/devis/liste_devis_calculs.h"
 
 #include "modeles/outils.h"
+#include "services/changements_liste.h"
 #include "services/format.h"
 
 #include <QHash>
@@ -260,6 +261,82 @@ ListeDevisCalculee calculerListeDevis(const DemandeListeDevis& d) {
     r.ordre = r.gardees;
     trierListeDevis(r.ordre, *r.cles, d.tri);
     return r;
+}
+
+ListeDevisCalculee SuiviListeDevis::calculer(const DemandeListeDevis& d) {
+    std::lock_guard garde(verrou_);
+    const ContexteFiltre contexte = contexteFiltre(d.preset, d.filtres, d.maintenant);
+    const bool memesFiltres = suivi_ && contexte.preset == contexte_.preset && contexte.filtres == contexte_.filtres &&
+                              d.tri == tri_;
+    const Renumerotation r = memesFiltres ? renumeroter(lignes_, d.lignes) : Renumerotation{};
+    const auto toutRefaire = [&] {
+        DemandeListeDevis complete = d;
+        if (suivi_) {
+            complete.avant = lignes_;
+            complete.clesAvant = calcul_.cles;
+        }
+        calcul_ = calculerListeDevis(complete);
+        stats_ = {};
+        for (const qsizetype i : calcul_.gardees) stats_.ajouter(d.lignes.at(i).devis);
+    };
+    if (!memesFiltres || r.presqueTout()) {
+        toutRefaire();
+    } else {
+        auto cles = std::make_shared<const std::vector<ClesLigneDevis>>(indexerLignes(d.lignes, lignes_, *calcul_.cles));
+        const std::vector<ClesLigneDevis>& k = *cles;
+        // The rows out: the kept ones of rebuilt blocks, and those the moved follow-up limit lets go.
+        std::vector<qsizetype> entrants;
+        std::vector<qsizetype> gardees;
+        gardees.reserve(calcul_.gardees.size() + r.neufs.size());
+        const bool limiteBougee = contexte.preset == PresetDevis::aRelancer && contexte.limiteRelance != contexte_.limiteRelance;
+        const auto entreLimites = [&](const ClesLigneDevis& c) {
+            return c.rdv >= std::min(contexte.limiteRelance, contexte_.limiteRelance) &&
+                   c.rdv < std::max(contexte.limiteRelance, contexte_.limiteRelance);
+        };
+        Renumerotation garde = r;  // the kept rows that stay kept, in the new numbering
+        for (const qsizetype i : calcul_.gardees) {
+            const qsizetype j = r.nouveau[size_t(i)];
+            if (j < 0 || (limiteBougee && entreLimites(k[size_t(j)]) && !passeFiltres(k[size_t(j)], contexte))) {
+                stats_.retirer(lignes_.at(i).devis);
+                garde.nouveau[size_t(i)] = -1;
+            }
+        }
+        // The rows in: those of rebuilt blocks that pass, and those the moved limit takes in.
+        for (const qsizetype j : r.neufs)
+            if (passeFiltres(k[size_t(j)], contexte)) entrants.push_back(j);
+        if (limiteBougee) {
+            std::vector<char> dejaGardee(k.size(), 0);
+            for (const qsizetype i : calcul_.gardees)
+                if (const qsizetype j = r.nouveau[size_t(i)]; j >= 0) dejaGardee[size_t(j)] = 1;
+            for (qsizetype i = 0; i < qsizetype(r.nouveau.size()); ++i) {
+                const qsizetype j = r.nouveau[size_t(i)];
+                if (j >= 0 && !dejaGardee[size_t(j)] && entreLimites(k[size_t(j)]) && passeFiltres(k[size_t(j)], contexte))
+                    entrants.push_back(j);
+            }
+        }
+        for (const qsizetype j : entrants) stats_.ajouter(d.lignes.at(j).devis);
+        std::sort(entrants.begin(), entrants.end());
+        gardees = reordonner(calcul_.gardees, garde, entrants, std::less<>());
+        std::vector<qsizetype> ordre = reordonner(calcul_.ordre, garde, entrants, [&](qsizetype a, qsizetype b) {
+            if (avantSelonTri(k[size_t(a)], k[size_t(b)], d.tri)) return true;
+            if (avantSelonTri(k[size_t(b)], k[size_t(a)], d.tri)) return false;
+            return a < b;
+        });
+        calcul_.cles = std::move(cles);
+        calcul_.gardees = std::move(gardees);
+        calcul_.ordre = std::move(ordre);
+        if (!stats_.valider()) {
+            stats_ = {};
+            for (const qsizetype i : calcul_.gardees) stats_.ajouter(d.lignes.at(i).devis);
+        }
+    }
+    suivi_ = true;
+    lignes_ = d.lignes;
+    contexte_ = contexte;
+    tri_ = d.tri;
+    if (auto s = stats_.stats()) calcul_.stats = std::move(*s);
+    else calcul_.stats = calculerStats(d.lignes, calcul_.gardees);
+    return calcul_;
 }
 
 QList<LigneDevis> filtrerEtTrierDevis(const ListePartagee<LigneDevis>& lignes, PresetDevis preset, const FiltresDevis& filtres,

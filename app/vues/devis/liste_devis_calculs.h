@@ -10,12 +10,14 @@
 #include "donnees/enregistrements.h"
 #include "l10n/catalogue.h"
 #include "services/analyse.h"
+#include "services/stats_courantes.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -138,6 +140,25 @@ struct ListeDevisCalculee {
     std::vector<qsizetype> ordre;    // the rows kept, sorted
 };
 ListeDevisCalculee calculerListeDevis(const DemandeListeDevis& demande);
+
+// The same followed from one delivery to the next under the same preset, filters and sort: the
+// rows of the rebuilt blocks taken out of the kept rows, their statistics and their order as they
+// were, and put in as they are, at their places; the rows that the follow-up limit passed since
+// the previous call likewise. A full pass for the first delivery, a full re-read, other filters or
+// sort, or statistics that the running totals cannot tell. Safe from any thread, one call at a time.
+class SuiviListeDevis {
+public:
+    ListeDevisCalculee calculer(const DemandeListeDevis& demande);
+
+private:
+    std::mutex verrou_;
+    bool suivi_ = false;
+    ListePartagee<LigneDevis> lignes_;
+    ContexteFiltre contexte_;
+    TriDevis tri_;
+    ListeDevisCalculee calcul_;
+    StatsCourantes stats_;
+};
 
 // A header tap: the current column turns around; another column becomes the sort, ascending for
 // the patient and descending for the others.

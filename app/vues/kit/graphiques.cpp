@@ -203,8 +203,8 @@ void GraphiqueAnime::terminerAnimation() {
 void GraphiqueAnime::animer() {
     animation_->stop();
     avancement_ = 0;
-    // A chart nobody sees takes its new data at once.
-    if (isVisible()) animation_->start();
+    // A chart nobody sees takes its new data at once, and so does a refresh.
+    if (isVisible() && !SansTransition::actif()) animation_->start();
     else avancement_ = 1;
     update();
     emit avance();
@@ -217,6 +217,7 @@ GraphiqueBarres::GraphiqueBarres(QWidget* parent) : GraphiqueAnime(parent) {
 }
 
 void GraphiqueBarres::definir(OptionsBarres options, std::vector<GroupeBarres> groupes) {
+    libellesPlaces_.reset();
     if (groupes == groupes_ && options.axe == options_.axe) {
         options_ = std::move(options);
         largeurGauche_.reset();
@@ -258,6 +259,8 @@ QRectF GraphiqueBarres::rectBarre(int groupe, int barre, double valeur) const {
 }
 
 std::vector<LibelleGraphique> GraphiqueBarres::libelles() const {
+    const QRect vu = visibleRegion().boundingRect();
+    if (libellesPlaces_ && libellesPlaces_->taille == size() && libellesPlaces_->vu == vu) return libellesPlaces_->libelles;
     const QRectF cadre(rect());
     const QRectF zone = zoneTrace();
     std::vector<LibelleGraphique> l = libellesGauche(cadre, zone, options_.axe, options_.bandes);
@@ -267,6 +270,7 @@ std::vector<LibelleGraphique> GraphiqueBarres::libelles() const {
     std::vector<LibelleGraphique> bas = libellesBas(cadre, zone, positions, options_.bandes);
     retirerCoupes(bas, this);
     for (LibelleGraphique& b : bas) l.push_back(std::move(b));
+    libellesPlaces_ = LibellesPlaces{size(), vu, l};
     return l;
 }
 

@@ -3,7 +3,8 @@
 // segments drawn by Qt Charts, with QPainter adding above them what Qt Charts lacks (a dashed
 // reference line above the series, tooltips whose lines the screen supplies). Labels
 // sit in bands of reserved size on the left and at the bottom, one at every grid step (left) and
-// one per group or x position (bottom). Every change of data animates over 150 ms, linearly.
+// one per group or x position (bottom). Every change of data animates over 150 ms, linearly, but
+// a refresh from a delivery (under a SansTransition) shows at once.
 // Also: the legend row, and the horizontal scrolling area for a chart wider than its place.
 //
 //   OptionsBarres o;
@@ -51,6 +52,20 @@ public:
     virtual ~TextesPeints() = default;
     // The texts drawn at the present size and data.
     virtual std::vector<LibelleGraphique> libelles() const = 0;
+};
+
+// While one lives, the charts take their new data at once, without the transition: a refresh from
+// a delivery is no change for the eye to follow, and its frames would hold up the interface.
+class SansTransition {
+public:
+    SansTransition() { ++actifs_; }
+    ~SansTransition() { --actifs_; }
+    SansTransition(const SansTransition&) = delete;
+    SansTransition& operator=(const SansTransition&) = delete;
+    static bool actif() { return actifs_ > 0; }
+
+private:
+    static inline int actifs_ = 0;  // interface thread only
 };
 
 // The base of the charts: the 150 ms linear transition from the previous data to the new one.
@@ -123,6 +138,14 @@ private:
     QRectF rectBarre(int groupe, int barre, double valeur) const;
     OptionsBarres options_;
     mutable std::optional<int> largeurGauche_;
+    // The labels' layout, kept from one paint to the next until the data, the size or the part in
+    // sight (a scrolling area) changes: each frame of a transition draws them again.
+    struct LibellesPlaces {
+        QSize taille;
+        QRect vu;
+        std::vector<LibelleGraphique> libelles;
+    };
+    mutable std::optional<LibellesPlaces> libellesPlaces_;
     std::vector<GroupeBarres> groupes_;
     std::vector<GroupeBarres> anciens_;
 };

@@ -2,9 +2,11 @@
 
 #include "modeles/outils.h"
 #include "services/calcul.h"
+#include "services/changements_liste.h"
 #include "services/format.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 InfoStatut infoPaiement(StatutPaiement statut, const AppLocalizations& l) {
@@ -34,19 +36,24 @@ bool avantDansSuivi(const LigneSuiviPaiement& a, const LigneSuiviPaiement& b) {
     return a.cleEcheance < b.cleEcheance;
 }
 
+namespace {
+LigneSuiviPaiement ligneSuivi(const DevisAvecPaiements& d, qsizetype index, const DateHeure& debutJour) {
+    LigneSuiviPaiement ligne;
+    ligne.index = index;
+    ligne.bilan = bilanPaiement(d.devis.montantAccepte.value_or(0), d.paiements, debutJour);
+    ligne.cleEcheance = ligne.bilan.prochaineEcheance ? ligne.bilan.prochaineEcheance->toMSecsSinceEpoch()
+                                                      : std::numeric_limits<qint64>::max();
+    return ligne;
+}
+}  // namespace
+
 std::vector<LigneSuiviPaiement> lignesSuiviPaiements(const ListePartagee<DevisAvecPaiements>& devis, const QDateTime& maintenant) {
     std::vector<LigneSuiviPaiement> lignes;
     lignes.reserve(std::size_t(devis.size()));
     // Converted once: a local date and time costs a zone lookup.
     const DateHeure debutJour = debutJourReference(maintenant);
     for (qsizetype i = 0; i < devis.size(); ++i) {
-        const DevisAvecPaiements& d = devis.at(i);
-        LigneSuiviPaiement ligne;
-        ligne.index = i;
-        ligne.bilan = bilanPaiement(d.devis.montantAccepte.value_or(0), d.paiements, debutJour);
-        ligne.cleEcheance = ligne.bilan.prochaineEcheance ? ligne.bilan.prochaineEcheance->toMSecsSinceEpoch()
-                                                          : std::numeric_limits<qint64>::max();
-        lignes.push_back(std::move(ligne));
+        lignes.push_back(ligneSuivi(devis.at(i), i, debutJour));
     }
     std::stable_sort(lignes.begin(), lignes.end(), avantDansSuivi);
     return lignes;
@@ -63,6 +70,53 @@ SuiviPaiementsCalcule calculerSuiviPaiements(const ListePartagee<DevisAvecPaieme
     c.lignes = lignesSuiviPaiements(devis, maintenant);
     c.total = totalResteDu(c.lignes);
     return c;
+}
+
+SuiviPaiementsCalcule SuiviPaiementsCourant::calculer(const ListePartagee<DevisAvecPaiements>& devis,
+                                                      const QDateTime& maintenant) {
+    std::lock_guard garde(verrou_);
+    const DateHeure debutJour = debutJourReference(maintenant);
+    const bool memeJour = suivi_ && debutJour.secondes() == debutJour_.secondes();
+    const Renumerotation r = memeJour ? renumeroter(devis_, devis) : Renumerotation{};
+    if (!memeJour || r.presqueTout()) {
+        calcul_ = calculerSuiviPaiements(devis, maintenant);
+        total_ = {};
+        for (const LigneSuiviPaiement& l : calcul_.lignes) total_.ajouter(l.bilan.reste);
+    } else {
+        // The follow-up's order, ties in delivered order as the full pass's stable sort leaves them.
+        const auto avant = [](const LigneSuiviPaiement& a, const LigneSuiviPaiement& b) {
+            if (avantDansSuivi(a, b)) return true;
+            if (avantDansSuivi(b, a)) return false;
+            return a.index < b.index;
+        };
+        std::vector<LigneSuiviPaiement> restes, entrants;
+        restes.reserve(calcul_.lignes.size());
+        for (LigneSuiviPaiement& l : calcul_.lignes) {
+            const qsizetype j = r.nouveau[size_t(l.index)];
+            if (j < 0) {
+                total_.retirer(l.bilan.reste);
+                continue;
+            }
+            l.index = j;
+            restes.push_back(std::move(l));
+        }
+        for (const qsizetype j : r.neufs) {
+            entrants.push_back(ligneSuivi(devis.at(j), j, debutJour));
+            total_.ajouter(entrants.back().bilan.reste);
+        }
+        std::sort(entrants.begin(), entrants.end(), avant);
+        calcul_.lignes.clear();
+        calcul_.lignes.reserve(restes.size() + entrants.size());
+        std::merge(std::make_move_iterator(restes.begin()), std::make_move_iterator(restes.end()),
+                   std::make_move_iterator(entrants.begin()), std::make_move_iterator(entrants.end()),
+                   std::back_inserter(calcul_.lignes), avant);
+    }
+    suivi_ = true;
+    devis_ = devis;
+    debutJour_ = debutJour;
+    if (const auto total = total_.total()) calcul_.total = *total;
+    else calcul_.total = totalResteDu(calcul_.lignes);
+    return calcul_;
 }
 
 QString nomPatientPaiements(const Patient& patient) { return rogner(nomAffiche(patient)); }

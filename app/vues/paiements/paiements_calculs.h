@@ -6,11 +6,13 @@
 #include "l10n/catalogue.h"
 #include "modeles/statuts.h"
 #include "services/bilan_paiement.h"
+#include "services/stats_courantes.h"
 #include "vues/kit/champs.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -29,6 +31,7 @@ struct LigneSuiviPaiement {
     // The next due date as milliseconds since the epoch; the largest value when there is none, so
     // that such quotes come after every dated one of their status.
     qint64 cleEcheance = 0;
+    bool operator==(const LigneSuiviPaiement&) const = default;
 };
 
 // Late first, then partly paid, pending, paid.
@@ -49,6 +52,23 @@ struct SuiviPaiementsCalcule {
     qint64 total = 0;
 };
 SuiviPaiementsCalcule calculerSuiviPaiements(const ListePartagee<DevisAvecPaiements>& devis, const QDateTime& maintenant);
+
+// The same followed from one delivery to the next on the same day: the quotes of the rebuilt blocks
+// taken out of the order and the total, and put in again with their summaries at their places; the
+// others keep theirs. A full pass for the first delivery, a full re-read, another day, or a total
+// that the running sum cannot tell. Safe from any thread, one call at a time.
+class SuiviPaiementsCourant {
+public:
+    SuiviPaiementsCalcule calculer(const ListePartagee<DevisAvecPaiements>& devis, const QDateTime& maintenant);
+
+private:
+    std::mutex verrou_;
+    bool suivi_ = false;
+    ListePartagee<DevisAvecPaiements> devis_;
+    DateHeure debutJour_;
+    SuiviPaiementsCalcule calcul_;
+    SommeCourante total_;
+};
 
 // "nom prenom", trimmed of surrounding spaces: the payment follow-up's own rule (nomAffiche, as
 // stored, everywhere else), so that a name imported with spaces around it lines up in its list.

@@ -161,7 +161,7 @@ void VueSuiviPaiements::afficher(bool depuisLivraison) {
     // Each quote's summary, the order and the total grow with the practice: after a delivery they
     // are computed off the interface thread, which only swaps the lines in. The clock or the
     // language changed: shown at once.
-    calcul_->demander(depuisLivraison, [devis = devis_, maintenant = horloge_()] { return calculerSuiviPaiements(*devis, maintenant); },
+    calcul_->demander(depuisLivraison, [devis = devis_, maintenant = horloge_(), suivi = suivi_] { return suivi->calculer(*devis, maintenant); },
                       [this, devis = devis_](SuiviPaiementsCalcule c) { montrer(devis, std::move(c)); });
 }
 

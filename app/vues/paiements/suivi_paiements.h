@@ -93,4 +93,6 @@ private:
     QListView* liste_;
     ModeleSuiviPaiements* modele_;
     CalculArrierePlan* calcul_ = new CalculArrierePlan(this);
+    // The running lines and total, updated from the quotes each delivery changed.
+    std::shared_ptr<SuiviPaiementsCourant> suivi_ = std::make_shared<SuiviPaiementsCourant>();
 };

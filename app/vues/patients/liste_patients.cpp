@@ -278,8 +278,8 @@ void ListePatients::surLivraison(const Resultat<ListePartagee<GroupePatient>>& r
     const bool parJour = parJour_;
     const BornesJours bornes = bornes_;
     const AppLocalizations l = AppLocalizations::actif();
-    calcul_->demander([donnees, recherche, parJour, bornes, l] {
-        return calculerListePatients(*donnees, recherche, parJour, bornes, l);
+    calcul_->demander([donnees, recherche, parJour, bornes, l, suivi = suivi_] {
+        return suivi->calculer(*donnees, recherche, parJour, bornes, l);
     },
                       [this, donnees, recherche, parJour, bornes, langue = l.localeName()](ListePatientsCalculee c) {
                           donnees_ = donnees;

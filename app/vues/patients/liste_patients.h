@@ -74,6 +74,8 @@ private:
     // The last delivered list; none before the first delivery (or after a failed one).
     std::shared_ptr<const ListePartagee<GroupePatient>> donnees_;
     CalculArrierePlan* calcul_ = new CalculArrierePlan(this);
+    // The running sorted names, updated from the patients each delivery changed.
+    std::shared_ptr<SuiviListePatients> suivi_ = std::make_shared<SuiviListePatients>();
 
     QString texteRecherche_;
     bool parJour_ = false;

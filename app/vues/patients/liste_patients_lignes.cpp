@@ -3,6 +3,7 @@
 #include "l10n/langue.h"
 
 #include "modeles/outils.h"
+#include "services/changements_liste.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -65,34 +66,53 @@ NomsDuBloc nomsDuBloc(const QList<GroupePatient>& groupes) {
 
 }  // namespace
 
-QList<EntreePatients> entreesParPatient(const ListePartagee<GroupePatient>& groupes, const QString& texteRecherche) {
-    const QString requete = requeteRecherche(texteRecherche);
+namespace {
 
-    struct Cle {
-        const NomsDuBloc::Nom* nom;
-        const qint32* ordre;  // its quotes' positions, latest first
-        const GroupePatient* groupe;
-    };
-    std::vector<Cle> patients;
-    patients.reserve(std::size_t(groupes.size()));
-    qsizetype lignes = 0;
-    for (const auto& bloc : groupes.blocs()) {
-        const NomsDuBloc& noms = bloc->derive<NomsDuBloc>(nomsDuBloc);
-        for (qsizetype i = 0; i < bloc->elements.size(); ++i) {
-            const GroupePatient& g = bloc->elements[i];
-            if (!correspondRecherche(g.patient, requete)) continue;
-            const NomsDuBloc::Nom& nom = noms.noms[size_t(i)];
-            patients.push_back({&nom, noms.ordres.data() + nom.premier, &g});
-            lignes += 1 + qMax<qsizetype>(1, g.devis.size());
-        }
+// A passing patient in the list's order: its name keys and quote order, made once per block.
+struct ClePatient {
+    const NomsDuBloc::Nom* nom;
+    const qint32* ordre;  // its quotes' positions, latest first
+    const GroupePatient* groupe;
+    qsizetype index;  // in the delivered list
+};
+
+// Code unit by code unit: accents are not folded here, so "é" sorts after "z". Equal names keep
+// the delivered order.
+bool avantParNom(const ClePatient& a, const ClePatient& b) {
+    const int c = QString::compare(a.nom->cle, b.nom->cle);
+    return c != 0 ? c < 0 : a.index < b.index;
+}
+
+// The patients of one block that pass the query, appended in the block's order.
+void clesDuBloc(const typename ListePartagee<GroupePatient>::BlocPartage& bloc, qsizetype debut, const QString& requete,
+                std::vector<ClePatient>& patients) {
+    const NomsDuBloc& noms = bloc->derive<NomsDuBloc>(nomsDuBloc);
+    for (qsizetype i = 0; i < bloc->elements.size(); ++i) {
+        const GroupePatient& g = bloc->elements[i];
+        if (!correspondRecherche(g.patient, requete)) continue;
+        const NomsDuBloc::Nom& nom = noms.noms[size_t(i)];
+        patients.push_back({&nom, noms.ordres.data() + nom.premier, &g, debut + i});
     }
-    // Code unit by code unit: accents are not folded here, so "é" sorts after "z".
-    std::stable_sort(patients.begin(), patients.end(),
-                     [](const Cle& a, const Cle& b) { return QString::compare(a.nom->cle, b.nom->cle) < 0; });
+}
 
+std::vector<ClePatient> clesPatients(const ListePartagee<GroupePatient>& groupes, const QString& requete) {
+    std::vector<ClePatient> patients;
+    patients.reserve(std::size_t(groupes.size()));
+    qsizetype debut = 0;
+    for (const auto& bloc : groupes.blocs()) {
+        clesDuBloc(bloc, debut, requete, patients);
+        debut += bloc->elements.size();
+    }
+    std::sort(patients.begin(), patients.end(), avantParNom);
+    return patients;
+}
+
+QList<EntreePatients> entreesDe(const std::vector<ClePatient>& patients) {
+    qsizetype lignes = 0;
+    for (const ClePatient& c : patients) lignes += 1 + qMax<qsizetype>(1, c.groupe->devis.size());
     QList<EntreePatients> entrees;
     entrees.reserve(lignes);
-    for (const Cle& c : patients) {
+    for (const ClePatient& c : patients) {
         const GroupePatient& g = *c.groupe;
         const qint64 nombre = g.devis.size();
         EntreePatients entete;
@@ -115,6 +135,12 @@ QList<EntreePatients> entreesParPatient(const ListePartagee<GroupePatient>& grou
         }
     }
     return entrees;
+}
+
+}  // namespace
+
+QList<EntreePatients> entreesParPatient(const ListePartagee<GroupePatient>& groupes, const QString& texteRecherche) {
+    return entreesDe(clesPatients(groupes, requeteRecherche(texteRecherche)));
 }
 
 QList<EntreePatients> entreesParJour(const ListePartagee<GroupePatient>& groupes, const QString& texteRecherche,
@@ -207,4 +233,53 @@ QString libelleJour(const std::optional<QDate>& jour, const AppLocalizations& l)
 
 QString texteAucuneEntree(const QString& texteRecherche, const AppLocalizations& l) {
     return texteRecherche.isEmpty() ? l.aucunPatient() : l.aucunResultat();
+}
+
+struct SuiviListePatients::Etat {
+    ListePartagee<GroupePatient> groupes;
+    QString requete;
+    std::vector<ClePatient> patients;  // sorted; pointing into `groupes`
+};
+
+SuiviListePatients::SuiviListePatients() = default;
+SuiviListePatients::~SuiviListePatients() = default;
+
+ListePatientsCalculee SuiviListePatients::calculer(const ListePartagee<GroupePatient>& groupes,
+                                                   const QString& texteRecherche, bool parJour,
+                                                   const BornesJours& bornes, const AppLocalizations& l) {
+    std::lock_guard garde(verrou_);
+    if (parJour || groupes.isEmpty()) {
+        etat_.reset();
+        return calculerListePatients(groupes, texteRecherche, parJour, bornes, l);
+    }
+    const QString requete = requeteRecherche(texteRecherche);
+    const Renumerotation r =
+        etat_ && etat_->requete == requete ? renumeroter(etat_->groupes, groupes) : Renumerotation{};
+    if (!etat_ || etat_->requete != requete || r.presqueTout()) {
+        etat_ = std::make_unique<Etat>(Etat{groupes, requete, clesPatients(groupes, requete)});
+    } else {
+        std::vector<ClePatient> restes;
+        restes.reserve(etat_->patients.size());
+        for (ClePatient c : etat_->patients)
+            if (const qsizetype j = r.nouveau[size_t(c.index)]; j >= 0) {
+                c.index = j;
+                restes.push_back(c);
+            }
+        std::vector<ClePatient> entrants;
+        qsizetype debut = 0;
+        for (const auto& bloc : groupes.blocs()) {
+            if (std::binary_search(r.neufs.begin(), r.neufs.end(), debut)) clesDuBloc(bloc, debut, requete, entrants);
+            debut += bloc->elements.size();
+        }
+        std::sort(entrants.begin(), entrants.end(), avantParNom);
+        etat_->patients.clear();
+        etat_->patients.reserve(restes.size() + entrants.size());
+        std::merge(restes.begin(), restes.end(), entrants.begin(), entrants.end(), std::back_inserter(etat_->patients),
+                   avantParNom);
+        etat_->groupes = groupes;
+    }
+    ListePatientsCalculee c;
+    c.nombre = qint64(etat_->patients.size());
+    c.entrees = entreesDe(etat_->patients);
+    return c;
 }

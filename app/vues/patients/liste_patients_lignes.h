@@ -14,6 +14,8 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 enum class GenreEntree {
@@ -35,6 +37,7 @@ struct EntreePatients {
     const Devis* devis = nullptr;
     // Quote row of the day grouping: its patient's display name.
     QString nomAffiche;
+    bool operator==(const EntreePatients&) const = default;
 };
 
 
@@ -72,6 +75,23 @@ struct ListePatientsCalculee {
 };
 ListePatientsCalculee calculerListePatients(const ListePartagee<GroupePatient>& groupes, const QString& texteRecherche,
                                             bool parJour, const BornesJours& bornes, const AppLocalizations& l);
+
+// The same followed from one delivery to the next under the same search, grouped by patient: the
+// patients of the rebuilt blocks taken out of the sorted names and put in again at their places,
+// instead of a sort of every patient. A full pass for the first delivery, a full re-read, another
+// search, or the grouping by day. Safe from any thread, one call at a time.
+class SuiviListePatients {
+public:
+    SuiviListePatients();
+    ~SuiviListePatients();
+    ListePatientsCalculee calculer(const ListePartagee<GroupePatient>& groupes, const QString& texteRecherche,
+                                   bool parJour, const BornesJours& bornes, const AppLocalizations& l);
+
+private:
+    struct Etat;
+    std::mutex verrou_;
+    std::unique_ptr<Etat> etat_;
+};
 
 // A day header's label in the catalogue's language: weekday, day, month name and year in the
 // order and words of that language, the first letter in upper case; sansDate for none.

@@ -59,10 +59,13 @@ TableauBord::TableauBord(BaseDeDonnees& base, bool provenanceSeule, QWidget* par
     abonnementPatients_ = base_.observerPatientsAvecDevis(this, [this](const Resultat<ListePartagee<GroupePatient>>& r) {
         if (!r.ok()) return;
         groupes_ = r.valeur();
-        calculProvenance_->demander([groupes = groupes_] { return calculerStatsProvenance(groupes); },
+        calculProvenance_->demander([groupes = groupes_, suivi = suiviProvenance_] { return suivi->calculer(groupes); },
                                     [this](StatsProvenance stats) {
+                                        // Most patient writes change no source: nothing to draw again.
+                                        if (provenanceCalculee_ && stats == statsProvenance_) return;
                                         statsProvenance_ = std::move(stats);
                                         provenanceCalculee_ = true;
+                                        const SansTransition rafraichir;
                                         reconstruireProvenance();
                                     });
     });
@@ -125,7 +128,7 @@ void TableauBord::livrerDevis(const ListePartagee<LigneDevis>& lignes) {
     statsFixes_.clear();
     livre_ = true;
     ++livraisons_;
-    reconstruirePeriode(horloge_());
+    reconstruirePeriode(horloge_(), false);
 }
 
 QString TableauBord::titre() const { return titre_->text(); }
@@ -137,7 +140,7 @@ void TableauBord::reconstruire() {
     reconstruireProvenance();
 }
 
-void TableauBord::reconstruirePeriode(const QDateTime& maintenant) {
+void TableauBord::reconstruirePeriode(const QDateTime& maintenant, bool transition) {
     if (!livre_) {
         pile_->setCurrentIndex(0);
         return;
@@ -157,14 +160,16 @@ void TableauBord::reconstruirePeriode(const QDateTime& maintenant) {
         if (it != statsFixes_.end()) montrerPeriode(FiguresTableauBord{it->second, std::nullopt});
     }
     const int livraison = livraisons_;
-    calculDevis_->demander([demande] { return calculerTableauBord(demande); },
-                           [this, fixe, livraison, intervalle = demande.intervalle](FiguresTableauBord f) {
+    calculDevis_->demander([demande, suivi = suivi_] { return suivi->calculer(demande); },
+                           [this, fixe, livraison, transition, intervalle = demande.intervalle](FiguresTableauBord f) {
                                const bool connu = std::any_of(statsFixes_.begin(), statsFixes_.end(),
                                                               [&](const auto& e) { return e.first == intervalle; });
                                if (fixe && !connu && livraison == livraisons_) {
                                    if (statsFixes_.size() >= 4) statsFixes_.erase(statsFixes_.begin());
                                    statsFixes_.emplace_back(intervalle, f.stats);
                                }
+                               std::optional<SansTransition> rafraichir;
+                               if (!transition) rafraichir.emplace();
                                montrerPeriode(f);
                            });
 }

@@ -19,6 +19,7 @@
 #include <QDateTime>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class BlocActes;
@@ -68,7 +69,8 @@ private:
     void construireTableau(QWidget* corps);
     // The period's cards and charts, and the multi-year chart: no period changes it, but its
     // current year and projection follow the clock at each build.
-    void reconstruirePeriode(const QDateTime& maintenant);
+    // `transition`: the charts follow the change (the user's); a delivery's refresh shows at once.
+    void reconstruirePeriode(const QDateTime& maintenant, bool transition = true);
     void montrerPeriode(const FiguresTableauBord& figures);
     void reconstruireProvenance();
     void retraduire();
@@ -85,6 +87,9 @@ private:
     // latest delivery: going back to one of them is instant. Emptied at each delivery.
     std::vector<std::pair<Intervalle, StatsTableau>> statsFixes_;
     CalculArrierePlan* calculDevis_ = new CalculArrierePlan(this);
+    // The running figures, updated off the interface thread from the rows each delivery changed.
+    std::shared_ptr<SuiviTableauBord> suivi_ = std::make_shared<SuiviTableauBord>();
+    std::shared_ptr<SuiviProvenance> suiviProvenance_ = std::make_shared<SuiviProvenance>();
     CalculArrierePlan* calculProvenance_ = new CalculArrierePlan(this);
     StatsProvenance statsProvenance_;
     bool provenanceCalculee_ = false;

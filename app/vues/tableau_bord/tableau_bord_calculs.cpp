@@ -1,6 +1,7 @@
 #include "vues/tableau_bord/tableau_bord_calculs.h"
 
 #include "services/calcul.h"
+#include "services/changements_liste.h"
 #include "services/format.h"
 #include "services/pilotage.h"
 #include "vues/kit/champs.h"
@@ -180,23 +181,9 @@ std::vector<QPointF> entre(const std::vector<QPointF>& spots, double de, double 
     return r;
 }
 
-}  // namespace
-
-std::vector<PointSynth> serieSynthese(const ListePartagee<LigneDevis>& lignes, const QDateTime& maintenant) {
-    std::map<int, SommesAnnee> annees;
-    for (const LigneDevis& l : lignes) {
-        const Devis& d = l.devis;
-        if (!d.dateRdv) continue;
-        SommesAnnee& s = annees[d.dateRdv->date().year()];
-        const StatutDevis statut = d.statut();
-        if (estAccepte(d)) {
-            const qint64 accepte = d.montantAccepte.value_or(0);
-            calcul::ajouter(s.accepte, accepte);
-            calcul::ajouter(s.marge, calcul::moins(accepte, d.coutElements));
-            calcul::ajouter(s.temps, d.tempsEstimeMin);
-        }
-        if (statut != StatutDevis::enAttente) calcul::ajouter(s.proposeRepondu, d.montantDevis);
-    }
+// The points from each year's sums; the current year's revenue is its projection.
+std::vector<PointSynth> pointsSynthese(const std::map<int, SommesAnnee>& annees, const ListePartagee<LigneDevis>& lignes,
+                                       const QDateTime& maintenant) {
     std::vector<PointSynth> points;
     if (annees.empty()) return points;
     const int anneeCourante = maintenant.date().year();
@@ -213,9 +200,12 @@ std::vector<PointSynth> serieSynthese(const ListePartagee<LigneDevis>& lignes, c
     return points;
 }
 
-DonneesSynthese donneesSynthese(const ListePartagee<LigneDevis>& lignes, const QDateTime& maintenant) {
+// `compterAcceptes()` gives the accepted quotes and those of them without a working time; asked
+// only when a run of years is drawn.
+template <typename CompterAcceptes>
+DonneesSynthese depuisPoints(const std::vector<PointSynth>& points, const QDateTime& maintenant,
+                             CompterAcceptes&& compterAcceptes) {
     DonneesSynthese d;
-    const std::vector<PointSynth> points = serieSynthese(lignes, maintenant);
     if (points.size() < 2) return d;
     const int anneeCourante = maintenant.date().year();
 
@@ -228,12 +218,7 @@ DonneesSynthese donneesSynthese(const ListePartagee<LigneDevis>& lignes, const Q
     d.anneesIgnorees = int(points.size() - d.suite.size());
     if (d.suite.size() < 2) return d;
 
-    qint64 acceptes = 0, sansTemps = 0;
-    for (const LigneDevis& l : lignes)
-        if (estAccepte(l.devis)) {
-            ++acceptes;
-            if (l.devis.tempsEstimeMin < 1) ++sansTemps;
-        }
+    const auto [acceptes, sansTemps] = compterAcceptes();
     d.rentaMasquee = acceptes >= 1 && double(sansTemps) / double(acceptes) > 0.1;
 
     std::vector<std::optional<double>> ca, renta, taux;
@@ -272,6 +257,38 @@ DonneesSynthese donneesSynthese(const ListePartagee<LigneDevis>& lignes, const Q
             d.series.push_back(SerieLignes{QColor::fromRgba(couleur), true, entre(*spots, coupure, n - 1)});
     d.vide = false;
     return d;
+}
+
+}  // namespace
+
+std::vector<PointSynth> serieSynthese(const ListePartagee<LigneDevis>& lignes, const QDateTime& maintenant) {
+    std::map<int, SommesAnnee> annees;
+    for (const LigneDevis& l : lignes) {
+        const Devis& d = l.devis;
+        if (!d.dateRdv) continue;
+        SommesAnnee& s = annees[d.dateRdv->date().year()];
+        const StatutDevis statut = d.statut();
+        if (estAccepte(d)) {
+            const qint64 accepte = d.montantAccepte.value_or(0);
+            calcul::ajouter(s.accepte, accepte);
+            calcul::ajouter(s.marge, calcul::moins(accepte, d.coutElements));
+            calcul::ajouter(s.temps, d.tempsEstimeMin);
+        }
+        if (statut != StatutDevis::enAttente) calcul::ajouter(s.proposeRepondu, d.montantDevis);
+    }
+    return pointsSynthese(annees, lignes, maintenant);
+}
+
+DonneesSynthese donneesSynthese(const ListePartagee<LigneDevis>& lignes, const QDateTime& maintenant) {
+    return depuisPoints(serieSynthese(lignes, maintenant), maintenant, [&] {
+        qint64 acceptes = 0, sansTemps = 0;
+        for (const LigneDevis& l : lignes)
+            if (estAccepte(l.devis)) {
+                ++acceptes;
+                if (l.devis.tempsEstimeMin < 1) ++sansTemps;
+            }
+        return std::pair(acceptes, sansTemps);
+    });
 }
 
 std::vector<LigneInfobulle> infobulleSynthese(const DonneesSynthese& d, const std::vector<PointTouche>& touches) {
@@ -361,5 +378,85 @@ FiguresTableauBord calculerTableauBord(const DemandeTableauBord& d) {
     FiguresTableauBord f;
     f.stats = calculerStats(d.lignes, positionsDansIntervalle(d.lignes, d.intervalle));
     if (d.synthese) f.synthese = donneesSynthese(d.lignes, d.maintenant);
+    return f;
+}
+
+void SyntheseCourante::compter(const Devis& d, int sens) {
+    // The share of accepted quotes without a working time counts the undated ones too.
+    if (estAccepte(d)) {
+        acceptes_ += sens;
+        if (d.tempsEstimeMin < 1) sansTemps_ += sens;
+    }
+    if (!d.dateRdv) return;
+    const auto somme = [sens](SommeCourante& s, qint64 v) {
+        if (sens > 0) s.ajouter(v);
+        else s.retirer(v);
+    };
+    const auto it = annees_.try_emplace(d.dateRdv->date().year()).first;
+    Annee& a = it->second;
+    a.nb += sens;
+    if (estAccepte(d)) {
+        const qint64 accepte = d.montantAccepte.value_or(0);
+        somme(a.accepte, accepte);
+        somme(a.marge, calcul::moins(accepte, d.coutElements));
+        somme(a.temps, d.tempsEstimeMin);
+    }
+    if (d.statut() != StatutDevis::enAttente) somme(a.proposeRepondu, d.montantDevis);
+    if (a.nb == 0) annees_.erase(it);
+}
+
+std::optional<DonneesSynthese> SyntheseCourante::donnees(const ListePartagee<LigneDevis>& lignes,
+                                                         const QDateTime& maintenant) const {
+    std::map<int, SommesAnnee> annees;
+    for (const auto& [annee, a] : annees_) {
+        const auto accepte = a.accepte.total(), marge = a.marge.total(), propose = a.proposeRepondu.total(),
+                   temps = a.temps.total();
+        if (!accepte || !marge || !propose || !temps) return std::nullopt;
+        annees.emplace_hint(annees.end(), annee, SommesAnnee{*accepte, *marge, *propose, *temps});
+    }
+    return depuisPoints(pointsSynthese(annees, lignes, maintenant), maintenant,
+                        [this] { return std::pair(acceptes_, sansTemps_); });
+}
+
+void SuiviTableauBord::relireStats(const DemandeTableauBord& d) {
+    stats_ = {};
+    for (const qsizetype i : positionsDansIntervalle(d.lignes, d.intervalle)) stats_.ajouter(d.lignes.at(i).devis);
+    intervalle_ = d.intervalle;
+}
+
+FiguresTableauBord SuiviTableauBord::calculer(const DemandeTableauBord& d) {
+    std::lock_guard garde(verrou_);
+    const auto dans = [&](const Devis& devis) {
+        if (!d.intervalle.debut && !d.intervalle.fin) return true;
+        return devis.dateRdv && d.intervalle.contient(devis.dateRdv->versQDateTime());
+    };
+    const auto changements = changementsEntre(lignes_, d.lignes);
+    if (!suivi_ || changements.presqueTout(d.lignes)) {
+        synthese_ = {};
+        for (const LigneDevis& l : d.lignes) synthese_.ajouter(l.devis);
+        relireStats(d);
+    } else {
+        for (const LigneDevis* l : changements.sortants) synthese_.retirer(l->devis);
+        for (const LigneDevis* l : changements.entrants) synthese_.ajouter(l->devis);
+        if (!(intervalle_ == d.intervalle)) {
+            relireStats(d);
+        } else {
+            for (const LigneDevis* l : changements.sortants)
+                if (dans(l->devis)) stats_.retirer(l->devis);
+            for (const LigneDevis* l : changements.entrants)
+                if (dans(l->devis)) stats_.ajouter(l->devis);
+            if (!stats_.valider()) relireStats(d);
+        }
+    }
+    suivi_ = true;
+    lignes_ = d.lignes;
+
+    FiguresTableauBord f;
+    if (auto s = stats_.stats()) f.stats = std::move(*s);
+    else f.stats = calculerStats(d.lignes, positionsDansIntervalle(d.lignes, d.intervalle));
+    if (d.synthese) {
+        if (auto s = synthese_.donnees(d.lignes, d.maintenant)) f.synthese = std::move(*s);
+        else f.synthese = donneesSynthese(d.lignes, d.maintenant);
+    }
     return f;
 }

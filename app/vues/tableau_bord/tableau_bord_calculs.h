@@ -7,6 +7,7 @@
 #include "l10n/catalogue.h"
 #include "modeles/provenance.h"
 #include "services/analyse.h"
+#include "services/stats_courantes.h"
 #include "services/stats_provenance.h"
 #include "vues/kit/filtre_periode_calculs.h"
 #include "vues/kit/graphiques_donnees.h"
@@ -15,6 +16,8 @@
 #include <QDateTime>
 #include <QString>
 #include <array>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -101,6 +104,7 @@ struct DonneesSynthese {
     // position modulo 3 names its indicator.
     std::vector<SerieLignes> series;
     AxeGraphique axe;
+    bool operator==(const DonneesSynthese&) const = default;
 };
 DonneesSynthese donneesSynthese(const ListePartagee<LigneDevis>& lignes, const QDateTime& maintenant);
 // The tooltip of the touched spots: each year's own values, once per indicator.
@@ -138,5 +142,44 @@ struct DemandeTableauBord {
 struct FiguresTableauBord {
     StatsTableau stats;
     std::optional<DonneesSynthese> synthese;
+    bool operator==(const FiguresTableauBord&) const = default;
 };
 FiguresTableauBord calculerTableauBord(const DemandeTableauBord& demande);
+
+// The multi-year chart's sums kept as running totals, like StatsCourantes; the current year's
+// projection is still worked out from the whole list when that year holds quotes.
+class SyntheseCourante {
+public:
+    void ajouter(const Devis& d) { compter(d, +1); }
+    void retirer(const Devis& d) { compter(d, -1); }
+    // What donneesSynthese gives for the quotes added, or nothing when a sum cannot tell.
+    std::optional<DonneesSynthese> donnees(const ListePartagee<LigneDevis>& lignes, const QDateTime& maintenant) const;
+
+private:
+    void compter(const Devis& d, int sens);
+    struct Annee {
+        qint64 nb = 0;
+        SommeCourante accepte, marge, proposeRepondu, temps;
+    };
+    std::map<int, Annee> annees_;
+    qint64 acceptes_ = 0, sansTemps_ = 0;
+};
+
+// The dashboard's figures followed from one delivery to the next: the quotes of the rebuilt blocks
+// taken out as they were and put in as they are, so that a save costs what it changed. A full pass
+// for the first delivery, a full re-read, a new interval, or a figure that the running totals
+// cannot tell. Safe from any thread, one call at a time.
+class SuiviTableauBord {
+public:
+    FiguresTableauBord calculer(const DemandeTableauBord& demande);
+
+private:
+    void relireStats(const DemandeTableauBord& demande);
+
+    std::mutex verrou_;
+    bool suivi_ = false;
+    ListePartagee<LigneDevis> lignes_;
+    Intervalle intervalle_;
+    StatsCourantes stats_;
+    SyntheseCourante synthese_;
+};

@@ -1,0 +1,112 @@
+// The rows that changed between two deliveries of one live query. A re-delivery shares every block
+// a write did not touch, so the rows that left are those of the previous delivery's blocks absent
+// from the new one, and the rows that came are those of the new one's blocks absent from the
+// previous: the cost is the number of blocks plus the rows of the rebuilt ones. A rebuilt block's
+// unchanged rows are both among the rows that left and among those that came.
+//
+//   const auto c = changementsEntre(avant, apres);
+//   for (const T* e : c.sortants) retirer(*e);  then  for (const T* e : c.entrants) ajouter(*e);
+#pragma once
+
+#include "donnees/liste_partagee.h"
+
+#include <algorithm>
+#include <iterator>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+template <typename T>
+struct ChangementsListe {
+    std::vector<const T*> sortants;  // in the previous delivery's order; live as long as it
+    std::vector<const T*> entrants;  // in the new delivery's order; live as long as it
+    qsizetype blocsNeufs = 0;        // blocks of the new delivery not in the previous one
+
+    // Rebuilt so widely (a full re-read) that a full pass costs less than taking the rows one by one.
+    bool presqueTout(const ListePartagee<T>& apres) const { return blocsNeufs * 4 > apres.nombreBlocs(); }
+};
+
+template <typename T>
+ChangementsListe<T> changementsEntre(const ListePartagee<T>& avant, const ListePartagee<T>& apres) {
+    using Bloc = typename ListePartagee<T>::Bloc;
+    std::unordered_set<const Bloc*> dansAvant, dansApres;
+    dansAvant.reserve(avant.blocs().size());
+    dansApres.reserve(apres.blocs().size());
+    for (const auto& b : avant.blocs()) dansAvant.insert(b.get());
+    for (const auto& b : apres.blocs()) dansApres.insert(b.get());
+    ChangementsListe<T> c;
+    for (const auto& b : avant.blocs())
+        if (!dansApres.count(b.get()))
+            for (const T& e : b->elements) c.sortants.push_back(&e);
+    for (const auto& b : apres.blocs())
+        if (!dansAvant.count(b.get())) {
+            ++c.blocsNeufs;
+            for (const T& e : b->elements) c.entrants.push_back(&e);
+        }
+    return c;
+}
+
+// The previous delivery's row numbers in the new one, for what keeps row numbers into a delivered
+// list (a sorted order, the rows a filter kept): a row of a shared block keeps its place in its
+// block, whose start may have moved.
+struct Renumerotation {
+    std::vector<qsizetype> nouveau;  // per previous row: its new number, -1 when its block was rebuilt
+    std::vector<qsizetype> neufs;    // the new rows of the rebuilt blocks, ascending
+    qsizetype blocsNeufs = 0;
+    qsizetype blocs = 0;             // of the new delivery
+
+    bool presqueTout() const { return blocsNeufs * 4 > blocs; }
+};
+
+template <typename T>
+Renumerotation renumeroter(const ListePartagee<T>& avant, const ListePartagee<T>& apres) {
+    using Bloc = typename ListePartagee<T>::Bloc;
+    std::unordered_map<const Bloc*, qsizetype> debutsApres;
+    debutsApres.reserve(apres.blocs().size());
+    std::unordered_set<const Bloc*> dansAvant;
+    dansAvant.reserve(avant.blocs().size());
+    Renumerotation r;
+    r.blocs = apres.nombreBlocs();
+    qsizetype debut = 0;
+    for (const auto& b : apres.blocs()) {
+        debutsApres.emplace(b.get(), debut);
+        debut += b->elements.size();
+    }
+    r.nouveau.assign(size_t(avant.size()), -1);
+    debut = 0;
+    for (const auto& b : avant.blocs()) {
+        dansAvant.insert(b.get());
+        const auto it = debutsApres.find(b.get());
+        const qsizetype n = b->elements.size();
+        if (it != debutsApres.end())
+            for (qsizetype i = 0; i < n; ++i) r.nouveau[size_t(debut + i)] = it->second + i;
+        debut += n;
+    }
+    debut = 0;
+    for (const auto& b : apres.blocs()) {
+        const qsizetype n = b->elements.size();
+        if (!dansAvant.count(b.get())) {
+            ++r.blocsNeufs;
+            for (qsizetype i = 0; i < n; ++i) r.neufs.push_back(debut + i);
+        }
+        debut += n;
+    }
+    return r;
+}
+
+// A sorted order of previous row numbers carried into the new delivery: the rows gone or rebuilt
+// left out, `entrants` (new row numbers) merged in at their places. `avant` is the strict order of
+// two new row numbers, ties included (the unchanged rows keep their order among themselves).
+template <typename Avant>
+std::vector<qsizetype> reordonner(const std::vector<qsizetype>& ordre, const Renumerotation& r,
+                                  std::vector<qsizetype> entrants, Avant&& avant) {
+    std::vector<qsizetype> restes;
+    restes.reserve(ordre.size());
+    for (const qsizetype i : ordre)
+        if (const qsizetype j = r.nouveau[size_t(i)]; j >= 0) restes.push_back(j);
+    std::sort(entrants.begin(), entrants.end(), avant);
+    std::vector<qsizetype> resultat;
+    resultat.reserve(restes.size() + entrants.size());
+    std::merge(restes.begin(), restes.end(), entrants.begin(), entrants.end(), std::back_inserter(resultat), avant);
+    return resultat;
+}
