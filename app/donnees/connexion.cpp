@@ -419,9 +419,9 @@ ErreurBase Connexion::erreurSqlite(int code, QString message) const {
         erreurFichier_ = ErreurBase(ErreurBase::Genre::ouverture, QString::fromUtf8(sqlite3_errmsg(base_)), code, chemin_);
     ErreurBase erreur(ErreurBase::Genre::sqlite, std::move(message), code);
     // SQLite's input/output codes also cover a write the system refused (an immutable file, a
-    // volume mounted read-only) or had no room for: the system's own error tells them from the
-    // disk's failure.
-    if (primaire == SQLITE_IOERR) {
+    // volume mounted read-only) or had no room for, and a journal it could not create says only
+    // that it could not open it: the system's own error tells them from the disk's failure.
+    if (primaire == SQLITE_IOERR || primaire == SQLITE_CANTOPEN) {
         // The errno SQLite kept may be a later call's (its rollback, the journal's deletion): the
         // file itself says whether it may be written.
         int systeme = sqlite3_system_errno(base_);
@@ -429,6 +429,7 @@ ErreurBase Connexion::erreurSqlite(int code, QString message) const {
             systeme = errno;
         if (systeme == EPERM || systeme == EACCES || systeme == EROFS) erreur.avecCause(ErreurBase::Cause::ecritureInterdite);
         else if (systeme == ENOSPC || systeme == EDQUOT) erreur.avecCause(ErreurBase::Cause::disquePlein);
+        else if (systeme == EIO || systeme == ENXIO || systeme == ENODEV) erreur.avecCause(ErreurBase::Cause::erreurDisque);
     }
     return erreur;
 }
