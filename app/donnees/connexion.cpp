@@ -243,6 +243,22 @@ Connexion::Connexion(sqlite3* base, QString chemin) : base_(base), chemin_(std::
 
 namespace {
 
+// SQLite's input/output and cannot-open codes also cover a write the system refused (an immutable
+// file, a volume mounted read-only) or had no room for, and a file or journal it could not open
+// on a volume gone: the system's own error (`systeme`) tells them apart. None: the code's cause.
+std::optional<ErreurBase::Cause> causeSysteme(int code, int systeme, const QString& chemin) {
+    const int primaire = code & 0xFF;
+    if (primaire != SQLITE_IOERR && primaire != SQLITE_CANTOPEN) return std::nullopt;
+    // The errno SQLite kept may be a later call's (its rollback, the journal's deletion): the file
+    // itself says whether it may be written.
+    if (::access(QFile::encodeName(chemin).constData(), W_OK) != 0 && (errno == EPERM || errno == EACCES || errno == EROFS))
+        systeme = errno;
+    if (systeme == EPERM || systeme == EACCES || systeme == EROFS) return ErreurBase::Cause::ecritureInterdite;
+    if (systeme == ENOSPC || systeme == EDQUOT) return ErreurBase::Cause::disquePlein;
+    if (systeme == EIO || systeme == ENXIO || systeme == ENODEV) return ErreurBase::Cause::erreurDisque;
+    return std::nullopt;
+}
+
 // The file opened with `drapeaux`, or ErreurBase (ouverture). Each connection is used by one
 // thread only: SQLite's per-call locking is not needed.
 sqlite3* ouvrirFichier(const QString& chemin, int drapeaux) {
@@ -250,8 +266,10 @@ sqlite3* ouvrirFichier(const QString& chemin, int drapeaux) {
     const int code = sqlite3_open_v2(chemin.toUtf8().constData(), &base, drapeaux | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         const QString message = base ? QString::fromUtf8(sqlite3_errmsg(base)) : QString::fromUtf8(sqlite3_errstr(code));
+        ErreurBase erreur(ErreurBase::Genre::ouverture, message, code, chemin);
+        if (const auto cause = causeSysteme(code, base ? sqlite3_system_errno(base) : errno, chemin)) erreur.avecCause(*cause);
         sqlite3_close_v2(base);
-        throw ErreurBase(ErreurBase::Genre::ouverture, message, code, chemin);
+        throw erreur;
     }
     // Another process (a copy, a backup tool, a second instance) may hold the file's lock for a
     // moment: wait for it rather than fail the opening or the write.
@@ -418,19 +436,7 @@ ErreurBase Connexion::erreurSqlite(int code, QString message) const {
                             code == SQLITE_IOERR_SHORT_READ))
         erreurFichier_ = ErreurBase(ErreurBase::Genre::ouverture, QString::fromUtf8(sqlite3_errmsg(base_)), code, chemin_);
     ErreurBase erreur(ErreurBase::Genre::sqlite, std::move(message), code);
-    // SQLite's input/output codes also cover a write the system refused (an immutable file, a
-    // volume mounted read-only) or had no room for, and a journal it could not create says only
-    // that it could not open it: the system's own error tells them from the disk's failure.
-    if (primaire == SQLITE_IOERR || primaire == SQLITE_CANTOPEN) {
-        // The errno SQLite kept may be a later call's (its rollback, the journal's deletion): the
-        // file itself says whether it may be written.
-        int systeme = sqlite3_system_errno(base_);
-        if (::access(QFile::encodeName(chemin_).constData(), W_OK) != 0 && (errno == EPERM || errno == EACCES || errno == EROFS))
-            systeme = errno;
-        if (systeme == EPERM || systeme == EACCES || systeme == EROFS) erreur.avecCause(ErreurBase::Cause::ecritureInterdite);
-        else if (systeme == ENOSPC || systeme == EDQUOT) erreur.avecCause(ErreurBase::Cause::disquePlein);
-        else if (systeme == EIO || systeme == ENXIO || systeme == ENODEV) erreur.avecCause(ErreurBase::Cause::erreurDisque);
-    }
+    if (const auto cause = causeSysteme(code, sqlite3_system_errno(base_), chemin_)) erreur.avecCause(*cause);
     return erreur;
 }
 
