@@ -55,6 +55,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QRandomGenerator>
 #include <QFile>
 #include <QProcess>
@@ -481,6 +483,7 @@ double secondesCpu() {
 
 int veille(const QString& maitre, const QTemporaryDir& dossier) {
     const QString chemin = dossier.filePath(QStringLiteral("veille.sqlite"));
+    QFile::remove(chemin);
     QFile::copy(maitre, chemin);
     BaseDeDonnees base(chemin);
     qint64 patients = -1, lignes = -1;
@@ -494,10 +497,12 @@ int veille(const QString& maitre, const QTemporaryDir& dossier) {
         ++livraisons;
     });
     attendre([&] { return patients >= 0 && lignes >= 0; });
+    // Sleeps in the event loop without waking every millisecond as attendre does: the idle CPU is
+    // the program's own.
     const auto pause = [](int ms) {
-        QElapsedTimer t;
-        t.start();
-        attendre([&] { return t.elapsed() >= ms; });
+        QEventLoop boucle;
+        QTimer::singleShot(ms, &boucle, &QEventLoop::quit);
+        boucle.exec();
     };
     pause(1000);
     const int livraisonsAvant = livraisons;
@@ -582,7 +587,12 @@ int main(int argc, char** argv) {
                 parametres.patients, parametres.devis, qint64(QFileInfo(maitre).size()), autreParametres.patients,
                 autreParametres.devis, qint64(QFileInfo(autreMaitre).size()), fois);
 
-    if (arguments.contains(QStringLiteral("--veille"))) return veille(maitre, dossier);
+    if (arguments.contains(QStringLiteral("--veille"))) {
+        // The large practice, then the small one: the second shows the look's own delay.
+        veille(maitre, dossier);
+        std::printf("\nother practice (%d patients):\n", autreParametres.patients);
+        return veille(autreMaitre, dossier);
+    }
     if (arguments.contains(QStringLiteral("--disque-retire")))
         return disqueRetire(arguments, arguments.contains(QStringLiteral("--fois")) ? fois : 10, autreMaitre, maitre, dossier);
 
