@@ -1,5 +1,5 @@
-// Reliability driver, not a benchmark: what another program does to the practice file while the
-// program reads it in full. On a generated practice, each try starts a full read (the start read:
+// Reliability driver, not a benchmark (but for the timings of --disque-retire and --veille): what
+// another program does to the practice file while the program reads it in full. On a generated practice, each try starts a full read (the start read:
 // the first live queries; or the full re-read after another connection's write and an import)
 // and, while it runs, cuts the file to half or to zero, copies another practice over it (as cp
 // does: the same file emptied and written again; 2,000 patients and 8,000 quotes unless
@@ -17,22 +17,52 @@
 //   after      the saves so reported, over all tries
 //   refused    tries where a save was refused (the change was caught)
 //
+// With --disque-retire, and only that: the disk pulled out a moment after a save. The other
+// practice (small) is put on an ext4 volume of a loop device; a child opens it, makes one save,
+// and 0.3 s or 2 s after it was reported done shuts the volume down as a removal or a power cut
+// does (EXT4_IOC_SHUTDOWN without flushing its journal: every later access fails with EIO, and
+// what the volume had not made durable is gone), then asks for a second save. The volume is then
+// mounted again, as at the next start, and read. Per delay and durability setting (the program's,
+// and SQLite's default FULL for comparison), counts of tries:
+//   done      the save was reported done
+//   lost      reported done and not in the file at the next mount
+//   damaged   the file fails its integrity check at the next mount
+//   disk      the second save was refused as the disk's failure (not another program's change)
+//   again     that refusal may pass (the screens offer Try again)
+// Then the cost of a save, each setting on its own copy of the large practice, interleaved,
+// min and median over 200 saves (--sonde-ms N sleeps N ms inside each measured save: the probe).
+// Needs root (losetup, mount); where the machine does not allow it, says so.
+//
+// With --veille, and only that: another program's commit while this one is idle, on the large
+// practice (--patients and --devis set its size) with the patient list and the quote list
+// followed: the process's CPU over 10 idle seconds, the time from another connection's commit to
+// both lists showing it (20 commits at spread moments), and the full re-read of both lists alone
+// (a write of our own touching more rows than a patch takes), min and median.
+//
 //   fiabilite_fichier [--patients N] [--devis N] [--fois N] [--autre-patients N] [--autre-devis N]
-//                     [--rafales-seulement]
+//                     [--rafales-seulement] [--disque-retire [--sonde-ms N]] [--veille]
 #include "commun/cabinet.h"
 #include "donnees/base_de_donnees.h"
 
+#include "commun/mesure.h"
+
 #include <sqlite3.h>
 #include <fcntl.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QRandomGenerator>
 #include <QFile>
 #include <QProcess>
 #include <QSemaphore>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <limits>
@@ -264,6 +294,266 @@ int rafale(const QStringList& a) {
     return 0;
 }
 
+// The ext4 shutdown of a volume (the ioctl xfs_io's "shutdown" sends), its journal not flushed:
+// what a pulled disk or a power cut leaves.
+constexpr unsigned long kArreterVolume = _IOR('X', 125, quint32);
+constexpr quint32 kSansVidageJournal = 2;
+
+// One try of the pulled disk, in this process: one save, the wait, the volume shut down, a save.
+// Prints whether the first was reported done, the cause the second failed with (-1: done) and
+// whether that failure may pass.
+int disque(const QStringList& a) {
+    const QString chemin = a[0], montage = a[1];
+    const int delaiMs = a[2].toInt();
+    BaseDeDonnees base(chemin);
+    const auto sauver = [&](const QString& nom) {
+        return base.creerPatient(nom, QStringLiteral("Disque"), std::nullopt, std::nullopt);
+    };
+    bool fait = false;
+    try {
+        if (a[3] == QLatin1String("full"))
+            base.executer([](Connexion& cx) { cx.executer("PRAGMA synchronous = FULL"); }).waitForFinished();
+        auto f = sauver(QStringLiteral("Sauvé avant le retrait"));
+        f.waitForFinished();
+        fait = f.resultCount() == 1;
+    } catch (...) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(delaiMs));
+    const int fd = ::open(montage.toLocal8Bit().constData(), O_RDONLY);
+    quint32 drapeaux = kSansVidageJournal;
+    if (fd < 0 || ::ioctl(fd, kArreterVolume, &drapeaux) != 0) {
+        std::printf("disque-impossible\n");
+        return 0;
+    }
+    ::close(fd);
+    int cause = -1, passagere = 0;
+    try {
+        sauver(QStringLiteral("Après le retrait")).waitForFinished();
+    } catch (const ErreurBase& e) {
+        cause = int(e.cause());
+        passagere = e.passagere();
+    } catch (...) {
+        cause = int(ErreurBase::Cause::autre);
+    }
+    std::printf("disque %d %d %d\n", fait ? 1 : 0, cause, passagere);
+    return 0;
+}
+
+bool commande(const QString& programme, const QStringList& arguments, QString* sortie = nullptr) {
+    QProcess p;
+    p.start(programme, arguments);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s %s: %s\n", qPrintable(programme), qPrintable(arguments.join(u' ')),
+                     p.readAllStandardError().constData());
+        return false;
+    }
+    if (sortie) *sortie = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    return true;
+}
+
+// The loop-mounted ext4 volume of the pulled-disk rows; each try formats it afresh.
+struct Volume {
+    QString image, montage, peripherique;
+    bool monter(bool formater) {
+        if (!commande(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image}, &peripherique))
+            return false;
+        if (formater && !commande(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), peripherique}))
+            return detacher(), false;
+        if (!commande(QStringLiteral("mount"), {peripherique, montage})) return detacher(), false;
+        return true;
+    }
+    void demonter() {
+        commande(QStringLiteral("umount"), {montage});
+        detacher();
+    }
+    void detacher() {
+        if (!peripherique.isEmpty()) commande(QStringLiteral("losetup"), {QStringLiteral("-d"), peripherique});
+        peripherique.clear();
+    }
+};
+
+int disqueRetire(const QStringList& arguments, int fois, const QString& petitMaitre, const QString& grandMaitre,
+                 const QTemporaryDir& dossier) {
+    int sondeMs = 0;
+    for (int i = 1; i + 1 < arguments.size(); ++i)
+        if (arguments[i] == QLatin1String("--sonde-ms")) sondeMs = arguments[i + 1].toInt();
+    Volume v{dossier.filePath(QStringLiteral("volume.img")), dossier.filePath(QStringLiteral("volume")), {}};
+    QDir().mkpath(v.montage);
+    {
+        QFile image(v.image);
+        if (!image.open(QIODevice::WriteOnly) || !image.resize(qint64(96) << 20)) return 1;
+    }
+    const bool possible = ::geteuid() == 0 && v.monter(true);
+    if (possible) v.demonter();
+    if (!possible) {
+        std::printf("\npulled disk: not possible on this machine (needs root, a free loop device and ext4; "
+                    "losetup -f --show, mkfs.ext4, mount were tried)\n");
+    } else {
+        std::printf("\n%-9s %-6s %6s %6s %6s %8s %6s %6s\n", "pulled", "sync", "tries", "done", "lost", "damaged", "disk",
+                    "again");
+        const QString fichier = v.montage + QStringLiteral("/suivi_patients.sqlite");
+        for (const int delaiMs : {300, 2000}) {
+            for (const QString& synchro : {QStringLiteral("extra"), QStringLiteral("full")}) {
+                int essais = 0, faits = 0, perdus = 0, abimes = 0, nommes = 0, encore = 0;
+                for (int i = 0; i < fois; ++i) {
+                    if (!v.monter(true)) break;
+                    QFile::copy(petitMaitre, fichier);
+                    commande(QStringLiteral("sync"), {QStringLiteral("-f"), fichier});
+                    QProcess p;
+                    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                    p.start(QCoreApplication::applicationFilePath(),
+                            {QStringLiteral("--disque"), fichier, v.montage, QString::number(delaiMs), synchro});
+                    const bool fini = p.waitForFinished(120000);
+                    const QList<QByteArray> mots = p.readAllStandardOutput().trimmed().split(' ');
+                    v.demonter();
+                    if (!fini || mots.size() != 4 || mots[0] != "disque") {
+                        std::fprintf(stderr, "try %d: %s\n", i, mots.join(' ').constData());
+                        continue;
+                    }
+                    ++essais;
+                    const bool fait = mots[1] == "1";
+                    faits += fait;
+                    nommes += mots[2].toInt() == int(ErreurBase::Cause::erreurDisque);
+                    encore += mots[3] == "1";
+                    // The next start: the volume back, SQLite's recovery of what it finds.
+                    if (!v.monter(false)) continue;
+                    sqlite3* db = nullptr;
+                    if (sqlite3_open_v2(fichier.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+                        const qint64 gardes =
+                            entierBrut(db, "SELECT COUNT(*) FROM table_patients WHERE nom = 'Sauvé avant le retrait'");
+                        perdus += fait && gardes != 1;
+                        sqlite3_stmt* s = nullptr;
+                        bool sain = false;
+                        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK &&
+                            sqlite3_step(s) == SQLITE_ROW)
+                            sain = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) == "ok";
+                        sqlite3_finalize(s);
+                        abimes += !sain;
+                    } else {
+                        perdus += fait;
+                        ++abimes;
+                    }
+                    sqlite3_close(db);
+                    v.demonter();
+                }
+                std::printf("%-9s %-6s %6d %6d %6d %8d %6d %6d\n", qPrintable(QStringLiteral("%1 ms").arg(delaiMs)),
+                            qPrintable(synchro), essais, faits, perdus, abimes, nommes, encore);
+                std::fflush(stdout);
+            }
+        }
+    }
+
+    // The cost of a save with each setting, on the volume of this folder, interleaved.
+    const QString a = dossier.filePath(QStringLiteral("cout_extra.sqlite"));
+    const QString b = dossier.filePath(QStringLiteral("cout_full.sqlite"));
+    QFile::copy(grandMaitre, a);
+    QFile::copy(grandMaitre, b);
+    BaseDeDonnees extra(a), full(b);
+    extra.executer([](Connexion&) {}).waitForFinished();
+    full.executer([](Connexion& cx) { cx.executer("PRAGMA synchronous = FULL"); }).waitForFinished();
+    std::vector<double> tempsExtra, tempsFull;
+    const auto mesurer = [sondeMs](BaseDeDonnees& base, int i) {
+        QElapsedTimer t;
+        t.start();
+        base.executer([i, sondeMs](Connexion& cx) {
+                if (sondeMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(sondeMs));
+                return cx.requete("INSERT INTO table_patients (nom, prenom) VALUES (?, 'Coût')")
+                    .lier({QStringLiteral("Sauvegarde %1").arg(i)})
+                    .executer();
+            })
+            .waitForFinished();
+        return ms(t);
+    };
+    for (int i = 0; i < 200; ++i) {
+        tempsExtra.push_back(mesurer(extra, i));
+        tempsFull.push_back(mesurer(full, i));
+    }
+    std::printf("\ncost of a save (ms, 200 interleaved, large practice)%s\n%-8s %8s %8s\n",
+                sondeMs ? qPrintable(QStringLiteral(", probe +%1 ms").arg(sondeMs)) : "", "sync", "min", "median");
+    std::printf("%-8s %8.2f %8.2f\n%-8s %8.2f %8.2f\n", "extra", meilleur(tempsExtra), mediane(tempsExtra), "full",
+                meilleur(tempsFull), mediane(tempsFull));
+    return 0;
+}
+
+double secondesCpu() {
+    rusage r {};
+    getrusage(RUSAGE_SELF, &r);
+    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
+int veille(const QString& maitre, const QTemporaryDir& dossier) {
+    const QString chemin = dossier.filePath(QStringLiteral("veille.sqlite"));
+    QFile::remove(chemin);
+    QFile::copy(maitre, chemin);
+    BaseDeDonnees base(chemin);
+    qint64 patients = -1, lignes = -1;
+    int livraisons = 0;
+    auto a = base.observerPatientsAvecDevis(nullptr, [&](const Resultat<ListePartagee<GroupePatient>>& r) {
+        if (r.ok()) patients = r.valeur().size();
+        ++livraisons;
+    });
+    auto b = base.observerTousLesDevis(nullptr, [&](const Resultat<ListePartagee<LigneDevis>>& r) {
+        if (r.ok()) lignes = r.valeur().size();
+        ++livraisons;
+    });
+    attendre([&] { return patients >= 0 && lignes >= 0; });
+    // Sleeps in the event loop without waking every millisecond as attendre does: the idle CPU is
+    // the program's own.
+    const auto pause = [](int ms) {
+        QEventLoop boucle;
+        QTimer::singleShot(ms, &boucle, &QEventLoop::quit);
+        boucle.exec();
+    };
+    pause(1000);
+    const int livraisonsAvant = livraisons;
+    const double cpu0 = secondesCpu();
+    QElapsedTimer mur;
+    mur.start();
+    pause(10000);
+    const double cpu = secondesCpu() - cpu0, murS = ms(mur) / 1000.0;
+    std::printf("idle: %.3f s CPU over %.1f s (%.2f %%), %d deliveries\n", cpu, murS, 100.0 * cpu / murS,
+                livraisons - livraisonsAvant);
+
+    sqlite3* autre = nullptr;
+    sqlite3_open(chemin.toUtf8().constData(), &autre);
+    sqlite3_busy_timeout(autre, 5000);
+    std::vector<double> delais;
+    QRandomGenerator hasard(99);
+    for (int i = 0; i < 20; ++i) {
+        pause(int(hasard.bounded(700)) + 300);
+        const qint64 attendus = patients + 1;
+        const QByteArray sql = QStringLiteral("INSERT INTO table_patients (nom, prenom) VALUES ('Ailleurs %1', 'Veille')").arg(i).toUtf8();
+        const int devisAvant = livraisons;
+        sqlite3_exec(autre, sql.constData(), nullptr, nullptr, nullptr);
+        QElapsedTimer t;
+        t.start();
+        attendre([&] { return patients == attendus && livraisons >= devisAvant + 2; });
+        delais.push_back(ms(t));
+    }
+    sqlite3_close(autre);
+    std::printf("another program's commit to both lists shown: min %.0f ms, median %.0f ms, max %.0f ms (%zu commits)\n",
+                meilleur(delais), mediane(delais), *std::max_element(delais.begin(), delais.end()), delais.size());
+
+    std::vector<double> relectures;
+    for (int i = 0; i < 10; ++i) {
+        const int avant = livraisons;
+        base.executer([i](Connexion& cx) {
+                return cx.requete("UPDATE table_patients SET prenom = ? WHERE id IN (SELECT id FROM table_patients LIMIT 400)")
+                    .lier({QStringLiteral("Relu %1").arg(i)})
+                    .executer();
+            })
+            .waitForFinished();
+        QElapsedTimer t;
+        t.start();
+        attendre([&] { return livraisons >= avant + 2; });
+        relectures.push_back(ms(t));
+        pause(200);
+    }
+    std::printf("full re-read of both lists (%lld patients, %lld quotes): min %.0f ms, median %.0f ms\n", patients, lignes,
+                meilleur(relectures), mediane(relectures));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -271,6 +561,7 @@ int main(int argc, char** argv) {
     const QStringList arguments = app.arguments();
     if (arguments.size() >= 11 && arguments[1] == QLatin1String("--essai")) return essai(arguments.mid(2));
     if (arguments.size() >= 6 && arguments[1] == QLatin1String("--rafale")) return rafale(arguments.mid(2));
+    if (arguments.size() >= 6 && arguments[1] == QLatin1String("--disque")) return disque(arguments.mid(2));
     const bool rafalesSeulement = arguments.contains(QStringLiteral("--rafales-seulement"));
 
     ParametresCabinet parametres;
@@ -295,6 +586,15 @@ int main(int argc, char** argv) {
     std::printf("practice %d patients / %d quotes (%lld bytes); other practice %d / %d (%lld bytes); %d tries per row\n",
                 parametres.patients, parametres.devis, qint64(QFileInfo(maitre).size()), autreParametres.patients,
                 autreParametres.devis, qint64(QFileInfo(autreMaitre).size()), fois);
+
+    if (arguments.contains(QStringLiteral("--veille"))) {
+        // The large practice, then the small one: the second shows the look's own delay.
+        veille(maitre, dossier);
+        std::printf("\nother practice (%d patients):\n", autreParametres.patients);
+        return veille(autreMaitre, dossier);
+    }
+    if (arguments.contains(QStringLiteral("--disque-retire")))
+        return disqueRetire(arguments, arguments.contains(QStringLiteral("--fois")) ? fois : 10, autreMaitre, maitre, dossier);
 
     const QString chemin = dossier.filePath(QStringLiteral("suivi_patients.sqlite"));
     const QString autre = dossier.filePath(QStringLiteral("autre.sqlite"));

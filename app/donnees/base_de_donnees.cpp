@@ -82,6 +82,10 @@ void BaseDeDonnees::signalerPerte(const ErreurBase& erreur) {
         if (contexte) rappel(erreur);
 }
 
+void BaseDeDonnees::exigerFichierExistant(bool exiger) {
+    QMetaObject::invokeMethod(travailleur_, [t = travailleur_, exiger] { t->permettreCreation(!exiger); }, Qt::QueuedConnection);
+}
+
 void BaseDeDonnees::envoyer(Travail travail) {
     QMetaObject::invokeMethod(
         travailleur_, [t = travailleur_, travail = std::move(travail)] { t->executer(travail); }, Qt::QueuedConnection);

@@ -35,7 +35,11 @@
 // for longer than the wait is tried again by the next job.
 //
 // Another program may write the file through SQLite (any journal mode, VACUUM included): after
-// such a commit every live query reads in full again. It may also cut the file, copy or rename
+// such a commit every live query reads in full again, seen after the next job or, while the
+// program is idle, by the worker's look at the file's data version every
+// Travailleur::intervalleVeilleMs. A crash or a power cut within a commit is SQLite's to recover
+// at the next opening, never an alarm; the file is written in the rollback journal, each commit
+// synced with its folder, whatever journal mode another tool left in it. It may also cut the file, copy or rename
 // another one over it, or delete it, or its volume may fail. No write is reported done into such
 // a file: the connection's GardeFichier judges the file by its header and its identity at the
 // path before and after each commit. Once a job or a read finds the file changed, gone, damaged
@@ -114,6 +118,9 @@ public:
 
     static QString cheminParDefaut();
     const QString& chemin() const { return chemin_; }
+    // True: a file missing at the path fails the opening (cause fichierDisparu) instead of being
+    // created; for a practice opened there before. Applies from the next job sent.
+    void exigerFichierExistant(bool exiger);
 
     // Called on the interface thread, while `contexte` (required) lives, when the file in use is
     // found cut, replaced, gone, damaged or unreadable (an ErreurBase of genre `ouverture`); at

@@ -3,11 +3,15 @@
 #include "modeles/outils.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <QFile>
 
 
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -239,6 +243,22 @@ Connexion::Connexion(sqlite3* base, QString chemin) : base_(base), chemin_(std::
 
 namespace {
 
+// SQLite's input/output and cannot-open codes also cover a write the system refused (an immutable
+// file, a volume mounted read-only) or had no room for, and a file or journal it could not open
+// on a volume gone: the system's own error (`systeme`) tells them apart. None: the code's cause.
+std::optional<ErreurBase::Cause> causeSysteme(int code, int systeme, const QString& chemin) {
+    const int primaire = code & 0xFF;
+    if (primaire != SQLITE_IOERR && primaire != SQLITE_CANTOPEN) return std::nullopt;
+    // The errno SQLite kept may be a later call's (its rollback, the journal's deletion): the file
+    // itself says whether it may be written.
+    if (::access(QFile::encodeName(chemin).constData(), W_OK) != 0 && (errno == EPERM || errno == EACCES || errno == EROFS))
+        systeme = errno;
+    if (systeme == EPERM || systeme == EACCES || systeme == EROFS) return ErreurBase::Cause::ecritureInterdite;
+    if (systeme == ENOSPC || systeme == EDQUOT) return ErreurBase::Cause::disquePlein;
+    if (systeme == EIO || systeme == ENXIO || systeme == ENODEV) return ErreurBase::Cause::erreurDisque;
+    return std::nullopt;
+}
+
 // The file opened with `drapeaux`, or ErreurBase (ouverture). Each connection is used by one
 // thread only: SQLite's per-call locking is not needed.
 sqlite3* ouvrirFichier(const QString& chemin, int drapeaux) {
@@ -246,8 +266,10 @@ sqlite3* ouvrirFichier(const QString& chemin, int drapeaux) {
     const int code = sqlite3_open_v2(chemin.toUtf8().constData(), &base, drapeaux | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         const QString message = base ? QString::fromUtf8(sqlite3_errmsg(base)) : QString::fromUtf8(sqlite3_errstr(code));
+        ErreurBase erreur(ErreurBase::Genre::ouverture, message, code, chemin);
+        if (const auto cause = causeSysteme(code, base ? sqlite3_system_errno(base) : errno, chemin)) erreur.avecCause(*cause);
         sqlite3_close_v2(base);
-        throw ErreurBase(ErreurBase::Genre::ouverture, message, code, chemin);
+        throw erreur;
     }
     // Another process (a copy, a backup tool, a second instance) may hold the file's lock for a
     // moment: wait for it rather than fail the opening or the write.
@@ -260,8 +282,8 @@ sqlite3* ouvrirFichier(const QString& chemin, int drapeaux) {
 
 }  // namespace
 
-std::unique_ptr<Connexion> Connexion::ouvrir(const QString& chemin) {
-    sqlite3* base = ouvrirFichier(chemin, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+std::unique_ptr<Connexion> Connexion::ouvrir(const QString& chemin, bool creer) {
+    sqlite3* base = ouvrirFichier(chemin, SQLITE_OPEN_READWRITE | (creer ? SQLITE_OPEN_CREATE : 0));
     // SQLite falls back to read-only when the file cannot be written; the practice's file must be.
     if (sqlite3_db_readonly(base, "main") == 1) {
         sqlite3_close_v2(base);
@@ -269,6 +291,7 @@ std::unique_ptr<Connexion> Connexion::ouvrir(const QString& chemin) {
                          SQLITE_READONLY, chemin);
     }
     std::unique_ptr<Connexion> cx(new Connexion(base, chemin));
+    cx->prendreSonMode();
     cx->garderFichier();
     return cx;
 }
@@ -292,6 +315,37 @@ std::optional<bool> Connexion::fichierDeplace() const {
     int deplace = 0;
     if (sqlite3_file_control(base_, "main", SQLITE_FCNTL_HAS_MOVED, &deplace) != SQLITE_OK) return std::nullopt;
     return deplace != 0;
+}
+
+void Connexion::prendreSonMode() {
+    // A commit cut by a crash or a power cut left its journal: SQLite rolls it back at the first
+    // read, which is SQLite's recovery and no change by another program; the guard's reference is
+    // taken after it. A file that cannot be read (no database, another program's lock past the
+    // wait) fails the opening here, untouched, as the version's read would.
+    if (sqlite3_exec(base_, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw ErreurBase(ErreurBase::Genre::ouverture, QString::fromUtf8(sqlite3_errmsg(base_)),
+                         sqlite3_extended_errcode(base_), chemin_);
+    // The rollback journal whatever another tool left: a file left in WAL mode has its log
+    // written back into it, so that the header follows each commit (the guard's judgement) and no
+    // log of ours stays beside a file that another program may copy over. Another program holding
+    // it open in WAL mode keeps it there: the opening waits, then fails as for a lock, to try again.
+    const char* mode = nullptr;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(base_, "PRAGMA journal_mode = DELETE", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        mode = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    const bool rendu = mode && std::strcmp(mode, "delete") == 0;
+    const int code = sqlite3_extended_errcode(base_);
+    sqlite3_finalize(s);
+    if (!rendu) {
+        // What a lock gives, else what SQLite said: the version's read says it again.
+        const int c = (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED || code == SQLITE_OK ? SQLITE_BUSY : code;
+        throw ErreurBase(ErreurBase::Genre::ouverture,
+                         QStringLiteral("Un autre programme garde le fichier dans son propre mode de journal."), c, chemin_);
+    }
+    // FULL syncs the journal and the file but not the folder once the journal is deleted: a power
+    // cut or a pulled disk soon after may bring the journal back, and the next opening then rolls
+    // back a commit reported done. EXTRA syncs the folder too.
+    sqlite3_exec(base_, "PRAGMA synchronous = EXTRA", nullptr, nullptr, nullptr);
 }
 
 void Connexion::garderFichier() {
@@ -319,17 +373,22 @@ void Connexion::noterReference() {
     ecritParAilleurs();
 }
 
-bool Connexion::ecritParAilleurs() {
+std::optional<qint64> Connexion::versionDonnees() {
     // Straight through the C API: a file already lost must not fail the caller here.
     if (!versionDonnees_ && sqlite3_prepare_v3(base_, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT,
                                                &versionDonnees_, nullptr) != SQLITE_OK) {
         sqlite3_finalize(versionDonnees_);
         versionDonnees_ = nullptr;
-        return false;
+        return std::nullopt;
     }
-    qint64 version = derniereVersion_;
+    std::optional<qint64> version;
     if (sqlite3_step(versionDonnees_) == SQLITE_ROW) version = sqlite3_column_int64(versionDonnees_, 0);
     sqlite3_reset(versionDonnees_);
+    return version;
+}
+
+bool Connexion::ecritParAilleurs() {
+    const qint64 version = versionDonnees().value_or(derniereVersion_);
     const bool change = derniereVersion_ >= 0 && version != derniereVersion_;
     derniereVersion_ = version;
     return change;
@@ -376,7 +435,9 @@ ErreurBase Connexion::erreurSqlite(int code, QString message) const {
     if (!erreurFichier_ && (primaire == SQLITE_CORRUPT || primaire == SQLITE_NOTADB || code == SQLITE_IOERR_READ ||
                             code == SQLITE_IOERR_SHORT_READ))
         erreurFichier_ = ErreurBase(ErreurBase::Genre::ouverture, QString::fromUtf8(sqlite3_errmsg(base_)), code, chemin_);
-    return ErreurBase(ErreurBase::Genre::sqlite, std::move(message), code);
+    ErreurBase erreur(ErreurBase::Genre::sqlite, std::move(message), code);
+    if (const auto cause = causeSysteme(code, sqlite3_system_errno(base_), chemin_)) erreur.avecCause(*cause);
+    return erreur;
 }
 
 void Connexion::executer(const char* sql) {

@@ -117,8 +117,11 @@ public:
     // save that fails still says so well before the start-up's own patience runs out.
     static constexpr int delaiVerrouMs = 6000;
 
-    // Opens the file read-write, creating it when missing. Throws ErreurBase (ouverture).
-    static std::unique_ptr<Connexion> ouvrir(const QString& chemin);
+    // Opens the file read-write, creating it when missing unless `creer` is false. Throws
+    // ErreurBase (ouverture). SQLite's recovery of a commit cut short (a hot journal) is done
+    // before the guard takes its reference, and the file is put in the program's journal mode
+    // (the rollback journal, every commit synced with its folder: durable across a power cut).
+    static std::unique_ptr<Connexion> ouvrir(const QString& chemin, bool creer = true);
     // Opens an existing file for reading only: a second connection that reads beside the first.
     static std::unique_ptr<Connexion> ouvrirEnLecture(const QString& chemin);
     ~Connexion();
@@ -185,8 +188,11 @@ public:
     std::optional<ErreurBase> fichierPerdu() const;
     // The header on disk becomes the guard's reference: once the file is opened and prepared.
     void noterReference();
-    // Whether another program committed to the file since the last call (PRAGMA data_version).
+    // Whether another program committed to the file since the last call.
     bool ecritParAilleurs();
+    // SQLite's PRAGMA data_version: it changes with every commit of another connection to the
+    // file, this one's own excepted. None when it cannot be read (a file already lost).
+    std::optional<qint64> versionDonnees();
 
 private:
     friend class Requete;
@@ -195,6 +201,10 @@ private:
     static void crochetModification(void* contexte, int operation, const char* base, const char* table, long long id);
     static int crochetValidation(void* contexte);
     void garderFichier();
+    // The first read (SQLite rolls back a hot journal there), the journal mode and the durability.
+    // Throws ErreurBase (ouverture) when the file cannot be read or another program keeps it in
+    // its own journal mode.
+    void prendreSonMode();
     // The guard's judgement of a commit that SQLite has just carried out; throws when it failed.
     void jugerValidation();
     void debutEcriture();

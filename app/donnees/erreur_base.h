@@ -24,7 +24,9 @@ public:
         fichierOccupe,      // another program kept the file locked past the wait
         fichierDisparu,     // the file was deleted or moved away from its path
         fichierModifie,     // another program cut, replaced or rewrote the file outside SQLite's locks
-        fichierEndommage    // the file is damaged or not a practice file
+        fichierEndommage,   // the file is damaged or not a practice file
+        erreurDisque,       // the volume that holds the file failed a read or a write (pulled out, failing)
+        ficheDisparue       // the record written to no longer exists (deleted meanwhile, elsewhere)
     };
     static Cause causeDuCode(int codeSqlite);
 
@@ -40,8 +42,8 @@ public:
     const QString& chemin() const { return chemin_; }  // the database file, for opening failures
     Cause cause() const { return cause_; }
     // Whether the same operation may succeed once the cause has gone, with nothing to repair: the
-    // disk full, no write access, another program's lock. A damaged, foreign or newer file, or one
-    // changed or gone under the program, is not.
+    // disk full, no write access, another program's lock, the disk that failed connected again. A
+    // damaged, foreign or newer file, or one changed or gone under the program, is not.
     bool passagere() const;
     static bool passagere(Cause cause);  // the same rule, for a cause alone
 

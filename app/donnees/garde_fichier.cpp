@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -22,15 +23,20 @@ qint32 ecart(quint32 avant, quint32 apres) {
 
 }  // namespace
 
-std::optional<GardeFichier::Identite> GardeFichier::identite(const QString& chemin) {
+std::optional<GardeFichier::Identite> GardeFichier::identite(const QString& chemin, int* erreur) {
     struct stat etat {};
-    if (::stat(QFile::encodeName(chemin).constData(), &etat) != 0) return std::nullopt;
+    if (::stat(QFile::encodeName(chemin).constData(), &etat) != 0) {
+        if (erreur) *erreur = errno;
+        return std::nullopt;
+    }
     return Identite{quint64(etat.st_dev), quint64(etat.st_ino), qint64(etat.st_size), qint64(etat.st_blocks) * 512};
 }
 
 GardeFichier::GardeFichier(sqlite3* base, QString chemin) : chemin_(std::move(chemin)) {
     sqlite3_file_control(base, "main", SQLITE_FCNTL_FILE_POINTER, &fichier_);
-    const std::optional<Identite> ouvert = identite(chemin_);
+    int erreur = 0;
+    const std::optional<Identite> ouvert = identite(chemin_, &erreur);
+    if (!ouvert && erreur != ENOENT && erreur != ENOTDIR) throw disque();
     int deplace = 0;
     // The path must still name the file SQLite opened a moment ago.
     if (!ouvert || (sqlite3_file_control(base, "main", SQLITE_FCNTL_HAS_MOVED, &deplace) == SQLITE_OK && deplace))
@@ -44,8 +50,14 @@ GardeFichier::Entete GardeFichier::lire() const {
     if (!fichier_ || !fichier_->pMethods) return e;
     sqlite3_int64 taille = -1;
     if (fichier_->pMethods->xFileSize(fichier_, &taille) == SQLITE_OK) e.tailleFichier = taille;
+    else e.echec = true;
     // A short read fills the rest with zeros: no magic text then.
-    if (fichier_->pMethods->xRead(fichier_, e.octets.data(), int(e.octets.size()), 0) != SQLITE_OK) return e;
+    const int code = fichier_->pMethods->xRead(fichier_, e.octets.data(), int(e.octets.size()), 0);
+    if (code != SQLITE_OK) {
+        e.echec = e.echec || code != SQLITE_IOERR_SHORT_READ;
+        return e;
+    }
+    if (e.echec) return e;
     const unsigned char* o = e.octets.data();
     if (std::memcmp(o, "SQLite format 3", 16) != 0) return e;
     const quint32 page = (quint32(o[16]) << 8) | o[17];
@@ -77,9 +89,24 @@ ErreurBase GardeFichier::modifie(const char* comment) const {
         .avecCause(ErreurBase::Cause::fichierModifie);
 }
 
+ErreurBase GardeFichier::illisible(const Entete& entete) const {
+    if (entete.echec) return disque();
+    return modifie(entete.tailleFichier < qint64(entete.octets.size()) ? "raccourci" : "remplacé");
+}
+
+ErreurBase GardeFichier::disque() const {
+    return ErreurBase(ErreurBase::Genre::ouverture,
+                      QStringLiteral("Le disque qui contient le fichier n'a pas pu être lu ; rien n'y a été écrit."),
+                      SQLITE_IOERR_READ, chemin_)
+        .avecCause(ErreurBase::Cause::erreurDisque);
+}
+
 std::optional<ErreurBase> GardeFichier::cheminChange(qint64* occupe) const {
-    const std::optional<Identite> present = identite(chemin_);
+    int erreur = 0;
+    const std::optional<Identite> present = identite(chemin_, &erreur);
     if (present && occupe) *occupe = present->occupe;
+    // The system could not tell (the volume gone): nothing says the file was moved.
+    if (!present && erreur != ENOENT && erreur != ENOTDIR) return disque();
     if (!present)
         return ErreurBase(ErreurBase::Genre::ouverture,
                           QStringLiteral("Le fichier n'est plus à son emplacement (supprimé ou déplacé par un autre "
@@ -92,8 +119,8 @@ std::optional<ErreurBase> GardeFichier::cheminChange(qint64* occupe) const {
 
 std::optional<ErreurBase> GardeFichier::suiteLegitime(const Entete& reference, const Entete& maintenant) const {
     // Nothing known yet: a new file, still empty.
-    if (!reference.lue) return std::nullopt;
-    if (!maintenant.lue) return modifie(maintenant.tailleFichier < qint64(maintenant.octets.size()) ? "raccourci" : "remplacé");
+    if (!reference.lue) return maintenant.echec ? std::optional<ErreurBase>(disque()) : std::nullopt;
+    if (!maintenant.lue) return illisible(maintenant);
     if (reference.wal || maintenant.wal) return std::nullopt;
     // Every SQLite commit moves the counter forward: a header changed without it, or moved back,
     // was written by something else.
@@ -108,10 +135,11 @@ std::optional<ErreurBase> GardeFichier::suiteLegitime(const Entete& reference, c
 std::optional<ErreurBase> GardeFichier::verifierHorsVerrou() const {
     qint64 occupe = 0;
     if (auto e = cheminChange(&occupe)) return e;
-    if (!reference_.lue) return std::nullopt;
     const Entete maintenant = lire();
+    if (maintenant.echec) return disque();
+    if (!reference_.lue) return std::nullopt;
     // Another program may be committing: only what none of them leaves at any moment counts.
-    if (!maintenant.lue) return modifie(maintenant.tailleFichier < qint64(maintenant.octets.size()) ? "raccourci" : "remplacé");
+    if (!maintenant.lue) return illisible(maintenant);
     if (reference_.wal || maintenant.wal) return std::nullopt;
     // A writer half-way through its commit shows its new counter, never an older one.
     if (ecart(reference_.compteur, maintenant.compteur) < 0) return modifie("remplacé");
@@ -153,7 +181,7 @@ std::optional<ErreurBase> GardeFichier::avantValidation() {
     } else {
         if (troue(occupe)) return modifie("raccourci");
         const Entete& depart = *debut_;
-        if (depart.lue && !maintenant.lue) return modifie(maintenant.tailleFichier < qint64(maintenant.octets.size()) ? "raccourci" : "remplacé");
+        if (maintenant.echec || (depart.lue && !maintenant.lue)) return illisible(maintenant);
         if (depart.lue && !depart.wal && !maintenant.wal) {
             // Under the lock only this connection writes; a page cache spilled to the file during
             // the transaction has moved the counter by one.
@@ -175,7 +203,7 @@ std::optional<ErreurBase> GardeFichier::apresValidation() {
     qint64 occupe = 0;
     if (auto e = cheminChange(&occupe)) return e;
     const Entete maintenant = lire();
-    if (!maintenant.lue) return modifie(maintenant.tailleFichier < qint64(maintenant.octets.size()) ? "raccourci" : "remplacé");
+    if (!maintenant.lue) return illisible(maintenant);
     if (avant->lue && !avant->wal && !maintenant.wal) {
         // The lock is let go: another program's commit may already follow ours, never precede it.
         const qint32 d = ecart(avant->compteur, maintenant.compteur);

@@ -23,7 +23,10 @@
 // What escapes it, as it escapes SQLite: a complete copy of another valid database, landing
 // between two transactions, whose counter is above ours looks like another program's commits; a
 // copy landing within SQLite's own writes that leaves the file as long as our pages. A file in WAL
-// mode is judged by its identity only: its header does not follow each commit there.
+// mode is judged by its identity only: its header does not follow each commit there; the
+// connection puts a file left so back in the rollback journal at opening, so only another
+// program turning WAL on while this one runs leaves it so. A header that cannot be read because
+// the volume failed (EIO) is the disk's failure, not another program's change.
 #pragma once
 
 #include "donnees/erreur_base.h"
@@ -38,7 +41,7 @@ struct sqlite3_file;
 class GardeFichier {
 public:
     // The file a path names now, as the system knows it (a link followed); none when the path
-    // names nothing.
+    // names nothing, or when the system could not tell (`erreur`: its errno, EIO for a volume gone).
     struct Identite {
         quint64 peripherique = 0;
         quint64 inode = 0;
@@ -47,7 +50,7 @@ public:
         // The same file (device and inode), whatever its size.
         bool memeFichier(const Identite& autre) const { return peripherique == autre.peripherique && inode == autre.inode; }
     };
-    static std::optional<Identite> identite(const QString& chemin);
+    static std::optional<Identite> identite(const QString& chemin, int* erreur = nullptr);
 
     // Notes the file that `base` (the main database) has just opened at `chemin`. Fails with
     // ErreurBase when the path already names another file.
@@ -75,6 +78,7 @@ public:
 private:
     struct Entete {
         bool lue = false;  // 100 bytes read, SQLite's magic text at their head
+        bool echec = false;  // the volume failed the read or the size: nothing is known of the file
         quint32 compteur = 0, pages = 0, valideePour = 0;
         quint32 taillePage = 0;
         bool wal = false;
@@ -96,6 +100,10 @@ private:
     // of it, and no hole punched since.
     std::optional<ErreurBase> depuisReference(const Entete& maintenant, qint64 occupe);
     ErreurBase modifie(const char* comment) const;
+    // A header that could not be read: the disk's failure when the read failed, otherwise a file
+    // cut below its header or overwritten by something that is no database.
+    ErreurBase illisible(const Entete& entete) const;
+    ErreurBase disque() const;
 
     sqlite3_file* fichier_ = nullptr;
     QString chemin_;

@@ -34,13 +34,6 @@ std::optional<QString> nomDuMilieu(Connexion& cx) {
     return q.texte(0);
 }
 
-// Changes with every commit of another connection to the file, this one's own excepted.
-qint64 versionDonnees(Connexion& cx) {
-    auto q = cx.requete("PRAGMA data_version");
-    q.suivante();
-    return q.entier(0);
-}
-
 // A read transaction, its view of the file fixed by a first read: until it ends, another
 // program's write waits for it (or, with a write-ahead log, is not seen by it).
 class VueFigee {
@@ -102,7 +95,7 @@ void preparerTas(qint64 octets) {
 bool lireEnDeuxMoities(Connexion& cx, const QByteArray& sql, const std::function<void(Requete& q, bool premiere)>& lire) {
     // Inside a job's own transaction, the second connection would not see what it wrote.
     if (cx.dansUneTransaction()) return false;
-    const qint64 version = versionDonnees(cx);
+    const std::optional<qint64> version = cx.versionDonnees();
     std::optional<VueFigee> vue(std::in_place, cx);
     const std::optional<QString> milieu = nomDuMilieu(cx);
     if (!milieu) return false;
@@ -148,7 +141,7 @@ bool lireEnDeuxMoities(Connexion& cx, const QByteArray& sql, const std::function
     connexion.reset();
     vue.reset();
     rendreLeTas();
-    return !erreur && versionDonnees(cx) == version;
+    return !erreur && version && cx.versionDonnees() == version;
 }
 
 }  // namespace lecture

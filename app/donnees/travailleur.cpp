@@ -21,10 +21,24 @@ void Travailleur::assurerOuverture() {
     if (echecDefinitif_ && !(echecDefinitif_->cause() == ErreurBase::Cause::fichierDisparu && fichier.exists()))
         throw *echecDefinitif_;
     echecDefinitif_.reset();
-    if (!QDir().mkpath(fichier.absolutePath()))
+    // A practice opened here before is gone: named, not replaced by an empty one, until the user
+    // asks for a new practice. SQLite is not asked to create the file meanwhile.
+    const auto absent = [this] {
+        return ErreurBase(ErreurBase::Genre::ouverture,
+                          QStringLiteral("Le fichier du cabinet n'est plus à son emplacement."), SQLITE_CANTOPEN, chemin_)
+            .avecCause(ErreurBase::Cause::fichierDisparu);
+    };
+    if (!creationPermise_ && !fichier.exists()) throw absent();
+    if (creationPermise_ && !QDir().mkpath(fichier.absolutePath()))
         throw ErreurBase(ErreurBase::Genre::ouverture, QStringLiteral("Impossible de créer le dossier %1").arg(fichier.absolutePath()),
                          0, chemin_);
-    auto cx = Connexion::ouvrir(chemin_);
+    std::unique_ptr<Connexion> cx;
+    try {
+        cx = Connexion::ouvrir(chemin_, creationPermise_);
+    } catch (const ErreurBase&) {
+        if (!creationPermise_ && !QFileInfo::exists(chemin_)) throw absent();
+        throw;
+    }
     // Reading the version is the first read of the file: a file that is no database fails here,
     // untouched, and the next job tries again.
     try {
@@ -94,15 +108,25 @@ void Travailleur::executer(const BaseDeDonnees::Travail& travail) {
         sqlite3_exec(connexion_->poignee(), "ROLLBACK", nullptr, nullptr, nullptr);
         modifiees = 0;
     }
-    if (verifierFichier()) return;
-    if (connexion_->ecritParAilleurs()) {
-        // Another program committed: what it changed is unknown, every query reads in full.
-        LignesTouchees toutes;
-        toutes.marquerTrop();
-        reveiller(tables::tout, toutes);
-    }
+    constaterEcrituresAilleurs();
+    if (!connexion_) return;
     reveiller(modifiees, connexion_->lignesTouchees());
     connexion_->oublierTablesModifiees();
+}
+
+void Travailleur::constaterEcrituresAilleurs() {
+    if (verifierFichier() || !connexion_ || !connexion_->ecritParAilleurs()) return;
+    // Another program committed: what it changed is unknown, every query reads in full.
+    LignesTouchees toutes;
+    toutes.marquerTrop();
+    reveiller(tables::tout, toutes);
+}
+
+void Travailleur::veiller() {
+    // Idle and open only: a job runs the same look when it ends, and a file that could not be
+    // opened is tried again by the next job, not from here.
+    if (!connexion_ || vivantes_.isEmpty() || connexion_->dansUneTransaction()) return;
+    constaterEcrituresAilleurs();
 }
 
 void Travailleur::reveiller(Tables modifiees, const LignesTouchees& touchees) {
@@ -208,6 +232,12 @@ void Travailleur::abonner(quint64 id, const QString& cle, Tables lues, BaseDeDon
         it->lecture = std::move(lecture);
         it->rapiecage = std::move(rapiecage);
     }
+    if (!veille_) {
+        veille_ = new QTimer(this);
+        veille_->setInterval(intervalleVeilleMs);
+        QObject::connect(veille_, &QTimer::timeout, this, [this] { veiller(); });
+        veille_->start();
+    }
     it->abonnes.insert(id);
     if (suspendu) it->suspendus.insert(id);
     if (devant) it->devant.insert(id);
@@ -253,6 +283,8 @@ void Travailleur::definirSuspensions(const QList<Etat>& etats) {
 }
 
 void Travailleur::fermer() {
+    delete veille_;
+    veille_ = nullptr;
     vivantes_.clear();
     cleDe_.clear();
     connexion_.reset();

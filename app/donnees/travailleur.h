@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QTimer>
 #include <QSet>
 #include <optional>
 
@@ -25,7 +26,13 @@ public:
         bool devant;    // its screen is the one in front
     };
     void definirSuspensions(const QList<Etat>& etats);
+    // False: a file missing at the path is not created (a practice opened there before is gone).
+    void permettreCreation(bool permise) { creationPermise_ = permise; }
     void fermer();
+
+    // How often, while a live query is followed, the worker looks whether another program has
+    // committed: its commit reaches the screens within about this, plus their read.
+    static constexpr int intervalleVeilleMs = 400;
 
 private:
     struct RequeteVivante {
@@ -49,6 +56,10 @@ private:
     ErreurBase enOuverture(const ErreurBase& e) const;
     // Whether the open file was found changed, damaged or unreadable; if so the run stops using it.
     bool verifierFichier();
+    // After each job, and every intervalleVeilleMs while idle: the file still the practice, and
+    // another program's commit since the last look wakes every live query to read in full.
+    void constaterEcrituresAilleurs();
+    void veiller();
     void reveiller(Tables modifiees, const LignesTouchees& touchees);
     void planifierPasse();
     void passe();
@@ -67,4 +78,6 @@ private:
     QHash<QString, RequeteVivante> vivantes_;
     QHash<quint64, QString> cleDe_;
     bool passePrevue_ = false;
+    bool creationPermise_ = true;
+    QTimer* veille_ = nullptr;  // on the worker thread, made at the first subscription
 };

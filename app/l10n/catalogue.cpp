@@ -1042,15 +1042,21 @@ QString AppLocalizations::erreurBaseInaccessible() const { return composer(l10n:
 QString AppLocalizations::erreurBaseIllisible() const { return composer(l10n::Cle::erreurBaseIllisible); }
 QString AppLocalizations::erreurBaseDisparue() const { return composer(l10n::Cle::erreurBaseDisparue); }
 QString AppLocalizations::erreurBaseModifiee() const { return composer(l10n::Cle::erreurBaseModifiee); }
+QString AppLocalizations::erreurBaseDisque() const { return composer(l10n::Cle::erreurBaseDisque); }
+QString AppLocalizations::erreurBaseDisquePlein() const { return composer(l10n::Cle::erreurBaseDisquePlein); }
+QString AppLocalizations::erreurBaseIntrouvable() const { return composer(l10n::Cle::erreurBaseIntrouvable); }
+QString AppLocalizations::nouveauCabinetVide() const { return composer(l10n::Cle::nouveauCabinetVide); }
 QString AppLocalizations::reessaiToujoursOccupe() const { return composer(l10n::Cle::reessaiToujoursOccupe); }
 QString AppLocalizations::reessaiToujoursAbsent() const { return composer(l10n::Cle::reessaiToujoursAbsent); }
 QString AppLocalizations::reessaiToujoursImpossible() const { return composer(l10n::Cle::reessaiToujoursImpossible); }
 QString AppLocalizations::echecEcritureDisquePlein() const { return composer(l10n::Cle::echecEcritureDisquePlein); }
+QString AppLocalizations::echecEcritureDisque() const { return composer(l10n::Cle::echecEcritureDisque); }
 QString AppLocalizations::echecEcritureInterdite() const { return composer(l10n::Cle::echecEcritureInterdite); }
 QString AppLocalizations::echecEcritureOccupe() const { return composer(l10n::Cle::echecEcritureOccupe); }
 QString AppLocalizations::echecEcritureDisparu() const { return composer(l10n::Cle::echecEcritureDisparu); }
 QString AppLocalizations::echecEcritureModifie() const { return composer(l10n::Cle::echecEcritureModifie); }
 QString AppLocalizations::echecEcritureEndommage() const { return composer(l10n::Cle::echecEcritureEndommage); }
+QString AppLocalizations::echecEcritureFicheDisparue() const { return composer(l10n::Cle::echecEcritureFicheDisparue); }
 QString AppLocalizations::echecEcriture() const { return composer(l10n::Cle::echecEcriture); }
 QString AppLocalizations::restaurerPaiementsSupprimes(qint64 n) const {
     return composer(l10n::Cle::restaurerPaiementsSupprimes, {QString::number(n)}, n);

@@ -696,17 +696,26 @@ public:
     // What the error page says of a file that was there and is gone, or was changed by another program.
     QString erreurBaseDisparue() const;
     QString erreurBaseModifiee() const;
+    // What the error page says of a disk that failed (removed, unreadable) or is full.
+    QString erreurBaseDisque() const;
+    QString erreurBaseDisquePlein() const;
+    // At start, a practice opened before at this path is not there; the button that starts an empty one.
+    QString erreurBaseIntrouvable() const;
+    QString nouveauCabinetVide() const;
     // Under the error page's Try again, when a try fails again for the same cause.
     QString reessaiToujoursOccupe() const;
     QString reessaiToujoursAbsent() const;
     QString reessaiToujoursImpossible() const;
     // A refused write, by its cause (the last when the cause tells nothing the user can act on).
     QString echecEcritureDisquePlein() const;
+    QString echecEcritureDisque() const;
     QString echecEcritureInterdite() const;
     QString echecEcritureOccupe() const;
     QString echecEcritureDisparu() const;
     QString echecEcritureModifie() const;
     QString echecEcritureEndommage() const;
+    // A write to a record deleted meanwhile (elsewhere, by another program).
+    QString echecEcritureFicheDisparue() const;
     QString echecEcriture() const;
     // The second question of a restore whose file holds no payments: n payments would go.
     QString restaurerPaiementsSupprimes(qint64 n) const;

@@ -663,15 +663,21 @@ enum class Cle : int {
     erreurBaseIllisible,
     erreurBaseDisparue,
     erreurBaseModifiee,
+    erreurBaseDisque,
+    erreurBaseDisquePlein,
+    erreurBaseIntrouvable,
+    nouveauCabinetVide,
     reessaiToujoursOccupe,
     reessaiToujoursAbsent,
     reessaiToujoursImpossible,
     echecEcritureDisquePlein,
+    echecEcritureDisque,
     echecEcritureInterdite,
     echecEcritureOccupe,
     echecEcritureDisparu,
     echecEcritureModifie,
     echecEcritureEndommage,
+    echecEcritureFicheDisparue,
     echecEcriture,
     restaurerPaiementsSupprimes,
     restaurerFraisSupprimes,
@@ -686,7 +692,7 @@ enum class Cle : int {
     nomActe,
 };
 
-inline constexpr int kNombreCles = 653;
+inline constexpr int kNombreCles = 659;
 inline constexpr int kNombreAlias = 19;
 
 // Indexed by Cle.

@@ -133,6 +133,7 @@ void Reglages::charger(Fin fin) {
             moi->changerTableaux(masques);
             moi->changerDrapeau(&Reglages::afficherAnalysesPilotage_, &Reglages::afficherAnalysesPilotageChange,
                                 lireBooleen(valeur(c::kAfficherAnalysesPilotage)).value_or(true));
+            moi->dernierCabinet_ = lireTexte(valeur(c::kDernierCabinet));
         }
         if (fin) fin(lu);
     });
@@ -220,6 +221,15 @@ void Reglages::definirTableauRentaVisible(TableauRenta tableau, bool visible, Fi
     else if (!masques.contains(tableau)) masques << tableau;
     changerTableaux(masques);
     enregistrer("definirListe", cles_preferences::kTableauxRentaMasques, nomsTableaux(masques), std::move(fin));
+}
+
+void Reglages::definirDernierCabinet(const QString& chemin, Fin fin) {
+    if (dernierCabinet_ == chemin) {
+        if (fin) QMetaObject::invokeMethod(this, [fin = std::move(fin)] { fin(true); }, Qt::QueuedConnection);
+        return;
+    }
+    dernierCabinet_ = chemin;
+    enregistrer("definirTexte", cles_preferences::kDernierCabinet, chemin, std::move(fin));
 }
 
 void Reglages::definirLanguePourCetteSession(const QString& code) { changerLangue(code); }

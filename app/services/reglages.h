@@ -21,6 +21,8 @@ inline constexpr const char* kFichesCritereProvenance = "fiches_critere_provenan
 inline constexpr const char* kFichesCritereDateAberrante = "fiches_critere_date_aberrante";
 inline constexpr const char* kTableauxRentaMasques = "rentabilite_tableaux_masques";
 inline constexpr const char* kAfficherAnalysesPilotage = "pilotage_afficher_analyses";
+// The practice file opened last: a practice missing there at start is named, not replaced.
+inline constexpr const char* kDernierCabinet = "dernier_cabinet";
 }  // namespace cles_preferences
 
 // Everything runs on the interface thread. A setter changes the value at once (its listeners run
@@ -50,6 +52,8 @@ public:
     // In the order they were hidden (after a load, in declaration order).
     const QList<TableauRenta>& tableauxRentaMasques() const { return tableauxRentaMasques_; }
     bool afficherAnalysesPilotage() const { return afficherAnalysesPilotage_; }
+    // The path of the practice file opened last; none before the first opening.
+    const std::optional<QString>& dernierCabinet() const { return dernierCabinet_; }
 
     // Reads every value from the store; an absent key (or one holding a value of another type)
     // gives the default.
@@ -64,6 +68,8 @@ public:
     void definirFichesCritereDateAberrante(bool actif, Fin fin = {});
     void definirTableauRentaVisible(TableauRenta tableau, bool visible, Fin fin = {});
     void definirAfficherAnalysesPilotage(bool afficher, Fin fin = {});
+    // Saved only when it differs from the one held.
+    void definirDernierCabinet(const QString& chemin, Fin fin = {});
 
     // For this run only (the capture marker file): the value changes and its listeners run, but
     // nothing is saved.
@@ -100,6 +106,7 @@ private:
     bool fichesCritereDateAberrante_ = true;
     QList<TableauRenta> tableauxRentaMasques_;
     bool afficherAnalysesPilotage_ = true;
+    std::optional<QString> dernierCabinet_;
 };
 
 inline Reglages& reglages() { return Reglages::instance(); }

@@ -369,8 +369,10 @@ TEST(AutresProgrammes, PassageresSeulementCeQuiPasse) {
         {SQLITE_LOCKED, ErreurBase::Cause::fichierOccupe, true},
         {SQLITE_FULL, ErreurBase::Cause::disquePlein, true},
         {SQLITE_READONLY, ErreurBase::Cause::ecritureInterdite, true},
-        {SQLITE_IOERR_WRITE, ErreurBase::Cause::ecritureInterdite, true},
-        {SQLITE_IOERR_READ, ErreurBase::Cause::ecritureInterdite, true},
+        // The disk's failure (pulled out, failing), named as such.
+        {SQLITE_IOERR_WRITE, ErreurBase::Cause::erreurDisque, true},
+        {SQLITE_IOERR_READ, ErreurBase::Cause::erreurDisque, true},
+        {SQLITE_IOERR_FSYNC, ErreurBase::Cause::erreurDisque, true},
         {SQLITE_CANTOPEN, ErreurBase::Cause::ecritureInterdite, true},
         {SQLITE_CORRUPT, ErreurBase::Cause::fichierEndommage, false},
         {SQLITE_NOTADB, ErreurBase::Cause::fichierEndommage, false},

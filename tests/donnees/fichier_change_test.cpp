@@ -12,12 +12,6 @@ using namespace test;
 
 namespace {
 
-QByteArray lireOctets(const QString& chemin) {
-    QFile f(chemin);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
-
 // A practice of its own, small, at `chemin`: what the other program puts in place.
 void autreCabinet(const QString& chemin) {
     BaseDeDonnees autre(chemin);

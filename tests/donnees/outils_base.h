@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 #include <stdexcept>
@@ -16,6 +17,13 @@
 #include <vector>
 
 namespace test {
+
+// The file's bytes; empty when it cannot be read.
+inline QByteArray lireOctets(const QString& chemin) {
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
 
 // Waits for the future and answers its result; rethrows its failure.
 template <typename T>

@@ -265,12 +265,6 @@ TEST(Ouverture, FichierQuiNEstPasUneBaseNEstJamaisEcrase) {
 // ---------------------------------------------------------------------------------------------
 // Files the opening must not write to: damaged, foreign, or of a newer version.
 
-QByteArray lireOctets(const QString& chemin) {
-    QFile f(chemin);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
 void ecrireOctets(const QString& chemin, const QByteArray& octets) {
     QFile f(chemin);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -101,6 +101,9 @@ private:
         if (capture.langue) reglages().definirLanguePourCetteSession(*capture.langue);
         sectionDepart_ = capture.sectionDepart;
         code_ = l10n::langueEffective(reglages().langue());
+        // A practice opened here before and gone now is named, never replaced by an empty one;
+        // the first start creates the file at once.
+        if (reglages().dernierCabinet() == base_->chemin()) base_->exigerFichierExistant(true);
         semerActes();
     }
 
@@ -145,7 +148,11 @@ private:
             surEchec(futur.then(this, [fini](T) { fini(); }));
     }
 
-    void afficher() { moteur_.definirRacine(application_.release()); }
+    void afficher() {
+        affiche_ = true;
+        reglages().definirDernierCabinet(base_->chemin());
+        moteur_.definirRacine(application_.release());
+    }
 
     // The database's error, on the file it names (the practice's when it names none).
     void echecBase(const ErreurBase& e) {
@@ -166,14 +173,21 @@ private:
         }
         // A cause that may pass (a lock, an input/output error, the file gone): opened again on request.
         std::function<void(QWidget*)> reessayer;
-        if (cause == PageErreurDemarrage::Cause::base && PageErreurDemarrage::passagere(causeFichier, codeSqlite)) {
+        if (cause == PageErreurDemarrage::Cause::base && PageErreurDemarrage::passagere(causeFichier, codeSqlite, chemin)) {
             QPointer<Sequence> moi = this;
             reessayer = [moi](QWidget*) {
                 if (moi) moi->reessayer();
             };
         }
+        const bool offrirNouveau = reessayer && !affiche_ && causeFichier == ErreurBase::Cause::fichierDisparu;
         page_ = new PageErreurDemarrage(cause, chemin, message, codeSqlite, causeFichier, options_.quitter,
                                         std::move(reessayer));
+        if (offrirNouveau) {
+            QPointer<Sequence> moi = this;
+            page_->proposerNouveauCabinet([moi](QWidget*) {
+                if (moi) moi->nouveauCabinet();
+            });
+        }
         moteur_.definirRacine(page_);
     }
 
@@ -198,6 +212,17 @@ private:
                 Qt::QueuedConnection);
             return;
         }
+        relancer();
+    }
+
+    // Asked for in so many words: an empty practice is created where the old one was.
+    void nouveauCabinet() {
+        if (!echoue_) return;
+        base_->exigerFichierExistant(false);
+        relancer();
+    }
+
+    void relancer() {
         echoue_ = false;
         ++essai_;
         // The page stays, its button turning, until the jobs answer: the application, or the page
@@ -215,6 +240,7 @@ private:
     int jobsEnCours_ = 0;
     int essai_ = 0;
     bool echoue_ = false;
+    bool affiche_ = false;  // the application was shown once
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "vues/kit/theme.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -24,7 +25,12 @@ QString texteQt(const char* contexte, const char* source) { return QCoreApplicat
 std::optional<QString> causeBase(const AppLocalizations& l, ErreurBase::Cause causeFichier, int codeSqlite) {
     if (causeFichier == ErreurBase::Cause::fichierDisparu) return l.erreurBaseDisparue();
     if (causeFichier == ErreurBase::Cause::fichierModifie) return l.erreurBaseModifiee();
+    if (causeFichier == ErreurBase::Cause::erreurDisque) return l.erreurBaseDisque();
+    if (causeFichier == ErreurBase::Cause::disquePlein) return l.erreurBaseDisquePlein();
+    // A file shorter than its pages is no failure of the disk.
+    if ((codeSqlite & 0xFF) == SQLITE_IOERR && codeSqlite != SQLITE_IOERR_SHORT_READ) return l.erreurBaseDisque();
     switch (codeSqlite & 0xFF) {
+    case SQLITE_FULL: return l.erreurBaseDisquePlein();
     case SQLITE_NOTADB: return l.erreurBaseNonReconnue();
     case SQLITE_CORRUPT: return l.erreurBaseEndommagee();
     case SQLITE_CANTOPEN:
@@ -37,15 +43,18 @@ std::optional<QString> causeBase(const AppLocalizations& l, ErreurBase::Cause ca
 }
 }  // namespace
 
-bool PageErreurDemarrage::passagere(ErreurBase::Cause cause, int codeSqlite) {
+bool PageErreurDemarrage::passagere(ErreurBase::Cause cause, int codeSqlite, const QString& chemin) {
     // The data layer's rule, but for two differences. A file gone from its path is opened again
     // once a file is back there, so a try may work.
     if (cause == ErreurBase::Cause::fichierDisparu) return true;
     if (!ErreurBase::passagere(cause)) return false;
     if (cause != ErreurBase::Cause::ecritureInterdite) return true;
-    // A folder in the file's place, or a file SQLite cannot even open, stays so.
+    // A folder in the file's place stays so; a file that cannot be opened (its volume gone, not
+    // yet mounted) may be there at the next try.
+    if (codeSqlite == SQLITE_CANTOPEN_ISDIR || (!chemin.isEmpty() && QFileInfo(chemin).isDir())) return false;
     const int primaire = codeSqlite & 0xFF;
-    return primaire == SQLITE_IOERR || primaire == SQLITE_READONLY || primaire == SQLITE_PERM;
+    return primaire == SQLITE_IOERR || primaire == SQLITE_READONLY || primaire == SQLITE_PERM ||
+           primaire == SQLITE_CANTOPEN;
 }
 
 PageErreurDemarrage::PageErreurDemarrage(Cause cause, const QString& chemin, const QString& message, int codeSqlite,
@@ -137,6 +146,7 @@ PageErreurDemarrage::PageErreurDemarrage(Cause cause, const QString& chemin, con
     }
 
     auto* actions = new QHBoxLayout;
+    actions_ = actions;
     actions->addStretch(1);
     if (reessayer) {
         // The ring takes the place of nothing: it shows beside the button while a try runs.
@@ -181,9 +191,25 @@ PageErreurDemarrage::PageErreurDemarrage(Cause cause, const QString& chemin, con
     exterieur->addStretch(2);
 }
 
+void PageErreurDemarrage::proposerNouveauCabinet(std::function<void(QWidget* page)> nouveau) {
+    if (nouveau_ || !reessayer_) return;
+    const AppLocalizations& l = catalogueActif().catalogue();
+    if (auto* detail = findChild<QLabel*>(QStringLiteral("detailErreur"))) detail->setText(l.erreurBaseIntrouvable());
+    nouveau_ = boutonContour(l.nouveauCabinetVide(), reessayer_->parentWidget());
+    nouveau_->setObjectName(QStringLiteral("nouveauCabinet"));
+    // Before the ring and Try again: Try again, the answer that keeps the practice, stays next to Close.
+    actions_->insertWidget(actions_->indexOf(anneau_), nouveau_);
+    connect(nouveau_, &QPushButton::clicked, this, [this, nouveau = std::move(nouveau)] {
+        if (essaiEnCours()) return;
+        commencerEssai();
+        nouveau(this);
+    });
+}
+
 void PageErreurDemarrage::commencerEssai() {
     if (!reessayer_) return;
     reessayer_->setEnabled(false);
+    if (nouveau_) nouveau_->setEnabled(false);
     anneau_->show();
     etatEssai_->hide();
 }
@@ -192,6 +218,7 @@ void PageErreurDemarrage::finEssai(const QString& texte) {
     if (!reessayer_) return;
     anneau_->hide();
     reessayer_->setEnabled(true);
+    if (nouveau_) nouveau_->setEnabled(true);
     etatEssai_->setText(texte);
     etatEssai_->setVisible(!texte.isEmpty());
 }

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -36,7 +37,12 @@ public:
     // Whether the failure may pass by itself or once the user has acted: another program's lock,
     // a full disk, an input/output error or a file the system would not let be written, the file
     // gone from its place. A damaged, foreign or replaced file does not.
-    static bool passagere(ErreurBase::Cause cause, int codeSqlite);
+    // `chemin`, when given: a folder there is no file a try would find.
+    static bool passagere(ErreurBase::Cause cause, int codeSqlite, const QString& chemin = {});
+
+    // A practice opened before at this path is not there at start: the page says so and offers,
+    // beside Try again, to start a new empty practice there, which hands `nouveau` the page.
+    void proposerNouveauCabinet(std::function<void(QWidget* page)> nouveau);
 
     // The try asked for by the button runs: the button shows it and waits.
     void commencerEssai();
@@ -53,6 +59,8 @@ public:
 private:
     ErreurBase::Cause causeFichier_;
     QPushButton* reessayer_ = nullptr;
+    QPushButton* nouveau_ = nullptr;
+    QHBoxLayout* actions_ = nullptr;
     QWidget* anneau_ = nullptr;
     QLabel* etatEssai_ = nullptr;
 };

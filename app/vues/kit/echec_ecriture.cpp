@@ -11,11 +11,13 @@
 QString texteEchecEcriture(const AppLocalizations& l, ErreurBase::Cause cause) {
     switch (cause) {
     case ErreurBase::Cause::disquePlein: return l.echecEcritureDisquePlein();
+    case ErreurBase::Cause::erreurDisque: return l.echecEcritureDisque();
     case ErreurBase::Cause::ecritureInterdite: return l.echecEcritureInterdite();
     case ErreurBase::Cause::fichierOccupe: return l.echecEcritureOccupe();
     case ErreurBase::Cause::fichierDisparu: return l.echecEcritureDisparu();
     case ErreurBase::Cause::fichierModifie: return l.echecEcritureModifie();
     case ErreurBase::Cause::fichierEndommage: return l.echecEcritureEndommage();
+    case ErreurBase::Cause::ficheDisparue: return l.echecEcritureFicheDisparue();
     case ErreurBase::Cause::autre: break;
     }
     return l.echecEcriture();

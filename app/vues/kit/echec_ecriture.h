@@ -22,7 +22,8 @@ class QPushButton;
 QString texteEchecEcriture(const AppLocalizations& l, ErreurBase::Cause cause);
 
 // The cause a finished future failed with; none when it succeeded. An exception that is not the
-// database's counts as `autre`.
+// database's counts as `autre`. An update answers the rows it changed: none for a record deleted
+// meanwhile, which the screens say with causeMiseAJour.
 template <typename T>
 std::optional<ErreurBase::Cause> causeEchec(QFuture<T>& futur) {
     try {
@@ -33,6 +34,14 @@ std::optional<ErreurBase::Cause> causeEchec(QFuture<T>& futur) {
     } catch (...) {
         return ErreurBase::Cause::autre;
     }
+}
+
+// The cause an update of one record failed with: causeEchec's, or `ficheDisparue` when it changed
+// no row, the record being gone (nothing is created in its place).
+inline std::optional<ErreurBase::Cause> causeMiseAJour(QFuture<qint64>& futur) {
+    if (auto cause = causeEchec(futur)) return cause;
+    if (futur.resultCount() == 1 && futur.result() == 0) return ErreurBase::Cause::ficheDisparue;
+    return std::nullopt;
 }
 
 // The cause's text in a notification of the window that holds `ecran`.

@@ -84,13 +84,13 @@ void deplacerDevisVersPatient(QWidget* contexte, BaseDeDonnees& base, const Devi
             return;
         }
         baseGardee->deplacerDevis(devisId, cibleId).then(garde, [=](QFuture<qint64> f) {
-            if (const std::optional<ErreurBase::Cause> echec = causeEchec(f)) {
+            // A quote deleted meanwhile moves nowhere: said so, and no move to follow up.
+            if (const std::optional<ErreurBase::Cause> echec = causeMiseAJour(f)) {
                 signalerEchecEcriture(garde, *echec);
                 terminer(IssueDeplacement::echec);
                 return;
             }
-            // A quote deleted meanwhile moves nowhere: that is no move to report or to follow up.
-            if (f.result() == 0 || !baseGardee) {
+            if (!baseGardee) {
                 terminer(IssueDeplacement::echec);
                 return;
             }

@@ -104,7 +104,8 @@ void FormulairePatient::enregistrer() {
     if (QPushButton* b = boutonEnregistrer()) b->setEnabled(false);
     QFuture<qint64> ecriture = patient_ ? base_->majPatient(patient_->id, nom, prenom, date, provenance)
                                         : base_->creerPatient(nom, prenom, date, provenance);
-    ecriture.then(this, [this](QFuture<qint64> f) { finEcriture(causeEchec(f)); });
+    const bool miseAJour = patient_.has_value();
+    ecriture.then(this, [this, miseAJour](QFuture<qint64> f) { finEcriture(miseAJour ? causeMiseAJour(f) : causeEchec(f)); });
 }
 
 void FormulairePatient::finEcriture(std::optional<ErreurBase::Cause> echec) {

@@ -170,9 +170,11 @@ TEST_P(SequenceDemarrage, Resultat) {
     EXPECT_EQ(application()->racine()->provenanceSeule(), c.provenanceSeule) << c.nom;
     EXPECT_EQ(actesEnTable(), ensemble(libellesDe(c.actesApres))) << c.nom;
     EXPECT_EQ(catalogueActif().langue(), QString::fromLatin1(c.langueTextes)) << c.nom;
-    // Nothing of the capture file is saved.
-    EXPECT_EQ(mt.preferences.ecritures, 0) << c.nom;
-    EXPECT_EQ(mt.preferences.valeurs, enregistrees) << c.nom;
+    // Nothing of the capture file is saved: only the path of the practice opened.
+    QVariantMap attendues = enregistrees;
+    attendues.insert(QStringLiteral("dernier_cabinet"), cheminBase());
+    EXPECT_TRUE(test::attendre([&] { return mt.preferences.valeurs == attendues; })) << c.nom;
+    EXPECT_EQ(mt.preferences.ecritures, 1) << c.nom;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -338,7 +340,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // SQLITE_CANTOPEN_ISDIR and SQLITE_IOERR_SHORT_READ: the primary code counts.
                       CasCauseErreur{"code etendu", 14 | (2 << 8), "ne peut pas être ouvert en écriture", false},
                       CasCauseErreur{"autre", 10 | (2 << 8), "Ce fichier n'a pas pu être ouvert. Il n'a pas été modifié.", true},
-                      CasCauseErreur{"sans code", 0, "Ce fichier n'a pas pu être ouvert.", true}),
+                      CasCauseErreur{"sans code", 0, "Ce fichier n'a pas pu être ouvert.", true},
+                      // SQLite's "database or disk is full" and "disk I/O error" are never shown alone.
+                      CasCauseErreur{"disque plein", 13, "Le disque qui contient le fichier du cabinet est plein.", false},
+                      CasCauseErreur{"erreur du disque", 10 | (3 << 8), "n'a pas pu être lu ou écrit. Vérifiez qu'il est bien branché", false},
+                      CasCauseErreur{"volume absent", 14, "ne peut pas être ouvert en écriture", false}),
     test_vues::ParNom());
 
 TEST_F(Demarrage, PageErreurDansLaLangueActive) {
@@ -412,6 +418,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CasPassagere{"file gone", C::fichierDisparu, SQLITE_READONLY_DBMOVED, true},
                       CasPassagere{"file replaced", C::fichierModifie, SQLITE_READONLY_DBMOVED, false},
                       CasPassagere{"folder in its place", C::ecritureInterdite, SQLITE_CANTOPEN_ISDIR, false},
+                      CasPassagere{"volume gone", C::ecritureInterdite, SQLITE_CANTOPEN, true},
+                      CasPassagere{"device error", C::erreurDisque, SQLITE_IOERR_WRITE, true},
                       CasPassagere{"damaged", C::fichierEndommage, SQLITE_CORRUPT, false},
                       CasPassagere{"foreign", C::fichierEndommage, SQLITE_NOTADB, false},
                       CasPassagere{"no code", C::autre, 0, false}),
@@ -429,6 +437,68 @@ TEST(PageErreur, FichierDisparuOuModifie) {
                                 SQLITE_READONLY_DBMOVED, C::fichierModifie, {});
     EXPECT_EQ(modifie.detail().toStdString(),
               "/x/s.sqlite\nAnother program changed, shortened or replaced this file. Nothing more has been written to it.");
+}
+
+// The first start ever creates the practice at once and keeps its path; a practice opened before
+// at that path and missing at the next start is named, a try finds it once it is put back, and
+// only an explicit choice starts a new, empty practice there.
+TEST_F(Demarrage, PremierDemarrageCreeLeCabinetEtRetientSonChemin) {
+    lancer();
+    ASSERT_TRUE(attendreRacine());
+    ASSERT_NE(application(), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(cheminBase()));
+    EXPECT_TRUE(test::attendre([&] {
+        return mt.preferences.valeurs.value(QStringLiteral("dernier_cabinet")).toString() == cheminBase();
+    }));
+}
+
+class CabinetAbsent : public Demarrage {
+protected:
+    void SetUp() override {
+        mt.preferences.valeurs.insert(QStringLiteral("langue"), QStringLiteral("en"));
+        preparerActes({QStringLiteral("Bilan")});
+        mt.preferences.valeurs.insert(QStringLiteral("dernier_cabinet"), cheminBase());
+        ASSERT_TRUE(QFile::rename(cheminBase(), ailleurs));
+        lancer();
+        ASSERT_TRUE(attendreRacine());
+        ASSERT_NE(pageErreur(), nullptr) << "an empty practice was started in place of the missing one";
+        page = pageErreur();
+        EXPECT_FALSE(QFileInfo::exists(cheminBase()));
+        const QString detail = page->detail();
+        EXPECT_TRUE(detail.startsWith(cheminBase() + u'\n')) << detail.toStdString();
+        EXPECT_TRUE(detail.contains(QStringLiteral("The practice file is no longer where it was"))) << detail.toStdString();
+        encore = page->findChild<QPushButton*>(QStringLiteral("reessayerErreur"));
+        nouveau = page->findChild<QPushButton*>(QStringLiteral("nouveauCabinet"));
+        ASSERT_NE(encore, nullptr);
+        ASSERT_NE(nouveau, nullptr);
+        EXPECT_EQ(nouveau->text(), QStringLiteral("New empty practice"));
+    }
+
+    QString ailleurs = cheminBase() + QStringLiteral(".ailleurs");
+    QPointer<PageErreurDemarrage> page;
+    QPushButton* encore = nullptr;
+    QPushButton* nouveau = nullptr;
+};
+
+TEST_F(CabinetAbsent, EssayerDeNouveauUneFoisRemisEnPlace) {
+    encore->click();
+    ASSERT_TRUE(test::attendre([&] { return !page || !page->essaiEnCours(); }, 30000));
+    ASSERT_EQ(pageErreur(), page.data());
+    EXPECT_EQ(page->etatEssai().toStdString(), "There is still no file at this place.");
+    EXPECT_FALSE(QFileInfo::exists(cheminBase()));
+    ASSERT_TRUE(QFile::rename(ailleurs, cheminBase()));
+    encore->click();
+    ASSERT_TRUE(test::attendre([&] { return application() != nullptr; }, 30000));
+    EXPECT_EQ(actesEnTable(), ensemble({QStringLiteral("Bilan")}));
+}
+
+TEST_F(CabinetAbsent, NouveauCabinetVideSurDemande) {
+    nouveau->click();
+    ASSERT_TRUE(test::attendre([&] { return application() != nullptr; }, 30000));
+    EXPECT_TRUE(QFileInfo::exists(cheminBase()));
+    EXPECT_EQ(actesEnTable(), ensemble(actesParDefautPour(kEn)));
+    // The old practice is left where it is.
+    EXPECT_TRUE(QFileInfo::exists(ailleurs));
 }
 
 // Another program holds the file past the wait while it is first opened: the page offers to try

@@ -254,5 +254,8 @@ TEST_F(DeplacementTest, UnDevisSupprimeAvantLeDepotNEstPasAnnonceDeplace) {
     const DevisGlisse g = glisse(d, 2);
     attendreFutur(b->supprimerDevis(d));
     EXPECT_EQ(deplacer(g, 1), IssueDeplacement::echec);
-    EXPECT_TRUE(texteNotificationCourante(&f.fenetre).isEmpty());
+    // Said to be gone, not moved, and nothing is created in its place.
+    EXPECT_EQ(texteNotificationCourante(&f.fenetre), AppLocalizations::actif().echecEcritureFicheDisparue());
+    test::Brut brut{b.chemin};
+    EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_devis"), 1);
 }

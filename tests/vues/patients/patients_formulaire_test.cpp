@@ -165,6 +165,21 @@ TEST_F(FormulairePatientTest, EditionSansChangementReecritEtHorodate) {
     EXPECT_GT(brut.entier("SELECT modifie_le FROM table_patients"), 1000);
 }
 
+// The patient was deleted elsewhere (another window, another program) while the form was open:
+// the save says so and stays open with what was typed, and nothing is created in its place.
+TEST_F(FormulairePatientTest, EditionDUnPatientSupprimeAilleurs) {
+    const qint64 id = patient(*b, u"Durand"_qs, u"Paul"_qs, std::nullopt, std::nullopt);
+    FormulairePatient* form = ouvrir(lire(id));
+    ASSERT_NE(form, nullptr);
+    brut.exec("DELETE FROM table_patients WHERE id = " + std::to_string(id));
+    form->champNom()->edition()->setText(u"Durand-Lefèvre"_qs);
+    enregistrer(form);
+    EXPECT_FALSE(fini) << "closed as saved";
+    EXPECT_EQ(form->erreur(), AppLocalizations::actif().echecEcritureFicheDisparue());
+    EXPECT_EQ(form->champNom()->texte(), u"Durand-Lefèvre"_qs);
+    EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_patients"), 0);
+}
+
 TEST_F(FormulairePatientTest, AnnulerFermerEtClicExterieur) {
     FormulairePatient* form = ouvrir();
     form->findChild<QPushButton*>(u"annulerFormulaire"_qs)->click();

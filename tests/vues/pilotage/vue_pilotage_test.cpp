@@ -224,7 +224,11 @@ TEST_F(EcranPilotageTest, ObjectifDuFichierDeCapture) {
     ASSERT_TRUE(attendre([&] { return !ecran->enAttente(); }, 10000));
     EXPECT_EQ(valeur(ecran, "carteObjectifAnnuel"), formaterCentimesEntier(2500000));
     EXPECT_EQ(mt.preferences.valeurs.value(QStringLiteral("objectif_annuel_centimes")).toLongLong(), 777);
-    EXPECT_EQ(mt.preferences.ecritures, 0);
+    // The one write of a start is the path of the practice opened.
+    EXPECT_TRUE(attendre([&] {
+        return mt.preferences.valeurs.value(QStringLiteral("dernier_cabinet")).toString() == cheminBase();
+    }));
+    EXPECT_EQ(mt.preferences.ecritures, 1);
 }
 
 }  // namespace
