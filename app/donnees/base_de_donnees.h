@@ -49,6 +49,7 @@
 #include "donnees/enregistrements.h"
 #include "donnees/erreur_base.h"
 
+#include <QDateTime>
 #include <QFuture>
 #include <QHash>
 #include <QList>
@@ -65,6 +66,26 @@
 #include <vector>
 
 class BaseDeDonnees;
+
+// What one Save of the quote form writes, in one transaction (enregistrerDevis): the patient, a
+// specialist typed as new, and the quote.
+struct DevisAEnregistrer {
+    struct NouveauPatient {
+        QString nom;  // trimmed by the caller
+        QString prenom;
+        std::optional<QDateTime> dateNaissance;
+    };
+    // A patient typed as new, created by the save; none: `patientId`, an existing patient.
+    std::optional<NouveauPatient> nouveauPatient;
+    qint64 patientId = 0;
+    // The patient's provenance, written whether or not it changed (none clears it).
+    std::optional<QString> provenance;
+    // A specialist typed as new: the one bearing the trimmed name, created when none does, in
+    // place of the row's correspondantId.
+    std::optional<QString> nouveauCorrespondant;
+    std::optional<qint64> devisId;  // the quote edited; none: a new one
+    TableDevisCompanion ligne;      // its patientId is the save's patient
+};
 
 // One delivery of a live query: its result, or the error of its statement.
 template <typename T>
@@ -192,6 +213,11 @@ public:
     QFuture<void> supprimerDevis(qint64 id);    // with its instalments
     // The id of the specialist bearing the trimmed name (the smallest id), or of a new one.
     QFuture<qint64> creerCorrespondant(const QString& nom);
+    // The quote form's Save, one transaction: the patient created, or its provenance written (the
+    // save fails when that patient has gone), the specialist typed as new found or created, the
+    // quote inserted or updated (modifieLe stamped). Answers the quote's id. A failure, or a crash
+    // on the way, leaves the file as it was, so the same save can simply be made again.
+    QFuture<qint64> enregistrerDevis(const DevisAEnregistrer& saisie);
     // One transaction: per line with a name, a new patient and, when it carries one, its quote.
     QFuture<ResultatImport> creerLignesImport(const QList<LigneImport>& lignes);
 

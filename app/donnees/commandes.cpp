@@ -14,6 +14,32 @@ ValeurSql maintenant() {
     return valeurDate(QDateTime::currentDateTime());
 }
 
+qint64 insererPatient(Connexion& cx, const QString& nom, const QString& prenom,
+                      const std::optional<QDateTime>& dateNaissance, const std::optional<QString>& provenance) {
+    cx.requete("INSERT INTO table_patients (nom, prenom, date_naissance, provenance) VALUES (?, ?, ?, ?)")
+        .lier({nom, prenom, valeurDate(dateNaissance), valeurTexte(provenance)})
+        .executer();
+    return cx.dernierIdInsere();
+}
+
+qint64 ecrireProvenance(Connexion& cx, qint64 id, const std::optional<QString>& provenance, const ValeurSql& modifieLe) {
+    return cx.requete("UPDATE table_patients SET provenance = ?, modifie_le = ? WHERE id = ?")
+        .lier({valeurTexte(provenance), modifieLe, id})
+        .executer();
+}
+
+// The specialist bearing that (trimmed) name, created when none does.
+qint64 correspondantNomme(Connexion& cx, const QString& rogne) {
+    {
+        // The smallest id: the one that the merge at opening would keep.
+        auto q = cx.requete("SELECT id FROM table_correspondants WHERE nom = ? ORDER BY id ASC LIMIT 1");
+        q.lier({rogne});
+        if (q.suivante()) return q.entier(0);
+    }
+    cx.requete("INSERT INTO table_correspondants (nom) VALUES (?)").lier({rogne}).executer();
+    return cx.dernierIdInsere();
+}
+
 }  // namespace
 
 // --- Patients --------------------------------------------------------------------------------
@@ -21,12 +47,7 @@ ValeurSql maintenant() {
 QFuture<qint64> BaseDeDonnees::creerPatient(const QString& nom, const QString& prenom,
                                             const std::optional<QDateTime>& dateNaissance,
                                             const std::optional<QString>& provenance) {
-    return executer([=](Connexion& cx) {
-        cx.requete("INSERT INTO table_patients (nom, prenom, date_naissance, provenance) VALUES (?, ?, ?, ?)")
-            .lier({nom, prenom, valeurDate(dateNaissance), valeurTexte(provenance)})
-            .executer();
-        return cx.dernierIdInsere();
-    });
+    return executer([=](Connexion& cx) { return insererPatient(cx, nom, prenom, dateNaissance, provenance); });
 }
 
 QFuture<qint64> BaseDeDonnees::majPatient(qint64 id, const QString& nom, const QString& prenom,
@@ -44,11 +65,7 @@ QFuture<qint64> BaseDeDonnees::majPatient(qint64 id, const QString& nom, const Q
 
 QFuture<qint64> BaseDeDonnees::majProvenancePatient(qint64 id, const std::optional<QString>& provenance) {
     const ValeurSql modifieLe = maintenant();
-    return executer([=](Connexion& cx) {
-        return cx.requete("UPDATE table_patients SET provenance = ?, modifie_le = ? WHERE id = ?")
-            .lier({valeurTexte(provenance), modifieLe, id})
-            .executer();
-    });
+    return executer([=](Connexion& cx) { return ecrireProvenance(cx, id, provenance, modifieLe); });
 }
 
 QFuture<void> BaseDeDonnees::supprimerPatient(qint64 id) {
@@ -98,15 +115,29 @@ QFuture<void> BaseDeDonnees::supprimerDevis(qint64 id) {
 
 QFuture<qint64> BaseDeDonnees::creerCorrespondant(const QString& nom) {
     const QString rogne = rogner(nom);
-    return executer([rogne](Connexion& cx) {
-        {
-            // The smallest id: the one that the merge at opening would keep.
-            auto q = cx.requete("SELECT id FROM table_correspondants WHERE nom = ? ORDER BY id ASC LIMIT 1");
-            q.lier({rogne});
-            if (q.suivante()) return q.entier(0);
+    return executer([rogne](Connexion& cx) { return correspondantNomme(cx, rogne); });
+}
+
+// --- The quote form's save -------------------------------------------------------------------
+
+QFuture<qint64> BaseDeDonnees::enregistrerDevis(const DevisAEnregistrer& saisie) {
+    const QDateTime instant = QDateTime::currentDateTime();
+    return executerEnTransaction([saisie, instant](Connexion& cx) {
+        TableDevisCompanion ligne = saisie.ligne;
+        if (const auto& nouveau = saisie.nouveauPatient) {
+            ligne.patientId = insererPatient(cx, nouveau->nom, nouveau->prenom, nouveau->dateNaissance, saisie.provenance);
+        } else {
+            // No row changed: the patient has gone, and a quote is never written for it.
+            if (ecrireProvenance(cx, saisie.patientId, saisie.provenance, valeurDate(instant)) == 0)
+                throw ErreurBase(ErreurBase::Genre::donneesInvalides,
+                                 QStringLiteral("Le patient %1 n'existe plus").arg(saisie.patientId));
+            ligne.patientId = saisie.patientId;
         }
-        cx.requete("INSERT INTO table_correspondants (nom) VALUES (?)").lier({rogne}).executer();
-        return cx.dernierIdInsere();
+        if (saisie.nouveauCorrespondant)
+            ligne.correspondantId = std::optional<qint64>(correspondantNomme(cx, rogner(*saisie.nouveauCorrespondant)));
+        if (!saisie.devisId) return insererLigne(cx, ligne);
+        mettreAJourLigne(cx, *saisie.devisId, ligne.copyWith(instant));
+        return *saisie.devisId;
     });
 }
 
@@ -119,10 +150,7 @@ QFuture<ResultatImport> BaseDeDonnees::creerLignesImport(const QList<LigneImport
             const QString nom = rogner(l.nom);
             const QString prenom = rogner(l.prenom);
             if (nom.isEmpty() && prenom.isEmpty()) continue;
-            cx.requete("INSERT INTO table_patients (nom, prenom, date_naissance, provenance) VALUES (?, ?, ?, ?)")
-                .lier({nom, prenom, valeurDate(l.dateNaissance), valeurTexte(l.provenance)})
-                .executer();
-            const qint64 patientId = cx.dernierIdInsere();
+            const qint64 patientId = insererPatient(cx, nom, prenom, l.dateNaissance, l.provenance);
             ++resultat.patients;
             if (!l.aDevis) continue;
             cx.requete("INSERT INTO table_devis (patient_id, date_rdv, montant_devis, cout_elements, temps_estime_min,"
