@@ -1,12 +1,18 @@
 // The practice database: the only way the program reads or writes records.
 //
-// A write, from a screen to SQLite and back to the screens:
+// A write takes one of two routes from a screen to SQLite, one job on the worker either way:
 //
-//   screen: base.majPatient(...)  ─►  poster: a job and its QPromise, queued to the worker thread
+//   screen: base.enregistrerDevis(...)  or  base.majPatient(...)
+//     ─► poster: a job and its QPromise, queued to the worker thread
 //   Travailleur::executer: the file still the practice (verifierFichier), opened (assurerOuverture)
-//     └► the job: Connexion::transaction ─ BEGIN IMMEDIATE, GardeFichier::debutEcriture
-//          statements (the update hook notes the tables and rows changed)
-//          COMMIT ─ commit hook: GardeFichier::avantValidation; after it, apresValidation
+//     ├► a command of several statements (one user action: enregistrerDevis, supprimerPatient,
+//     │  creerLignesImport, a restore, ...): Connexion::transaction ─ BEGIN IMMEDIATE,
+//     │  GardeFichier::debutEcriture; the statements; COMMIT. A failure, or a crash, before the
+//     │  COMMIT leaves the file as it was.
+//     └► a command of one statement (majPatient, creerDevis, ajouterPaiement, ...): no BEGIN; SQLite
+//        wraps the statement in a transaction of its own, committed when it is done.
+//     on both: the update hook notes the tables and rows changed; the commit hook runs
+//     GardeFichier::avantValidation, and once the COMMIT or the statement is done, apresValidation
 //   the promise finishes: its QFuture's continuation runs on the screen's thread, result or ErreurBase
 //   Travailleur::reveiller: the live queries that read a changed table are stale; passe() runs
 //     them (patched from the rows touched, or in full) ─► BaseDeDonnees::livrer on the interface
@@ -34,14 +40,16 @@
 // stands, never upgraded, downgraded or cleaned up. An opening that met another program's lock
 // for longer than the wait is tried again by the next job.
 //
-// Another program may write the file through SQLite (any journal mode, VACUUM included): after
-// such a commit every live query reads in full again. It may also cut the file, copy or rename
-// another one over it, or delete it, or its volume may fail. No write is reported done into such
-// a file: the connection's GardeFichier judges the file by its header and its identity at the
-// path before and after each commit. Once a job or a read finds the file changed, gone, damaged
-// or unreadable, the run stops using it: later jobs fail with that error and surFichierPerdu's
-// callbacks are told. A failure that may pass (ErreurBase::passagere: a failed read, a lock) lets
-// the next job open the file again, with every check of a first opening.
+// Another program may write the file through SQLite (any journal mode, VACUUM included). Its
+// commit is seen through PRAGMA data_version: after each job of the program's own, and, while the
+// program is idle, by a check once a second, so that it reaches the shown screens within a second;
+// every live query then reads in full again (a hidden screen's when it is shown). It may also cut
+// the file, copy or rename another one over it, or delete it, or its volume may fail. No write is
+// reported done into such a file: the connection's GardeFichier judges the file by its header and
+// its identity at the path before and after each commit. Once a job or a read finds the file
+// changed, gone, damaged or unreadable, the run stops using it: later jobs fail with that error
+// and surFichierPerdu's callbacks are told. A failure that may pass (ErreurBase::passagere: a
+// failed read, a lock) lets the next job open the file again, with every check of a first opening.
 #pragma once
 
 #include "donnees/compagnons.h"

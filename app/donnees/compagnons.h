@@ -1,7 +1,9 @@
-// Partial rows: every insert and update of a table goes through one. Each entry is either absent
-// (an update leaves the column alone, an insert lets the column default apply) or present with a
-// value, which for a NULL column may be none (std::nullopt). `id` and `cree_le` are never part of
-// a partial row: the database assigns both.
+// Partial rows, for the writes that take some columns and leave the others alone: creerDevis,
+// majDevis, the quote of enregistrerDevis, modifierPaiement and modifierFrais; the other commands
+// bind their columns themselves. Each entry is either absent (an update leaves the column alone,
+// an insert lets the column default apply) or present with a value, which for a NULL column may be
+// none (std::nullopt). `id` and `cree_le` are never part of a partial row: the database assigns
+// both.
 //
 //   TableDevisCompanion c;
 //   c.patientId = 12;
