@@ -214,6 +214,10 @@ public:
                                const std::optional<QString>& provenance);
     QFuture<qint64> majProvenancePatient(qint64 id, const std::optional<QString>& provenance);
     QFuture<void> supprimerPatient(qint64 id);  // with its quotes and their instalments
+    // Deletes the patient only while it holds no quote, read again in the same statement: a quote
+    // given to it meanwhile keeps it. True when it went.
+    QFuture<bool> supprimerPatientSansDevis(qint64 id);
+    QFuture<bool> patientExiste(qint64 id);
     QFuture<qint64> creerDevis(const TableDevisCompanion& ligne);
     QFuture<qint64> majDevis(qint64 id, const TableDevisCompanion& ligne);  // stamps modifieLe
     QFuture<qint64> deplacerDevis(qint64 devisId, qint64 patientId);

@@ -78,6 +78,24 @@ QFuture<void> BaseDeDonnees::supprimerPatient(qint64 id) {
     });
 }
 
+QFuture<bool> BaseDeDonnees::supprimerPatientSansDevis(qint64 id) {
+    return executer([id](Connexion& cx) {
+        // Without quotes it has no instalments either.
+        return cx.requete("DELETE FROM table_patients WHERE id = ?"
+                          " AND NOT EXISTS (SELECT 1 FROM table_devis WHERE patient_id = ?)")
+                   .lier({id, id})
+                   .executer() > 0;
+    });
+}
+
+QFuture<bool> BaseDeDonnees::patientExiste(qint64 id) {
+    return executer([id](Connexion& cx) {
+        Requete r = cx.requete("SELECT EXISTS (SELECT 1 FROM table_patients WHERE id = ?)");
+        r.lier({id});
+        return r.suivante() && r.drapeau(0);
+    });
+}
+
 // --- Quotes ----------------------------------------------------------------------------------
 
 QFuture<qint64> BaseDeDonnees::creerDevis(const TableDevisCompanion& ligne) {
