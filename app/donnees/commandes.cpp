@@ -16,13 +16,11 @@ ValeurSql maintenant() {
 
 qint64 insererPatient(Connexion& cx, const QString& nom, const QString& prenom,
                       const std::optional<QDateTime>& dateNaissance, const std::optional<QString>& provenance) {
-    cx.requete("INSERT INTO table_patients (nom, prenom, date_naissance, provenance) VALUES (?, ?, ?, ?)")
-        .lier({nom, prenom, valeurDate(dateNaissance), valeurTexte(provenance)})
-        .executer();
-    return cx.dernierIdInsere();
+    return insererLigne(cx, lignePatient(nom, prenom, dateNaissance, provenance));
 }
 
-qint64 ecrireProvenance(Connexion& cx, qint64 id, const std::optional<QString>& provenance, const ValeurSql& modifieLe) {
+qint64 ecrireProvenance(Connexion& cx, qint64 id, const std::optional<QString>& provenance,
+                        const ValeurSql& modifieLe) {
     return cx.requete("UPDATE table_patients SET provenance = ?, modifie_le = ? WHERE id = ?")
         .lier({valeurTexte(provenance), modifieLe, id})
         .executer();
@@ -36,8 +34,9 @@ qint64 correspondantNomme(Connexion& cx, const QString& rogne) {
         q.lier({rogne});
         if (q.suivante()) return q.entier(0);
     }
-    cx.requete("INSERT INTO table_correspondants (nom) VALUES (?)").lier({rogne}).executer();
-    return cx.dernierIdInsere();
+    TableCorrespondantsCompanion ligne;
+    ligne.nom = rogne;
+    return insererLigne(cx, ligne);
 }
 
 }  // namespace
@@ -143,7 +142,8 @@ QFuture<qint64> BaseDeDonnees::enregistrerDevis(const DevisAEnregistrer& saisie)
     return executerEnTransaction([saisie, instant](Connexion& cx) {
         TableDevisCompanion ligne = saisie.ligne;
         if (const auto& nouveau = saisie.nouveauPatient) {
-            ligne.patientId = insererPatient(cx, nouveau->nom, nouveau->prenom, nouveau->dateNaissance, saisie.provenance);
+            ligne.patientId =
+                insererPatient(cx, nouveau->nom, nouveau->prenom, nouveau->dateNaissance, saisie.provenance);
         } else {
             // No row changed: the patient has gone, and a quote is never written for it.
             if (ecrireProvenance(cx, saisie.patientId, saisie.provenance, valeurDate(instant)) == 0)
@@ -171,11 +171,17 @@ QFuture<ResultatImport> BaseDeDonnees::creerLignesImport(const QList<LigneImport
             const qint64 patientId = insererPatient(cx, nom, prenom, l.dateNaissance, l.provenance);
             ++resultat.patients;
             if (!l.aDevis) continue;
-            cx.requete("INSERT INTO table_devis (patient_id, date_rdv, montant_devis, cout_elements, temps_estime_min,"
-                       " actes, date_accord, montant_accepte, commentaires) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                .lier({patientId, valeurDate(l.dateRdv), l.montantDevis, l.coutElements, l.tempsEstime, l.actes,
-                       valeurDate(l.dateAccord), valeurEntier(l.montantAccepte), l.commentaires})
-                .executer();
+            TableDevisCompanion devis;
+            devis.patientId = patientId;
+            devis.dateRdv = l.dateRdv;
+            devis.montantDevis = l.montantDevis;
+            devis.coutElements = l.coutElements;
+            devis.tempsEstimeMin = l.tempsEstime;
+            devis.actes = l.actes;
+            devis.dateAccord = l.dateAccord;
+            devis.montantAccepte = l.montantAccepte;
+            devis.commentaires = l.commentaires;
+            insererLigne(cx, devis);
             ++resultat.devis;
         }
         return resultat;
@@ -188,11 +194,7 @@ QFuture<qint64> BaseDeDonnees::ajouterPaiement(qint64 devisId, qint64 montant,
                                                const std::optional<QDateTime>& datePrevue,
                                                const std::optional<QDateTime>& datePaiement) {
     return executer([=](Connexion& cx) {
-        cx.requete("INSERT INTO table_paiements (devis_id, montant, date_prevue, date_paiement, commentaire)"
-                   " VALUES (?, ?, ?, ?, '')")
-            .lier({devisId, montant, valeurDate(datePrevue), valeurDate(datePaiement)})
-            .executer();
-        return cx.dernierIdInsere();
+        return insererLigne(cx, lignePaiement(devisId, montant, datePrevue, datePaiement, QString()));
     });
 }
 
@@ -215,10 +217,7 @@ QFuture<qint64> BaseDeDonnees::supprimerPaiement(qint64 id) {
 QFuture<qint64> BaseDeDonnees::ajouterFrais(int annee, int mois, const QString& categorie, const QString& libelle,
                                             qint64 montant) {
     return executer([=](Connexion& cx) {
-        cx.requete("INSERT INTO table_frais (annee, mois, categorie, libelle, montant) VALUES (?, ?, ?, ?, ?)")
-            .lier({qint64(annee), qint64(mois), categorie, libelle, montant})
-            .executer();
-        return cx.dernierIdInsere();
+        return insererLigne(cx, ligneFrais(annee, mois, categorie, libelle, montant));
     });
 }
 
@@ -248,10 +247,7 @@ QFuture<qint64> BaseDeDonnees::copierFraisMoisPrecedent(int annee, int mois) {
         }
         if (copies.isEmpty()) return 0;
         cx.transaction([&] {
-            for (const Copie& c : copies)
-                cx.requete("INSERT INTO table_frais (annee, mois, categorie, libelle, montant) VALUES (?, ?, ?, ?, ?)")
-                    .lier({qint64(annee), qint64(mois), c.categorie, c.libelle, c.montant})
-                    .executer();
+            for (const Copie& c : copies) insererLigne(cx, ligneFrais(annee, mois, c.categorie, c.libelle, c.montant));
         });
         return copies.size();
     });
@@ -262,8 +258,11 @@ QFuture<qint64> BaseDeDonnees::copierFraisMoisPrecedent(int annee, int mois) {
 namespace {
 
 void insererListe(Connexion& cx, const QStringList& libelles) {
-    for (const QString& libelle : libelles)
-        cx.requete("INSERT INTO table_actes (libelle) VALUES (?)").lier({libelle}).executer();
+    for (const QString& libelle : libelles) {
+        TableActesCompanion ligne;
+        ligne.libelle = libelle;
+        insererLigne(cx, ligne);
+    }
 }
 
 }  // namespace

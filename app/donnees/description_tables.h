@@ -1,7 +1,8 @@
 // Each table of the practice file described once: its name and its columns in their stored order,
-// each column known by its index. The reads' select lists and their readers' offsets (lecture) are
-// made from here, so that a column is named in one place beside the schema that creates it
-// (schema.cpp; a test holds the two equal on a new file).
+// each column known by its index. The reads' select lists and their readers' offsets (lecture) and
+// the partial rows' columns (compagnons), through which the commands, the import and the restore
+// insert, are made from here, so that a column is named in one place beside the schema that
+// creates it (schema.cpp; a test holds the two equal on a new file).
 //
 //   q.entier(premiere + table_devis::montantDevis);  // a row read with lecture::colonnesDevis
 //   sql(table_devis::montantDevis)                   // "montant_devis"

@@ -864,8 +864,8 @@ TEST(LignesPartielles, ControleAvantEcriture) {
     devis.dateAccord = std::nullopt;  // present, clears the column
     devis.montantDevis = 5;
     ASSERT_EQ(devis.toColumns().size(), 2);
-    EXPECT_EQ(devis.toColumns()[0].colonne, "montant_devis");
-    EXPECT_EQ(devis.toColumns()[1].colonne, "date_accord");
+    EXPECT_STREQ(devis.toColumns()[0].colonne, "montant_devis");
+    EXPECT_STREQ(devis.toColumns()[1].colonne, "date_accord");
     EXPECT_TRUE(std::holds_alternative<std::monostate>(devis.toColumns()[1].valeur));
 
     Brut brut(b.chemin);
