@@ -1,12 +1,18 @@
 // The practice database: the only way the program reads or writes records.
 //
-// A write, from a screen to SQLite and back to the screens:
+// A write takes one of two routes from a screen to SQLite, one job on the worker either way:
 //
-//   screen: base.majPatient(...)  ─►  poster: a job and its QPromise, queued to the worker thread
+//   screen: base.enregistrerDevis(...)  or  base.majPatient(...)
+//     ─► poster: a job and its QPromise, queued to the worker thread
 //   Travailleur::executer: the file still the practice (verifierFichier), opened (assurerOuverture)
-//     └► the job: Connexion::transaction ─ BEGIN IMMEDIATE, GardeFichier::debutEcriture
-//          statements (the update hook notes the tables and rows changed)
-//          COMMIT ─ commit hook: GardeFichier::avantValidation; after it, apresValidation
+//     ├► a command of several statements (one user action: enregistrerDevis, supprimerPatient,
+//     │  creerLignesImport, a restore, ...): Connexion::transaction ─ BEGIN IMMEDIATE,
+//     │  GardeFichier::debutEcriture; the statements; COMMIT. A failure, or a crash, before the
+//     │  COMMIT leaves the file as it was.
+//     └► a command of one statement (majPatient, creerDevis, ajouterPaiement, ...): no BEGIN; SQLite
+//        wraps the statement in a transaction of its own, committed when it is done.
+//     on both: the update hook notes the tables and rows changed; the commit hook runs
+//     GardeFichier::avantValidation, and once the COMMIT or the statement is done, apresValidation
 //   the promise finishes: its QFuture's continuation runs on the screen's thread, result or ErreurBase
 //   Travailleur::reveiller: the live queries that read a changed table are stale; passe() runs
 //     them (patched from the rows touched, or in full) ─► BaseDeDonnees::livrer on the interface
@@ -34,18 +40,20 @@
 // stands, never upgraded, downgraded or cleaned up. An opening that met another program's lock
 // for longer than the wait is tried again by the next job.
 //
-// Another program may write the file through SQLite (any journal mode, VACUUM included): after
-// such a commit every live query reads in full again, seen after the next job or, while the
-// program is idle, by the worker's look at the file's data version every
-// Travailleur::intervalleVeilleMs. A crash or a power cut within a commit is SQLite's to recover
-// at the next opening, never an alarm; the file is written in the rollback journal, each commit
-// synced with its folder, whatever journal mode another tool left in it. It may also cut the file, copy or rename
-// another one over it, or delete it, or its volume may fail. No write is reported done into such
-// a file: the connection's GardeFichier judges the file by its header and its identity at the
-// path before and after each commit. Once a job or a read finds the file changed, gone, damaged
-// or unreadable, the run stops using it: later jobs fail with that error and surFichierPerdu's
-// callbacks are told. A failure that may pass (ErreurBase::passagere: a failed read, a lock) lets
-// the next job open the file again, with every check of a first opening.
+// Another program may write the file through SQLite (any journal mode, VACUUM included). Its
+// commit is seen through PRAGMA data_version: after each job of the program's own, and, while the
+// program is idle, by the worker's look every Travailleur::intervalleVeilleMs, so that it reaches
+// the shown screens within a second on a small practice; every live query then reads in full again
+// (a hidden screen's when it is shown). A crash or a power cut within a commit is SQLite's to
+// recover at the next opening, never an alarm; the file is written in the rollback journal, each
+// commit synced with its folder, whatever journal mode another tool left in it. Another program
+// may also cut the file, copy or rename another one over it, or delete it, or its volume may fail.
+// No write is reported done into such a file: the connection's GardeFichier judges the file by its
+// header and its identity at the path before and after each commit. Once a job or a read finds the
+// file changed, gone, damaged or unreadable, the run stops using it: later jobs fail with that
+// error and surFichierPerdu's callbacks are told. A failure that may pass (ErreurBase::passagere:
+// a failed read, a lock, a failing disk) lets the next job open the file again, with every check
+// of a first opening.
 #pragma once
 
 #include "donnees/compagnons.h"
@@ -53,6 +61,7 @@
 #include "donnees/enregistrements.h"
 #include "donnees/erreur_base.h"
 
+#include <QDateTime>
 #include <QFuture>
 #include <QHash>
 #include <QList>
@@ -69,6 +78,26 @@
 #include <vector>
 
 class BaseDeDonnees;
+
+// What one Save of the quote form writes, in one transaction (enregistrerDevis): the patient, a
+// specialist typed as new, and the quote.
+struct DevisAEnregistrer {
+    struct NouveauPatient {
+        QString nom;  // trimmed by the caller
+        QString prenom;
+        std::optional<QDateTime> dateNaissance;
+    };
+    // A patient typed as new, created by the save; none: `patientId`, an existing patient.
+    std::optional<NouveauPatient> nouveauPatient;
+    qint64 patientId = 0;
+    // The patient's provenance, written whether or not it changed (none clears it).
+    std::optional<QString> provenance;
+    // A specialist typed as new: the one bearing the trimmed name, created when none does, in
+    // place of the row's correspondantId.
+    std::optional<QString> nouveauCorrespondant;
+    std::optional<qint64> devisId;  // the quote edited; none: a new one
+    TableDevisCompanion ligne;      // its patientId is the save's patient
+};
 
 // One delivery of a live query: its result, or the error of its statement.
 template <typename T>
@@ -192,6 +221,10 @@ public:
                                const std::optional<QString>& provenance);
     QFuture<qint64> majProvenancePatient(qint64 id, const std::optional<QString>& provenance);
     QFuture<void> supprimerPatient(qint64 id);  // with its quotes and their instalments
+    // Deletes the patient only while it holds no quote, read again in the same statement: a quote
+    // given to it meanwhile keeps it. True when it went.
+    QFuture<bool> supprimerPatientSansDevis(qint64 id);
+    QFuture<bool> patientExiste(qint64 id);
     QFuture<qint64> creerDevis(const TableDevisCompanion& ligne);
     QFuture<qint64> majDevis(qint64 id, const TableDevisCompanion& ligne);  // stamps modifieLe
     QFuture<qint64> deplacerDevis(qint64 devisId, qint64 patientId);
@@ -199,6 +232,11 @@ public:
     QFuture<void> supprimerDevis(qint64 id);    // with its instalments
     // The id of the specialist bearing the trimmed name (the smallest id), or of a new one.
     QFuture<qint64> creerCorrespondant(const QString& nom);
+    // The quote form's Save, one transaction: the patient created, or its provenance written (the
+    // save fails when that patient has gone), the specialist typed as new found or created, the
+    // quote inserted or updated (modifieLe stamped). Answers the quote's id. A failure, or a crash
+    // on the way, leaves the file as it was, so the same save can simply be made again.
+    QFuture<qint64> enregistrerDevis(const DevisAEnregistrer& saisie);
     // One transaction: per line with a name, a new patient and, when it carries one, its quote.
     QFuture<ResultatImport> creerLignesImport(const QList<LigneImport>& lignes);
 

@@ -14,6 +14,31 @@ ValeurSql maintenant() {
     return valeurDate(QDateTime::currentDateTime());
 }
 
+qint64 insererPatient(Connexion& cx, const QString& nom, const QString& prenom,
+                      const std::optional<QDateTime>& dateNaissance, const std::optional<QString>& provenance) {
+    return insererLigne(cx, lignePatient(nom, prenom, dateNaissance, provenance));
+}
+
+qint64 ecrireProvenance(Connexion& cx, qint64 id, const std::optional<QString>& provenance,
+                        const ValeurSql& modifieLe) {
+    return cx.requete("UPDATE table_patients SET provenance = ?, modifie_le = ? WHERE id = ?")
+        .lier({valeurTexte(provenance), modifieLe, id})
+        .executer();
+}
+
+// The specialist bearing that (trimmed) name, created when none does.
+qint64 correspondantNomme(Connexion& cx, const QString& rogne) {
+    {
+        // The smallest id: the one that the merge at opening would keep.
+        auto q = cx.requete("SELECT id FROM table_correspondants WHERE nom = ? ORDER BY id ASC LIMIT 1");
+        q.lier({rogne});
+        if (q.suivante()) return q.entier(0);
+    }
+    TableCorrespondantsCompanion ligne;
+    ligne.nom = rogne;
+    return insererLigne(cx, ligne);
+}
+
 }  // namespace
 
 // --- Patients --------------------------------------------------------------------------------
@@ -21,12 +46,7 @@ ValeurSql maintenant() {
 QFuture<qint64> BaseDeDonnees::creerPatient(const QString& nom, const QString& prenom,
                                             const std::optional<QDateTime>& dateNaissance,
                                             const std::optional<QString>& provenance) {
-    return executer([=](Connexion& cx) {
-        cx.requete("INSERT INTO table_patients (nom, prenom, date_naissance, provenance) VALUES (?, ?, ?, ?)")
-            .lier({nom, prenom, valeurDate(dateNaissance), valeurTexte(provenance)})
-            .executer();
-        return cx.dernierIdInsere();
-    });
+    return executer([=](Connexion& cx) { return insererPatient(cx, nom, prenom, dateNaissance, provenance); });
 }
 
 QFuture<qint64> BaseDeDonnees::majPatient(qint64 id, const QString& nom, const QString& prenom,
@@ -44,11 +64,7 @@ QFuture<qint64> BaseDeDonnees::majPatient(qint64 id, const QString& nom, const Q
 
 QFuture<qint64> BaseDeDonnees::majProvenancePatient(qint64 id, const std::optional<QString>& provenance) {
     const ValeurSql modifieLe = maintenant();
-    return executer([=](Connexion& cx) {
-        return cx.requete("UPDATE table_patients SET provenance = ?, modifie_le = ? WHERE id = ?")
-            .lier({valeurTexte(provenance), modifieLe, id})
-            .executer();
-    });
+    return executer([=](Connexion& cx) { return ecrireProvenance(cx, id, provenance, modifieLe); });
 }
 
 QFuture<void> BaseDeDonnees::supprimerPatient(qint64 id) {
@@ -58,6 +74,24 @@ QFuture<void> BaseDeDonnees::supprimerPatient(qint64 id) {
             .executer();
         cx.requete("DELETE FROM table_devis WHERE patient_id = ?").lier({id}).executer();
         cx.requete("DELETE FROM table_patients WHERE id = ?").lier({id}).executer();
+    });
+}
+
+QFuture<bool> BaseDeDonnees::supprimerPatientSansDevis(qint64 id) {
+    return executer([id](Connexion& cx) {
+        // Without quotes it has no instalments either.
+        return cx.requete("DELETE FROM table_patients WHERE id = ?"
+                          " AND NOT EXISTS (SELECT 1 FROM table_devis WHERE patient_id = ?)")
+                   .lier({id, id})
+                   .executer() > 0;
+    });
+}
+
+QFuture<bool> BaseDeDonnees::patientExiste(qint64 id) {
+    return executer([id](Connexion& cx) {
+        Requete r = cx.requete("SELECT EXISTS (SELECT 1 FROM table_patients WHERE id = ?)");
+        r.lier({id});
+        return r.suivante() && r.drapeau(0);
     });
 }
 
@@ -98,15 +132,30 @@ QFuture<void> BaseDeDonnees::supprimerDevis(qint64 id) {
 
 QFuture<qint64> BaseDeDonnees::creerCorrespondant(const QString& nom) {
     const QString rogne = rogner(nom);
-    return executer([rogne](Connexion& cx) {
-        {
-            // The smallest id: the one that the merge at opening would keep.
-            auto q = cx.requete("SELECT id FROM table_correspondants WHERE nom = ? ORDER BY id ASC LIMIT 1");
-            q.lier({rogne});
-            if (q.suivante()) return q.entier(0);
+    return executer([rogne](Connexion& cx) { return correspondantNomme(cx, rogne); });
+}
+
+// --- The quote form's save -------------------------------------------------------------------
+
+QFuture<qint64> BaseDeDonnees::enregistrerDevis(const DevisAEnregistrer& saisie) {
+    const QDateTime instant = QDateTime::currentDateTime();
+    return executerEnTransaction([saisie, instant](Connexion& cx) {
+        TableDevisCompanion ligne = saisie.ligne;
+        if (const auto& nouveau = saisie.nouveauPatient) {
+            ligne.patientId =
+                insererPatient(cx, nouveau->nom, nouveau->prenom, nouveau->dateNaissance, saisie.provenance);
+        } else {
+            // No row changed: the patient has gone, and a quote is never written for it.
+            if (ecrireProvenance(cx, saisie.patientId, saisie.provenance, valeurDate(instant)) == 0)
+                throw ErreurBase(ErreurBase::Genre::donneesInvalides,
+                                 QStringLiteral("Le patient %1 n'existe plus").arg(saisie.patientId));
+            ligne.patientId = saisie.patientId;
         }
-        cx.requete("INSERT INTO table_correspondants (nom) VALUES (?)").lier({rogne}).executer();
-        return cx.dernierIdInsere();
+        if (saisie.nouveauCorrespondant)
+            ligne.correspondantId = std::optional<qint64>(correspondantNomme(cx, rogner(*saisie.nouveauCorrespondant)));
+        if (!saisie.devisId) return insererLigne(cx, ligne);
+        mettreAJourLigne(cx, *saisie.devisId, ligne.copyWith(instant));
+        return *saisie.devisId;
     });
 }
 
@@ -119,17 +168,20 @@ QFuture<ResultatImport> BaseDeDonnees::creerLignesImport(const QList<LigneImport
             const QString nom = rogner(l.nom);
             const QString prenom = rogner(l.prenom);
             if (nom.isEmpty() && prenom.isEmpty()) continue;
-            cx.requete("INSERT INTO table_patients (nom, prenom, date_naissance, provenance) VALUES (?, ?, ?, ?)")
-                .lier({nom, prenom, valeurDate(l.dateNaissance), valeurTexte(l.provenance)})
-                .executer();
-            const qint64 patientId = cx.dernierIdInsere();
+            const qint64 patientId = insererPatient(cx, nom, prenom, l.dateNaissance, l.provenance);
             ++resultat.patients;
             if (!l.aDevis) continue;
-            cx.requete("INSERT INTO table_devis (patient_id, date_rdv, montant_devis, cout_elements, temps_estime_min,"
-                       " actes, date_accord, montant_accepte, commentaires) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                .lier({patientId, valeurDate(l.dateRdv), l.montantDevis, l.coutElements, l.tempsEstime, l.actes,
-                       valeurDate(l.dateAccord), valeurEntier(l.montantAccepte), l.commentaires})
-                .executer();
+            TableDevisCompanion devis;
+            devis.patientId = patientId;
+            devis.dateRdv = l.dateRdv;
+            devis.montantDevis = l.montantDevis;
+            devis.coutElements = l.coutElements;
+            devis.tempsEstimeMin = l.tempsEstime;
+            devis.actes = l.actes;
+            devis.dateAccord = l.dateAccord;
+            devis.montantAccepte = l.montantAccepte;
+            devis.commentaires = l.commentaires;
+            insererLigne(cx, devis);
             ++resultat.devis;
         }
         return resultat;
@@ -142,11 +194,7 @@ QFuture<qint64> BaseDeDonnees::ajouterPaiement(qint64 devisId, qint64 montant,
                                                const std::optional<QDateTime>& datePrevue,
                                                const std::optional<QDateTime>& datePaiement) {
     return executer([=](Connexion& cx) {
-        cx.requete("INSERT INTO table_paiements (devis_id, montant, date_prevue, date_paiement, commentaire)"
-                   " VALUES (?, ?, ?, ?, '')")
-            .lier({devisId, montant, valeurDate(datePrevue), valeurDate(datePaiement)})
-            .executer();
-        return cx.dernierIdInsere();
+        return insererLigne(cx, lignePaiement(devisId, montant, datePrevue, datePaiement, QString()));
     });
 }
 
@@ -169,10 +217,7 @@ QFuture<qint64> BaseDeDonnees::supprimerPaiement(qint64 id) {
 QFuture<qint64> BaseDeDonnees::ajouterFrais(int annee, int mois, const QString& categorie, const QString& libelle,
                                             qint64 montant) {
     return executer([=](Connexion& cx) {
-        cx.requete("INSERT INTO table_frais (annee, mois, categorie, libelle, montant) VALUES (?, ?, ?, ?, ?)")
-            .lier({qint64(annee), qint64(mois), categorie, libelle, montant})
-            .executer();
-        return cx.dernierIdInsere();
+        return insererLigne(cx, ligneFrais(annee, mois, categorie, libelle, montant));
     });
 }
 
@@ -202,10 +247,7 @@ QFuture<qint64> BaseDeDonnees::copierFraisMoisPrecedent(int annee, int mois) {
         }
         if (copies.isEmpty()) return 0;
         cx.transaction([&] {
-            for (const Copie& c : copies)
-                cx.requete("INSERT INTO table_frais (annee, mois, categorie, libelle, montant) VALUES (?, ?, ?, ?, ?)")
-                    .lier({qint64(annee), qint64(mois), c.categorie, c.libelle, c.montant})
-                    .executer();
+            for (const Copie& c : copies) insererLigne(cx, ligneFrais(annee, mois, c.categorie, c.libelle, c.montant));
         });
         return copies.size();
     });
@@ -216,8 +258,11 @@ QFuture<qint64> BaseDeDonnees::copierFraisMoisPrecedent(int annee, int mois) {
 namespace {
 
 void insererListe(Connexion& cx, const QStringList& libelles) {
-    for (const QString& libelle : libelles)
-        cx.requete("INSERT INTO table_actes (libelle) VALUES (?)").lier({libelle}).executer();
+    for (const QString& libelle : libelles) {
+        TableActesCompanion ligne;
+        ligne.libelle = libelle;
+        insererLigne(cx, ligne);
+    }
 }
 
 }  // namespace

@@ -22,13 +22,19 @@ qint64 inserer(Connexion& cx, const char* table, const QList<ColonneEcrite>& col
     if (colonnes.isEmpty()) {
         sql += " DEFAULT VALUES";
     } else {
-        QByteArrayList noms;
-        QByteArrayList marques;
+        QByteArray noms;
+        QByteArray marques;
         for (const ColonneEcrite& c : colonnes) {
-            noms.append('"' + c.colonne + '"');
-            marques.append("?");
+            if (!noms.isEmpty()) {
+                noms += ", ";
+                marques += ", ";
+            }
+            noms += '"';
+            noms += c.colonne;
+            noms += '"';
+            marques += '?';
         }
-        sql += " (" + noms.join(", ") + ") VALUES (" + marques.join(", ") + ")";
+        sql += " (" + noms + ") VALUES (" + marques + ")";
     }
     auto q = cx.requete(sql);
     int position = 1;
@@ -39,9 +45,14 @@ qint64 inserer(Connexion& cx, const char* table, const QList<ColonneEcrite>& col
 
 qint64 mettreAJour(Connexion& cx, const char* table, qint64 id, const QList<ColonneEcrite>& colonnes) {
     if (colonnes.isEmpty()) return 0;
-    QByteArrayList affectations;
-    for (const ColonneEcrite& c : colonnes) affectations.append('"' + c.colonne + "\" = ?");
-    auto q = cx.requete(QByteArray("UPDATE \"") + table + "\" SET " + affectations.join(", ") + " WHERE \"id\" = ?");
+    QByteArray affectations;
+    for (const ColonneEcrite& c : colonnes) {
+        if (!affectations.isEmpty()) affectations += ", ";
+        affectations += '"';
+        affectations += c.colonne;
+        affectations += "\" = ?";
+    }
+    auto q = cx.requete(QByteArray("UPDATE \"") + table + "\" SET " + affectations + " WHERE \"id\" = ?");
     int position = 1;
     for (const ColonneEcrite& c : colonnes) q.lier(position++, c.valeur);
     q.lier(position, id);

@@ -1,7 +1,11 @@
-// Partial rows: every insert and update of a table goes through one. Each entry is either absent
-// (an update leaves the column alone, an insert lets the column default apply) or present with a
-// value, which for a NULL column may be none (std::nullopt). `id` and `cree_le` are never part of
-// a partial row: the database assigns both.
+// Partial rows, their columns named by the tables' one description (description_tables.h): the
+// inserts of patients, quotes, specialists, instalments and expense lines (the import's and the
+// restore's included) and the updates that take some columns and leave the others alone (majDevis,
+// the quote of enregistrerDevis, modifierPaiement, modifierFrais) go through one; the other updates
+// and deletes bind their few columns themselves. Each entry is either absent (an update leaves the
+// column alone, an insert lets the column default apply) or present with a value, which for a NULL
+// column may be none (std::nullopt). `id` and `cree_le` are never part of a partial row: the
+// database assigns both.
 //
 //   TableDevisCompanion c;
 //   c.patientId = 12;
@@ -10,6 +14,7 @@
 #pragma once
 
 #include "donnees/connexion.h"
+#include "donnees/description_tables.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -35,9 +40,9 @@ private:
     std::optional<T> valeur_;
 };
 
-// A present entry as written: the column and its bound value.
+// A present entry as written: the column (its name in the table's description) and its bound value.
 struct ColonneEcrite {
-    QByteArray colonne;
+    const char* colonne;
     ValeurSql valeur;
 };
 
@@ -110,7 +115,7 @@ private:
 };
 
 struct TablePatientsCompanion : PartialRow<TablePatientsCompanion> {
-    static constexpr const char* table = "table_patients";
+    static constexpr const char* table = table_patients::table;
     static constexpr const char* classe = "TablePatientsCompanion";
     Champ<QString> nom;
     Champ<QString> prenom;
@@ -120,17 +125,17 @@ struct TablePatientsCompanion : PartialRow<TablePatientsCompanion> {
 
     template <typename F>
     void visiter(F&& f) const {
-        f("nom", "nom", nom, true);
-        f("prenom", "prenom", prenom, true);
-        f("dateNaissance", "date_naissance", dateNaissance, false);
-        f("provenance", "provenance", provenance, false);
-        f("modifieLe", "modifie_le", modifieLe, false);
+        f("nom", sql(table_patients::nom), nom, true);
+        f("prenom", sql(table_patients::prenom), prenom, true);
+        f("dateNaissance", sql(table_patients::dateNaissance), dateNaissance, false);
+        f("provenance", sql(table_patients::provenance), provenance, false);
+        f("modifieLe", sql(table_patients::modifieLe), modifieLe, false);
     }
     bool operator==(const TablePatientsCompanion&) const = default;
 };
 
 struct TableDevisCompanion : PartialRow<TableDevisCompanion> {
-    static constexpr const char* table = "table_devis";
+    static constexpr const char* table = table_devis::table;
     static constexpr const char* classe = "TableDevisCompanion";
     Champ<qint64> patientId;
     Champ<std::optional<QDateTime>> dateRdv;
@@ -155,49 +160,49 @@ struct TableDevisCompanion : PartialRow<TableDevisCompanion> {
 
     template <typename F>
     void visiter(F&& f) const {
-        f("patientId", "patient_id", patientId, true);
-        f("dateRdv", "date_rdv", dateRdv, false);
-        f("montantDevis", "montant_devis", montantDevis, false);
-        f("coutElements", "cout_elements", coutElements, false);
-        f("tempsEstimeMin", "temps_estime_min", tempsEstimeMin, false);
-        f("actes", "actes", actes, false);
-        f("correspondantId", "correspondant_id", correspondantId, false);
-        f("dateRdvCorrespondant", "date_rdv_correspondant", dateRdvCorrespondant, false);
-        f("dateRdvValidee", "date_rdv_validee", dateRdvValidee, false);
-        f("dateAccord", "date_accord", dateAccord, false);
-        f("montantAccepte", "montant_accepte", montantAccepte, false);
-        f("commentaires", "commentaires", commentaires, false);
-        f("modifieLe", "modifie_le", modifieLe, false);
+        f("patientId", sql(table_devis::patientId), patientId, true);
+        f("dateRdv", sql(table_devis::dateRdv), dateRdv, false);
+        f("montantDevis", sql(table_devis::montantDevis), montantDevis, false);
+        f("coutElements", sql(table_devis::coutElements), coutElements, false);
+        f("tempsEstimeMin", sql(table_devis::tempsEstimeMin), tempsEstimeMin, false);
+        f("actes", sql(table_devis::actes), actes, false);
+        f("correspondantId", sql(table_devis::correspondantId), correspondantId, false);
+        f("dateRdvCorrespondant", sql(table_devis::dateRdvCorrespondant), dateRdvCorrespondant, false);
+        f("dateRdvValidee", sql(table_devis::dateRdvValidee), dateRdvValidee, false);
+        f("dateAccord", sql(table_devis::dateAccord), dateAccord, false);
+        f("montantAccepte", sql(table_devis::montantAccepte), montantAccepte, false);
+        f("commentaires", sql(table_devis::commentaires), commentaires, false);
+        f("modifieLe", sql(table_devis::modifieLe), modifieLe, false);
     }
     bool operator==(const TableDevisCompanion&) const = default;
 };
 
 struct TableActesCompanion : PartialRow<TableActesCompanion> {
-    static constexpr const char* table = "table_actes";
+    static constexpr const char* table = table_actes::table;
     static constexpr const char* classe = "TableActesCompanion";
     Champ<QString> libelle;
 
     template <typename F>
     void visiter(F&& f) const {
-        f("libelle", "libelle", libelle, true);
+        f("libelle", sql(table_actes::libelle), libelle, true);
     }
     bool operator==(const TableActesCompanion&) const = default;
 };
 
 struct TableCorrespondantsCompanion : PartialRow<TableCorrespondantsCompanion> {
-    static constexpr const char* table = "table_correspondants";
+    static constexpr const char* table = table_correspondants::table;
     static constexpr const char* classe = "TableCorrespondantsCompanion";
     Champ<QString> nom;
 
     template <typename F>
     void visiter(F&& f) const {
-        f("nom", "nom", nom, true);
+        f("nom", sql(table_correspondants::nom), nom, true);
     }
     bool operator==(const TableCorrespondantsCompanion&) const = default;
 };
 
 struct TablePaiementsCompanion : PartialRow<TablePaiementsCompanion> {
-    static constexpr const char* table = "table_paiements";
+    static constexpr const char* table = table_paiements::table;
     static constexpr const char* classe = "TablePaiementsCompanion";
     Champ<qint64> devisId;
     Champ<qint64> montant;
@@ -207,17 +212,17 @@ struct TablePaiementsCompanion : PartialRow<TablePaiementsCompanion> {
 
     template <typename F>
     void visiter(F&& f) const {
-        f("devisId", "devis_id", devisId, true);
-        f("montant", "montant", montant, false);
-        f("datePrevue", "date_prevue", datePrevue, false);
-        f("datePaiement", "date_paiement", datePaiement, false);
-        f("commentaire", "commentaire", commentaire, false);
+        f("devisId", sql(table_paiements::devisId), devisId, true);
+        f("montant", sql(table_paiements::montant), montant, false);
+        f("datePrevue", sql(table_paiements::datePrevue), datePrevue, false);
+        f("datePaiement", sql(table_paiements::datePaiement), datePaiement, false);
+        f("commentaire", sql(table_paiements::commentaire), commentaire, false);
     }
     bool operator==(const TablePaiementsCompanion&) const = default;
 };
 
 struct TableFraisCompanion : PartialRow<TableFraisCompanion> {
-    static constexpr const char* table = "table_frais";
+    static constexpr const char* table = table_frais::table;
     static constexpr const char* classe = "TableFraisCompanion";
     Champ<int> annee;
     Champ<int> mois;
@@ -227,14 +232,50 @@ struct TableFraisCompanion : PartialRow<TableFraisCompanion> {
 
     template <typename F>
     void visiter(F&& f) const {
-        f("annee", "annee", annee, true);
-        f("mois", "mois", mois, true);
-        f("categorie", "categorie", categorie, true);
-        f("libelle", "libelle", libelle, false);
-        f("montant", "montant", montant, false);
+        f("annee", sql(table_frais::annee), annee, true);
+        f("mois", sql(table_frais::mois), mois, true);
+        f("categorie", sql(table_frais::categorie), categorie, true);
+        f("libelle", sql(table_frais::libelle), libelle, false);
+        f("montant", sql(table_frais::montant), montant, false);
     }
     bool operator==(const TableFraisCompanion&) const = default;
 };
+
+// The rows that the commands, the import and the restore insert alike.
+inline TablePatientsCompanion lignePatient(const QString& nom, const QString& prenom,
+                                           const std::optional<QDateTime>& dateNaissance,
+                                           const std::optional<QString>& provenance) {
+    TablePatientsCompanion ligne;
+    ligne.nom = nom;
+    ligne.prenom = prenom;
+    ligne.dateNaissance = dateNaissance;
+    ligne.provenance = provenance;
+    return ligne;
+}
+
+inline TablePaiementsCompanion lignePaiement(qint64 devisId, qint64 montant,
+                                             const std::optional<QDateTime>& datePrevue,
+                                             const std::optional<QDateTime>& datePaiement,
+                                             const QString& commentaire) {
+    TablePaiementsCompanion ligne;
+    ligne.devisId = devisId;
+    ligne.montant = montant;
+    ligne.datePrevue = datePrevue;
+    ligne.datePaiement = datePaiement;
+    ligne.commentaire = commentaire;
+    return ligne;
+}
+
+inline TableFraisCompanion ligneFrais(int annee, int mois, const QString& categorie, const QString& libelle,
+                                      qint64 montant) {
+    TableFraisCompanion ligne;
+    ligne.annee = annee;
+    ligne.mois = mois;
+    ligne.categorie = categorie;
+    ligne.libelle = libelle;
+    ligne.montant = montant;
+    return ligne;
+}
 
 // Worker side: the statements that write a partial row. Values are always bound parameters.
 namespace ecriture {

@@ -2,7 +2,7 @@
 
 #include <QSet>
 #include <algorithm>
-#include <initializer_list>
+#include <array>
 #include <iterator>
 #include <optional>
 
@@ -10,7 +10,8 @@ namespace lecture {
 
 namespace {
 
-QByteArray liste(const char* alias, std::initializer_list<const char*> colonnes) {
+template <size_t N>
+QByteArray liste(const char* alias, const std::array<const char*, N>& colonnes) {
     QByteArrayList l;
     for (const char* c : colonnes) l.append(QByteArray(alias) + ".\"" + c + '"');
     return l.join(", ");
@@ -54,64 +55,47 @@ std::optional<QString> texteOpt(const Requete& q, int colonne) {
 
 }  // namespace
 
-QByteArray colonnesPatient(const char* a) {
-    return liste(a, {"id", "nom", "prenom", "date_naissance", "provenance", "cree_le", "modifie_le"});
-}
-
-QByteArray colonnesDevis(const char* a) {
-    return liste(a, {"id", "patient_id", "date_rdv", "montant_devis", "cout_elements", "temps_estime_min", "actes",
-                     "correspondant_id", "date_rdv_correspondant", "date_rdv_validee", "date_accord",
-                     "montant_accepte", "commentaires", "cree_le", "modifie_le"});
-}
-
-QByteArray colonnesActe(const char* a) {
-    return liste(a, {"id", "libelle"});
-}
-
-QByteArray colonnesCorrespondant(const char* a) {
-    return liste(a, {"id", "nom", "cree_le"});
-}
-
-QByteArray colonnesPaiement(const char* a) {
-    return liste(a, {"id", "devis_id", "montant", "date_prevue", "date_paiement", "commentaire", "cree_le"});
-}
-
-QByteArray colonnesFrais(const char* a) {
-    return liste(a, {"id", "annee", "mois", "categorie", "libelle", "montant", "cree_le"});
-}
+QByteArray colonnesPatient(const char* a) { return liste(a, table_patients::colonnes); }
+QByteArray colonnesDevis(const char* a) { return liste(a, table_devis::colonnes); }
+QByteArray colonnesActe(const char* a) { return liste(a, table_actes::colonnes); }
+QByteArray colonnesCorrespondant(const char* a) { return liste(a, table_correspondants::colonnes); }
+QByteArray colonnesPaiement(const char* a) { return liste(a, table_paiements::colonnes); }
+QByteArray colonnesFrais(const char* a) { return liste(a, table_frais::colonnes); }
 
 Patient patient(const Requete& q, int c) {
+    using namespace table_patients;
     Patient p;
-    p.id = q.entier(c);
-    p.nom = q.texte(c + 1);
-    p.prenom = q.texte(c + 2);
-    p.dateNaissance = q.dateHeureOpt(c + 3);
-    p.provenance = texteOpt(q, c + 4);
-    p.creeLe = q.dateHeure(c + 5);
-    p.modifieLe = q.dateHeure(c + 6);
+    p.id = q.entier(c + id);
+    p.nom = q.texte(c + nom);
+    p.prenom = q.texte(c + prenom);
+    p.dateNaissance = q.dateHeureOpt(c + dateNaissance);
+    p.provenance = texteOpt(q, c + provenance);
+    p.creeLe = q.dateHeure(c + creeLe);
+    p.modifieLe = q.dateHeure(c + modifieLe);
     return p;
 }
 
 namespace {
 
 Devis faireDevis(const Requete& q, int c, bool textesPropres) {
+    using namespace table_devis;
     const auto lire = [&](int colonne) { return textesPropres ? q.texte(colonne) : texte(q, colonne); };
     Devis d;
-    d.id = q.entier(c);
-    d.patientId = q.entier(c + 1);
-    d.dateRdv = q.dateHeureOpt(c + 2);
-    d.montantDevis = q.entier(c + 3);
-    d.coutElements = q.entier(c + 4);
-    d.tempsEstimeMin = q.entier(c + 5);
-    d.actes = lire(c + 6);
-    d.correspondantId = q.entierOpt(c + 7);
-    d.dateRdvCorrespondant = q.dateHeureOpt(c + 8);
-    d.dateRdvValidee = q.drapeau(c + 9);
-    d.dateAccord = q.dateHeureOpt(c + 10);
-    d.montantAccepte = q.entierOpt(c + 11);
-    d.commentaires = lire(c + 12);
-    d.creeLe = q.dateHeure(c + 13);
-    d.modifieLe = q.dateHeure(c + 14);
+    d.id = q.entier(c + id);
+    d.patientId = q.entier(c + patientId);
+    d.dateRdv = q.dateHeureOpt(c + dateRdv);
+    d.montantDevis = q.entier(c + montantDevis);
+    d.coutElements = q.entier(c + coutElements);
+    d.tempsEstimeMin = q.entier(c + tempsEstimeMin);
+    d.actes = lire(c + actes);
+    d.correspondantId = q.entierOpt(c + correspondantId);
+    d.dateRdvCorrespondant = q.dateHeureOpt(c + dateRdvCorrespondant);
+    d.dateRdvValidee = q.drapeau(c + dateRdvValidee);
+    d.dateAccord = q.dateHeureOpt(c + dateAccord);
+    d.montantAccepte = q.entierOpt(c + montantAccepte);
+    d.commentaires = lire(c + commentaires);
+    d.creeLe = q.dateHeure(c + creeLe);
+    d.modifieLe = q.dateHeure(c + modifieLe);
     return d;
 }
 
@@ -121,69 +105,96 @@ Devis devis(const Requete& q, int c) { return faireDevis(q, c, false); }
 Devis devisTextesPropres(const Requete& q, int c) { return faireDevis(q, c, true); }
 
 Acte acte(const Requete& q, int c) {
-    return {q.entier(c), q.texte(c + 1)};
+    using namespace table_actes;
+    return {q.entier(c + id), q.texte(c + libelle)};
 }
 
 Correspondant correspondant(const Requete& q, int c) {
-    return {q.entier(c), q.texte(c + 1), q.dateHeure(c + 2)};
+    using namespace table_correspondants;
+    return {q.entier(c + id), q.texte(c + nom), q.dateHeure(c + creeLe)};
 }
 
 Paiement paiement(const Requete& q, int c) {
+    using namespace table_paiements;
     Paiement p;
-    p.id = q.entier(c);
-    p.devisId = q.entier(c + 1);
-    p.montant = q.entier(c + 2);
-    p.datePrevue = q.dateHeureOpt(c + 3);
-    p.datePaiement = q.dateHeureOpt(c + 4);
-    p.commentaire = texte(q, c + 5);
-    p.creeLe = q.dateHeure(c + 6);
+    p.id = q.entier(c + id);
+    p.devisId = q.entier(c + devisId);
+    p.montant = q.entier(c + montant);
+    p.datePrevue = q.dateHeureOpt(c + datePrevue);
+    p.datePaiement = q.dateHeureOpt(c + datePaiement);
+    p.commentaire = texte(q, c + commentaire);
+    p.creeLe = q.dateHeure(c + creeLe);
     return p;
 }
 
 Frais frais(const Requete& q, int c) {
+    using namespace table_frais;
     Frais f;
-    f.id = q.entier(c);
-    f.annee = q.entierCourt(c + 1);
-    f.mois = q.entierCourt(c + 2);
-    f.categorie = q.texte(c + 3);
-    f.libelle = q.texte(c + 4);
-    f.montant = q.entier(c + 5);
-    f.creeLe = q.dateHeure(c + 6);
+    f.id = q.entier(c + id);
+    f.annee = q.entierCourt(c + annee);
+    f.mois = q.entierCourt(c + mois);
+    f.categorie = q.texte(c + categorie);
+    f.libelle = q.texte(c + libelle);
+    f.montant = q.entier(c + montant);
+    f.creeLe = q.dateHeure(c + creeLe);
     return f;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Statements
 
+QByteArray Jointure::instruction(const QByteArray& autre, bool ordonnee) const {
+    QByteArray sql = "SELECT " + colonnes + " FROM " + depuis;
+    const QByteArrayList conditions = [&] {
+        QByteArrayList c;
+        for (const QByteArray& une : {condition, autre})
+            if (!une.isEmpty()) c.append(une);
+        return c;
+    }();
+    if (!conditions.isEmpty()) sql += " WHERE " + conditions.join(" AND ");
+    if (ordonnee && !ordre.isEmpty()) sql += " ORDER BY " + ordre;
+    return sql;
+}
+
+const Jointure& jointurePatientsAvecDevis() {
+    static const Jointure j{colonnesPatient("p") + ", " + colonnesDevis("d"),
+                            "table_patients p LEFT OUTER JOIN table_devis d ON d.patient_id = p.id", {},
+                            "p.nom ASC, p.prenom ASC"};
+    return j;
+}
+
+const Jointure& jointureTousLesDevis() {
+    // Row id order: the order of the table itself, which a patched result can keep.
+    static const Jointure j{colonnesDevis("d") + ", " + colonnesPatient("p"),
+                            "table_devis d INNER JOIN table_patients p ON p.id = d.patient_id", {}, "d.id ASC"};
+    return j;
+}
+
+const Jointure& jointureSuiviPaiements() {
+    static const Jointure j{colonnesDevis("d") + ", " + colonnesPatient("p") + ", " + colonnesPaiement("pa"),
+                            "table_devis d INNER JOIN table_patients p ON p.id = d.patient_id"
+                            " LEFT OUTER JOIN table_paiements pa ON pa.devis_id = d.id",
+                            "d.montant_accepte > 0", "p.nom ASC, p.prenom ASC"};
+    return j;
+}
+
 const QByteArray& sqlPatientsAvecDevis() {
-    static const QByteArray sql = "SELECT " + colonnesPatient("p") + ", " + colonnesDevis("d") +
-                                  " FROM table_patients p LEFT OUTER JOIN table_devis d ON d.patient_id = p.id"
-                                  " ORDER BY p.nom ASC, p.prenom ASC";
+    static const QByteArray sql = jointurePatientsAvecDevis().instruction();
     return sql;
 }
 
 const QByteArray& sqlTousLesDevis() {
-    // Row id order: the order of the table itself, which a patched result can keep.
-    static const QByteArray sql = "SELECT " + colonnesDevis("d") + ", " + colonnesPatient("p") +
-                                  " FROM table_devis d INNER JOIN table_patients p ON p.id = d.patient_id"
-                                  " ORDER BY d.id ASC";
+    static const QByteArray sql = jointureTousLesDevis().instruction();
     return sql;
 }
 
 const QByteArray& sqlSuiviPaiements() {
-    static const QByteArray sql = "SELECT " + colonnesDevis("d") + ", " + colonnesPatient("p") + ", " +
-                                  colonnesPaiement("pa") +
-                                  " FROM table_devis d INNER JOIN table_patients p ON p.id = d.patient_id"
-                                  " LEFT OUTER JOIN table_paiements pa ON pa.devis_id = d.id"
-                                  " WHERE d.montant_accepte > 0 ORDER BY p.nom ASC, p.prenom ASC";
+    static const QByteArray sql = jointureSuiviPaiements().instruction();
     return sql;
 }
 
-QByteArray moitieParNom(const QByteArray& sql, bool premiere) {
-    const qsizetype ordre = sql.lastIndexOf(" ORDER BY ");
-    const QByteArray tete = sql.left(ordre);
-    const QByteArray condition = premiere ? "p.nom < ?" : "p.nom >= ?";
-    return tete + (tete.contains(" WHERE ") ? " AND " : " WHERE ") + condition + sql.mid(ordre);
+QByteArray moitieParNom(const Jointure& jointure, bool premiere) {
+    return jointure.instruction(premiere ? "p.nom < ?" : "p.nom >= ?");
 }
 
 const QByteArray& sqlPatient() {
@@ -234,32 +245,22 @@ const QByteArray& sqlActes() {
 }
 
 const QByteArray& sqlPatientAvecDevisParPatient() {
-    static const QByteArray sql = "SELECT " + colonnesPatient("p") + ", " + colonnesDevis("d") +
-                                  " FROM table_patients p LEFT OUTER JOIN table_devis d ON d.patient_id = p.id"
-                                  " WHERE p.id = ?";
+    static const QByteArray sql = jointurePatientsAvecDevis().instruction("p.id = ?", false);
     return sql;
 }
 
 const QByteArray& sqlLigneDevisParDevis() {
-    static const QByteArray sql = "SELECT " + colonnesDevis("d") + ", " + colonnesPatient("p") +
-                                  " FROM table_devis d INNER JOIN table_patients p ON p.id = d.patient_id"
-                                  " WHERE d.id = ?";
+    static const QByteArray sql = jointureTousLesDevis().instruction("d.id = ?", false);
     return sql;
 }
 
 const QByteArray& sqlLignesDevisParPatient() {
-    static const QByteArray sql = "SELECT " + colonnesDevis("d") + ", " + colonnesPatient("p") +
-                                  " FROM table_devis d INNER JOIN table_patients p ON p.id = d.patient_id"
-                                  " WHERE d.patient_id = ?";
+    static const QByteArray sql = jointureTousLesDevis().instruction("d.patient_id = ?", false);
     return sql;
 }
 
 const QByteArray& sqlSuiviParPatient() {
-    static const QByteArray sql = "SELECT " + colonnesDevis("d") + ", " + colonnesPatient("p") + ", " +
-                                  colonnesPaiement("pa") +
-                                  " FROM table_devis d INNER JOIN table_patients p ON p.id = d.patient_id"
-                                  " LEFT OUTER JOIN table_paiements pa ON pa.devis_id = d.id"
-                                  " WHERE d.montant_accepte > 0 AND p.id = ?";
+    static const QByteArray sql = jointureSuiviPaiements().instruction("p.id = ?", false);
     return sql;
 }
 
@@ -290,7 +291,7 @@ void grouperPatients(Requete& q, QList<GroupePatient>& groupes, QHash<qint64, qs
         tampon.clear();
     };
     while (q.suivante()) {
-        const qint64 id = q.entier(0);
+        const qint64 id = q.entier(table_patients::id);
         if (courant < 0 || groupes.at(courant).patient.id != id) {
             ranger();
             auto it = place.constFind(id);
@@ -300,7 +301,7 @@ void grouperPatients(Requete& q, QList<GroupePatient>& groupes, QHash<qint64, qs
             }
             courant = *it;
         }
-        if (!q.estNul(d)) tampon.append(devis(q, d));
+        if (!q.estNul(d + table_devis::id)) tampon.append(devis(q, d));
     }
     ranger();
 }
@@ -310,7 +311,7 @@ namespace {
 // The patient whose columns start at `c`, read once per read: a patient with several quotes
 // comes in several rows, and its copies share their texts.
 const Patient& patientPartage(QHash<qint64, Patient>& lus, const Requete& q, int c) {
-    const qint64 id = q.entier(c);
+    const qint64 id = q.entier(c + table_patients::id);
     auto it = lus.constFind(id);
     if (it == lus.constEnd()) it = lus.insert(id, patient(q, c));
     return *it;
@@ -323,13 +324,13 @@ void grouperSuivi(Requete& q, QList<DevisAvecPaiements>& groupes, QHash<qint64, 
     constexpr int pa = nombreColonnesDevis + nombreColonnesPatient;
     QHash<qint64, Patient> patients;
     while (q.suivante()) {
-        const qint64 id = q.entier(0);
+        const qint64 id = q.entier(table_devis::id);
         auto it = place.constFind(id);
         if (it == place.constEnd()) {
             it = place.insert(id, groupes.size());
             groupes.append(DevisAvecPaiements{devis(q, 0), patientPartage(patients, q, p), {}});
         }
-        if (!q.estNul(pa)) groupes[*it].paiements.append(paiement(q, pa));
+        if (!q.estNul(pa + table_paiements::id)) groupes[*it].paiements.append(paiement(q, pa));
     }
 }
 

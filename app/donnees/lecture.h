@@ -1,9 +1,11 @@
 // Worker side: the statements of the reads, the column lists they select and the records and
 // result rows made from them. Every read names its columns, so a file whose upgraded tables have
-// their added columns at the end reads like a new one.
+// their added columns at the end reads like a new one; the lists and the readers' offsets come from
+// the tables' one description (description_tables.h).
 #pragma once
 
 #include "donnees/connexion.h"
+#include "donnees/description_tables.h"
 #include "donnees/enregistrements.h"
 
 #include <QByteArray>
@@ -12,7 +14,7 @@
 
 namespace lecture {
 
-// "alias"."colonne", ... in record field order.
+// "alias"."colonne", ... in the table's column order, which is the record's field order.
 QByteArray colonnesPatient(const char* alias);
 QByteArray colonnesDevis(const char* alias);
 QByteArray colonnesActe(const char* alias);
@@ -20,9 +22,9 @@ QByteArray colonnesCorrespondant(const char* alias);
 QByteArray colonnesPaiement(const char* alias);
 QByteArray colonnesFrais(const char* alias);
 
-inline constexpr int nombreColonnesPatient = 7;
-inline constexpr int nombreColonnesDevis = 15;
-inline constexpr int nombreColonnesPaiement = 7;
+inline constexpr int nombreColonnesPatient = table_patients::nombreColonnes;
+inline constexpr int nombreColonnesDevis = table_devis::nombreColonnes;
+inline constexpr int nombreColonnesPaiement = table_paiements::nombreColonnes;
 
 // The record whose columns start at `premiere` in the current row.
 Patient patient(const Requete& q, int premiere = 0);
@@ -37,6 +39,22 @@ Correspondant correspondant(const Requete& q, int premiere = 0);
 Paiement paiement(const Requete& q, int premiere = 0);
 Frais frais(const Requete& q, int premiere = 0);
 
+// A joined read written once: its select list, its tables and joins, its own condition and its
+// order. Its full statement, the statements that read it again for one row id, and the two halves
+// of a large practice are all made from these parts.
+struct Jointure {
+    QByteArray colonnes;
+    QByteArray depuis;     // FROM ... JOIN ...
+    QByteArray condition;  // empty when none
+    QByteArray ordre;      // ORDER BY ..., empty when none
+
+    // The statement with `autre` added to its own condition (AND), ordered or not.
+    QByteArray instruction(const QByteArray& autre = {}, bool ordonnee = true) const;
+};
+const Jointure& jointurePatientsAvecDevis();
+const Jointure& jointureTousLesDevis();
+const Jointure& jointureSuiviPaiements();
+
 // The statements of the live queries and one-shot reads (their plans are checked by the tests).
 const QByteArray& sqlPatientsAvecDevis();
 const QByteArray& sqlTousLesDevis();
@@ -49,10 +67,10 @@ const QByteArray& sqlCorrespondants();
 const QByteArray& sqlFrais();
 const QByteArray& sqlListerPatients();
 const QByteArray& sqlActes();  // row id order
-// A statement ordered by patient name (sqlPatientsAvecDevis, sqlSuiviPaiements) narrowed to the
-// patients whose name is before its one parameter, or not before it: the two halves a full read
-// of a large practice runs at once.
-QByteArray moitieParNom(const QByteArray& sql, bool premiere);
+// A read ordered by patient name (jointurePatientsAvecDevis, jointureSuiviPaiements) narrowed to
+// the patients whose name is before its one parameter, or not before it: the two halves a full
+// read of a large practice runs at once.
+QByteArray moitieParNom(const Jointure& jointure, bool premiere);
 
 // The statements that bring a joined result up to date, each for the one row id it binds.
 const QByteArray& sqlPatientAvecDevisParPatient();  // the rows of sqlPatientsAvecDevis of a patient

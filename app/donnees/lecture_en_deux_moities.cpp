@@ -92,7 +92,8 @@ void preparerTas(qint64 octets) {
 
 }  // namespace
 
-bool lireEnDeuxMoities(Connexion& cx, const QByteArray& sql, const std::function<void(Requete& q, bool premiere)>& lire) {
+bool lireEnDeuxMoities(Connexion& cx, const Jointure& jointure,
+                       const std::function<void(Requete& q, bool premiere)>& lire) {
     // Inside a job's own transaction, the second connection would not see what it wrote.
     if (cx.dansUneTransaction()) return false;
     const std::optional<qint64> version = cx.versionDonnees();
@@ -124,7 +125,7 @@ bool lireEnDeuxMoities(Connexion& cx, const QByteArray& sql, const std::function
     std::jthread autre([&] {
         preparerTas(tas);
         try {
-            auto q = connexion->requete(moitieParNom(sql, true));
+            auto q = connexion->requete(moitieParNom(jointure, true));
             q.lier({*milieu});
             lire(q, true);
         } catch (...) {
@@ -132,7 +133,7 @@ bool lireEnDeuxMoities(Connexion& cx, const QByteArray& sql, const std::function
         }
     });
     {
-        auto q = cx.requete(moitieParNom(sql, false));
+        auto q = cx.requete(moitieParNom(jointure, false));
         q.lier({*milieu});
         lire(q, false);
     }

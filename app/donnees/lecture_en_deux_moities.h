@@ -10,13 +10,14 @@
 // or a name that is not a text: the read is left to the worker's connection alone.
 //
 //   QList<T> avant, apres;
-//   if (!lecture::lireEnDeuxMoities(cx, sql, [&](Requete& q, bool premiere) { (premiere ? avant : apres) = lire(q); }))
+//   if (!lecture::lireEnDeuxMoities(cx, jointure, [&](Requete& q, bool premiere) { (premiere ? avant : apres) = lire(q); }))
 //       ... one statement on `cx`
 //
 // Runs on the database worker.
 #pragma once
 
 #include "donnees/connexion.h"
+#include "donnees/lecture.h"
 
 #include <QByteArray>
 #include <functional>
@@ -26,11 +27,12 @@ namespace lecture {
 // Below twice this many patients, one read.
 inline constexpr qint64 kPatientsParMoitie = 1000;
 
-// Runs `lire` on each half of `sql` (moitieParNom, its one parameter bound), the first half on
+// Runs `lire` on each half of the read (moitieParNom, its one parameter bound), the first half on
 // the other thread while the second runs here, so `lire` must keep the halves apart. True when
 // both were read, of one file in one state; false when the read did not run or what it read is
 // not to be used. A failure of the worker's half is thrown.
-bool lireEnDeuxMoities(Connexion& cx, const QByteArray& sql, const std::function<void(Requete& q, bool premiere)>& lire);
+bool lireEnDeuxMoities(Connexion& cx, const Jointure& jointure,
+                       const std::function<void(Requete& q, bool premiere)>& lire);
 
 // Tests: run on the worker once its connection's view of the file is fixed for such a read and
 // before the other half's connection is opened, so that the file can be replaced in between.

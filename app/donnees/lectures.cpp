@@ -22,7 +22,8 @@ qsizetype& tailleVue() {
 // each group's place): in two halves at once for a large practice, in one statement otherwise,
 // sized as the previous read on this worker.
 template <typename Element, typename Grouper>
-ListePartagee<Element> lireParNom(Connexion& cx, const QByteArray& sql, qsizetype& taille, Grouper&& grouper) {
+ListePartagee<Element> lireParNom(Connexion& cx, const Jointure& jointure, const QByteArray& sql, qsizetype& taille,
+                                  Grouper&& grouper) {
     const auto lire = [&](Requete& q, qsizetype reserve) {
         QList<Element> groupes;
         groupes.reserve(reserve);
@@ -32,7 +33,7 @@ ListePartagee<Element> lireParNom(Connexion& cx, const QByteArray& sql, qsizetyp
         return groupes;
     };
     QList<Element> premiere, seconde;
-    if (lireEnDeuxMoities(cx, sql, [&](Requete& q, bool p) { (p ? premiere : seconde) = lire(q, 0); })) {
+    if (lireEnDeuxMoities(cx, jointure, [&](Requete& q, bool p) { (p ? premiere : seconde) = lire(q, 0); })) {
         std::vector<typename ListePartagee<Element>::BlocPartage> blocs;
         rapiecage::decouper(std::move(premiere), blocs);
         rapiecage::decouper(std::move(seconde), blocs);
@@ -48,7 +49,8 @@ ListePartagee<Element> lireParNom(Connexion& cx, const QByteArray& sql, qsizetyp
 
 // A group per patient, in order of first row.
 ListePartagee<GroupePatient> lirePatientsAvecDevis(Connexion& cx) {
-    return lireParNom<GroupePatient>(cx, sqlPatientsAvecDevis(), tailleVue<1>(), grouperPatients);
+    return lireParNom<GroupePatient>(cx, jointurePatientsAvecDevis(), sqlPatientsAvecDevis(), tailleVue<1>(),
+                                     grouperPatients);
 }
 
 ListePartagee<LigneDevis> lireTousLesDevis(Connexion& cx) {
@@ -60,7 +62,8 @@ ListePartagee<LigneDevis> lireTousLesDevis(Connexion& cx) {
 
 // A group per quote.
 ListePartagee<DevisAvecPaiements> lireSuiviPaiements(Connexion& cx) {
-    return lireParNom<DevisAvecPaiements>(cx, sqlSuiviPaiements(), tailleVue<3>(), grouperSuivi);
+    return lireParNom<DevisAvecPaiements>(cx, jointureSuiviPaiements(), sqlSuiviPaiements(), tailleVue<3>(),
+                                          grouperSuivi);
 }
 
 QList<Acte> lireActesTries(Connexion& cx) {

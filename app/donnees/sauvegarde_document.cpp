@@ -444,48 +444,44 @@ QFuture<void> restaurerSauvegarde(BaseDeDonnees& base, DocumentSauvegarde docume
 
             // Specialists created by this restore, by trimmed name.
             QHash<QString, qint64> correspondants;
-            auto idCorrespondant = [&](const std::optional<QString>& nom) -> ValeurSql {
-                if (!nom) return std::monostate{};
+            auto idCorrespondant = [&](const std::optional<QString>& nom) -> std::optional<qint64> {
+                if (!nom) return std::nullopt;
                 auto it = correspondants.constFind(*nom);
                 if (it == correspondants.constEnd()) {
-                    cx.requete("INSERT INTO table_correspondants (nom) VALUES (?)").lier({*nom}).executer();
-                    it = correspondants.insert(*nom, cx.dernierIdInsere());
+                    TableCorrespondantsCompanion ligne;
+                    ligne.nom = *nom;
+                    it = correspondants.insert(*nom, insererLigne(cx, ligne));
                 }
                 return *it;
             };
 
             for (const PatientSauvegarde& p : contenu.patients) {
-                cx.requete("INSERT INTO table_patients (nom, prenom, date_naissance, provenance) VALUES (?, ?, ?, ?)")
-                    .lier({p.nom, p.prenom, valeurDate(p.dateNaissance), valeurTexte(p.provenance)})
-                    .executer();
-                const qint64 patientId = cx.dernierIdInsere();
+                const qint64 patientId = insererLigne(cx, lignePatient(p.nom, p.prenom, p.dateNaissance, p.provenance));
                 for (const DevisSauvegarde& d : p.devis) {
-                    const ValeurSql correspondant = idCorrespondant(d.correspondant);
-                    cx.requete("INSERT INTO table_devis (patient_id, date_rdv, montant_devis, cout_elements,"
-                               " temps_estime_min, actes, correspondant_id, date_rdv_correspondant, date_rdv_validee,"
-                               " date_accord, montant_accepte, commentaires)"
-                               " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                        .lier({patientId, valeurDate(d.dateRdv), d.montantDevis, d.coutElements, d.tempsEstimeMin,
-                               d.actes, correspondant, valeurDate(d.dateRdvCorrespondant),
-                               valeurDrapeau(d.dateRdvValidee), valeurDate(d.dateAccord),
-                               valeurEntier(d.montantAccepte), d.commentaires})
-                        .executer();
-                    const qint64 devisId = cx.dernierIdInsere();
+                    TableDevisCompanion devis;
+                    devis.patientId = patientId;
+                    devis.dateRdv = d.dateRdv;
+                    devis.montantDevis = d.montantDevis;
+                    devis.coutElements = d.coutElements;
+                    devis.tempsEstimeMin = d.tempsEstimeMin;
+                    devis.actes = d.actes;
+                    devis.correspondantId = idCorrespondant(d.correspondant);
+                    devis.dateRdvCorrespondant = d.dateRdvCorrespondant;
+                    devis.dateRdvValidee = d.dateRdvValidee;
+                    devis.dateAccord = d.dateAccord;
+                    devis.montantAccepte = d.montantAccepte;
+                    devis.commentaires = d.commentaires;
+                    const qint64 devisId = insererLigne(cx, devis);
                     for (const PaiementSauvegarde& pa : d.paiements)
-                        cx.requete("INSERT INTO table_paiements (devis_id, montant, date_prevue, date_paiement,"
-                                   " commentaire) VALUES (?, ?, ?, ?, ?)")
-                            .lier({devisId, pa.montant, valeurDate(pa.datePrevue), valeurDate(pa.datePaiement),
-                                   pa.commentaire})
-                            .executer();
+                        insererLigne(cx,
+                                     lignePaiement(devisId, pa.montant, pa.datePrevue, pa.datePaiement, pa.commentaire));
                 }
             }
 
             if (contenu.frais) {
                 cx.requete("DELETE FROM table_frais").executer();
                 for (const FraisSauvegarde& f : *contenu.frais)
-                    cx.requete("INSERT INTO table_frais (annee, mois, categorie, libelle, montant) VALUES (?, ?, ?, ?, ?)")
-                        .lier({qint64(f.annee), qint64(f.mois), f.categorie, f.libelle, f.montant})
-                        .executer();
+                    insererLigne(cx, ligneFrais(f.annee, f.mois, f.categorie, f.libelle, f.montant));
             }
         });
     });

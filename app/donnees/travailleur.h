@@ -1,5 +1,7 @@
-// The database worker: lives on its own thread, holds the one connection, runs the jobs in the
-// order they were sent, and keeps the registry of live queries with the tables each reads.
+// The database worker: lives on its own thread, holds the connection that writes (a full read of
+// a large practice opens a second, read-only one for its other half: lecture_en_deux_moities.h),
+// runs the jobs in the order they were sent, and keeps the registry of live queries with the
+// tables each reads.
 #pragma once
 
 #include "donnees/base_de_donnees.h"

@@ -69,12 +69,19 @@ QString eurosExport(qint64 centimes) {
 
 namespace {
 
-// A quote's status, from its amounts: none accepted is pending, 0 declined, less than quoted partial.
+// A quote's status by the one rule of every screen (statutDevis), as the export names it.
 const QString& libelleStatut(const Devis& d, const LibellesExport& libelles) {
-    if (!d.montantAccepte) return libelles.enAttente;
-    if (*d.montantAccepte == 0) return libelles.refuse;
-    if (*d.montantAccepte < d.montantDevis) return libelles.partiel;
-    return libelles.accepte;
+    switch (d.statut()) {
+    case StatutDevis::enAttente:
+        return libelles.enAttente;
+    case StatutDevis::accepte:
+        return libelles.accepte;
+    case StatutDevis::partiel:
+        return libelles.partiel;
+    case StatutDevis::refuse:
+        return libelles.refuse;
+    }
+    return libelles.enAttente;
 }
 
 // The eleven cells of a quote in column order, handed to `cellules` by kind so that each format

@@ -3,9 +3,11 @@
 #include "modeles/actes.h"
 #include "outils_base.h"
 
+#include <QDir>
 #include <QSemaphore>
 #include <QThread>
 #include <algorithm>
+#include <csignal>
 #include <functional>
 
 using namespace test;
@@ -293,6 +295,130 @@ TEST(CommandesCorrespondants, ReutiliseLeNomRogneExact) {
     // name answers, the one the merge keeps.
     Brut(b.chemin).exec("INSERT INTO table_correspondants (id, nom) VALUES (50, 'Dr Abel'), (40, 'Dr Abel'), (30, ' Dr Abel')");
     EXPECT_EQ(attendreFutur(b->creerCorrespondant("Dr Abel")), 40);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The quote form's save: patient, specialist and quote in one command
+
+DevisAEnregistrer saisieNouveauPatient(const char* correspondant = "Dr Neuf") {
+    DevisAEnregistrer s;
+    s.nouveauPatient = DevisAEnregistrer::NouveauPatient{"DURAND", "Léa", dateLocale(1990, 6, 15)};
+    s.provenance = QStringLiteral("siteWeb");
+    if (correspondant) s.nouveauCorrespondant = QString::fromUtf8(correspondant);
+    s.ligne.montantDevis = 150000;
+    s.ligne.commentaires = QStringLiteral("à rappeler");
+    return s;
+}
+
+// patients|specialists|quotes, and the quote's patient and specialist when there is one.
+std::string contenu(const QString& chemin) {
+    Brut brut(chemin);
+    return brut.valeur("SELECT (SELECT COUNT(*) FROM table_patients) || '|' || (SELECT COUNT(*) FROM table_correspondants)"
+                       " || '|' || (SELECT COUNT(*) FROM table_devis)") +
+           (brut.entier("SELECT COUNT(*) FROM table_devis") == 0
+                ? std::string()
+                : " " + brut.valeur("SELECT p.nom || '|' || IFNULL(p.provenance, 'NULL') || '|' || IFNULL(c.nom, 'aucun') || '|' ||"
+                                    " d.montant_devis FROM table_devis d JOIN table_patients p ON p.id = d.patient_id"
+                                    " LEFT JOIN table_correspondants c ON c.id = d.correspondant_id"));
+}
+
+TEST(EnregistrementDevis, NouveauPatientEtCorrespondantEnUnSeulReveil) {
+    BaseTemporaire b;
+    Collecte<ListePartagee<LigneDevis>> devis;
+    suivre(devis, [&](auto r) { return b->observerTousLesDevis(nullptr, r); });
+    calmer(*b);
+    const qint64 id = attendreFutur(b->enregistrerDevis(saisieNouveauPatient("  Dr Neuf ")));
+    calmer(*b);
+    EXPECT_EQ(contenu(b.chemin), "1|1|1 DURAND|siteWeb|Dr Neuf|150000");
+    EXPECT_EQ(Brut(b.chemin).entier("SELECT id FROM table_devis"), id);
+    // The three writes are one commit: the screens rebuild once, with all of it.
+    ASSERT_EQ(devis.nombre(), 2);
+    ASSERT_EQ(devis.dernier().size(), 1);
+    EXPECT_EQ(devis.dernier().at(0).patient.prenom, QStringLiteral("Léa"));
+
+    // The same name again, with the chosen patient: the specialist is reused, the provenance
+    // written (none clears it) and stamped, the quote edited in place.
+    vieillir(b.chemin, "table_patients");
+    DevisAEnregistrer edition;
+    edition.patientId = Brut(b.chemin).entier("SELECT id FROM table_patients");
+    edition.nouveauCorrespondant = QStringLiteral("Dr Neuf");
+    edition.devisId = id;
+    edition.ligne.montantDevis = 99;
+    EXPECT_EQ(attendreFutur(b->enregistrerDevis(edition)), id);
+    Brut brut(b.chemin);
+    EXPECT_EQ(contenu(b.chemin), "1|1|1 DURAND|NULL|Dr Neuf|99");
+    EXPECT_GT(brut.entier("SELECT modifie_le FROM table_patients"), 1000);
+    EXPECT_EQ(brut.valeur("SELECT commentaires FROM table_devis"), "à rappeler");  // absent: kept
+}
+
+TEST(EnregistrementDevis, PatientDisparuRienNEstEcrit) {
+    BaseTemporaire b;
+    DevisAEnregistrer s = saisieNouveauPatient();
+    s.nouveauPatient.reset();
+    s.patientId = 77;
+    const ErreurBase e = erreurDe(b->enregistrerDevis(s));
+    EXPECT_EQ(e.cause(), ErreurBase::Cause::autre);
+    EXPECT_EQ(contenu(b.chemin), "0|0|0");  // not even the specialist
+}
+
+// A write refused in the middle of the save, by a trigger of the program's own connection (another
+// program's change would wake the readers itself): nothing of it stays and nobody is woken; once
+// the cause has gone, the same save stores exactly one of each.
+class EnregistrementRefuse : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EnregistrementRefuse, RienNeResteEtLaReprise) {
+    BaseTemporaire b;
+    const std::string table = GetParam();
+    attendreFutur(b->executer([table](Connexion& cx) {
+        cx.executer(("CREATE TEMP TRIGGER refus BEFORE INSERT ON main." + table +
+                     " BEGIN SELECT RAISE(ABORT, 'refusé'); END;").c_str());
+    }));
+    Collecte<ListePartagee<GroupePatient>> patients;
+    suivre(patients, [&](auto r) { return b->observerPatientsAvecDevis(nullptr, r); });
+    calmer(*b);
+    const ErreurBase e = erreurDe(b->enregistrerDevis(saisieNouveauPatient()));
+    EXPECT_TRUE(e.message().contains(QString::fromUtf8("refusé"))) << e.what();
+    calmer(*b);
+    EXPECT_EQ(contenu(b.chemin), "0|0|0");
+    EXPECT_EQ(patients.nombre(), 1);
+
+    attendreFutur(b->executer([](Connexion& cx) { cx.executer("DROP TRIGGER temp.refus"); }));
+    attendreFutur(b->enregistrerDevis(saisieNouveauPatient()));
+    EXPECT_EQ(contenu(b.chemin), "1|1|1 DURAND|siteWeb|Dr Neuf|150000");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, EnregistrementRefuse, ::testing::Values("table_correspondants", "table_devis"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// In a process of its own, killed by the quote's insert, after the patient and the specialist
+// were written: the next opening finds none of the three. The child runs the test again from the
+// top, so the folder has a fixed name that both processes know.
+TEST(EnregistrementDevisDeathTest, TueAuMilieuRienADemiEcrit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QDir dossier(QDir::tempPath() + "/sorelvin-enregistrement-tue-" + qEnvironmentVariable("USER"));
+    if (!::testing::internal::InDeathTestChild()) dossier.removeRecursively();
+    ASSERT_TRUE(dossier.mkpath("."));
+    const QString chemin = dossier.filePath("suivi_patients.sqlite");
+    EXPECT_EXIT(
+        {
+            BaseDeDonnees base(chemin);
+            attendreFutur(base.executer([](Connexion& cx) {
+                sqlite3_create_function(
+                    cx.poignee(), "tuer", 0, SQLITE_UTF8, nullptr,
+                    [](sqlite3_context*, int, sqlite3_value**) { std::raise(SIGKILL); }, nullptr, nullptr);
+                cx.executer("CREATE TEMP TRIGGER tuer AFTER INSERT ON main.table_devis BEGIN SELECT tuer(); END;");
+            }));
+            attendreFutur(base.enregistrerDevis(saisieNouveauPatient()));
+            std::_Exit(0);  // the save ended: the test fails
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    EXPECT_EQ(contenu(chemin), "0|0|0");
+    {
+        BaseDeDonnees base(chemin);
+        attendreFutur(base.enregistrerDevis(saisieNouveauPatient()));
+    }
+    EXPECT_EQ(contenu(chemin), "1|1|1 DURAND|siteWeb|Dr Neuf|150000");
+    dossier.removeRecursively();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -361,10 +361,10 @@ TEST(Index, PlansSansIndexAutomatiqueNiTriTemporaire) {
         {"correspondants", lecture::sqlCorrespondants(), 0},
         {"frais", lecture::sqlFrais(), 2},
         {"liste des patients", lecture::sqlListerPatients(), 0},
-        {"patients avec devis, 1re moitié", lecture::moitieParNom(lecture::sqlPatientsAvecDevis(), true), 1},
-        {"patients avec devis, 2de moitié", lecture::moitieParNom(lecture::sqlPatientsAvecDevis(), false), 1},
-        {"suivi, 1re moitié", lecture::moitieParNom(lecture::sqlSuiviPaiements(), true), 1},
-        {"suivi, 2de moitié", lecture::moitieParNom(lecture::sqlSuiviPaiements(), false), 1},
+        {"patients avec devis, 1re moitié", lecture::moitieParNom(lecture::jointurePatientsAvecDevis(), true), 1},
+        {"patients avec devis, 2de moitié", lecture::moitieParNom(lecture::jointurePatientsAvecDevis(), false), 1},
+        {"suivi, 1re moitié", lecture::moitieParNom(lecture::jointureSuiviPaiements(), true), 1},
+        {"suivi, 2de moitié", lecture::moitieParNom(lecture::jointureSuiviPaiements(), false), 1},
     };
     for (const Plan& p : plans) {
         const QStringList etapes = attendreFutur(b->executer([&p](Connexion& cx) {

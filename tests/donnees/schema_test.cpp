@@ -1,5 +1,6 @@
 // Creation of a new file, upgrades of every older version, the opening clean-ups and the failures
 // of opening: real files in a temporary folder, fixtures written with the old statements.
+#include "donnees/description_tables.h"
 #include "donnees/schema.h"
 #include "modeles/actes.h"
 #include "outils_base.h"
@@ -65,6 +66,30 @@ TEST(Schema, TextesDeCreationExacts) {
     EXPECT_EQ(schema::instructionAjoutColonne("table_devis", "date_rdv_validee").toStdString(),
               "ALTER TABLE \"table_devis\" ADD COLUMN \"date_rdv_validee\" INTEGER NOT NULL DEFAULT 0 "
               "CHECK (\"date_rdv_validee\" IN (0, 1));");
+}
+
+// Each table's one description, from which the reads and writes name their columns, is the table
+// a new file gets: the same name, the same columns in the same order.
+TEST(Schema, ChaqueDescriptionEstLaTableCreeeALOuverture) {
+    BaseTemporaire b;
+    Brut brut(b.chemin);
+    const auto noms = [](const auto& colonnes) { return std::vector<std::string>(colonnes.begin(), colonnes.end()); };
+    const std::vector<std::pair<const char*, std::vector<std::string>>> descriptions = {
+        {table_patients::table, noms(table_patients::colonnes)},
+        {table_devis::table, noms(table_devis::colonnes)},
+        {table_actes::table, noms(table_actes::colonnes)},
+        {table_correspondants::table, noms(table_correspondants::colonnes)},
+        {table_paiements::table, noms(table_paiements::colonnes)},
+        {table_frais::table, noms(table_frais::colonnes)},
+    };
+    std::vector<std::string> tables;
+    for (const auto& [table, colonnes] : descriptions) {
+        tables.push_back(table);
+        EXPECT_EQ(brut.colonne(std::string("SELECT name FROM pragma_table_info('") + table + "') ORDER BY cid"), colonnes)
+            << table;
+    }
+    EXPECT_EQ(brut.colonne("SELECT name FROM sqlite_master WHERE type = 'table' AND name LIKE 'table_%' ORDER BY rowid"),
+              tables);
 }
 
 TEST(Schema, NouveauFichierCreeLesSixTablesDansLOrdre) {
@@ -833,8 +858,8 @@ TEST(LignesPartielles, ControleAvantEcriture) {
     devis.dateAccord = std::nullopt;  // present, clears the column
     devis.montantDevis = 5;
     ASSERT_EQ(devis.toColumns().size(), 2);
-    EXPECT_EQ(devis.toColumns()[0].colonne, "montant_devis");
-    EXPECT_EQ(devis.toColumns()[1].colonne, "date_accord");
+    EXPECT_STREQ(devis.toColumns()[0].colonne, "montant_devis");
+    EXPECT_STREQ(devis.toColumns()[1].colonne, "date_accord");
     EXPECT_TRUE(std::holds_alternative<std::monostate>(devis.toColumns()[1].valeur));
 
     Brut brut(b.chemin);

@@ -2,7 +2,6 @@
 
 #include "config.h"
 #include "l10n/langue.h"
-#include "modeles/outils.h"
 #include "services/format.h"
 #include "vues/devis/choix_patient.h"
 #include "vues/devis/formulaire_devis_champs.h"
@@ -22,7 +21,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <memory>
 
 namespace {
 
@@ -79,32 +77,9 @@ QLabel* texteSecondaire(const QString& texte, QWidget* parent) {
     return label;
 }
 
-// Waits for a write; `suite` gets its result, `echec` runs instead with the cause when it failed.
-template <typename T, typename Suite, typename Echec>
-void puis(QFuture<T> futur, QObject* contexte, Suite suite, Echec echec) {
-    apres(std::move(futur), contexte, [suite = std::move(suite), echec = std::move(echec)](QFuture<T> f) mutable {
-        if (const std::optional<ErreurBase::Cause> cause = causeEchec(f)) {
-            echec(*cause);
-            return;
-        }
-        suite(f.result());
-    });
-}
-
 }  // namespace
 
 void definirOuverturePaiementsDevis(OuverturePaiementsDevis ouverture) { ouverturePaiements() = std::move(ouverture); }
-
-// One save, from the first write to the last. It lives on its own: a save that has started goes on
-// to its last write even when the form is closed meanwhile; only the final closing is then skipped.
-struct FormulaireDevis::Enregistrement {
-    QPointer<FormulaireDevis> formulaire;
-    BaseDeDonnees* base = nullptr;
-    EtatFormulaireDevis etat;  // the values as they stood when the save was pressed
-    std::optional<qint64> patientCree;
-    qint64 patientId = 0;
-    std::optional<qint64> correspondantId;
-};
 
 FormulaireDevis::FormulaireDevis(BaseDeDonnees& base, ParametresFormulaireDevis parametres, Fin fin)
     : CadreFormulaireDialogue(titreFormulaire(parametres), blocsVides(), [this] { enregistrer(); }, std::move(fin)),
@@ -453,12 +428,12 @@ void FormulaireDevis::enregistrer() {
     if (!cle_.valider()) return;
     enregistrementEnCours_ = true;
     if (QPushButton* b = boutonEnregistrer()) b->setEnabled(false);
-    auto e = std::make_shared<Enregistrement>();
-    e->formulaire = this;
-    e->base = &base_;
-    e->etat = etat_;
-    e->patientCree = patientCree_;
-    ecrirePatient(e);
+    // One job: once sent it runs to its end even when the form is closed meanwhile; only the
+    // closing is then skipped. Refused, it wrote nothing, so another attempt starts afresh.
+    apres(base_.enregistrerDevis(devisAEnregistrer(etat_)), this, [this](QFuture<qint64> f) {
+        if (const std::optional<ErreurBase::Cause> cause = causeEchec(f)) finEchec(*cause);
+        else fermerAvec(true);
+    });
 }
 
 void FormulaireDevis::finEchec(ErreurBase::Cause cause) {
@@ -466,87 +441,6 @@ void FormulaireDevis::finEchec(ErreurBase::Cause cause) {
     enregistrementEnCours_ = false;
     definirErreur(texteEchecEcriture(catalogueActif().catalogue(), cause));
     if (QPushButton* b = boutonEnregistrer()) b->setEnabled(true);
-}
-
-void FormulaireDevis::echouer(const std::shared_ptr<Enregistrement>& e, ErreurBase::Cause cause) {
-    if (e->formulaire) e->formulaire->finEchec(cause);
-}
-
-void FormulaireDevis::ecrirePatient(const std::shared_ptr<Enregistrement>& e) {
-    const EtatFormulaireDevis& etat = e->etat;
-    const std::optional<QString> provenance =
-        etat.provenance ? std::optional<QString>(nomDe(*etat.provenance)) : std::nullopt;
-    BaseDeDonnees& base = *e->base;
-
-    if (!etat.patientFige() && etat.modeNouveauPatient) {
-        const QString nom = rogner(etat.texteNom), prenom = rogner(etat.textePrenom);
-        auto creer = [e, nom, prenom, provenance] {
-            puis(e->base->creerPatient(nom, prenom, e->etat.dateNaissance, provenance), e->base,
-                 [e](qint64 id) {
-                     e->patientId = id;
-                     if (e->formulaire) e->formulaire->patientCree_ = id;
-                     ecrireCorrespondant(e);
-                 },
-                 [e](ErreurBase::Cause cause) { echouer(e, cause); });
-        };
-        if (!e->patientCree) {
-            creer();
-            return;
-        }
-        // A former attempt created this patient before failing: it is updated, not created twice,
-        // unless it has gone since.
-        const qint64 id = *e->patientCree;
-        puis(base.majPatient(id, nom, prenom, etat.dateNaissance, provenance), e->base,
-             [e, id, creer](qint64 lignes) {
-                 if (lignes == 0) {
-                     if (e->formulaire) e->formulaire->patientCree_.reset();
-                     creer();
-                     return;
-                 }
-                 e->patientId = id;
-                 ecrireCorrespondant(e);
-             },
-             [e](ErreurBase::Cause cause) { echouer(e, cause); });
-        return;
-    }
-
-    // A fixed or chosen patient: its source is written as the form shows it, changed or not.
-    const qint64 id = etat.patientChoisi.value_or(0);
-    puis(base.majProvenancePatient(id, provenance), e->base,
-         [e, id](qint64 lignes) {
-             // No row changed: the patient no longer exists, and a quote is never written for it.
-             if (lignes == 0) {
-                 echouer(e, ErreurBase::Cause::autre);
-                 return;
-             }
-             e->patientId = id;
-             ecrireCorrespondant(e);
-         },
-         [e](ErreurBase::Cause cause) { echouer(e, cause); });
-}
-
-void FormulaireDevis::ecrireCorrespondant(const std::shared_ptr<Enregistrement>& e) {
-    if (const std::optional<QString> nom = nomCorrespondantAEnregistrer(e->etat)) {
-        puis(e->base->creerCorrespondant(*nom), e->base,
-             [e](qint64 id) {
-                 e->correspondantId = id;
-                 ecrireDevis(e);
-             },
-             [e](ErreurBase::Cause cause) { echouer(e, cause); });
-        return;
-    }
-    e->correspondantId = e->etat.modeNouveauCorrespondant ? std::nullopt : e->etat.correspondantChoisi;
-    ecrireDevis(e);
-}
-
-void FormulaireDevis::ecrireDevis(const std::shared_ptr<Enregistrement>& e) {
-    const TableDevisCompanion ligne = ligneDevisAEnregistrer(e->etat, e->patientId, e->correspondantId);
-    auto fini = [e](qint64) {
-        if (e->formulaire) e->formulaire->fermerAvec(true);
-    };
-    auto echec = [e](ErreurBase::Cause cause) { echouer(e, cause); };
-    if (e->etat.devis) puis(e->base->majDevis(e->etat.devis->id, ligne), e->base, fini, echec);
-    else puis(e->base->creerDevis(ligne), e->base, fini, echec);
 }
 
 FormulaireDevis* ouvrirFormulaireDevis(QWidget* contexte, BaseDeDonnees& base, ParametresFormulaireDevis parametres,

@@ -3,7 +3,7 @@
 // typed as new) in the form, a new quote for a fixed patient, or the edit of a stored quote.
 //
 // It reads the patients and the specialists once when it opens; its save writes the patient, the
-// specialist when one is typed, and the quote, each write awaited before the next, then closes.
+// specialist when one is typed, and the quote in one command (one transaction), then closes.
 // Every screen learns of the change through its live queries; callers need not use the result.
 #pragma once
 
@@ -50,7 +50,7 @@ public:
     // The birth-date picker of a new patient opens 18 years before this day (today by default).
     void definirAujourdhui(const QDate& jour);
 
-    // The save action: checks every field, then writes in order and closes with true.
+    // The save action: checks every field, then writes everything at once and closes with true.
     void enregistrer();
 
     // Controls, for the callers' tests.
@@ -82,8 +82,6 @@ public:
     void surClicExterieur() override;
 
 private:
-    struct Enregistrement;
-
     void construire();
     void chargerListes();
     void terminerChargement(const QList<Patient>& patients, const QList<Correspondant>& specialistes);
@@ -96,17 +94,10 @@ private:
     void remplirCorrespondants();
     void finEchec(ErreurBase::Cause cause);
 
-    static void ecrirePatient(const std::shared_ptr<Enregistrement>& e);
-    static void ecrireCorrespondant(const std::shared_ptr<Enregistrement>& e);
-    static void ecrireDevis(const std::shared_ptr<Enregistrement>& e);
-    static void echouer(const std::shared_ptr<Enregistrement>& e, ErreurBase::Cause cause);
-
     BaseDeDonnees& base_;
     EtatFormulaireDevis etat_;
     CleFormulaire cle_;
     bool enregistrementEnCours_ = false;
-    // The patient a failed save already created: a new attempt updates it instead of creating another.
-    std::optional<qint64> patientCree_;
 
     ChoixPatient* choixPatient_ = nullptr;
     ChampProvenance* champProvenance_ = nullptr;

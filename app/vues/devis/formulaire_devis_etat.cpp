@@ -130,6 +130,22 @@ TableDevisCompanion ligneDevisAEnregistrer(const EtatFormulaireDevis& etat, qint
     return ligne;
 }
 
+DevisAEnregistrer devisAEnregistrer(const EtatFormulaireDevis& etat) {
+    DevisAEnregistrer saisie;
+    if (!etat.patientFige() && etat.modeNouveauPatient)
+        saisie.nouveauPatient = DevisAEnregistrer::NouveauPatient{rogner(etat.texteNom), rogner(etat.textePrenom),
+                                                                  etat.dateNaissance};
+    else
+        saisie.patientId = etat.patientChoisi.value_or(0);
+    if (etat.provenance) saisie.provenance = nomDe(*etat.provenance);
+    saisie.nouveauCorrespondant = nomCorrespondantAEnregistrer(etat);
+    const std::optional<qint64> correspondant =
+        etat.modeNouveauCorrespondant ? std::nullopt : etat.correspondantChoisi;
+    saisie.ligne = ligneDevisAEnregistrer(etat, saisie.patientId, correspondant);
+    if (etat.devis) saisie.devisId = etat.devis->id;
+    return saisie;
+}
+
 // --- Patient chooser ---------------------------------------------------------------------------
 
 

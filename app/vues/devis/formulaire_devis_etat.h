@@ -4,6 +4,7 @@
 // change back.
 #pragma once
 
+#include "donnees/base_de_donnees.h"
 #include "donnees/compagnons.h"
 #include "donnees/enregistrements.h"
 #include "l10n/catalogue.h"
@@ -96,6 +97,10 @@ std::optional<QString> nomCorrespondantAEnregistrer(const EtatFormulaireDevis& e
 // The quote row the save writes, for the patient and the specialist that its earlier steps gave.
 TableDevisCompanion ligneDevisAEnregistrer(const EtatFormulaireDevis& etat, qint64 patientId,
                                            std::optional<qint64> correspondantId);
+
+// What the save writes, as the form stands: the patient typed as new, or the fixed or chosen one
+// with the provenance shown; the specialist typed as new, or the chosen one; the quote row.
+DevisAEnregistrer devisAEnregistrer(const EtatFormulaireDevis& etat);
 
 // --- Patient chooser ---------------------------------------------------------------------------
 

@@ -34,30 +34,6 @@ QuestionDeplacement questionDeplacement(const AppLocalizations& l, const QString
     return q;
 }
 
-namespace {
-
-// Deletes the source record only while it holds no quote: read again at the moment of the delete,
-// in the same statement, so a quote given to it meanwhile (elsewhere, or by an earlier undo) keeps
-// it. Without quotes it has no instalments either. Answers whether the record went.
-QFuture<bool> supprimerFicheVide(BaseDeDonnees& base, qint64 patientId) {
-    return base.executer([patientId](Connexion& cx) {
-        return cx.requete("DELETE FROM table_patients WHERE id = ?"
-                          " AND NOT EXISTS (SELECT 1 FROM table_devis WHERE patient_id = ?)")
-                   .lier({patientId, patientId})
-                   .executer() > 0;
-    });
-}
-
-QFuture<bool> patientExiste(BaseDeDonnees& base, qint64 patientId) {
-    return base.executer([patientId](Connexion& cx) {
-        Requete r = cx.requete("SELECT EXISTS (SELECT 1 FROM table_patients WHERE id = ?)");
-        r.lier({patientId});
-        return r.suivante() && r.drapeau(0);
-    });
-}
-
-}  // namespace
-
 void deplacerDevisVersPatient(QWidget* contexte, BaseDeDonnees& base, const DevisGlisse& glisse, const Patient& cible,
                               std::function<void(IssueDeplacement)> fin) {
     auto terminer = [fin](IssueDeplacement issue) {
@@ -96,7 +72,7 @@ void deplacerDevisVersPatient(QWidget* contexte, BaseDeDonnees& base, const Devi
             }
             const QString fait = l.deplacerDevisFait(nomCible);
             if (reponse == kReponseSupprimer) {
-                supprimerFicheVide(*baseGardee, sourceId).then(garde, [=](QFuture<bool> g) {
+                baseGardee->supprimerPatientSansDevis(sourceId).then(garde, [=](QFuture<bool> g) {
                     if (const std::optional<ErreurBase::Cause> echec = causeEchec(g)) {
                         // Moved all the same: that is said first, then why the record stays.
                         afficherNotification(garde, fait);
@@ -134,7 +110,7 @@ void annulerDeplacement(QWidget* contexte, BaseDeDonnees& base, qint64 devisId, 
     QPointer<QWidget> garde = contexte;
     QPointer<BaseDeDonnees> baseGardee = &base;
     // Given back to a patient that was deleted meanwhile, the quote would hang on nobody: refused.
-    patientExiste(base, sourceId).then(&base, [=](QFuture<bool> f) {
+    base.patientExiste(sourceId).then(&base, [=](QFuture<bool> f) {
         if (const std::optional<ErreurBase::Cause> echec = causeEchec(f); echec || !baseGardee) {
             if (echec && garde) signalerEchecEcriture(garde, *echec);
             terminer(false);

@@ -283,8 +283,13 @@ TEST_F(EnregistrementDevis, PatientDisparuAucunDevisEcrit) {
     EXPECT_TRUE(resultats.empty());
 }
 
-TEST_F(EnregistrementDevis, EcritureEchoueeLeFormulaireResteEtNeRecreePasLePatient) {
-    brut->exec("CREATE TRIGGER refus BEFORE INSERT ON table_devis BEGIN SELECT RAISE(ABORT, 'refus'); END;");
+// A write refused in the middle of the save (the quote's insert, after the patient and the
+// specialist), by a trigger of the program's own connection: nothing of the save stays, the form
+// says so and keeps what it holds, and the next attempt stores exactly one of each.
+TEST_F(EnregistrementDevis, EcritureEchoueeRienNeResteEtLaRepriseEcritUneFoisChaque) {
+    attendreFutur(base->executer([](Connexion& cx) {
+        cx.executer("CREATE TEMP TRIGGER refus BEFORE INSERT ON main.table_devis BEGIN SELECT RAISE(ABORT, 'refus'); END;");
+    }));
     QPointer<FormulaireDevis> f = ouvrir();
     f->choixPatient()->boutonNouveauPatient()->click();
     QTest::keyClicks(f->choixPatient()->champNom()->edition(), QStringLiteral("DURAND"));
@@ -295,19 +300,19 @@ TEST_F(EnregistrementDevis, EcritureEchoueeLeFormulaireResteEtNeRecreePasLePatie
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->boutonEnregistrer()->isEnabled());
     EXPECT_EQ(f->erreur().toStdString(), "The change could not be saved.");
-    // The writes done before the failure stay.
-    EXPECT_EQ(journal(), (Journal{"patient+", "correspondant+"}));
-    EXPECT_EQ(nombre("table_devis"), 0);
+    EXPECT_TRUE(journal().empty());
+    EXPECT_EQ(nombre("table_patients"), 0);
+    EXPECT_EQ(nombre("table_correspondants"), 0);
 
-    // A second attempt updates the patient created by the first instead of creating another.
-    brut->exec("DROP TRIGGER refus;");
+    attendreFutur(base->executer([](Connexion& cx) { cx.executer("DROP TRIGGER temp.refus"); }));
     QTest::keyClicks(f->choixPatient()->champPrenom()->edition(), QStringLiteral("h"));
     enregistrer(f);
-    EXPECT_EQ(journal(), (Journal{"patient+", "correspondant+", "patient~", "devis+"}));
+    EXPECT_EQ(journal(), (Journal{"patient+", "correspondant+", "devis+"}));
     EXPECT_EQ(nombre("table_patients"), 1);
     EXPECT_EQ(nombre("table_correspondants"), 1);
     EXPECT_EQ(brut->valeur("SELECT prenom FROM table_patients"), "Leah");
     EXPECT_EQ(devis("patient_id"), brut->valeur("SELECT id FROM table_patients"));
+    EXPECT_EQ(devis("correspondant_id"), brut->valeur("SELECT id FROM table_correspondants"));
 }
 
 // The practice file deleted under the open form: the first write is refused, the form says so
