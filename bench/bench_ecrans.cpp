@@ -18,6 +18,7 @@
 #include "commun/ecran.h"
 #include "commun/mesure.h"
 #include "commun/moteur_test.h"
+#include "commun/programme.h"
 #include "config.h"
 #include "donnees/base_de_donnees.h"
 #include "vues/cadre/application.h"
@@ -42,32 +43,6 @@
 using namespace bench;
 
 namespace {
-
-Racine* racineDe(test::MoteurTest& mt) {
-    auto* app = mt.moteur().vue()->findChild<ApplicationSuiviPatients*>();
-    return app ? app->racine() : nullptr;
-}
-
-ListePatients* listeComplete(test::MoteurTest& mt) {
-    Racine* r = racineDe(mt);
-    if (!r) return nullptr;
-    auto* liste = r->findChild<ListePatients*>();
-    if (!liste || liste->etat() != ListePatients::Etat::liste || liste->vue()->modele()->rowCount() == 0) return nullptr;
-    return liste;
-}
-
-// The program started on the file by the real start-up path, in the engine's 1440x900 window,
-// once its first complete patient list is there.
-QWidget* demarrerSur(test::MoteurTest& mt, const QString& chemin) {
-    OptionsDemarrage options;
-    options.cheminBase = chemin;
-    demarrer(mt.interface(), options);
-    QWidget* vue = mt.moteur().vue();
-    vue->resize(1440, 900);
-    vue->show();
-    attendre([&] { return listeComplete(mt) != nullptr; });
-    return vue;
-}
 
 // Child: start the program on the file and tell when the first complete patient list is painted.
 int demarrage(const QString& chemin) {
@@ -111,23 +86,6 @@ std::vector<EcranMesure> ecransMesures() {
     for (const EcranMesure& m : kEcrans)
         if (m.section != Section::suiviPaiements || modeV2().valeur()) e.push_back(m);
     return e;
-}
-
-// Runs the event loop until `condition` holds or `delaiMs` has passed; answers whether it holds.
-bool attendrePendant(const std::function<bool()>& condition, int delaiMs) {
-    QElapsedTimer t;
-    t.start();
-    attendre([&] { return condition() || t.elapsed() > delaiMs; });
-    return condition();
-}
-
-// Once the screen's new data is all in (its deliveries, its background computations), the end of
-// its first paint after that; a rebuild that changed nothing on screen paints nothing, and its
-// end counts then. Answers the instant on the probe's clock and whether the screen was painted.
-std::pair<qint64, bool> peintAJour(ApplicationSondee& application, const std::function<bool()>& livre) {
-    attendre([&] { return livre() && CalculArrierePlan::enAttente() == 0; });
-    const bool peint = attendrePendant([&] { return application.peintureApresReconstruction() != 0; }, 500);
-    return {peint ? application.peintureApresReconstruction() : application.derniereReconstruction(), peint};
 }
 
 // Child: every screen in turn, shown (the switch) then edited under it (the save); the memory.
@@ -201,12 +159,7 @@ int ecrans(const QString& chemin, int editions) {
         application.mesurer = true;
         const qint64 id = quoteId;
         quoteId += 37;
-        base.executer([&, id, i](Connexion& cx) {
-            cx.requete("UPDATE table_devis SET commentaires = ?, montant_accepte = ?, modifie_le = ? WHERE id = ?")
-                .lier({QStringLiteral("édité %1").arg(i), qint64(400000 + 100 * i), qint64(1700000000 + i), id})
-                .executer();
-            commit.store(application.maintenant());
-        });
+        sauvegarderDevis(base, application, id, i, commit);
         const auto [fin, peint] = peintAJour(application, [&] { return recues >= attendues; });
         if (!peint) ++sansPeinture;
         sauvegardes[m.nom].push_back(double(fin - commit.load()) / 1e6);
@@ -217,11 +170,7 @@ int ecrans(const QString& chemin, int editions) {
         arrets[m.nom].push_back(application.pire);
     }
     for (const EcranMesure& m : liste) {
-        auto imprimer = [&](const char* genre, const std::vector<double>& v) {
-            std::printf("%s|%s", genre, m.nom);
-            for (double x : v) std::printf("|%.2f", x);
-            std::printf("\n");
-        };
+        auto imprimer = [&](const char* genre, const std::vector<double>& v) { imprimerMesures(genre, m.nom, v, 2); };
         imprimer("sauvegarde", sauvegardes[m.nom]);
         imprimer("plancher", planchers[m.nom]);
         imprimer("bascule", bascules[m.nom]);

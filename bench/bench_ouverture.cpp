@@ -15,6 +15,7 @@
 #include "commun/ecran.h"
 #include "commun/mesure.h"
 #include "commun/moteur_test.h"
+#include "commun/programme.h"
 #include "commun/sqlite_brut.h"
 #include "donnees/base_de_donnees.h"
 #include "donnees/lecture.h"
@@ -119,12 +120,7 @@ int lancement(const QString& chemin) {
     GuetteurPeinture guetteur;
     application.installEventFilter(&guetteur);
     test::MoteurTest mt;
-    OptionsDemarrage options;
-    options.cheminBase = chemin;
-    demarrer(mt.interface(), options);
-    QWidget* vue = mt.moteur().vue();
-    vue->resize(1440, 900);
-    vue->show();
+    QWidget* vue = lancerSur(mt, chemin);
     Racine* racine = nullptr;
     ListePatients* liste = nullptr;
     attendre([&] {

@@ -12,6 +12,7 @@
 #include "commun/ecran.h"
 #include "commun/mesure.h"
 #include "commun/moteur_test.h"
+#include "commun/programme.h"
 #include "donnees/base_de_donnees.h"
 #include "vues/cadre/application.h"
 #include "vues/cadre/demarrage.h"
@@ -57,24 +58,6 @@ double memoireMo() {
     return -1;
 }
 
-Racine* racineDe(test::MoteurTest& mt) {
-    auto* app = mt.moteur().vue()->findChild<ApplicationSuiviPatients*>();
-    return app ? app->racine() : nullptr;
-}
-
-bool listeComplete(test::MoteurTest& mt) {
-    Racine* r = racineDe(mt);
-    auto* liste = r ? r->findChild<ListePatients*>() : nullptr;
-    return liste && liste->etat() == ListePatients::Etat::liste && liste->vue()->modele()->rowCount() > 0;
-}
-
-bool attendrePendant(const std::function<bool()>& condition, int delaiMs) {
-    QElapsedTimer t;
-    t.start();
-    attendre([&] { return condition() || t.elapsed() > delaiMs; });
-    return condition();
-}
-
 // Child: each screen shown once, then `sauvegardes` quote writes, the four screens in turn.
 int ecrans(const QString& chemin, int sauvegardes) {
     int argc = 1;
@@ -82,13 +65,7 @@ int ecrans(const QString& chemin, int sauvegardes) {
     char* argv[] = {nom, nullptr};
     ApplicationSondee application(argc, argv);
     test::MoteurTest mt;
-    OptionsDemarrage options;
-    options.cheminBase = chemin;
-    demarrer(mt.interface(), options);
-    QWidget* vue = mt.moteur().vue();
-    vue->resize(1440, 900);
-    vue->show();
-    attendre([&] { return listeComplete(mt); });
+    demarrerSur(mt, chemin);
     Racine* racine = racineDe(mt);
     BaseDeDonnees& base = racine->base();
     const auto calme = [&] {
@@ -122,15 +99,8 @@ int ecrans(const QString& chemin, int sauvegardes) {
         const double cpuAvant = cpuProcessusMs();
         const qint64 id = quoteId;
         quoteId += 37;
-        base.executer([&, id, i](Connexion& cx) {
-            cx.requete("UPDATE table_devis SET commentaires = ?, montant_accepte = ?, modifie_le = ? WHERE id = ?")
-                .lier({QStringLiteral("édité %1").arg(i), qint64(400000 + 100 * i), qint64(1700000000 + i), id})
-                .executer();
-            commit.store(application.maintenant());
-        });
-        attendre([&] { return recues >= 1 && CalculArrierePlan::enAttente() == 0; });
-        const bool peint = attendrePendant([&] { return application.peintureApresReconstruction() != 0; }, 500);
-        const qint64 fin = peint ? application.peintureApresReconstruction() : application.derniereReconstruction();
+        sauvegarderDevis(base, application, id, i, commit);
+        const qint64 fin = peintAJour(application, [&] { return recues >= 1; }).first;
         sauvegarde[e.second].push_back(double(fin - commit.load()) / 1e6);
         calme();
         cpu[e.second].push_back(cpuProcessusMs() - cpuAvant);
@@ -138,11 +108,7 @@ int ecrans(const QString& chemin, int sauvegardes) {
         arret[e.second].push_back(application.pire);
     }
     for (const auto& e : kEcrans) {
-        auto imprimer = [&](const char* genre, const std::vector<double>& v) {
-            std::printf("%s|%s", genre, e.second);
-            for (double x : v) std::printf("|%.3f", x);
-            std::printf("\n");
-        };
+        auto imprimer = [&](const char* genre, const std::vector<double>& v) { imprimerMesures(genre, e.second, v, 3); };
         imprimer("sauvegarde", sauvegarde[e.second]);
         imprimer("arret", arret[e.second]);
         imprimer("cpu", cpu[e.second]);

@@ -120,8 +120,11 @@ QList<Conseil> genererConstats(const AppLocalizations& textes, int mois, const Q
 
 ConseilsPeriode genererConseils(const AppLocalizations& textes, int mois, const QDateTime& reference,
                                 const ListePartagee<LigneDevis>& lignes) {
+    return conseilsDe(textes, Analyse(mois, reference, lignes));
+}
+
+ConseilsPeriode conseils::conseilsDe(const AppLocalizations& textes, const Analyse& analyse) {
     ConseilsPeriode resultat;
-    const Analyse analyse(mois, reference, lignes);
     if (!analyse.vide) {
         resultat.constats = constats(textes, analyse);
         resultat.tendances = tendances(textes, analyse);

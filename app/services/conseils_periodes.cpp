@@ -24,26 +24,12 @@ QString chiffresAbsolus(qint64 n) {
 
 void Fenetre::ajouter(const Devis& d) {
     devis_.append(&d);
+    ++nombre_;
     if (const auto delai = d.delaiJours()) {
         delais_.push_back(*delai);
         medianeAJour_ = false;
     }
-    Sommes& s = resume_.sommes;
-    switch (d.statut()) {
-    case StatutDevis::accepte:
-    case StatutDevis::partiel:
-        ++s.acceptes;
-        calcul::ajouter(s.accepteRealise, *d.montantAccepte);
-        calcul::ajouter(s.margeRealisee, calcul::moins(*d.montantAccepte, d.coutElements));
-        break;
-    case StatutDevis::refuse:
-        ++s.refuses;
-        break;
-    case StatutDevis::enAttente:
-        calcul::ajouter(s.enAttente, d.montantDevis);
-        calcul::ajouter(s.margeEnAttente, calcul::moins(d.montantDevis, d.coutElements));
-        break;
-    }
+    partDesSommes(resume_.sommes, d, 1, [](qint64& total, qint64 valeur) { calcul::ajouter(total, valeur); });
 }
 
 const Fenetre::Resume& Fenetre::resume() const {
@@ -60,21 +46,26 @@ namespace {
 constexpr qint64 kDelaiRelanceSecondes = 7 * 24 * 3600;
 }  // namespace
 
-Analyse::Analyse(int mois_, const QDateTime& reference, const ListePartagee<LigneDevis>& lignes, bool suivi)
-    : mois(mois_), vide(lignes.isEmpty()) {
-    const qint64 limiteRelance = reference.toMSecsSinceEpoch() - kDelaiRelanceSecondes * 1000;
-    const qint64 jourLimite = QDateTime::fromMSecsSinceEpoch(limiteRelance).date().toJulianDay();
+LimiteRelance::LimiteRelance(const QDateTime& reference)
+    : limite_(reference.toMSecsSinceEpoch() - kDelaiRelanceSecondes * 1000),
+      jour_(QDateTime::fromMSecsSinceEpoch(limite_).date().toJulianDay()) {}
+
+bool LimiteRelance::aRelancer(const Devis& d) const {
+    if (d.montantAccepte || !d.dateRdv) return false;
     // Strictly before the limit instant. Local days follow one another in time, so a local
     // appointment on another day than the limit's is decided by its date, without converting it.
-    auto avantLimite = [&](const DateHeure& rdv) {
-        const qint64 jour = rdv.jourJulien();
-        if (jour != jourLimite) return jour < jourLimite;
-        return rdv.toMSecsSinceEpoch() < limiteRelance;
-    };
+    const qint64 jour = d.dateRdv->jourJulien();
+    if (jour != jour_) return jour < jour_;
+    return d.dateRdv->toMSecsSinceEpoch() < limite_;
+}
+
+Analyse::Analyse(int mois_, const QDateTime& reference, const ListePartagee<LigneDevis>& lignes, bool suivi)
+    : mois(mois_), vide(lignes.isEmpty()) {
+    const LimiteRelance limite(reference);
     QSet<qint64> patientsSansNaissance;
     fen = fenetres<4>(lignes, reference, mois, [&](const LigneDevis& l, int) {
         if (!suivi) return;
-        if (!l.devis.montantAccepte && l.devis.dateRdv && avantLimite(*l.devis.dateRdv)) ++aRelancer;
+        if (limite.aRelancer(l.devis)) ++aRelancer;
         if (!l.patient.dateNaissance) patientsSansNaissance.insert(l.patient.id);
     });
     sansNaissance = patientsSansNaissance.size();

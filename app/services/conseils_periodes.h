@@ -6,6 +6,7 @@
 #include "donnees/enregistrements.h"
 #include "l10n/catalogue.h"
 #include "services/analyse.h"
+#include "services/calcul.h"
 #include "services/conseils.h"
 
 #include <QDateTime>
@@ -39,6 +40,26 @@ struct Sommes {
     }
 };
 
+// A quote's share of the sums, `signe` times: each amount goes through `ajouter(total, valeur)`.
+template <typename Ajouter>
+void partDesSommes(Sommes& s, const Devis& d, int signe, Ajouter&& ajouter) {
+    switch (d.statut()) {
+    case StatutDevis::accepte:
+    case StatutDevis::partiel:
+        s.acceptes += signe;
+        ajouter(s.accepteRealise, *d.montantAccepte);
+        ajouter(s.margeRealisee, calcul::moins(*d.montantAccepte, d.coutElements));
+        break;
+    case StatutDevis::refuse:
+        s.refuses += signe;
+        break;
+    case StatutDevis::enAttente:
+        ajouter(s.enAttente, d.montantDevis);
+        ajouter(s.margeEnAttente, calcul::moins(d.montantDevis, d.coutElements));
+        break;
+    }
+}
+
 // The quotes of one analysis window, pointing into the lines the generator was given (valid for the
 // duration of the call; no copy of the large lists), and what the four measures read of them.
 class Fenetre {
@@ -48,20 +69,27 @@ public:
         std::optional<double> delaiMedian;  // days
     };
 
+    Fenetre() = default;
+    // A window from running figures: its `nombre` quotes' summary, and the quotes themselves where a
+    // generator reads them (window 0), else none.
+    Fenetre(QList<const Devis*> devis, qsizetype nombre, const Resume& resume)
+        : devis_(std::move(devis)), nombre_(nombre), resume_(resume) {}
+
     // Adds a quote and its share of the sums. The windows are made in one pass over the lines, with
     // each record at hand: the measures walking a large practice's windows afterwards would read
     // records lying far apart in memory once more, more of them missing the caches at twice the size.
     void ajouter(const Devis& d);
 
     const QList<const Devis*>& devis() const { return devis_; }
-    qsizetype size() const { return devis_.size(); }
-    bool isEmpty() const { return devis_.isEmpty(); }
+    qsizetype size() const { return nombre_; }
+    bool isEmpty() const { return nombre_ == 0; }
 
     // The median delay is worked out on the first call after a quote was added.
     const Resume& resume() const;
 
 private:
     QList<const Devis*> devis_;
+    qsizetype nombre_ = 0;
     std::vector<qint64> delais_;
     mutable Resume resume_;
     mutable bool medianeAJour_ = true;
@@ -128,6 +156,17 @@ std::array<Fenetre, N> fenetres(const ListePartagee<LigneDevis>& lignes, const Q
     return resultat;
 }
 
+// Which quotes are to be followed up at a reference instant: pending a week after their appointment.
+class LimiteRelance {
+public:
+    explicit LimiteRelance(const QDateTime& reference);
+    bool aRelancer(const Devis& d) const;
+
+private:
+    qint64 limite_;  // ms since the epoch
+    qint64 jour_;    // its local day
+};
+
 // What the three generators read of the lines, worked out once when the advice screen asks for all
 // three: the four windows, the follow-ups counted over every line in the same pass, and window 0's
 // statistics. Each pass over a large practice's lines reads them from memory again, and the
@@ -136,6 +175,8 @@ class Analyse {
 public:
     // `suivi`: also count the follow-ups (only the observations write them).
     Analyse(int mois, const QDateTime& reference, const ListePartagee<LigneDevis>& lignes, bool suivi = true);
+    // Figures set by the caller (kept running over the deliveries).
+    Analyse(int mois_, bool vide_) : mois(mois_), vide(vide_) {}
 
     int mois;
     bool vide;  // no line at all
@@ -150,6 +191,7 @@ private:
 };
 
 // The three generators on one analysis.
+ConseilsPeriode conseilsDe(const AppLocalizations& textes, const Analyse& analyse);
 QList<Conseil> constats(const AppLocalizations& textes, const Analyse& analyse);
 QList<BlocTendance> tendances(const AppLocalizations& textes, const Analyse& analyse);
 std::optional<QString> synthese(const AppLocalizations& textes, const Analyse& analyse);

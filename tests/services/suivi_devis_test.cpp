@@ -3,6 +3,7 @@
 // edits and deletes.
 #include "donnees/outils_base.h"
 #include "modeles/periodes.h"
+#include "services/conseils_courants.h"
 #include "services/pilotage.h"
 #include "services/recap.h"
 #include "services/rentabilite_courante.h"
@@ -227,6 +228,42 @@ TEST_F(SuiviDevisTest, SommesDuPilotageParBlocsEgalesAUnSeulBloc) {
     }
 }
 
+QStringList decrire(const QList<Conseil>& conseils) {
+    QStringList l;
+    for (const Conseil& c : conseils) l << QStringLiteral("%1 [%2] %3").arg(c.libelle).arg(int(c.ton)).arg(c.texte);
+    return l;
+}
+QStringList decrire(const ConseilsPeriode& c) {
+    QStringList l = decrire(c.constats);
+    for (const BlocTendance& b : c.tendances) {
+        l << QStringLiteral("|%1").arg(b.libelle) << decrire(b.conseils);
+        if (b.valeurs)
+            for (const ValeurPeriode& v : *b.valeurs) l << QStringLiteral("%1 (%2)").arg(v.texte).arg(v.sens);
+    }
+    l << QStringLiteral("|synthèse %1").arg(c.synthese.value_or(QStringLiteral("-")));
+    return l;
+}
+
+// The advice's running windows against the full pass, at two references and window lengths (each
+// change of them a full pass, then the writes followed).
+TEST_F(SuiviDevisTest, ConseilsCourantsEgauxAuPassageComplet) {
+    const AppLocalizations textes(QStringLiteral("fr"));
+    const std::array<std::pair<QDateTime, int>, 2> analyses{{{QDateTime(QDate(2024, 6, 20), QTime(10, 0)), 12},
+                                                             {QDateTime(QDate(2020, 3, 31), QTime(14, 0)), 3}}};
+    ConseilsCourants courants;
+    for (int i = 0; i < 70; ++i) {
+        const QDateTime& quand = analyses[size_t(i / 35)].first;
+        const int mois = analyses[size_t(i / 35)].second;
+        if (i > 0) {
+            ASSERT_NO_FATAL_FAILURE(ecrire());
+        }
+        ASSERT_EQ(decrire(courants.conseils(textes, mois, quand, livraison)).join(u'\n').toStdString(),
+                  decrire(genererConseils(textes, mois, quand, livraison)).join(u'\n').toStdString())
+            << "après l'écriture " << i;
+    }
+    EXPECT_EQ(courants.passesCompletes(), 2);
+}
+
 // Amounts near the limits of the sums: the full pass saturates, in its order; the running figures
 // give it up and answer the full pass's figures.
 TEST_F(SuiviDevisTest, SommesProchesDesLimitesDonneesParLePassageComplet) {
@@ -240,6 +277,22 @@ TEST_F(SuiviDevisTest, SommesProchesDesLimitesDonneesParLePassageComplet) {
     for (int i = 0; i < 3; ++i) attendreFutur(base->creerDevis(c));
     test::calmer(*base);
     EXPECT_EQ(decrire(courants.actes(livraison)), decrire(actesDesRentables(livraison)));
+}
+
+// The same near the limits for the advice: three quotes of window 0 whose amounts add past qint64.
+TEST_F(SuiviDevisTest, ConseilsProchesDesLimitesDonnesParLePassageComplet) {
+    const AppLocalizations textes(QStringLiteral("fr"));
+    const QDateTime quand(QDate(2024, 6, 20), QTime(10, 0));
+    ConseilsCourants courants;
+    courants.conseils(textes, 12, quand, livraison);
+    TableDevisCompanion c = devisTire(livraison.at(0).patient.id);
+    c.dateRdv = QDateTime(QDate(2024, 3, 1), QTime(9, 0));
+    c.montantDevis = std::numeric_limits<qint64>::max() / 2;
+    c.montantAccepte = std::numeric_limits<qint64>::max() / 2;
+    for (int i = 0; i < 3; ++i) attendreFutur(base->creerDevis(c));
+    test::calmer(*base);
+    EXPECT_EQ(decrire(courants.conseils(textes, 12, quand, livraison)).join(u'\n').toStdString(),
+              decrire(genererConseils(textes, 12, quand, livraison)).join(u'\n').toStdString());
 }
 
 }  // namespace

@@ -28,3 +28,8 @@ ContenuConseils contenuConseils(const AppLocalizations& l, int mois, const QDate
                                 const ListePartagee<LigneDevis>& lignes) {
     return genererConseils(l, mois, maintenant, lignes);
 }
+
+ContenuConseils contenuConseils(ConseilsCourants& courants, const AppLocalizations& l, int mois, const QDateTime& maintenant,
+                                const ListePartagee<LigneDevis>& lignes) {
+    return courants.conseils(l, mois, maintenant, lignes);
+}

@@ -5,6 +5,7 @@
 #include "donnees/enregistrements.h"
 #include "l10n/catalogue.h"
 #include "services/conseils.h"
+#include "services/conseils_courants.h"
 
 #include <QDateTime>
 #include <QList>
@@ -31,4 +32,7 @@ QList<CarteConseils> cartesParCategorie(const QList<Conseil>& conseils);
 
 using ContenuConseils = ConseilsPeriode;
 ContenuConseils contenuConseils(const AppLocalizations& l, int mois, const QDateTime& maintenant,
+                                const ListePartagee<LigneDevis>& lignes);
+// The same from the figures `courants` keeps over the deliveries.
+ContenuConseils contenuConseils(ConseilsCourants& courants, const AppLocalizations& l, int mois, const QDateTime& maintenant,
                                 const ListePartagee<LigneDevis>& lignes);

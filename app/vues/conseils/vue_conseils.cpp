@@ -234,10 +234,12 @@ void VueConseils::calculer() { generer(true); }
 void VueConseils::generer(bool enArrierePlan) {
     if (!livraison_) return;
     aJour_ = true;
-    // The generators read every quote: after a delivery, off the interface thread, which only
-    // lays the texts out.
+    // The figures follow the blocks a delivery changed; off the interface thread, which only lays
+    // the texts out.
     calcul_->demander(enArrierePlan, [l = AppLocalizations(catalogueActif().catalogue()), mois = moisDe(fenetre_),
-                       maintenant = maintenant_, lignes = *livraison_] { return contenuConseils(l, mois, maintenant, lignes); },
+                       maintenant = maintenant_, lignes = *livraison_, courants = courants_] {
+                          return contenuConseils(*courants, l, mois, maintenant, lignes);
+                      },
                       [this](ContenuConseils contenu) { montrer(std::move(contenu)); });
 }
 

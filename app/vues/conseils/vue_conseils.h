@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class CadreEcranListe;
 class QLabel;
@@ -77,4 +78,6 @@ private:
     QWidget* corps_ = nullptr;
     Abonnement abonnement_;
     CalculArrierePlan* calcul_ = new CalculArrierePlan(this);
+    // Shared with the computation in flight, which may outlive the screen.
+    std::shared_ptr<ConseilsCourants> courants_ = std::make_shared<ConseilsCourants>();
 };

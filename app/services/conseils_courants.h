@@ -1,0 +1,46 @@
+// The advice kept as running figures over the deliveries of the all-quotes live query: the four
+// analysis windows' sums, delays and sizes, window 0's quotes, the follow-ups and the patients
+// without a birth date, each line's share taken out and put in as its block goes and comes (see
+// suivi_devis.h), so that a save reads the blocks it touched and window 0, not every quote. The
+// windows and the follow-up limit hang on the window length and the reference instant: a change of
+// either runs a full pass.
+//
+// Each call answers exactly what genererConseils answers; where a sum could come near the limits
+// (the full pass saturates in its own order) it answers the full pass.
+#pragma once
+
+#include "services/conseils.h"
+#include "services/conseils_periodes.h"
+#include "services/suivi_devis.h"
+
+#include <array>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+class ConseilsCourants : public suivi::SuiviDevis {
+public:
+    ConseilsCourants() : SuiviDevis(false) {}
+    // genererConseils(textes, mois, reference, lignes).
+    ConseilsPeriode conseils(const AppLocalizations& textes, int mois, const QDateTime& reference,
+                             const ListePartagee<LigneDevis>& lignes);
+
+private:
+    struct FenetreCourante {
+        conseils::Sommes sommes;
+        qsizetype nombre = 0;
+        std::vector<qint64> delais;  // sorted
+    };
+    void vider() override;
+    void compter(const LigneDevis& ligne, std::span<const quint32> actes, int signe) override;
+
+    int mois_ = 0;
+    QDateTime reference_;
+    std::optional<conseils::BornesFenetres> bornes_;
+    std::optional<conseils::LimiteRelance> relance_;
+    std::array<FenetreCourante, 4> fen_;
+    std::map<qint64, const Devis*> devis0_;  // window 0's quotes by id: the lines' order
+    suivi::Budget budget_;
+    qint64 aRelancer_ = 0;
+    std::unordered_map<qint64, qint64> sansNaissance_;  // patient id -> its lines
+};
