@@ -679,6 +679,8 @@ enum class Cle : int {
     restaurerNbPaiements,
     restaurerNbFrais,
     calculEchec,
+    lectureEchouee,
+    reessayerLecture,
     reessayerOuverture,
     moisPrecedent,
     moisSuivant,
@@ -686,7 +688,7 @@ enum class Cle : int {
     nomActe,
 };
 
-inline constexpr int kNombreCles = 653;
+inline constexpr int kNombreCles = 655;
 inline constexpr int kNombreAlias = 19;
 
 // Indexed by Cle.

@@ -13,6 +13,7 @@
 #include <functional>
 
 class CadreEcranListe;
+class EchecLecture;
 class QPushButton;
 class QVBoxLayout;
 
@@ -63,5 +64,6 @@ private:
     QWidget* periode_;
     QWidget* corps_ = nullptr;
     Abonnement abonnement_;
+    EchecLecture* echec_ = nullptr;
     CalculArrierePlan* calcul_ = new CalculArrierePlan(this);
 };

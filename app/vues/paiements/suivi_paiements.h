@@ -17,6 +17,7 @@
 #include <vector>
 
 class CadreEcranListe;
+class EchecLecture;
 class QLabel;
 
 // The delivered quotes in the follow-up's order, each with its summary.
@@ -86,6 +87,7 @@ private:
     std::function<QDateTime()> horloge_;
     OuverturePaiements ouverture_;
     Abonnement abonnement_;
+    EchecLecture* echec_ = nullptr;
     std::shared_ptr<const ListePartagee<DevisAvecPaiements>> devis_;
     bool aRefaire_ = false;
     CadreEcranListe* cadre_;

@@ -21,6 +21,7 @@
 #include <optional>
 
 class CarteIndicateur;
+class EchecLecture;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -90,4 +91,5 @@ private:
     QLabel* texteAnalyses_ = nullptr;
     QWidget* blocs_ = nullptr;
     Abonnement abonnement_;
+    EchecLecture* echec_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 class CadreEcranListe;
+class EchecLecture;
 class QLabel;
 class TableChiffres;
 
@@ -45,6 +46,7 @@ private:
     TableChiffres* table_;
     QList<QLabel*> legendes_;
     Abonnement abonnement_;
+    EchecLecture* echec_ = nullptr;
     CalculArrierePlan* calcul_ = new CalculArrierePlan(this);
 };
 

@@ -28,6 +28,7 @@ class BlocSynthese;
 class CarteGraphique;
 class CartesIndicateurs;
 class ContenuProvenance;
+class EchecLecture;
 class FiltrePeriode;
 class QLabel;
 class QScrollArea;
@@ -104,4 +105,5 @@ private:
     std::vector<std::pair<CarteGraphique*, QString (AppLocalizations::*)() const>> cartes_;
     Abonnement abonnementDevis_;
     Abonnement abonnementPatients_;
+    EchecLecture* echec_ = nullptr;
 };

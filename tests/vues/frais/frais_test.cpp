@@ -2,6 +2,7 @@
 // total, the line dialog's values, and the copy of the previous month (an empty one, a failure in
 // the middle); its pictures in the five languages at two window sizes. Month arithmetic and texts
 // without widgets first.
+#include "vues/echec_lecture_outils.h"
 #include "vues/listes_outils_test.h"
 
 #include "vues/frais/frais_calculs.h"
@@ -163,6 +164,19 @@ TEST_F(VueFraisTest, BoutonsDeMoisPassentLAnnee) {
     EXPECT_EQ(v->mois(), (MoisFrais{2026, 1}));
     ASSERT_TRUE(test::attendre([&] { return v->livre(); }));
     EXPECT_TRUE(lignes(v, CategorieFrais::divers).isEmpty());
+}
+
+// A failed read used to draw the month as empty: its lines and total stay now, with the line.
+TEST_F(VueFraisTest, UneLectureEchoueeGardeLeMoisEtReessayerRelit) {
+    frais(2025, 3, "fixe", u"Loyer"_qs, 150000);
+    auto* v = vue();
+    const QString total = v->texteTotal();
+    ASSERT_EQ(total, u"Total du mois : 1\u202F500,00\u00A0€"_qs);
+    test_vues::verifierEchecLecture(
+        *base, v, "table_frais",
+        [&] { return v->texteTotal() == total && lignes(v, CategorieFrais::fixe).size() == 1; },
+        "UPDATE table_frais_cachee SET montant = 2000",
+        [&] { return v->texteTotal() == u"Total du mois : 20,00\u00A0€"_qs; });
 }
 
 // A line the file refuses: the editor stays open with what was typed and says why; the same Save

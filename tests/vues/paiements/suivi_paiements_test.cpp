@@ -2,6 +2,7 @@
 // totals and statuses as the dentist sees them, the instalment editor's values and refusals, and
 // pictures of both in the five languages at two window sizes.
 #include "vues/devis_outils.h"
+#include "vues/echec_lecture_outils.h"
 #include "vues/listes_outils_test.h"
 
 #include "vues/kit/champs.h"
@@ -271,6 +272,25 @@ TEST_F(SuiviPaiementsTest, MontantNegatifRefuseSansEcrire) {
     EXPECT_TRUE(ed->champMontant()->erreur().isEmpty());
     ed->boutonEnregistrer()->click();
     ASSERT_TRUE(test::attendre([&] { return !dlg->paiements().isEmpty() && dlg->paiements().front().montant == 1250; }));
+}
+
+TEST_F(SuiviPaiementsTest, UneLectureEchoueeGardeLeSuiviEtLesEcheancesEtReessayerRelit) {
+    const qint64 p = patient(*base, u"Durand"_qs, u"Marie"_qs);
+    const qint64 d = devis(*base, p, {.montant = 100000, .accepte = 100000});
+    paiement(d, 50000, std::nullopt);
+    auto* v = vue();
+    ASSERT_TRUE(test::attendre([&] { return titres(v).size() == 1; }));
+    const QString avant = titres(v).front();
+    test_vues::verifierEchecLecture(
+        *base, v, "table_patients", [&] { return titres(v) == std::vector<QString>{avant}; },
+        "UPDATE table_patients_cachee SET nom = 'Dupuis'",
+        [&] { return titres(v).size() == 1 && titres(v).front().contains(u"Dupuis"_qs); });
+
+    PaiementsDialog* dlg = ouvrir(d, std::nullopt);
+    ASSERT_EQ(dlg->paiements().size(), 1);
+    test_vues::verifierEchecLecture(
+        *base, dlg, "table_paiements", [&] { return dlg->paiements().size() == 1; }, "DELETE FROM table_paiements_cachee",
+        [&] { return dlg->paiements().isEmpty(); });
 }
 
 // An instalment the file refuses to change: the editor stays open with what was typed and says
