@@ -37,7 +37,7 @@ EditerLigneDialog::EditerLigneDialog(const std::optional<Frais>& existant, Fin f
     contenu()->addWidget(libelle_);
     montant_ = new ChampMontant(l.fraisMontant(), this);
     montant_->setObjectName(QStringLiteral("montant"));
-    montant_->definirTexteInitial(existant ? texteMontantModifiable(existant->montant) : QString());
+    montant_->definirTexteInitial(existant && existant->montant != 0 ? eurosDepuisCentimes(existant->montant) : QString());
     contenu()->addWidget(montant_);
 
     erreur_ = ligneEchecEcriture(this);

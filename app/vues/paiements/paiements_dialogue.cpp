@@ -50,7 +50,7 @@ EditerEcheanceDialog::EditerEcheanceDialog(const std::optional<Paiement>& exista
 
     montant_ = new ChampMontant(l.paiementMontant(), this);
     montant_->setObjectName(QStringLiteral("montant"));
-    montant_->definirTexteInitial(existant ? texteMontantModifiable(existant->montant) : QString());
+    montant_->definirTexteInitial(existant && existant->montant != 0 ? eurosDepuisCentimes(existant->montant) : QString());
     contenu()->addWidget(montant_);
 
     if (existant) {

@@ -187,12 +187,12 @@ TEST_F(SuiviPaiementsTest, DialogueAjouterMarquerModifierSupprimer) {
     dlg->lignes().front()->findChild<QPushButton*>(QStringLiteral("marquer"))->click();
     ASSERT_TRUE(test::attendre([&] { return dlg->pastille()->text() == u"En attente"_qs; }));
 
-    // Edited: opens with "1000"; with only a planned date picked, saving writes that date and the
+    // Edited: opens with "1 000,00"; with only a planned date picked, saving writes that date and the
     // amount the text shows.
     dlg->lignes().front()->findChild<QPushButton*>(QStringLiteral("modifier"))->click();
     ASSERT_NE(editeur(), nullptr);
     EXPECT_EQ(editeur()->findChild<QLabel*>(QStringLiteral("titreDialogue"))->text(), u"Échéance"_qs);
-    EXPECT_EQ(editeur()->champMontant()->texte(), u"1000"_qs);
+    EXPECT_EQ(editeur()->champMontant()->texte(), u"1 000,00"_qs);
     test_devis::choisirJour(editeur()->champDatePrevue(), QDate(2025, 4, 10));
     ASSERT_NE(editeur(), nullptr);
     editeur()->boutonEnregistrer()->click();
@@ -229,7 +229,7 @@ TEST_F(SuiviPaiementsTest, EditeurDatesEtOrdreDesEcheances) {
     // The editor writes exactly the amount and both dates; a cleared date clears the stored one.
     dlg->lignes().at(1)->findChild<QPushButton*>(QStringLiteral("modifier"))->click();
     ASSERT_NE(editeur(), nullptr);
-    EXPECT_EQ(editeur()->champMontant()->texte(), u"500"_qs);
+    EXPECT_EQ(editeur()->champMontant()->texte(), u"500,00"_qs);
     EXPECT_EQ(editeur()->champDatePrevue()->valeur(), dateLocale(2025, 3, 1));
     editeur()->champDatePrevue()->boutonEffacer()->click();
     EXPECT_FALSE(editeur()->champDatePrevue()->valeur().has_value());
@@ -256,7 +256,7 @@ TEST_F(SuiviPaiementsTest, MontantNegatifRefuseSansEcrire) {
     dlg->lignes().front()->findChild<QPushButton*>(QStringLiteral("modifier"))->click();
     EditerEcheanceDialog* ed = editeur();
     ASSERT_NE(ed, nullptr);
-    EXPECT_EQ(ed->champMontant()->texte(), u"-5"_qs);
+    EXPECT_EQ(ed->champMontant()->texte(), u"-5,00"_qs);
     ed->champDatePaiement()->definirValeur(kMaintenant);
     ed->boutonEnregistrer()->click();
     calmer(*base);
