@@ -58,8 +58,6 @@ public:
 
     // The clock read at each rebuild (tests fix it).
     void definirHorloge(std::function<QDateTime()> horloge);
-    // By default the instalments dialog.
-    void definirOuverture(OuverturePaiements ouverture) { ouverture_ = std::move(ouverture); }
 
     // Rebuilds from a delivery (the live query's callback; benchmarks call it directly).
     void surLivraison(const Resultat<ListePartagee<DevisAvecPaiements>>& resultat);

@@ -67,7 +67,6 @@ private:
     void enregistrerObjectif();
     void reconstruire();
     void montrer(EcranPilotage ecran);
-    void actualiserLigneObjectif();
     void ajusterCartes();
 
     BaseDeDonnees& base_;
