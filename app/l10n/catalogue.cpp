@@ -1074,6 +1074,8 @@ QString AppLocalizations::restaurerNbFrais(qint64 n) const {
     return composer(l10n::Cle::restaurerNbFrais, {QString::number(n)}, n);
 }
 QString AppLocalizations::calculEchec() const { return composer(l10n::Cle::calculEchec); }
+QString AppLocalizations::lectureEchouee() const { return composer(l10n::Cle::lectureEchouee); }
+QString AppLocalizations::reessayerLecture() const { return composer(l10n::Cle::reessayerLecture); }
 QString AppLocalizations::reessayerOuverture() const { return composer(l10n::Cle::reessayerOuverture); }
 QString AppLocalizations::moisPrecedent() const { return composer(l10n::Cle::moisPrecedent); }
 QString AppLocalizations::moisSuivant() const { return composer(l10n::Cle::moisSuivant); }

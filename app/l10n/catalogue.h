@@ -727,6 +727,8 @@ public:
     QString restaurerNbFrais(qint64 n) const;
     // Shown in place of a screen's figures when their computation failed.
     QString calculEchec() const;
+    QString lectureEchouee() const;
+    QString reessayerLecture() const;
     // The error page's button that opens the file again once another program has let it go.
     QString reessayerOuverture() const;
     // Names a screen reader says for controls that show no text: the month arrows, a row's menu

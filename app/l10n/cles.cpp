@@ -659,6 +659,8 @@ const DescriptionCle kCles[kNombreCles] = {
     {"restaurerNbPaiements", 1, {{G::compte, "n"}}, false},
     {"restaurerNbFrais", 1, {{G::compte, "n"}}, false},
     {"calculEchec", 0, {}, false},
+    {"lectureEchouee", 0, {}, false},
+    {"reessayerLecture", 0, {}, false},
     {"reessayerOuverture", 0, {}, false},
     {"moisPrecedent", 0, {}, false},
     {"moisSuivant", 0, {}, false},

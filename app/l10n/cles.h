@@ -685,6 +685,8 @@ enum class Cle : int {
     restaurerNbPaiements,
     restaurerNbFrais,
     calculEchec,
+    lectureEchouee,
+    reessayerLecture,
     reessayerOuverture,
     moisPrecedent,
     moisSuivant,
@@ -692,7 +694,7 @@ enum class Cle : int {
     nomActe,
 };
 
-inline constexpr int kNombreCles = 659;
+inline constexpr int kNombreCles = 661;
 inline constexpr int kNombreAlias = 19;
 
 // Indexed by Cle.

@@ -14,19 +14,7 @@ quint64 magnitude(qint64 valeur) {
 }
 
 // The digits of `n` grouped by three from the right with U+202F.
-QString grouperParTrois(quint64 n) {
-    const QString chiffres = QString::number(n);
-    qsizetype tete = chiffres.size() % 3;
-    if (tete == 0) tete = 3;
-    QString resultat;
-    resultat.reserve(chiffres.size() + chiffres.size() / 3);
-    resultat += QStringView(chiffres).left(tete);
-    for (qsizetype i = tete; i < chiffres.size(); i += 3) {
-        resultat += QChar(kEspaceFineInsecable);
-        resultat += QStringView(chiffres).mid(i, 3);
-    }
-    return resultat;
-}
+QString grouperParTrois(quint64 n) { return grouperParTrois(QString::number(n), QChar(kEspaceFineInsecable)); }
 
 QString deuxChiffres(int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); }
 
@@ -56,6 +44,19 @@ QString formaterDate(const std::optional<QDateTime>& date) {
 
 QString formaterDate(const QDateTime& date) {
     return formaterDate(std::optional<QDateTime>(date));
+}
+
+QString grouperParTrois(QStringView chiffres, QChar espace) {
+    qsizetype tete = chiffres.size() % 3;
+    if (tete == 0) tete = 3;
+    QString resultat;
+    resultat.reserve(chiffres.size() + chiffres.size() / 3);
+    resultat += chiffres.left(tete);
+    for (qsizetype i = tete; i < chiffres.size(); i += 3) {
+        resultat += espace;
+        resultat += chiffres.mid(i, 3);
+    }
+    return resultat;
 }
 
 QString formaterDate(const DateHeure& date) {

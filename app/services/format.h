@@ -30,6 +30,10 @@ QString formaterDate(const DateHeure& date);
 // empty first name leaves the space).
 QString nomAffiche(const Patient& patient);
 
+// Digits grouped by three from the right, `espace` between two groups: "1234567" -> "1 234 567".
+// The one grouping of every amount shown or typed.
+QString grouperParTrois(QStringView chiffres, QChar espace);
+
 // Cents as euros with exactly two decimals: "1\u202F234,56\u00A0€", "-1,50\u00A0€".
 QString formaterCentimes(qint64 centimes);
 

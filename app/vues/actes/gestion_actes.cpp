@@ -228,9 +228,9 @@ VueGestionActes::VueGestionActes(BaseDeDonnees& base, QWidget* parent) : QWidget
     traduire();
 
     // Followed as long as the root window lives, hidden or shown.
-    abonnement_ = base_.observerActes(this, [this](const Resultat<QList<Acte>>& r) {
-        if (r.ok()) recevoir(r.valeur());
-    });
+    echec_ = new EchecLecture(this);
+    echec_->suivre<QList<Acte>>(abonnement_, [this](auto rappel) { return base_.observerActes(this, std::move(rappel)); },
+                                [this](const Resultat<QList<Acte>>& r) { recevoir(r.valeur()); });
 }
 
 VueGestionActes::~VueGestionActes() = default;

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class ChampTexte;
+class EchecLecture;
 class QLabel;
 class QListView;
 class QPushButton;
@@ -47,4 +48,5 @@ private:
     QListView* liste_;
     ModeleGestionActes* modele_;
     Abonnement abonnement_;
+    EchecLecture* echec_ = nullptr;
 };

@@ -274,8 +274,10 @@ SelecteurActes::SelecteurActes(BaseDeDonnees& base, const QStringList& selection
 
     // Before the first delivery the act list counts as empty.
     recalculer();
-    abonnement_ = base_.observerActes(this, [this](const Resultat<QList<Acte>>& r) {
-        if (!r.ok()) return;
+    echec_ = new EchecLecture(this, contenu(), 0);
+    echec_->suivre<QList<Acte>>(abonnement_, [this](auto rappel) {
+        return base_.observerActes(this, std::move(rappel));
+    }, [this](const Resultat<QList<Acte>>& r) {
         actes_ = r.valeur();
         recalculer();
     });

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class EchecLecture;
 class QLineEdit;
 class QListView;
 class ModeleSelecteurActes;
@@ -56,6 +57,7 @@ private:
     QListView* liste_;
     ModeleSelecteurActes* modele_;
     Abonnement abonnement_;
+    EchecLecture* echec_ = nullptr;
 };
 
 // Shows the picker over the window of `contexte`, opened on `selection` (never changed itself).

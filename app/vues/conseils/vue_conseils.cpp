@@ -2,6 +2,7 @@
 
 #include "l10n/langue.h"
 #include "services/format.h"
+#include "vues/kit/attente.h"
 #include "vues/kit/cartes.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/disposition_flux.h"
@@ -176,8 +177,10 @@ VueConseils::VueConseils(BaseDeDonnees& base, QWidget* parent)
         retraduire();
         construire();
     });
-    abonnement_ = base_.observerTousLesDevis(this, [this](const Resultat<ListePartagee<LigneDevis>>& r) {
-        if (!r.ok()) return;
+    echec_ = new EchecLecture(this);
+    echec_->suivre<ListePartagee<LigneDevis>>(abonnement_, [this](auto rappel) {
+        return base_.observerTousLesDevis(this, std::move(rappel));
+    }, [this](const Resultat<ListePartagee<LigneDevis>>& r) {
         livraison_ = r.valeur();
         aJour_ = false;
         if (isVisible()) calculer();

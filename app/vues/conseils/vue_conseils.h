@@ -16,6 +16,7 @@
 #include <memory>
 
 class CadreEcranListe;
+class EchecLecture;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -77,6 +78,7 @@ private:
     QWidget* periode_;
     QWidget* corps_ = nullptr;
     Abonnement abonnement_;
+    EchecLecture* echec_ = nullptr;
     CalculArrierePlan* calcul_ = new CalculArrierePlan(this);
     // Shared with the computation in flight, which may outlive the screen.
     std::shared_ptr<ConseilsCourants> courants_ = std::make_shared<ConseilsCourants>();

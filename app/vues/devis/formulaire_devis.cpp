@@ -63,11 +63,9 @@ QString libelleStatut(const AppLocalizations& l, StatutDevis statut) {
     return l.statutEnAttente();
 }
 
+// The labels of the form's amounts carry their unit.
 ChampTexte* nouveauChampMontant(const QString& libelle, QWidget* parent) {
-    auto* champ = new ChampTexte(libelle, parent);
-    appliquerMontantAvecEspaces(champ->edition());
-    champ->edition()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    return champ;
+    return new ChampMontant(libelle, parent, ChampMontant::Unite::dansLeLibelle);
 }
 
 QLabel* texteSecondaire(const QString& texte, QWidget* parent) {

@@ -46,15 +46,6 @@ void recevoirListes(EtatFormulaireDevis& etat, QList<Patient> patients, QList<Co
 
 // --- Amounts and status ------------------------------------------------------------------------
 
-QString eurosDepuisCentimes(qint64 centimes) {
-    // Whole-number arithmetic: the magnitude of the smallest int64 still fits once unsigned.
-    const bool negatif = centimes < 0;
-    const quint64 absolu = negatif ? quint64(0) - quint64(centimes) : quint64(centimes);
-    const QString entier = grouperMilliers(QString::number(absolu / 100));
-    const QString decimales = QStringLiteral("%1").arg(absolu % 100, 2, 10, QLatin1Char('0'));
-    return (negatif ? QStringLiteral("-") : QString()) + entier + u',' + decimales;
-}
-
 qint64 centimesOuZero(const QString& texte) { return parserMontantEnCentimes(texte).value_or(0); }
 
 ErreurPartiel verifierPartiel(const QString& texteMontant, const QString& textePartiel) {

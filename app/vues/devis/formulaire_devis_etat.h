@@ -66,9 +66,6 @@ void recevoirListes(EtatFormulaireDevis& etat, QList<Patient> patients, QList<Co
 
 // --- Amounts and status ------------------------------------------------------------------------
 
-// Cents as the amount fields write them: "1 234,56" (plain spaces, a comma, two decimals), "0,00".
-QString eurosDepuisCentimes(qint64 centimes);
-
 // A typed amount in cents; 0 when empty or unreadable.
 qint64 centimesOuZero(const QString& texte);
 

@@ -2,6 +2,7 @@
 
 #include "l10n/langue.h"
 #include "services/format.h"
+#include "vues/kit/attente.h"
 #include "vues/kit/cartes.h"
 #include "vues/kit/cellules.h"
 #include "vues/kit/champs.h"
@@ -154,7 +155,10 @@ ListeDevis::ListeDevis(BaseDeDonnees& base, PresetDevis preset, Titre titre, QWi
     retraduire();
     cadre_->afficherProgression();
     connect(&catalogueActif(), &CatalogueActif::langueChangee, this, [this] { retraduire(); });
-    abonnement_ = base_.observerTousLesDevis(this, [this](const Resultat<ListePartagee<LigneDevis>>& r) { surLivraison(r); });
+    echec_ = new EchecLecture(this);
+    echec_->suivre<ListePartagee<LigneDevis>>(
+        abonnement_, [this](auto rappel) { return base_.observerTousLesDevis(this, std::move(rappel)); },
+        [this](const Resultat<ListePartagee<LigneDevis>>& r) { surLivraison(r); });
 }
 
 void ListeDevis::construire() {
@@ -326,8 +330,6 @@ void ListeDevis::definirHorloge(std::function<QDateTime()> horloge) {
 }
 
 void ListeDevis::surLivraison(const Resultat<ListePartagee<LigneDevis>>& resultat) {
-    // A failed read keeps what is shown.
-    if (!resultat.ok()) return;
     DemandeListeDevis demande;
     demande.lignes = resultat.valeur();
     if (livre_) {

@@ -29,6 +29,7 @@ class ChampTexte;
 class QComboBox;
 class QLabel;
 class ValeurAjustee;
+class EchecLecture;
 class FiltresSurUneRangee;
 class QLineEdit;
 class QPushButton;
@@ -147,4 +148,5 @@ private:
     QList<QPair<ValeurAjustee*, ValeurAjustee*>> cartes_;
     FiltresSurUneRangee* filtresUneRangee_ = nullptr;
     Abonnement abonnement_;
+    EchecLecture* echec_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "config.h"
 #include "l10n/langue.h"
 #include "services/format.h"
+#include "vues/kit/attente.h"
 #include "vues/kit/champs.h"
 #include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
@@ -36,7 +37,7 @@ EditerLigneDialog::EditerLigneDialog(const std::optional<Frais>& existant, Fin f
     contenu()->addWidget(libelle_);
     montant_ = new ChampMontant(l.fraisMontant(), this);
     montant_->setObjectName(QStringLiteral("montant"));
-    montant_->definirTexteInitial(existant ? texteMontantModifiable(existant->montant) : QString());
+    montant_->definirTexteInitial(existant && existant->montant != 0 ? eurosDepuisCentimes(existant->montant) : QString());
     contenu()->addWidget(montant_);
 
     erreur_ = ligneEchecEcriture(this);
@@ -143,6 +144,7 @@ VueFrais::VueFrais(BaseDeDonnees& base, QWidget* parent)
     colonne->addWidget(defilement, 1);
 
     connect(&catalogueActif(), &CatalogueActif::langueChangee, this, [this] { retraduire(); });
+    echec_ = new EchecLecture(this, racine);
     connect(&modeV2(), &ModeV2::change, this, &VueFrais::surModeV2);
     retraduire();
     surModeV2(modeV2().valeur());
@@ -151,7 +153,7 @@ VueFrais::VueFrais(BaseDeDonnees& base, QWidget* parent)
 void VueFrais::surModeV2(bool actif) {
     contenuV2_->setVisible(actif);
     if (!actif) {
-        abonnement_.annuler();
+        echec_->oublier(abonnement_);
         return;
     }
     suivre();
@@ -162,9 +164,10 @@ void VueFrais::suivre() {
     livre_ = false;
     redessiner();
     if (!modeV2().valeur()) return;
-    abonnement_ = base_.observerFrais(mois_.annee, mois_.mois, this, [this](const Resultat<QList<Frais>>& r) {
-        // A failed read draws the month as empty.
-        lignes_ = r.ok() ? r.valeur() : QList<Frais>();
+    echec_->suivre<QList<Frais>>(abonnement_, [this](auto rappel) {
+        return base_.observerFrais(mois_.annee, mois_.mois, this, std::move(rappel));
+    }, [this](const Resultat<QList<Frais>>& r) {
+        lignes_ = r.valeur();
         livre_ = true;
         redessiner();
     });

@@ -15,6 +15,7 @@
 
 class ChampMontant;
 class ChampTexte;
+class EchecLecture;
 class QLabel;
 class QVBoxLayout;
 
@@ -86,6 +87,7 @@ private:
     QList<Frais> lignes_;
     bool livre_ = false;
     Abonnement abonnement_;
+    EchecLecture* echec_ = nullptr;
 
     QWidget* contenuV2_;
     QLabel* titre_;

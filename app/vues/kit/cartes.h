@@ -35,7 +35,6 @@ public:
     void autoriserEllipse() { ellipse_ = true; ajuster(); }
     // The text given, whether or not it is shown shortened.
     const QString& texteComplet() const { return texte_; }
-    const QFont& policeDonnee() const { return police_; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 

@@ -247,9 +247,10 @@ void ChampTexte::reverifier() {
     if (!erreur().isEmpty()) valider();
 }
 
-ChampMontant::ChampMontant(const QString& libelle, QWidget* parent) : ChampTexte(libelle, parent) {
+ChampMontant::ChampMontant(const QString& libelle, QWidget* parent, Unite u) : ChampTexte(libelle, parent) {
     appliquerMontantAvecEspaces(edition());
     edition()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    if (u == Unite::dansLeLibelle) return;
     auto* unite = new QLabel(QStringLiteral("\u20AC"), this);
     unite->setObjectName(QStringLiteral("uniteMontant"));
     unite->setFont(styles::corps());

@@ -133,12 +133,14 @@ private:
     Verification verification_;
 };
 
-// An amount in the outlined frame, followed by "€": digits grouped as they are typed (the
-// MontantAvecEspaces rule), a decimal number keyboard.
+// The amount field of every form: the outlined frame, digits grouped as they are typed (the
+// MontantAvecEspaces rule), a decimal number keyboard, followed by "€" unless its label says it.
+// A stored amount opens as eurosDepuisCentimes writes it.
 class ChampMontant : public ChampTexte {
     Q_OBJECT
 public:
-    explicit ChampMontant(const QString& libelle, QWidget* parent = nullptr);
+    enum class Unite { euro, dansLeLibelle };
+    explicit ChampMontant(const QString& libelle, QWidget* parent = nullptr, Unite unite = Unite::euro);
     // The text as given: the typing rule applies only to what the user types afterwards.
     void definirTexteInitial(const QString& texte);
 };

@@ -51,7 +51,6 @@ public:
 
     // The main button: the one given here, else the last filled button shown in the card. None
     // while it is hidden or disabled (a save running, a field refused), and Enter then does nothing.
-    void definirBoutonPrincipal(QPushButton* bouton) { boutonPrincipal_ = bouton; }
     QPushButton* boutonPrincipal() const;
 
     // The dialogs open in a window, topmost first (tests and the quit handler look at them).

@@ -12,14 +12,7 @@ bool estChiffre(QChar c) { return c >= u'0' && c <= u'9'; }
 QString grouperMilliers(const QString& chiffres) {
     qsizetype debut = 0;
     while (debut + 1 < chiffres.size() && chiffres.at(debut) == u'0' && estChiffre(chiffres.at(debut + 1))) ++debut;
-    const qsizetype n = chiffres.size() - debut;
-    QString resultat;
-    resultat.reserve(n + n / 3);
-    for (qsizetype i = debut; i < chiffres.size(); ++i) {
-        if (i > debut && (chiffres.size() - i) % 3 == 0) resultat.append(u' ');
-        resultat.append(chiffres.at(i));
-    }
-    return resultat;
+    return grouperParTrois(QStringView(chiffres).mid(debut), u' ');
 }
 
 ValeurEdition MontantAvecEspaces::formatEditUpdate(const ValeurEdition&, const ValeurEdition& nouveau) {
@@ -76,11 +69,11 @@ QValidator::State MontantAvecEspaces::validate(QString& texte, int& position) co
 
 void appliquerMontantAvecEspaces(QLineEdit* champ) { champ->setValidator(new MontantAvecEspaces(champ)); }
 
-QString texteMontantModifiable(qint64 centimes) {
-    if (centimes == 0) return {};
-    QString texte;
-    for (QChar c : formaterCentimes(centimes))
-        if (!estEspaceRognable(c) && !c.isSpace() && c != QChar(0x20AC)) texte += c;
-    if (texte.endsWith(QLatin1String(",00"))) texte.chop(3);
-    return texte;
+QString eurosDepuisCentimes(qint64 centimes) {
+    // Whole-number arithmetic: the magnitude of the smallest int64 still fits once unsigned.
+    const bool negatif = centimes < 0;
+    const quint64 absolu = negatif ? quint64(0) - quint64(centimes) : quint64(centimes);
+    const QString entier = grouperMilliers(QString::number(absolu / 100));
+    const QString decimales = QStringLiteral("%1").arg(absolu % 100, 2, 10, QLatin1Char('0'));
+    return (negatif ? QStringLiteral("-") : QString()) + entier + u',' + decimales;
 }

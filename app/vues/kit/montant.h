@@ -32,9 +32,9 @@ public:
     State validate(QString& texte, int& position) const override;
 };
 
-// The text an amount field opens with for a stored amount: euros with a decimal comma, no grouping,
-// space or euro sign, without ",00": 150000 -> "1500", 123450 -> "1234,50"; empty for 0.
-QString texteMontantModifiable(qint64 centimes);
+// The text every amount field opens with for a stored amount, as the rule would have typed it:
+// "1 234,56" (plain spaces, a comma, two decimals), "0,00", "-1,50".
+QString eurosDepuisCentimes(qint64 centimes);
 
 class QLineEdit;
 // Attaches the rule to a field (the field owns it).

@@ -3,6 +3,7 @@
 #include "l10n/langue.h"
 #include "services/bilan_paiement.h"
 #include "services/format.h"
+#include "vues/kit/attente.h"
 #include "vues/kit/champs.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/disposition_flux.h"
@@ -49,7 +50,7 @@ EditerEcheanceDialog::EditerEcheanceDialog(const std::optional<Paiement>& exista
 
     montant_ = new ChampMontant(l.paiementMontant(), this);
     montant_->setObjectName(QStringLiteral("montant"));
-    montant_->definirTexteInitial(existant ? texteMontantModifiable(existant->montant) : QString());
+    montant_->definirTexteInitial(existant && existant->montant != 0 ? eurosDepuisCentimes(existant->montant) : QString());
     contenu()->addWidget(montant_);
 
     if (existant) {
@@ -179,8 +180,10 @@ PaiementsDialog::PaiementsDialog(BaseDeDonnees& base, const Devis& devis, const 
     contenu()->addLayout(bas);
 
     redessiner();
-    abonnement_ = base_.observerPaiements(devis_.id, this, [this](const Resultat<QList<Paiement>>& r) {
-        if (!r.ok()) return;
+    echec_ = new EchecLecture(this, contenu(), 0);
+    echec_->suivre<QList<Paiement>>(abonnement_, [this](auto rappel) {
+        return base_.observerPaiements(devis_.id, this, std::move(rappel));
+    }, [this](const Resultat<QList<Paiement>>& r) {
         paiements_ = r.valeur();
         livre_ = true;
         redessiner();

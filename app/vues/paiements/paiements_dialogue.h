@@ -13,6 +13,7 @@
 
 class ChampDate;
 class ChampMontant;
+class EchecLecture;
 class PastilleStatut;
 class QLabel;
 class QStackedWidget;
@@ -98,6 +99,7 @@ private:
     QList<Paiement> paiements_;
     bool livre_ = false;
     Abonnement abonnement_;
+    EchecLecture* echec_ = nullptr;
 
     QLabel* titre_;
     PastilleStatut* pastille_;

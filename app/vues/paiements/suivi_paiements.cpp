@@ -2,6 +2,7 @@
 
 #include "config.h"
 #include "l10n/langue.h"
+#include "vues/kit/attente.h"
 #include "vues/kit/champs.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/ecran_liste.h"
@@ -109,6 +110,7 @@ VueSuiviPaiements::VueSuiviPaiements(BaseDeDonnees& base, QWidget* parent)
     cadre_->definirContenu(contenu);
     cadre_->afficherProgression();
 
+    echec_ = new EchecLecture(this, colonne);
     connect(&catalogueActif(), &CatalogueActif::langueChangee, this, [this] { afficher(); });
     connect(&modeV2(), &ModeV2::change, this, &VueSuiviPaiements::surModeV2);
     surModeV2(modeV2().valeur());
@@ -118,7 +120,7 @@ void VueSuiviPaiements::surModeV2(bool actif) {
     cadre_->setVisible(actif);
     if (!actif) {
         // Nothing is followed and nothing kept while the screen shows nothing.
-        abonnement_.annuler();
+        echec_->oublier(abonnement_);
         calcul_->abandonner();
         devis_.reset();
         modele_->definir(nullptr, {});
@@ -127,9 +129,9 @@ void VueSuiviPaiements::surModeV2(bool actif) {
     }
     afficher();
     if (!abonnement_.actif())
-        abonnement_ = base_.observerSuiviPaiements(this, [this](const Resultat<ListePartagee<DevisAvecPaiements>>& r) {
-            surLivraison(r);
-        });
+        echec_->suivre<ListePartagee<DevisAvecPaiements>>(abonnement_, [this](auto rappel) {
+            return base_.observerSuiviPaiements(this, std::move(rappel));
+        }, [this](const Resultat<ListePartagee<DevisAvecPaiements>>& r) { surLivraison(r); });
 }
 
 void VueSuiviPaiements::definirHorloge(std::function<QDateTime()> horloge) {
@@ -138,7 +140,6 @@ void VueSuiviPaiements::definirHorloge(std::function<QDateTime()> horloge) {
 }
 
 void VueSuiviPaiements::surLivraison(const Resultat<ListePartagee<DevisAvecPaiements>>& resultat) {
-    if (!resultat.ok()) return;
     devis_ = std::make_shared<const ListePartagee<DevisAvecPaiements>>(resultat.valeur());
     afficher(true);
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 class CadreEcranListe;
+class EchecLecture;
 class QLabel;
 
 // The delivered quotes in the follow-up's order, each with its summary.
@@ -57,8 +58,6 @@ public:
 
     // The clock read at each rebuild (tests fix it).
     void definirHorloge(std::function<QDateTime()> horloge);
-    // By default the instalments dialog.
-    void definirOuverture(OuverturePaiements ouverture) { ouverture_ = std::move(ouverture); }
 
     // Rebuilds from a delivery (the live query's callback; benchmarks call it directly).
     void surLivraison(const Resultat<ListePartagee<DevisAvecPaiements>>& resultat);
@@ -86,6 +85,7 @@ private:
     std::function<QDateTime()> horloge_;
     OuverturePaiements ouverture_;
     Abonnement abonnement_;
+    EchecLecture* echec_ = nullptr;
     std::shared_ptr<const ListePartagee<DevisAvecPaiements>> devis_;
     bool aRefaire_ = false;
     CadreEcranListe* cadre_;

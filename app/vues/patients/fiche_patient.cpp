@@ -3,6 +3,7 @@
 #include "l10n/langue.h"
 #include "modeles/actes.h"
 #include "services/format.h"
+#include "vues/kit/attente.h"
 #include "vues/kit/champs.h"
 #include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
@@ -219,8 +220,13 @@ FichePatient::FichePatient(BaseDeDonnees& base, qint64 patientId, QWidget* paren
 
     afficherPatient();
     afficherDevis();
-    abonnementPatient_ = base_.observerPatient(patientId_, this, [this](const auto& r) { surPatient(r); });
-    abonnementDevis_ = base_.observerDevisDuPatient(patientId_, this, [this](const auto& r) { surDevis(r); });
+    echec_ = new EchecLecture(this);
+    echec_->suivre<std::optional<Patient>>(
+        abonnementPatient_, [this](auto rappel) { return base_.observerPatient(patientId_, this, std::move(rappel)); },
+        [this](const auto& r) { surPatient(r); });
+    echec_->suivre<QList<Devis>>(
+        abonnementDevis_, [this](auto rappel) { return base_.observerDevisDuPatient(patientId_, this, std::move(rappel)); },
+        [this](const auto& r) { surDevis(r); });
 }
 
 QString FichePatient::titre() const { return titre_->text(); }
@@ -228,8 +234,7 @@ bool FichePatient::attente() const { return corps_->currentIndex() == kAttente; 
 
 void FichePatient::surPatient(const Resultat<std::optional<Patient>>& r) {
     livre_ = true;
-    // A failed read has no patient to show either: the page goes as for a deleted patient.
-    patient_ = r.ok() ? r.valeur() : std::nullopt;
+    patient_ = r.valeur();
     afficherPatient();
     if (!patient_ && !fermee_) {
         // The empty page is drawn first; the page goes right after that frame.
@@ -241,7 +246,7 @@ void FichePatient::surPatient(const Resultat<std::optional<Patient>>& r) {
 }
 
 void FichePatient::surDevis(const Resultat<QList<Devis>>& r) {
-    devis_ = r.ok() ? r.valeur() : QList<Devis>();
+    devis_ = r.valeur();
     afficherDevis();
 }
 

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <optional>
 
+class EchecLecture;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -83,6 +84,7 @@ private:
 
     Abonnement abonnementPatient_;
     Abonnement abonnementDevis_;
+    EchecLecture* echec_ = nullptr;
 };
 
 // Opens the record page of that patient over the whole window of `contexte`.

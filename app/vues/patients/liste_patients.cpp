@@ -2,6 +2,7 @@
 
 #include "l10n/langue.h"
 #include "services/format.h"
+#include "vues/kit/attente.h"
 #include "vues/kit/champs.h"
 #include "vues/kit/controles.h"
 #include "vues/patients/deplacement_devis.h"
@@ -239,7 +240,10 @@ ListePatients::ListePatients(BaseDeDonnees& base, QWidget* parent) : QWidget(par
 
     actualiserTextes();
     reconstruire(false);
-    abonnement_ = base_.observerPatientsAvecDevis(this, [this](const auto& r) { surLivraison(r); });
+    echec_ = new EchecLecture(this);
+    echec_->suivre<ListePartagee<GroupePatient>>(
+        abonnement_, [this](auto rappel) { return base_.observerPatientsAvecDevis(this, std::move(rappel)); },
+        [this](const auto& r) { surLivraison(r); });
 }
 
 ListePatients::~ListePatients() = default;
@@ -264,13 +268,6 @@ QString ListePatients::texteAucuneEntree() const {
 }
 
 void ListePatients::surLivraison(const Resultat<ListePartagee<GroupePatient>>& resultat) {
-    if (!resultat.ok()) {
-        // A failed read shows as no data: the title alone and the progress indicator.
-        calcul_->abandonner();
-        donnees_ = nullptr;
-        reconstruire(true);
-        return;
-    }
     // The count, the keys and the sort grow with the practice: computed off the interface thread,
     // which only swaps the entries in. What is shown stays until then.
     auto donnees = std::make_shared<const ListePartagee<GroupePatient>>(resultat.valeur());

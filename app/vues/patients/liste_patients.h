@@ -17,6 +17,7 @@
 #include <optional>
 
 class EnteteColonnesPatients;
+class EchecLecture;
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
@@ -71,6 +72,7 @@ private:
 
     BaseDeDonnees& base_;
     Abonnement abonnement_;
+    EchecLecture* echec_ = nullptr;
     // The last delivered list; none before the first delivery (or after a failed one).
     std::shared_ptr<const ListePartagee<GroupePatient>> donnees_;
     CalculArrierePlan* calcul_ = new CalculArrierePlan(this);

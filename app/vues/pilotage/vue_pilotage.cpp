@@ -2,6 +2,7 @@
 
 #include "l10n/langue.h"
 #include "services/reglages.h"
+#include "vues/kit/attente.h"
 #include "vues/kit/cartes.h"
 #include "vues/kit/champs.h"
 #include "vues/kit/dialogue.h"
@@ -152,7 +153,10 @@ VuePilotage::VuePilotage(BaseDeDonnees& base, QWidget* parent)
         case_->setChecked(afficher);
         reconstruire();
     });
-    abonnement_ = base_.observerTousLesDevis(this, [this](const Resultat<ListePartagee<LigneDevis>>& r) { surLivraison(r); });
+    echec_ = new EchecLecture(this);
+    echec_->suivre<ListePartagee<LigneDevis>>(
+        abonnement_, [this](auto rappel) { return base_.observerTousLesDevis(this, std::move(rappel)); },
+        [this](const Resultat<ListePartagee<LigneDevis>>& r) { surLivraison(r); });
 }
 
 void VuePilotage::definirHorloge(std::function<QDateTime()> horloge) {
@@ -161,8 +165,6 @@ void VuePilotage::definirHorloge(std::function<QDateTime()> horloge) {
 }
 
 void VuePilotage::surLivraison(const Resultat<ListePartagee<LigneDevis>>& resultat) {
-    // A failed read keeps what was shown (or the progress indicator before anything came).
-    if (!resultat.ok()) return;
     lignes_ = std::make_shared<const ListePartagee<LigneDevis>>(resultat.valeur());
     reconstruire();
 }

@@ -22,6 +22,7 @@
 #include <optional>
 
 class CarteIndicateur;
+class EchecLecture;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -67,7 +68,6 @@ private:
     void enregistrerObjectif();
     void reconstruire();
     void montrer(EcranPilotage ecran);
-    void actualiserLigneObjectif();
     void ajusterCartes();
 
     BaseDeDonnees& base_;
@@ -93,4 +93,5 @@ private:
     QLabel* texteAnalyses_ = nullptr;
     QWidget* blocs_ = nullptr;
     Abonnement abonnement_;
+    EchecLecture* echec_ = nullptr;
 };

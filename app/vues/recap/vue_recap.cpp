@@ -1,6 +1,7 @@
 #include "vues/recap/vue_recap.h"
 
 #include "l10n/langue.h"
+#include "vues/kit/attente.h"
 #include "vues/kit/cartes.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/ecran_liste.h"
@@ -95,8 +96,10 @@ VueRecap::VueRecap(BaseDeDonnees& base, QWidget* parent) : QWidget(parent), base
     cadre_->afficherProgression();
     retraduire();
     connect(&catalogueActif(), &CatalogueActif::langueChangee, this, [this] { retraduire(); });
-    abonnement_ = base_.observerTousLesDevis(this, [this](const Resultat<ListePartagee<LigneDevis>>& r) {
-        if (!r.ok()) return;
+    echec_ = new EchecLecture(this);
+    echec_->suivre<ListePartagee<LigneDevis>>(abonnement_, [this](auto rappel) {
+        return base_.observerTousLesDevis(this, std::move(rappel));
+    }, [this](const Resultat<ListePartagee<LigneDevis>>& r) {
         livraison_ = r.valeur();
         aJour_ = false;
         if (isVisible()) calculer();

@@ -15,6 +15,7 @@
 #include <memory>
 
 class CadreEcranListe;
+class EchecLecture;
 class QLabel;
 class TableChiffres;
 
@@ -56,6 +57,7 @@ private:
     TableChiffres* table_;
     QList<QLabel*> legendes_;
     Abonnement abonnement_;
+    EchecLecture* echec_ = nullptr;
     CalculArrierePlan* calcul_ = new CalculArrierePlan(this);
 };
 

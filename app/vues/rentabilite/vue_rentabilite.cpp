@@ -3,6 +3,7 @@
 #include "l10n/langue.h"
 #include "services/format.h"
 #include "services/reglages.h"
+#include "vues/kit/attente.h"
 #include "vues/kit/cartes.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/disposition_flux.h"
@@ -292,8 +293,10 @@ VueRentabilite::VueRentabilite(BaseDeDonnees& base, QWidget* parent)
         if (isVisible() && cadre_->etat() == CadreEcranListe::Etat::contenu) construireCartes();
         else aJour_ = false;
     });
-    abonnement_ = base_.observerTousLesDevis(this, [this](const Resultat<ListePartagee<LigneDevis>>& r) {
-        if (!r.ok()) return;
+    echec_ = new EchecLecture(this);
+    echec_->suivre<ListePartagee<LigneDevis>>(abonnement_, [this](auto rappel) {
+        return base_.observerTousLesDevis(this, std::move(rappel));
+    }, [this](const Resultat<ListePartagee<LigneDevis>>& r) {
         livraison_ = r.valeur();
         aJour_ = false;
         if (isVisible()) calculer();

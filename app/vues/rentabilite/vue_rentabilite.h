@@ -48,6 +48,7 @@ std::vector<LigneTable> lignesTableRenta(const std::vector<LigneRenta>& lignes, 
                                          const std::optional<QString>& porteeGlobale = std::nullopt);
 
 class CadreEcranListe;
+class EchecLecture;
 class FiltrePeriode;
 class QCheckBox;
 class QLabel;
@@ -156,4 +157,5 @@ private:
     QLabel* fenetreMois_ = nullptr;
     QList<AnneePliante*> annees_;
     Abonnement abonnement_;
+    EchecLecture* echec_ = nullptr;
 };

@@ -6,7 +6,7 @@ VueAnniversaires::VueAnniversaires(BaseDeDonnees& base, QWidget* parent)
     : VueSuiviPatients(base, QStringLiteral("listeAnniversaires"), parent) {
     setObjectName(QStringLiteral("vueAnniversaires"));
     afficher();
-    abonnement_ = suivrePatients();
+    suivrePatients(abonnement_);
 }
 
 void VueAnniversaires::afficher() {

@@ -3,6 +3,7 @@
 #include "l10n/langue.h"
 #include "services/format.h"
 #include "services/reglages.h"
+#include "vues/kit/attente.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/disposition_flux.h"
 #include "vues/devis/formulaire_devis.h"
@@ -107,6 +108,7 @@ VueFichesIncompletes::VueFichesIncompletes(BaseDeDonnees& base, Reglages* r, QWi
     colonne->setContentsMargins(0, 0, 0, 0);
     cadre_ = new CadreEcranListe(this);
     colonne->addWidget(cadre_);
+    echec_ = new EchecLecture(this, colonne);
 
     auto* criteres = new QWidget(this);
     criteres->setObjectName(QStringLiteral("enteteCriteres"));
@@ -148,13 +150,14 @@ bool VueFichesIncompletes::suitLesPatients() const { return abonnement_.actif();
 void VueFichesIncompletes::surCriteres() {
     // The live query is followed only while a criterion is ticked.
     if (criteres().aucun()) {
-        abonnement_.annuler();
+        echec_->oublier(abonnement_);
         livre_ = false;
         groupes_ = {};
     } else if (!abonnement_.actif()) {
         livre_ = false;
-        abonnement_ = base_.observerPatientsAvecDevis(this, [this](const Resultat<ListePartagee<GroupePatient>>& r) {
-            if (!r.ok()) return;
+        echec_->suivre<ListePartagee<GroupePatient>>(abonnement_, [this](auto rappel) {
+            return base_.observerPatientsAvecDevis(this, std::move(rappel));
+        }, [this](const Resultat<ListePartagee<GroupePatient>>& r) {
             groupes_ = r.valeur();
             livre_ = true;
             afficher(true);

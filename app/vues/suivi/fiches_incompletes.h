@@ -14,6 +14,7 @@
 #include <vector>
 
 class CadreEcranListe;
+class EchecLecture;
 class QCheckBox;
 class QLabel;
 class Reglages;
@@ -82,5 +83,6 @@ private:
     QList<CaseCritere*> cases_;
     VueLignesSuivi* liste_;
     Abonnement abonnement_;
+    EchecLecture* echec_ = nullptr;
     CalculArrierePlan* calcul_ = new CalculArrierePlan(this);
 };

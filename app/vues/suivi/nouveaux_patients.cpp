@@ -2,6 +2,7 @@
 
 #include "l10n/langue.h"
 #include "services/format.h"
+#include "vues/kit/attente.h"
 #include "vues/kit/cellules.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/ecran_liste.h"
@@ -132,8 +133,10 @@ VueNouveauxPatients::VueNouveauxPatients(BaseDeDonnees& base, QWidget* parent) :
     retraduire();
     cadre_->afficherProgression();
     connect(&catalogueActif(), &CatalogueActif::langueChangee, this, [this] { retraduire(); });
-    abonnement_ = base_.observerPatientsAvecDevis(this, [this](const Resultat<ListePartagee<GroupePatient>>& r) {
-        if (!r.ok()) return;
+    echec_ = new EchecLecture(this);
+    echec_->suivre<ListePartagee<GroupePatient>>(abonnement_, [this](auto rappel) {
+        return base_.observerPatientsAvecDevis(this, std::move(rappel));
+    }, [this](const Resultat<ListePartagee<GroupePatient>>& r) {
         groupes_ = r.valeur();
         livre_ = true;
         afficher(true);

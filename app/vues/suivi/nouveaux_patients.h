@@ -12,6 +12,7 @@
 #include <vector>
 
 class CadreEcranListe;
+class EchecLecture;
 class QHBoxLayout;
 class QTableView;
 
@@ -61,5 +62,6 @@ private:
     ModeleNouveauxPatients* modele_;
     std::vector<int> largeurs_;  // the cells' widths in the active language
     Abonnement abonnement_;
+    EchecLecture* echec_ = nullptr;
     CalculArrierePlan* calcul_ = new CalculArrierePlan(this);
 };

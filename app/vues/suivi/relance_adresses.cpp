@@ -1,6 +1,7 @@
 #include "vues/suivi/relance_adresses.h"
 
 #include "l10n/langue.h"
+#include "vues/kit/attente.h"
 #include "vues/suivi/relance_adresses_calculs.h"
 
 VueRelanceAdresses::VueRelanceAdresses(BaseDeDonnees& base, QWidget* parent)
@@ -8,10 +9,11 @@ VueRelanceAdresses::VueRelanceAdresses(BaseDeDonnees& base, QWidget* parent)
     setObjectName(QStringLiteral("vueRelanceAdresses"));
     afficher();
     // The names first; the patients are followed from the first delivery of the names on.
-    abonnementCorrespondants_ = base_.observerCorrespondants(this, [this](const Resultat<QList<Correspondant>>& r) {
-        if (!r.ok()) return;
+    echec_->suivre<QList<Correspondant>>(abonnementCorrespondants_, [this](auto rappel) {
+        return base_.observerCorrespondants(this, std::move(rappel));
+    }, [this](const Resultat<QList<Correspondant>>& r) {
         noms_ = nomsCorrespondants(r.valeur());
-        if (!abonnementPatients_.actif()) abonnementPatients_ = suivrePatients();
+        if (!abonnementPatients_.actif()) suivrePatients(abonnementPatients_);
         depuisLivraison_ = true;
         afficher();
         depuisLivraison_ = false;

@@ -1,6 +1,7 @@
 #include "vues/suivi/suivi_patients.h"
 
 #include "l10n/langue.h"
+#include "vues/kit/attente.h"
 #include "vues/patients/fiche_patient.h"
 
 #include <QVBoxLayout>
@@ -12,6 +13,7 @@ VueSuiviPatients::VueSuiviPatients(BaseDeDonnees& base, const QString& nomListe,
     colonne->setContentsMargins(0, 0, 0, 0);
     cadre_ = new CadreEcranListe(this);
     colonne->addWidget(cadre_);
+    echec_ = new EchecLecture(this, colonne);
     liste_ = new VueLignesSuivi(cadre_);
     liste_->setObjectName(nomListe);
     cadre_->definirContenu(liste_);
@@ -25,9 +27,10 @@ void VueSuiviPatients::definirHorloge(std::function<QDateTime()> horloge) {
     afficher();
 }
 
-Abonnement VueSuiviPatients::suivrePatients() {
-    return base_.observerPatientsAvecDevis(this, [this](const Resultat<ListePartagee<GroupePatient>>& r) {
-        if (!r.ok()) return;
+void VueSuiviPatients::suivrePatients(Abonnement& abonnement) {
+    echec_->suivre<ListePartagee<GroupePatient>>(abonnement, [this](auto rappel) {
+        return base_.observerPatientsAvecDevis(this, std::move(rappel));
+    }, [this](const Resultat<ListePartagee<GroupePatient>>& r) {
         groupes_ = r.valeur();
         livre_ = true;
         depuisLivraison_ = true;

@@ -15,6 +15,8 @@
 #include <type_traits>
 #include <vector>
 
+class EchecLecture;
+
 class VueSuiviPatients : public QWidget {
     Q_OBJECT
 public:
@@ -40,8 +42,9 @@ protected:
     // Rebuilds the screen; also at each change of language and of clock.
     virtual void afficher() = 0;
 
-    // The patients with their quotes, kept in groupes_ at each delivery before a rebuild.
-    Abonnement suivrePatients();
+    // Follows the patients with their quotes into `abonnement`, kept in groupes_ at each delivery
+    // before a rebuild.
+    void suivrePatients(Abonnement& abonnement);
 
     // The lines of the entries (anything with a `patient`), titled with the patient's name, and
     // the patient each line opens; pure, for the background computation.
@@ -95,6 +98,8 @@ protected:
     std::function<QDateTime()> horloge_;
     bool livre_ = false;
     ListePartagee<GroupePatient> groupes_;
+    // The line shown when a read of the screen fails (EchecLecture, at the top of the screen).
+    EchecLecture* echec_;
 
     CalculArrierePlan* calcul_ = new CalculArrierePlan(this);
     // Set while a delivery rebuilds the screen.

@@ -2,6 +2,7 @@
 
 #include "l10n/langue.h"
 #include "services/stats_provenance.h"
+#include "vues/kit/attente.h"
 #include "vues/kit/filtre_periode.h"
 #include "vues/kit/page_section.h"
 #include "vues/kit/progression.h"
@@ -52,12 +53,15 @@ TableauBord::TableauBord(BaseDeDonnees& base, bool provenanceSeule, QWidget* par
         construireTableau(corps);
         pile_->addWidget(defilement_);
         colonne->addWidget(pile_, 1);
-        abonnementDevis_ = base_.observerTousLesDevis(this, [this](const Resultat<ListePartagee<LigneDevis>>& r) {
-            if (r.ok()) livrerDevis(r.valeur());
-        });
     }
-    abonnementPatients_ = base_.observerPatientsAvecDevis(this, [this](const Resultat<ListePartagee<GroupePatient>>& r) {
-        if (!r.ok()) return;
+    echec_ = new EchecLecture(this, colonne);
+    if (!provenanceSeule_)
+        echec_->suivre<ListePartagee<LigneDevis>>(abonnementDevis_, [this](auto rappel) {
+            return base_.observerTousLesDevis(this, std::move(rappel));
+        }, [this](const Resultat<ListePartagee<LigneDevis>>& r) { livrerDevis(r.valeur()); });
+    echec_->suivre<ListePartagee<GroupePatient>>(abonnementPatients_, [this](auto rappel) {
+        return base_.observerPatientsAvecDevis(this, std::move(rappel));
+    }, [this](const Resultat<ListePartagee<GroupePatient>>& r) {
         groupes_ = r.valeur();
         calculProvenance_->demander([groupes = groupes_, suivi = suiviProvenance_] { return suivi->calculer(groupes); },
                                     [this](StatsProvenance stats) {

@@ -29,6 +29,7 @@ class BlocSynthese;
 class CarteGraphique;
 class CartesIndicateurs;
 class ContenuProvenance;
+class EchecLecture;
 class FiltrePeriode;
 class QLabel;
 class QScrollArea;
@@ -109,4 +110,5 @@ private:
     std::vector<std::pair<CarteGraphique*, QString (AppLocalizations::*)() const>> cartes_;
     Abonnement abonnementDevis_;
     Abonnement abonnementPatients_;
+    EchecLecture* echec_ = nullptr;
 };

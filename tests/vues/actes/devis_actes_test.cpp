@@ -2,6 +2,7 @@
 // search, adding the searched text, deleting, ticking, confirming and cancelling; adding, renaming
 // and deleting from the management screen with its dialogs, and labels holding ";" refused.
 #include "vues/devis_outils.h"
+#include "vues/echec_lecture_outils.h"
 
 #include "vues/kit/champs.h"
 #include "vues/actes/gestion_actes.h"
@@ -93,6 +94,13 @@ TEST_F(SelecteurActesTest, AjouterCocheEtVideLaRecherche) {
     ASSERT_GE(ligne, 0);
     EXPECT_EQ(s->liste()->model()->index(ligne, 0).data(Qt::CheckStateRole).toInt(), Qt::Checked);
     EXPECT_TRUE(libellesEnBase().contains(QStringLiteral("Inlay")));
+}
+
+TEST_F(SelecteurActesTest, UneLectureEchoueeGardeLaListeEtReessayerRelit) {
+    SelecteurActes* s = ouvrir({});
+    test_vues::verifierEchecLecture(
+        *base, s, "table_actes", [&] { return lignes(s->liste()).size() == 4; },
+        "DELETE FROM table_actes_cachee WHERE libelle = 'Autre'", [&] { return lignes(s->liste()).size() == 3; });
 }
 
 TEST_F(SelecteurActesTest, AjoutEchoueRienNeChange) {
@@ -202,6 +210,12 @@ TEST_F(GestionActesTest, ListeTitreEtEtatVide) {
     EXPECT_EQ(vue->findChild<QLabel*>(QStringLiteral("titreSection"))->text(), QStringLiteral("Gestion des actes"));
     EXPECT_EQ(vue->findChild<QLabel*>(QStringLiteral("listeVide"))->text(), AppLocalizations(QStringLiteral("fr")).graphVide());
     catalogueActif().appliquer(QStringLiteral("en"));
+}
+
+TEST_F(GestionActesTest, UneLectureEchoueeGardeLaListeEtReessayerRelit) {
+    test_vues::verifierEchecLecture(
+        *base, vue, "table_actes", [&] { return lignes(vue->liste()).size() == 4; },
+        "DELETE FROM table_actes_cachee WHERE libelle = 'Autre'", [&] { return lignes(vue->liste()).size() == 3; });
 }
 
 TEST_F(GestionActesTest, ChargementAvantLaPremiereLivraison) {

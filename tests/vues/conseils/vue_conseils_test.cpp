@@ -2,6 +2,7 @@
 #include "vues/analyses_outils_test.h"
 
 #include "vues/conseils/vue_conseils.h"
+#include "vues/echec_lecture_outils.h"
 #include "vues/kit/ecran_liste.h"
 
 #include <QLabel>
@@ -65,6 +66,17 @@ TEST_F(VueConseilsTest, SansDevisBandeauPucesPeriodeEtMessage) {
     EXPECT_EQ(texte(v, "textePeriode"), l.analysePeriode(QStringLiteral("20/06/2023"), QStringLiteral("20/06/2024")));
     EXPECT_TRUE(v->puce(FenetreAnalyse::douzeMois)->isChecked());
     EXPECT_FALSE(v->puce(FenetreAnalyse::unMois)->isChecked());
+}
+
+TEST_F(VueConseilsTest, UneLectureEchoueeGardeLesConseilsEtReessayerRelit) {
+    remplirCabinet(*base);
+    VueConseils* v = ouvrir();
+    const QString vide = QStringLiteral("! ") + catalogueActif().catalogue().analyseVide();
+    const QString avant = corps(v);
+    ASSERT_NE(avant, vide);
+    test_vues::verifierEchecLecture(
+        *base, v, "table_devis", [&] { return corps(v) == avant; }, "DELETE FROM " + test_vues::tableCachee("table_devis"),
+        [&] { return corps(v) == vide; });
 }
 
 TEST_F(VueConseilsTest, LeTrenteEtUnMarsLaFenetreDUnMoisPartDuDeuxMars) {

@@ -4,6 +4,7 @@
 #include "modeles/outils.h"
 #include "services/format.h"
 #include "vues/devis/formulaire_devis_etat.h"
+#include "vues/kit/montant.h"
 #include "vues/actes/selecteur_actes_liste.h"
 
 #include <gtest/gtest.h>

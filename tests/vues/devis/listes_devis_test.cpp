@@ -1,6 +1,7 @@
 // The quote list on a real database: its states before and after the first delivery, the two
 // presets, the controls (search, status, amounts, date bounds with their long press, header taps,
 // reset), a row's tap and menu, the live update, the export hook and its pictures.
+#include "vues/echec_lecture_outils.h"
 #include "vues/listes_outils_test.h"
 
 #include "services/format.h"
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -320,6 +323,25 @@ TEST_F(ListeDevisTest, UneEcritureAilleursRafraichitEnGardantFiltresEtTri) {
     EXPECT_EQ(tous->lignesAffichees().front().patient.nom, u"Dupontel"_qs);
     EXPECT_EQ(tous->filtres().recherche, u"dupont"_qs);
     ASSERT_TRUE(test::attendre([&] { return relance->lignesAffichees().size() == 2; }));
+}
+
+TEST_F(ListeDevisTest, UneLectureEchoueeGardeLesLignesDesDeuxListesEtReessayerRelit) {
+    remplir();
+    // Each time, every quote goes to another patient, which only a new read shows.
+    for (const auto& [preset, extreme, nom] : {std::tuple(PresetDevis::tous, "MIN", u"Dupont"_qs),
+                                               std::tuple(PresetDevis::aRelancer, "MAX", u"Durand"_qs)}) {
+        ListeDevis* liste = ouvrir(preset);
+        const std::vector<QString> avant = patients(*liste);
+        ASSERT_FALSE(avant.empty());
+        test_vues::verifierEchecLecture(
+            *base, liste, "table_devis", [&] { return patients(*liste) == avant; },
+            "UPDATE table_devis_cachee SET patient_id = (SELECT " + QByteArray(extreme) + "(id) FROM table_patients)",
+            [&, nom = nom] {
+                const std::vector<QString> apres = patients(*liste);
+                return !apres.empty() && std::all_of(apres.begin(), apres.end(), [&](const QString& n) { return n == nom; });
+            });
+        liste->hide();
+    }
 }
 
 TEST_F(ListeDevisTest, LExportRecoitLesLignesCommeALEcran) {

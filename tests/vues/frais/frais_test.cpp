@@ -2,6 +2,7 @@
 // total, the line dialog's values, and the copy of the previous month (an empty one, a failure in
 // the middle); its pictures in the five languages at two window sizes. Month arithmetic and texts
 // without widgets first.
+#include "vues/echec_lecture_outils.h"
 #include "vues/listes_outils_test.h"
 
 #include "vues/frais/frais_calculs.h"
@@ -165,6 +166,19 @@ TEST_F(VueFraisTest, BoutonsDeMoisPassentLAnnee) {
     EXPECT_TRUE(lignes(v, CategorieFrais::divers).isEmpty());
 }
 
+// A failed read used to draw the month as empty: its lines and total stay now, with the line.
+TEST_F(VueFraisTest, UneLectureEchoueeGardeLeMoisEtReessayerRelit) {
+    frais(2025, 3, "fixe", u"Loyer"_qs, 150000);
+    auto* v = vue();
+    const QString total = v->texteTotal();
+    ASSERT_EQ(total, u"Total du mois : 1\u202F500,00\u00A0€"_qs);
+    test_vues::verifierEchecLecture(
+        *base, v, "table_frais",
+        [&] { return v->texteTotal() == total && lignes(v, CategorieFrais::fixe).size() == 1; },
+        "UPDATE table_frais_cachee SET montant = 2000",
+        [&] { return v->texteTotal() == u"Total du mois : 20,00\u00A0€"_qs; });
+}
+
 // A line the file refuses: the editor stays open with what was typed and says why; the same Save
 // stores it once the file takes writes again.
 TEST_F(VueFraisTest, AjoutRefuseGardeLaSaisie) {
@@ -208,22 +222,23 @@ TEST_F(VueFraisTest, AjoutEtModificationParLeDialogue) {
     EXPECT_EQ(lignes(v, CategorieFrais::variable).front(), u"Prothesiste=1\u202F234,50\u00A0€"_qs);
     EXPECT_EQ(compter("annee = 2025 AND mois = 3 AND categorie = 'variable' AND libelle = 'Prothesiste' AND montant = 123450"), 1);
 
-    // Editing opens with "1234,50"; saving unchanged keeps amount, category and month.
+    // Editing opens with "1 234,50", as every amount field opens; saving unchanged keeps amount,
+    // category and month.
     v->carte(CategorieFrais::variable)->findChild<QPushButton*>(QStringLiteral("modifier"))->click();
     ASSERT_NE(dialogue(), nullptr);
     EXPECT_EQ(dialogue()->findChild<QLabel*>(QStringLiteral("titreDialogue"))->text(), u"Ligne de frais"_qs);
-    EXPECT_EQ(dialogue()->champMontant()->texte(), u"1234,50"_qs);
+    EXPECT_EQ(dialogue()->champMontant()->texte(), u"1 234,50"_qs);
     EXPECT_EQ(dialogue()->champLibelle()->texte(), u"Prothesiste"_qs);
     dialogue()->champLibelle()->edition()->setText(QStringLiteral("Labo"));
     dialogue()->boutonEnregistrer()->click();
     ASSERT_TRUE(test::attendre([&] { return lignes(v, CategorieFrais::variable) == QStringList{u"Labo=1\u202F234,50\u00A0€"_qs}; }));
     EXPECT_EQ(compter("annee = 2025 AND mois = 3 AND categorie = 'variable' AND montant = 123450"), 1);
 
-    // 1 500,00 € opens as "1500"; an emptied amount stores 0; cancel writes nothing.
+    // 1 500,00 € opens as "1 500,00"; an emptied amount stores 0; cancel writes nothing.
     frais(2025, 3, "fixe", u"Loyer"_qs, 150000);
     ASSERT_TRUE(test::attendre([&] { return lignes(v, CategorieFrais::fixe).size() == 1; }));
     v->carte(CategorieFrais::fixe)->findChild<QPushButton*>(QStringLiteral("modifier"))->click();
-    EXPECT_EQ(dialogue()->champMontant()->texte(), u"1500"_qs);
+    EXPECT_EQ(dialogue()->champMontant()->texte(), u"1 500,00"_qs);
     dialogue()->champMontant()->edition()->clear();
     dialogue()->boutonEnregistrer()->click();
     ASSERT_TRUE(test::attendre([&] { return lignes(v, CategorieFrais::fixe) == QStringList{u"Loyer=0,00\u00A0€"_qs}; }));

@@ -61,9 +61,6 @@ using test::dateLocale;
 
 using mise_en_page::Cas;
 
-// Views whose problems are known and being mended: reported, not failed.
-const QSet<QString> kConnus{};
-
 class MiseEnPage : public mise_en_page::VueEnLangue {
 protected:
     void SetUp() override {
@@ -193,12 +190,6 @@ protected:
         // A screen reader names every control it offers, in the language of the screen.
         const QStringList sansNom = mise_en_page::controlesSansNom(fenetre);
         EXPECT_TRUE(sansNom.isEmpty()) << vue.toStdString() << ":\n  " << sansNom.join(QLatin1String("\n  ")).toStdString();
-        if (kConnus.contains(vue)) {
-            if (!trouves.isEmpty())
-                std::cout << "[known] " << vue.toStdString() << ": " << trouves.join(QLatin1String("\n  ")).toStdString()
-                          << "\n";
-            return;
-        }
         EXPECT_TRUE(trouves.isEmpty()) << vue.toStdString() << " (" << image.toStdString() << "):\n  "
                                        << trouves.join(QLatin1String("\n  ")).toStdString();
     }

@@ -176,14 +176,16 @@ INSTANTIATE_TEST_SUITE_P(Echeance, MontantEditeur,
                                            CasMontant{"au-delà de 64 bits illisible", "99999999999999999999", 0, false}),
                          test_vues::ParNom());
 
+// An instalment opens as every amount field opens: what the typing rule would have left.
 TEST(Echeance, TexteInitialDuMontant) {
-    const std::vector<std::pair<qint64, QString>> cas{{0, ""},          {1200, "12"},        {1250, "12,50"},
-                                                      {123400, "1234"}, {5, "0,05"},         {50000, "500"},
-                                                      {123450, "1234,50"}, {-150000, "-1500"}, {100000000, "1000000"}};
+    const std::vector<std::pair<qint64, QString>> cas{{1200, "12,00"},       {1250, "12,50"},        {123400, "1 234,00"},
+                                                      {5, "0,05"},           {50000, "500,00"},      {123450, "1 234,50"},
+                                                      {-150000, "-1 500,00"}, {100000000, "1 000 000,00"}};
     for (const auto& [centimes, texte] : cas) {
-        EXPECT_EQ(texteMontantModifiable(centimes), texte) << centimes;
-        // What opens is read back as the same amount.
+        EXPECT_EQ(eurosDepuisCentimes(centimes), texte) << centimes;
+        // What opens is read back as the same amount, and typing over it changes nothing.
         EXPECT_EQ(parserMontantEnCentimes(texte).value_or(0), centimes) << centimes;
+        if (centimes > 0) EXPECT_EQ(MontantAvecEspaces::formatEditUpdate({}, {texte, -1, -1}).texte, texte) << centimes;
     }
 }
 

@@ -2,6 +2,7 @@
 // totals and statuses as the dentist sees them, the instalment editor's values and refusals, and
 // pictures of both in the five languages at two window sizes.
 #include "vues/devis_outils.h"
+#include "vues/echec_lecture_outils.h"
 #include "vues/listes_outils_test.h"
 
 #include "vues/kit/champs.h"
@@ -186,12 +187,12 @@ TEST_F(SuiviPaiementsTest, DialogueAjouterMarquerModifierSupprimer) {
     dlg->lignes().front()->findChild<QPushButton*>(QStringLiteral("marquer"))->click();
     ASSERT_TRUE(test::attendre([&] { return dlg->pastille()->text() == u"En attente"_qs; }));
 
-    // Edited: opens with "1000"; with only a planned date picked, saving writes that date and the
+    // Edited: opens with "1 000,00"; with only a planned date picked, saving writes that date and the
     // amount the text shows.
     dlg->lignes().front()->findChild<QPushButton*>(QStringLiteral("modifier"))->click();
     ASSERT_NE(editeur(), nullptr);
     EXPECT_EQ(editeur()->findChild<QLabel*>(QStringLiteral("titreDialogue"))->text(), u"Échéance"_qs);
-    EXPECT_EQ(editeur()->champMontant()->texte(), u"1000"_qs);
+    EXPECT_EQ(editeur()->champMontant()->texte(), u"1 000,00"_qs);
     test_devis::choisirJour(editeur()->champDatePrevue(), QDate(2025, 4, 10));
     ASSERT_NE(editeur(), nullptr);
     editeur()->boutonEnregistrer()->click();
@@ -228,7 +229,7 @@ TEST_F(SuiviPaiementsTest, EditeurDatesEtOrdreDesEcheances) {
     // The editor writes exactly the amount and both dates; a cleared date clears the stored one.
     dlg->lignes().at(1)->findChild<QPushButton*>(QStringLiteral("modifier"))->click();
     ASSERT_NE(editeur(), nullptr);
-    EXPECT_EQ(editeur()->champMontant()->texte(), u"500"_qs);
+    EXPECT_EQ(editeur()->champMontant()->texte(), u"500,00"_qs);
     EXPECT_EQ(editeur()->champDatePrevue()->valeur(), dateLocale(2025, 3, 1));
     editeur()->champDatePrevue()->boutonEffacer()->click();
     EXPECT_FALSE(editeur()->champDatePrevue()->valeur().has_value());
@@ -255,7 +256,7 @@ TEST_F(SuiviPaiementsTest, MontantNegatifRefuseSansEcrire) {
     dlg->lignes().front()->findChild<QPushButton*>(QStringLiteral("modifier"))->click();
     EditerEcheanceDialog* ed = editeur();
     ASSERT_NE(ed, nullptr);
-    EXPECT_EQ(ed->champMontant()->texte(), u"-5"_qs);
+    EXPECT_EQ(ed->champMontant()->texte(), u"-5,00"_qs);
     ed->champDatePaiement()->definirValeur(kMaintenant);
     ed->boutonEnregistrer()->click();
     calmer(*base);
@@ -271,6 +272,25 @@ TEST_F(SuiviPaiementsTest, MontantNegatifRefuseSansEcrire) {
     EXPECT_TRUE(ed->champMontant()->erreur().isEmpty());
     ed->boutonEnregistrer()->click();
     ASSERT_TRUE(test::attendre([&] { return !dlg->paiements().isEmpty() && dlg->paiements().front().montant == 1250; }));
+}
+
+TEST_F(SuiviPaiementsTest, UneLectureEchoueeGardeLeSuiviEtLesEcheancesEtReessayerRelit) {
+    const qint64 p = patient(*base, u"Durand"_qs, u"Marie"_qs);
+    const qint64 d = devis(*base, p, {.montant = 100000, .accepte = 100000});
+    paiement(d, 50000, std::nullopt);
+    auto* v = vue();
+    ASSERT_TRUE(test::attendre([&] { return titres(v).size() == 1; }));
+    const QString avant = titres(v).front();
+    test_vues::verifierEchecLecture(
+        *base, v, "table_patients", [&] { return titres(v) == std::vector<QString>{avant}; },
+        "UPDATE table_patients_cachee SET nom = 'Dupuis'",
+        [&] { return titres(v).size() == 1 && titres(v).front().contains(u"Dupuis"_qs); });
+
+    PaiementsDialog* dlg = ouvrir(d, std::nullopt);
+    ASSERT_EQ(dlg->paiements().size(), 1);
+    test_vues::verifierEchecLecture(
+        *base, dlg, "table_paiements", [&] { return dlg->paiements().size() == 1; }, "DELETE FROM table_paiements_cachee",
+        [&] { return dlg->paiements().isEmpty(); });
 }
 
 // An instalment the file refuses to change: the editor stays open with what was typed and says

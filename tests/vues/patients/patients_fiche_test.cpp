@@ -1,6 +1,7 @@
 // The patient record page on a real database: what it shows of the patient and its quotes, how it
 // follows writes made elsewhere, and how it goes when the patient is deleted.
 #include "patients_outils_test.h"
+#include "vues/echec_lecture_outils.h"
 
 #include "vues/patients/fiche_patient.h"
 #include "vues/patients/formulaire_patient.h"
@@ -81,6 +82,21 @@ TEST_F(FichePatientTest, SuitLesEcrituresFaitesAilleurs) {
     EXPECT_EQ(fiche->titre(), u"Durand-Petit Paul"_qs);
     EXPECT_EQ(fiche->ligneDateNaissance()->text(), u"Date of birth : 01/01/1970"_qs);
     EXPECT_EQ(fiche->lignesDevis().size(), 1);
+}
+
+TEST_F(FichePatientTest, SesLecturesEchoueesGardentLaPageEtReessayerRelit) {
+    const qint64 p = patient(*b, u"Durand"_qs, u"Paul"_qs);
+    devis(*b, p, {.montant = 100});
+    ouvrir(p);
+    ASSERT_EQ(fiche->lignesDevis().size(), 1);
+    // The patient: the page stays, not gone as for a deleted patient.
+    test_vues::verifierEchecLecture(
+        *b, fiche, "table_patients", [&] { return fiche && fiche->titre() == u"Durand Paul"_qs; },
+        "UPDATE table_patients_cachee SET nom = 'Durand-Petit'", [&] { return fiche && fiche->titre() == u"Durand-Petit Paul"_qs; });
+    // Its quotes.
+    test_vues::verifierEchecLecture(
+        *b, fiche, "table_devis", [&] { return fiche->lignesDevis().size() == 1; }, "DELETE FROM table_devis_cachee",
+        [&] { return fiche->lignesDevis().isEmpty(); });
 }
 
 TEST_F(FichePatientTest, SupprimerLePatientFermeLaPage) {

@@ -1,6 +1,7 @@
 // The patient list on a real database: its states, title count, search, groupings and bounds,
 // the deletes, the record page it opens, the drag of a quote, and its pictures in two languages.
 #include "patients_outils_test.h"
+#include "vues/echec_lecture_outils.h"
 
 #include "vues/kit/notifications.h"
 #include "vues/patients/defilement_glisse.h"
@@ -102,6 +103,17 @@ TEST_F(ListePatientsTest, RechercheEtCompteDuTitre) {
     e.champRecherche()->setText(u"loi"_qs);
     EXPECT_EQ(e.titre(), u"Patients (0)"_qs);
     EXPECT_EQ(e.texteAucuneEntree(), u"No results."_qs);
+}
+
+TEST_F(ListePatientsTest, UneLectureEchoueeGardeLaListeEtReessayerRelit) {
+    patient(*b, u"Martin"_qs, u"Eloïse"_qs);
+    patient(*b, u"Bloin"_qs, u"Paul"_qs);
+    ListePatients& e = ouvrir();
+    ASSERT_EQ(e.titre(), u"Patients (2)"_qs);
+    test_vues::verifierEchecLecture(
+        *b, &e, "table_patients",
+        [&] { return e.titre() == u"Patients (2)"_qs && e.etat() == ListePatients::Etat::liste; },
+        "DELETE FROM table_patients_cachee WHERE nom = 'Bloin'", [&] { return e.titre() == u"Patients (1)"_qs; });
 }
 
 TEST_F(ListePatientsTest, LeCompteSuitLaRechercheMemeSansDevisDansLeClassementParJour) {

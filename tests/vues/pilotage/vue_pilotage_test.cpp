@@ -3,6 +3,7 @@
 // hidden and at another width, and the objective given for one run by the capture file.
 #include "vues/outils_ecrans.h"
 #include "vues/outils_vues.h"
+#include "vues/echec_lecture_outils.h"
 
 #include "l10n/langue.h"
 #include "services/format.h"
@@ -90,6 +91,18 @@ TEST_F(EcranPilotageTest, IndicateurJusquALaPremiereLivraison) {
     EXPECT_EQ(valeur(ecran, "carteRealiseAnnee"), formaterCentimesEntier(0));
     EXPECT_EQ(valeur(ecran, "carteObjectifAnnuel"), QStringLiteral("\u2014"));
     EXPECT_EQ(nombre(ecran, "barreProgression"), 0);
+}
+
+TEST_F(EcranPilotageTest, UneLectureEchoueeGardeLesChiffresEtReessayerRelit) {
+    devis(kMaintenant.addDays(-10), 250000, 250000);
+    VuePilotage* ecran = ouvrir();
+    const QString zero = formaterCentimesEntier(0);
+    const QString realise = valeur(ecran, "carteRealiseAnnee");
+    ASSERT_NE(realise, zero);
+    test_vues::verifierEchecLecture(
+        *base, ecran, "table_devis", [&] { return valeur(ecran, "carteRealiseAnnee") == realise; },
+        "DELETE FROM " + test_vues::tableCachee("table_devis"),
+        [&] { return !ecran->calculEnCours() && valeur(ecran, "carteRealiseAnnee") == zero; });
 }
 
 TEST_F(EcranPilotageTest, ObjectifEnregistreDepuisLeChamp) {

@@ -1,5 +1,6 @@
 // The recap screen with real widgets over a real practice file.
 #include "vues/analyses_outils_test.h"
+#include "vues/echec_lecture_outils.h"
 
 #include "vues/kit/ecran_liste.h"
 #include "vues/kit/table_chiffres.h"
@@ -72,6 +73,15 @@ TEST_F(VueRecapTest, UneLivraisonReconstruitLaTable) {
     ecrireDevis(*base, attendreFutur(base->creerPatient("N", "P", std::nullopt, std::nullopt)), {QDate(2025, 2, 3), 1000, 1000});
     EXPECT_TRUE(test::attendre([&] { return cellule(v, 2, 0) == catalogueActif().catalogue().totalAnnee(2025); }));
     EXPECT_EQ(cellule(v, 0, 1), QStringLiteral("18"));
+}
+
+TEST_F(VueRecapTest, UneLectureEchoueeGardeLaTableEtReessayerRelit) {
+    remplirCabinet(*base);
+    VueRecap* v = ouvrir();
+    test_vues::verifierEchecLecture(
+        *base, v, "table_devis", [&] { return cellule(v, 0, 1) == QStringLiteral("17"); },
+        "DELETE FROM " + test_vues::tableCachee("table_devis"),
+        [&] { return v->cadre()->etat() == CadreEcranListe::Etat::message; });
 }
 
 TEST_F(VueRecapTest, LargeurEtroiteDefileEnGardantLaPremiereColonne) {

@@ -4,6 +4,7 @@
 #include "services/reglages.h"
 #include "vues/kit/filtre_periode.h"
 #include "vues/kit/ecran_liste.h"
+#include "vues/echec_lecture_outils.h"
 #include "vues/kit/table_chiffres.h"
 #include "vues/rentabilite/vue_rentabilite.h"
 
@@ -179,6 +180,15 @@ TEST_F(VueRentabiliteTest, LesChiffresNeufsVontDansLesTablesEnPlaceEtUneNouvelle
     EXPECT_NE(table(v->carte(TableauRenta::montant)), tranches);
     EXPECT_EQ(somme(table(v->carte(TableauRenta::montant))), 15);
     EXPECT_TRUE(v->anneesPliantes()[1]->ouvert());
+}
+
+TEST_F(VueRentabiliteTest, UneLectureEchoueeGardeLesTablesEtReessayerRelit) {
+    remplirCabinet(*base);
+    VueRentabilite* v = ouvrir();
+    test_vues::verifierEchecLecture(
+        *base, v, "table_devis", [&] { return table(v->carte(TableauRenta::acte)) != nullptr; },
+        "DELETE FROM " + test_vues::tableCachee("table_devis"),
+        [&] { return !v->calculEnCours() && v->carte(TableauRenta::acte) && !table(v->carte(TableauRenta::acte)); });
 }
 
 TEST_F(VueRentabiliteTest, DecocherUnTableauLeMasqueEtLeChoixEstEnregistre) {

@@ -1,6 +1,7 @@
 // The follow-up lists on a real database: new patients per month, birthdays, incomplete records
 // (with their criteria saved in the fake preferences store and the keep-date dialog) and referred
 // patients, with their pictures in French and English.
+#include "vues/echec_lecture_outils.h"
 #include "vues/listes_outils_test.h"
 
 #include "services/reglages.h"
@@ -335,6 +336,64 @@ TEST_F(ListesSuiviTest, PatientsAdressesAucun) {
     ASSERT_TRUE(test::attendre([&] { return vue->cadre()->etat() != CadreEcranListe::Etat::progression; }));
     EXPECT_EQ(vue->cadre()->message(), u"Aucun patient adressé à relancer pour le moment."_qs);
 }
+
+// --- A failed read ---------------------------------------------------------------------------------
+
+enum class ListeSuivi { nouveaux, anniversaires, fiches, relances };
+struct CasEchecSuivi {
+    const char* nom;
+    ListeSuivi liste;
+    const char* table;
+    QByteArray pendant;  // what only a new read shows: no patient left, or the specialist renamed
+};
+
+class EchecLectureSuivi : public FichesTest, public ::testing::WithParamInterface<CasEchecSuivi> {};
+
+// Each list over a patient that all of them show: born in March, without a source, with a dated
+// quote that refers them to a specialist.
+TEST_P(EchecLectureSuivi, GardeLesLignesEtReessayerRelit) {
+    const qint64 house = attendreFutur(base->creerCorrespondant(u"Dr House"_qs));
+    const qint64 a = patient(*base, u"Adressé"_qs, u"Anne"_qs, dateLocale(1980, 3, 20), std::nullopt);
+    devis(*base, a, {.rdv = dateLocale(2024, 1, 10), .montant = 1000, .correspondant = house});
+    QWidget* ecran = nullptr;
+    VueRelanceAdresses* relances = nullptr;
+    switch (GetParam().liste) {
+    case ListeSuivi::nouveaux: ecran = mettre(new VueNouveauxPatients(*base)); break;
+    case ListeSuivi::anniversaires: {
+        auto* v = new VueAnniversaires(*base);
+        v->definirHorloge([] { return kMaintenant; });
+        ecran = mettre(v);
+        break;
+    }
+    case ListeSuivi::fiches: ecran = ouvrir(); break;
+    case ListeSuivi::relances:
+        relances = new VueRelanceAdresses(*base);
+        relances->definirHorloge([] { return kMaintenant; });
+        ecran = mettre(relances);
+        break;
+    }
+    auto* cadre = ecran->findChild<CadreEcranListe*>();
+    ASSERT_TRUE(test::attendre([&] { return cadre->etat() == CadreEcranListe::Etat::contenu; }));
+    test_vues::verifierEchecLecture(
+        *base, ecran, GetParam().table, [&] { return cadre->etat() == CadreEcranListe::Etat::contenu; },
+        GetParam().pendant, [&] {
+            if (std::string(GetParam().table) == "table_patients") return cadre->etat() == CadreEcranListe::Etat::message;
+            const auto s = sousTitres(relances->liste());
+            return s.size() == 1 && s[0].contains(u"Dr Who"_qs);
+        });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QuatreListes, EchecLectureSuivi,
+    ::testing::Values(
+        CasEchecSuivi{"nouveaux patients", ListeSuivi::nouveaux, "table_patients", "DELETE FROM table_patients_cachee"},
+        CasEchecSuivi{"anniversaires", ListeSuivi::anniversaires, "table_patients", "DELETE FROM table_patients_cachee"},
+        CasEchecSuivi{"fiches incompletes", ListeSuivi::fiches, "table_patients", "DELETE FROM table_patients_cachee"},
+        CasEchecSuivi{"patients adresses, leurs patients", ListeSuivi::relances, "table_patients",
+                      "DELETE FROM table_patients_cachee"},
+        CasEchecSuivi{"patients adresses, les noms", ListeSuivi::relances, "table_correspondants",
+                      "UPDATE table_correspondants_cachee SET nom = 'Dr Who'"}),
+    test_vues::ParNom{});
 
 // --- Pictures -------------------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 // checks that no title or figure is cut and no cards overlap.
 #include "vues/listes_outils_test.h"
 #include "vues/mise_en_page.h"
+#include "vues/echec_lecture_outils.h"
 
 #include "modeles/actes.h"
 #include "services/format.h"
@@ -217,6 +218,18 @@ TEST_F(TableauBordTest, GraphiqueDesMoisLargeEtCommenceADroite) {
     g->toucher(g->position(double(d.suite.size() - 1), 100));
     ASSERT_FALSE(g->infobulle().empty());
     EXPECT_EQ(g->infobulle()[0].texte, formaterCentimesEntier(d.suite.back().ca));
+}
+
+TEST_F(TableauBordTest, SesDeuxLecturesEchoueesGardentLesChiffresEtReessayerLesRelit) {
+    devis(*base, patient(*base, u"Dupont"_qs, u"Marie"_qs), {.rdv = dateLocale(2024, 3, 1), .montant = 100000});
+    TableauBord* t = ouvrir();
+    attendreLivraison(t);
+    ASSERT_FALSE(t->provenance()->estVide());
+    test_vues::verifierEchecLecture(
+        *base, t, "table_patients",
+        [&] { return t->indicateurs()->valeur(0)->text() == u"1"_qs && !t->provenance()->estVide(); },
+        "DELETE FROM " + test_vues::tableCachee("table_patients"),
+        [&] { return !t->calculEnCours() && t->indicateurs()->valeur(0)->text() == u"0"_qs && t->provenance()->estVide(); });
 }
 
 TEST_F(TableauBordTest, VueDesProvenancesSeule) {
