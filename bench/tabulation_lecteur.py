@@ -88,7 +88,8 @@ print("window ready after %.1f s" % (time.time() - debut))
 orca = None
 journal = os.path.join(dossier, "orca.log")
 if args.orca:
-    orca = subprocess.Popen(["orca", "--replace", "--debug-file", journal], env=env,
+    # Its log's times in the zone of this script's clock.
+    orca = subprocess.Popen(["orca", "--replace", "--debug-file", journal], env=dict(env, TZ="UTC"),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     enfants.append(orca)
     time.sleep(8)
@@ -157,7 +158,9 @@ for k in range(args.tabs):
             if len(evenements) > avant:
                 break
         time.sleep(0.005)
-    time.sleep(0.3)  # the events of this key settle before the next
+    # The events of this key settle before the next; Orca, which drops a focus overtaken by a
+    # later one, is given the time to speak.
+    time.sleep(2.0 if orca else 0.3)
     with verrou:
         nouveaux = evenements[avant:]
     if not nouveaux:
@@ -176,25 +179,37 @@ if orca:
     for ligne in lignes:
         m = re.match(r"(\d\d):(\d\d):(\d\d\.\d+) - ", ligne)
         if m:
-            j = datetime.datetime.now().replace(hour=int(m.group(1)), minute=int(m.group(2)), second=0, microsecond=0)
+            j = datetime.datetime.now(datetime.timezone.utc).replace(hour=int(m.group(1)), minute=int(m.group(2)),
+                                                                     second=0, microsecond=0)
             heure = j.timestamp() + float(m.group(3))
         if "SPEECH OUTPUT:" in ligne and heure:
             instants.append((heure, ligne.split("SPEECH OUTPUT:", 1)[1].strip()))
-    for k, t, *_ in mesures:
-        suivante = next(((h, l) for h, l in instants if h >= t), None)
-        if suivante:
-            parole[k] = (suivante[0] - t, suivante[1])
+    # The key's own echo ("tab") is not what the focus says.
+    instants = [(h, l) for h, l in instants if not l.startswith("'tab '")]
+    for i, (k, t, *_) in enumerate(mesures):
+        fin = mesures[i + 1][1] if i + 1 < len(mesures) else float("inf")
+        dites = [(h, l) for h, l in instants if t <= h < fin]
+        if dites:
+            texte = " ".join(re.sub(r"\{.*\}$", "", l).strip().strip("'") for _, l in dites)
+            parole[k] = (dites[0][0] - t, texte)
 
 pires = 0
 for k, t, focus, lu, texte in mesures:
     ligne = "Tab %2d: " % (k + 1)
     ligne += "focus %7.3f s, read %7.3f s" % (focus, lu) if focus is not None else "no focus event      "
+    if orca and k not in parole:
+        ligne += ", speech: none"
     if k in parole:
-        ligne += ", speech %7.3f s %s" % parole[k]
+        ligne += ", speech %7.3f s" % parole[k][0]
     print(ligne + "  | " + texte[:110])
+    if k in parole:
+        print("        Orca: " + parole[k][1][:200])
     if lu is not None:
         pires = max(pires, lu)
 print("slowest answered focus: %.3f s over %d Tabs" % (pires, len(mesures)))
+if orca:
+    dits = [p[0] for p in parole.values()]
+    print("Orca spoke after %d of %d Tabs, slowest %.3f s" % (len(dits), len(mesures), max(dits) if dits else 0))
 
 for p in reversed(enfants):
     p.terminate()

@@ -119,6 +119,8 @@ QStringList Accessible::attributs() const {
 bool Accessible::affiche() const { return objet_ && dansEtats(A(objet_), {ATSPI_STATE_SHOWING, ATSPI_STATE_VISIBLE}); }
 bool Accessible::active() const { return objet_ && dansEtats(A(objet_), {ATSPI_STATE_ENABLED}); }
 bool Accessible::focalise() const { return objet_ && dansEtats(A(objet_), {ATSPI_STATE_FOCUSED}); }
+bool Accessible::selectionne() const { return objet_ && dansEtats(A(objet_), {ATSPI_STATE_SELECTED}); }
+bool Accessible::deplie() const { return objet_ && dansEtats(A(objet_), {ATSPI_STATE_EXPANDED}); }
 bool Accessible::coche() const {
     return objet_ && (dansEtats(A(objet_), {ATSPI_STATE_CHECKED}) || dansEtats(A(objet_), {ATSPI_STATE_PRESSED}));
 }

@@ -57,6 +57,8 @@ public:
     bool active() const;            // enabled
     bool focalise() const;
     bool coche() const;             // checked or pressed
+    bool selectionne() const;
+    bool deplie() const;            // expanded
     QRect etendue() const;          // on the screen
     QString texte() const;          // the Text interface's whole content, if any
     std::optional<double> valeur() const;  // the Value interface's current value, if any

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <algorithm>
 
 namespace {
@@ -155,6 +156,72 @@ TEST_F(Lecteur, UnChampDeDateEstUnBoutonQuiDitSaDate) {
     EXPECT_EQ(date.description(), l.choisirDate());
     ASSERT_TRUE(date.agir());
     EXPECT_TRUE(attendre([&] { return montre(roles::bouton, QStringLiteral("OK")); })) << "the picker did not open";
+}
+
+// The side bar is one Tab stop, its selected section, which says it is selected; the arrows move
+// along its items, and Enter opens the one reached.
+TEST_F(Lecteur, LaBarreLateraleEstUnArretAvecSesFleches) {
+    demarrer();
+    const Accessible tous = attendreControle(roles::bouton, l.tousLesPatients());
+    ASSERT_TRUE(tous.valide());
+    EXPECT_TRUE(tous.selectionne());
+    EXPECT_FALSE(programme->fenetre().trouver(roles::bouton, l.tousLesDevis()).selectionne());
+    ASSERT_TRUE(tous.donnerFocus());
+    ASSERT_TRUE(attendre([&] { return tous.focalise(); }));
+    touches(QStringLiteral("Down"));
+    const Accessible devis = programme->fenetre().trouver(roles::bouton, l.tousLesDevis());
+    ASSERT_TRUE(attendre([&] { return devis.focalise(); })) << "Down did not reach the next item";
+    touches(QStringLiteral("Return"));
+    EXPECT_TRUE(attendre([&] { return devis.selectionne() && !tous.selectionne(); })) << "Enter did not open the section";
+    // Tab leaves the bar at once: the next stop is outside it.
+    touches(QStringLiteral("Tab"));
+    EXPECT_TRUE(attendre([&] {
+        const QList<Accessible> focalises = programme->fenetre().chercher([](const Accessible& a) { return a.focalise(); });
+        return !focalises.isEmpty() && focalises.first().etendue().left() >= devis.etendue().right();
+    })) << "Tab stayed in the side bar";
+}
+
+// A language chip of the settings is a radio-like choice whose press through the tree runs what
+// a click does: the texts change language.
+TEST_F(Lecteur, UnePuceDeChoixAgitCommeUnClic) {
+    demarrer();
+    ASSERT_TRUE(attendreControle(roles::bouton, l.titreReglages()).agir());
+    const Accessible francais = attendreControle(roles::radio, QStringLiteral("Français"));
+    ASSERT_TRUE(francais.valide()) << "the language chips are no radio buttons";
+    EXPECT_FALSE(francais.coche());
+    ASSERT_TRUE(francais.agir());
+    const AppLocalizations fr(QStringLiteral("fr"));
+    EXPECT_TRUE(attendre([&] { return montre(roles::bouton, fr.tousLesPatients()); })) << "the press did not choose French";
+    EXPECT_TRUE(attendre([&] { return francais.coche(); }));
+    // And it is the setting, as a click makes it.
+    QFile preferences(programme->maison() + QStringLiteral("/.config/Sorelvin/Sorelvin/preferences.ini"));
+    EXPECT_TRUE(attendre([&] {
+        if (!preferences.open(QIODevice::ReadOnly)) return false;
+        const QByteArray texte = preferences.readAll();
+        preferences.close();
+        return texte.contains("langue=fr");
+    })) << "the language was not saved";
+}
+
+// A help topic's header says whether it is open; opened, its text is read.
+TEST_F(Lecteur, UneRubriqueDAideDitSiElleEstOuverte) {
+    demarrer();
+    ASSERT_TRUE(attendreControle(roles::bouton, l.titreAide()).agir());
+    Accessible entete;
+    ASSERT_TRUE(attendre([&] {
+        const QList<Accessible> b = programme->fenetre().chercher([](const Accessible& a) {
+            return a.role() == roles::bouton && !a.nom().isEmpty() && !a.deplie();
+        });
+        for (const Accessible& a : b)
+            if (a.etendue().left() > 300) {  // past the side bar
+                entete = a;
+                return true;
+            }
+        return false;
+    })) << "no closed help topic";
+    const QString titre = entete.nom();
+    ASSERT_TRUE(entete.agir());
+    EXPECT_TRUE(attendre([&] { return entete.deplie(); })) << titre.toStdString() << " does not say it is open";
 }
 
 }  // namespace

@@ -375,11 +375,12 @@ void annoncerCourant(QAbstractItemView* vue) {
 
 void aiguiller(QAccessibleEvent* e) {
     auto* vue = qobject_cast<QAbstractItemView*>(e->object());
-    if (!vue || !marquee(vue) || e->child() < 0) {
+    if (!vue || !marquee(vue) || (e->child() < 0 && (e->type() != QAccessible::Focus || !vue->currentIndex().isValid()))) {
         transmettre(e);
         return;
     }
-    // A row's selection or focus, numbered as Qt counts: the focus is said again, in our places.
+    // A row's selection or focus, numbered as Qt counts, or the view's own focus while it has a
+    // current row (Tab back into the list): the focus is said on that row, in our places.
     if (e->type() == QAccessible::Focus)
         QTimer::singleShot(0, vue, [p = QPointer<QAbstractItemView>(vue)] {
             if (p) annoncerCourant(p);

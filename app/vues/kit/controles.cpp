@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QHelpEvent>
+#include <QKeyEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -139,33 +141,39 @@ namespace {
 
 class AccessibleDepliable : public QAccessibleWidget {
 public:
-    explicit AccessibleDepliable(QAbstractButton* b) : QAccessibleWidget(b, QAccessible::Button) {}
-    QAbstractButton* bouton() const { return static_cast<QAbstractButton*>(widget()); }
+    explicit AccessibleDepliable(QWidget* w) : QAccessibleWidget(w, QAccessible::Button) {}
     QString text(QAccessible::Text t) const override {
         const QString propre = QAccessibleWidget::text(t);
-        return t == QAccessible::Name && propre.isEmpty() ? bouton()->text() : propre;
+        auto* bouton = qobject_cast<QAbstractButton*>(widget());
+        return t == QAccessible::Name && propre.isEmpty() && bouton ? bouton->text() : propre;
     }
     QAccessible::State state() const override {
         QAccessible::State etat = QAccessibleWidget::state();
         etat.expandable = true;
-        etat.expanded = bouton()->property("deplie").toBool();
+        etat.expanded = widget()->property("deplie").toBool();
         return etat;
     }
     QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
     void doAction(const QString& action) override {
-        if (action == pressAction()) bouton()->click();
-        else QAccessibleWidget::doAction(action);
+        if (action != pressAction()) {
+            QAccessibleWidget::doAction(action);
+        } else if (auto* bouton = qobject_cast<QAbstractButton*>(widget())) {
+            bouton->click();
+        } else {
+            QKeyEvent espace(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QCoreApplication::sendEvent(widget(), &espace);
+        }
     }
 };
 
 QAccessibleInterface* usineDepliable(const QString&, QObject* objet) {
-    auto* b = qobject_cast<QAbstractButton*>(objet);
-    return b && b->property("deplie").isValid() ? new AccessibleDepliable(b) : nullptr;
+    return objet->isWidgetType() && objet->property("deplie").isValid() ? new AccessibleDepliable(static_cast<QWidget*>(objet))
+                                                                       : nullptr;
 }
 
 }  // namespace
 
-void definirDeplie(QAbstractButton* entete, bool deplie) {
+void definirDeplie(QWidget* entete, bool deplie) {
     const bool nouveau = !entete->property("deplie").isValid();
     if (nouveau) {
         static std::once_flag usine;

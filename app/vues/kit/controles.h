@@ -72,8 +72,9 @@ void raccourciStandard(QWidget* ecran, QKeySequence::StandardKey touche, std::fu
 void ajouterAnneauFocus(QWidget* controle);
 
 // A header or row that opens something below it (a help topic, a year's months): a screen reader
-// meets a button that says whether it is open. Called again at each opening and closing.
-void definirDeplie(QAbstractButton* entete, bool deplie);
+// meets a button that says whether it is open, whose press is a click (a button's) or Space (a
+// line that answers Space and Enter as a click). Called again at each opening and closing.
+void definirDeplie(QWidget* entete, bool deplie);
 
 // What a figure card says to a screen reader, which does not see what is painted or laid out in
 // it: its title as its name, its value (and any further text) as its description.
