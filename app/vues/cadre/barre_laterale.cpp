@@ -5,7 +5,8 @@
 #include "vues/kit/icones.h"
 #include "vues/kit/theme.h"
 
-#include <QAccessibleWidget>
+#include "vues/kit/accessible_bouton.h"
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,7 +15,6 @@
 #include <QScrollArea>
 #include <QTextLayout>
 #include <QVBoxLayout>
-#include <mutex>
 
 namespace {
 constexpr int kTailleIcone = 18;
@@ -43,9 +43,9 @@ private:
     LigneBarre ligne_;
 };
 // An item as a screen reader meets it: a button that says whether it is the selected section.
-class AccessibleElementBarre : public QAccessibleWidget {
+class AccessibleElementBarre : public AccessibleAppuyable {
 public:
-    explicit AccessibleElementBarre(ElementBarre* element) : QAccessibleWidget(element, QAccessible::Button) {}
+    explicit AccessibleElementBarre(ElementBarre* element) : AccessibleAppuyable(element, QAccessible::Button) {}
     ElementBarre* element() const { return static_cast<ElementBarre*>(widget()); }
     QString text(QAccessible::Text t) const override {
         return t == QAccessible::Name ? element()->text() : QAccessibleWidget::text(t);
@@ -56,11 +56,9 @@ public:
         etat.selected = element()->selectionne();
         return etat;
     }
-    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
-    void doAction(const QString& action) override {
-        if (action == pressAction()) element()->click();
-        else QAccessibleWidget::doAction(action);
-    }
+
+protected:
+    void appuyer() override { element()->click(); }
 };
 
 QAccessibleInterface* usineElementBarre(const QString&, QObject* objet) {
@@ -71,8 +69,7 @@ QAccessibleInterface* usineElementBarre(const QString&, QObject* objet) {
 
 ElementBarre::ElementBarre(const LigneBarre& ligne, QWidget* parent) : QAbstractButton(parent), ligne_(ligne) {
     setObjectName(QStringLiteral("element_") + nomSection(*ligne.section));
-    static std::once_flag usine;
-    std::call_once(usine, [] { QAccessible::installFactory(&usineElementBarre); });
+    installerUsineAccessible(&usineElementBarre);
     setCursor(Qt::PointingHandCursor);
     // Only the selected item is a Tab stop (definirSelectionne); the arrows reach the others.
     setFocusPolicy(Qt::ClickFocus);

@@ -27,12 +27,10 @@ QString titreColonne(const QAbstractItemModel* modele, int colonne) {
     return titre.simplified();
 }
 
-// One cell (a list's row) of the view, at a row and a model column.
-class CelluleAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+// A node of the view without an object or children of its own: a cell or a header.
+class FeuilleAccessible : public QAccessibleInterface {
 public:
-    CelluleAccessible(QAbstractItemView* vue, int ligne, int colonne) : vue_(vue), ligne_(ligne), colonne_(colonne) {}
-
-    bool isValid() const override { return vue_ && index().isValid(); }
+    explicit FeuilleAccessible(QAbstractItemView* vue) : vue_(vue) {}
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return vue_ ? vue_->window()->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override { return vue_ ? QAccessible::queryAccessibleInterface(vue_) : nullptr; }
@@ -40,6 +38,18 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+protected:
+    QPointer<QAbstractItemView> vue_;
+};
+
+// One cell (a list's row) of the view, at a row and a model column.
+class CelluleAccessible : public FeuilleAccessible, public QAccessibleTableCellInterface {
+public:
+    CelluleAccessible(QAbstractItemView* vue, int ligne, int colonne) : FeuilleAccessible(vue), ligne_(ligne), colonne_(colonne) {}
+
+    bool isValid() const override { return vue_ && index().isValid(); }
     QString text(QAccessible::Text t) const override {
         const QModelIndex i = index();
         if (!i.isValid()) return {};
@@ -50,7 +60,6 @@ public:
         if (t == QAccessible::Description) return i.data(Qt::AccessibleDescriptionRole).toString();
         return {};
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         if (!vue_) return {};
         const QRect r = vue_->visualRect(index());
@@ -101,28 +110,19 @@ public:
     }
 
 private:
-    QPointer<QAbstractItemView> vue_;
     int ligne_;
     int colonne_;
 };
 
 // A column's header, as the model names it.
-class EnteteAccessible : public QAccessibleInterface {
+class EnteteAccessible : public FeuilleAccessible {
 public:
-    EnteteAccessible(QAbstractItemView* vue, int colonne) : vue_(vue), colonne_(colonne) {}
+    EnteteAccessible(QAbstractItemView* vue, int colonne) : FeuilleAccessible(vue), colonne_(colonne) {}
     bool isValid() const override { return vue_ && vue_->model() && colonne_ < vue_->model()->columnCount(vue_->rootIndex()); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return vue_ ? vue_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return vue_ ? QAccessible::queryAccessibleInterface(vue_) : nullptr; }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name || !isValid()) return {};
         return titreColonne(vue_->model(), colonne_);
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         const auto* table = qobject_cast<QTableView*>(vue_.data());
         if (!table) return {};
@@ -138,7 +138,6 @@ public:
     }
 
 private:
-    QPointer<QAbstractItemView> vue_;
     int colonne_;
 };
 

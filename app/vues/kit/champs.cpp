@@ -3,6 +3,7 @@
 #include "l10n/langue.h"
 
 #include "services/format.h"
+#include "vues/kit/accessible_bouton.h"
 #include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
@@ -10,14 +11,12 @@
 #include "vues/kit/progression.h"
 #include "vues/kit/theme.h"
 
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QMetaObject>
 #include <QWheelEvent>
-#include <mutex>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -275,20 +274,18 @@ namespace {
 
 // What a screen reader meets in a date field: a button named by its label, whose description is
 // the date shown (or "Choose a date"), and whose press opens the picker as a tap does.
-class AccessibleChampDate : public QAccessibleWidget {
+class AccessibleChampDate : public AccessibleAppuyable {
 public:
-    explicit AccessibleChampDate(ChampDate* champ) : QAccessibleWidget(champ, QAccessible::Button) {}
+    explicit AccessibleChampDate(ChampDate* champ) : AccessibleAppuyable(champ, QAccessible::Button) {}
     ChampDate* champ() const { return static_cast<ChampDate*>(widget()); }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) return champ()->libelle();
         if (t == QAccessible::Description || t == QAccessible::Value) return champ()->texteAffiche();
         return QAccessibleWidget::text(t);
     }
-    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
-    void doAction(const QString& action) override {
-        if (action == pressAction()) champ()->ouvrirSelecteur();
-        else QAccessibleWidget::doAction(action);
-    }
+
+protected:
+    void appuyer() override { champ()->ouvrirSelecteur(); }
 };
 
 QAccessibleInterface* usineChampDate(const QString&, QObject* objet) {
@@ -302,8 +299,7 @@ ChampDate::ChampDate(const QString& libelle, const std::optional<QDateTime>& val
                      const std::optional<QDateTime>& dateInitiale, QWidget* parent)
     : CadreChamp(libelle, parent), valeur_(valeur), dateInitiale_(dateInitiale),
       surChangement_(std::move(surChangement)) {
-    static std::once_flag usine;
-    std::call_once(usine, [] { QAccessible::installFactory(&usineChampDate); });
+    installerUsineAccessible(&usineChampDate);
     setObjectName(QStringLiteral("champDate"));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);

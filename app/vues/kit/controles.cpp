@@ -1,5 +1,7 @@
 #include "vues/kit/controles.h"
 
+#include "vues/kit/accessible_bouton.h"
+
 #include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/theme.h"
@@ -23,7 +25,6 @@
 #include <QStyleHints>
 #include <QToolButton>
 #include <QToolTip>
-#include <mutex>
 
 void nommerAction(QWidget* controle, const QString& action) {
     controle->setToolTip(action.isEmpty() ? QString() : infobulleTexteBrut(action));
@@ -139,9 +140,9 @@ protected:
 
 namespace {
 
-class AccessibleDepliable : public QAccessibleWidget {
+class AccessibleDepliable : public AccessibleAppuyable {
 public:
-    explicit AccessibleDepliable(QWidget* w) : QAccessibleWidget(w, QAccessible::Button) {}
+    explicit AccessibleDepliable(QWidget* w) : AccessibleAppuyable(w, QAccessible::Button) {}
     QString text(QAccessible::Text t) const override {
         const QString propre = QAccessibleWidget::text(t);
         auto* bouton = qobject_cast<QAbstractButton*>(widget());
@@ -153,16 +154,15 @@ public:
         etat.expanded = widget()->property("deplie").toBool();
         return etat;
     }
-    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
-    void doAction(const QString& action) override {
-        if (action != pressAction()) {
-            QAccessibleWidget::doAction(action);
-        } else if (auto* bouton = qobject_cast<QAbstractButton*>(widget())) {
+
+protected:
+    void appuyer() override {
+        if (auto* bouton = qobject_cast<QAbstractButton*>(widget())) {
             bouton->click();
-        } else {
-            QKeyEvent espace(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-            QCoreApplication::sendEvent(widget(), &espace);
+            return;
         }
+        QKeyEvent espace(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(widget(), &espace);
     }
 };
 
@@ -176,8 +176,7 @@ QAccessibleInterface* usineDepliable(const QString&, QObject* objet) {
 void definirDeplie(QWidget* entete, bool deplie) {
     const bool nouveau = !entete->property("deplie").isValid();
     if (nouveau) {
-        static std::once_flag usine;
-        std::call_once(usine, [] { QAccessible::installFactory(&usineDepliable); });
+        installerUsineAccessible(&usineDepliable);
         entete->setProperty("deplie", deplie);
         if (QAccessible::isActive())
             if (QAccessibleInterface* avant = QAccessible::queryAccessibleInterface(entete))
@@ -199,8 +198,7 @@ void ajouterAnneauFocus(QWidget* controle) {
 
 void nommerChiffre(QWidget* carte, const QString& titre, const QString& valeur) {
     if (!carte->property("chiffre").toBool()) {
-        static std::once_flag usine;
-        std::call_once(usine, [] { QAccessible::installFactory(&usineChiffre); });
+        installerUsineAccessible(&usineChiffre);
         carte->setProperty("chiffre", true);
         // An interface made before the card was one is made again, as a figure's.
         if (QAccessible::isActive())

@@ -1,5 +1,6 @@
 #include "vues/kit/graphiques.h"
 
+#include "vues/kit/accessible_bouton.h"
 #include "vues/kit/cartes.h"
 #include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
@@ -24,7 +25,6 @@
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 namespace {
 
@@ -213,8 +213,7 @@ QString positionLue(const BandesLibelles& b, int x, const QStringList& valeurs) 
 }  // namespace
 
 GraphiqueAnime::GraphiqueAnime(QWidget* parent) : QWidget(parent), animation_(new QVariantAnimation(this)) {
-    static std::once_flag usine;
-    std::call_once(usine, [] { QAccessible::installFactory(&usineGraphique); });
+    installerUsineAccessible(&usineGraphique);
     // Its figures are read by a keyboard user's screen reader too.
     ajouterAnneauFocus(this);
     animation_->setDuration(kDureeAnimationMs);

@@ -1,20 +1,19 @@
 #include "vues/kit/puces.h"
 
+#include "vues/kit/accessible_bouton.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/theme.h"
 
-#include <QAccessibleWidget>
 #include <QPushButton>
-#include <mutex>
 
 namespace {
 
 // A chip as a screen reader meets it: one choice of a row, radio-like, checked while chosen; its
 // one action is the click that the screen answers (Qt's toggle would change the look alone).
-class AccessiblePuce : public QAccessibleWidget {
+class AccessiblePuce : public AccessibleAppuyable {
 public:
-    explicit AccessiblePuce(QPushButton* b) : QAccessibleWidget(b, QAccessible::RadioButton) {}
+    explicit AccessiblePuce(QPushButton* b) : AccessibleAppuyable(b, QAccessible::RadioButton) {}
     QPushButton* bouton() const { return static_cast<QPushButton*>(widget()); }
     QString text(QAccessible::Text t) const override {
         const QString propre = QAccessibleWidget::text(t);
@@ -26,11 +25,9 @@ public:
         etat.checked = bouton()->isChecked();
         return etat;
     }
-    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
-    void doAction(const QString& action) override {
-        if (action == pressAction()) bouton()->click();
-        else QAccessibleWidget::doAction(action);
-    }
+
+protected:
+    void appuyer() override { bouton()->click(); }
 };
 
 QAccessibleInterface* usinePuce(const QString&, QObject* objet) {
@@ -41,8 +38,7 @@ QAccessibleInterface* usinePuce(const QString&, QObject* objet) {
 }  // namespace
 
 QPushButton* puceChoix(const QString& texte, QWidget* parent) {
-    static std::once_flag usine;
-    std::call_once(usine, [] { QAccessible::installFactory(&usinePuce); });
+    installerUsineAccessible(&usinePuce);
     const SchemaCouleurs& s = schema();
     auto* b = new BoutonTheme(8, parent);
     b->setProperty("puceChoix", true);
