@@ -224,4 +224,34 @@ TEST_F(Lecteur, UneRubriqueDAideDitSiElleEstOuverte) {
     EXPECT_TRUE(attendre([&] { return entete.deplie(); })) << titre.toStdString() << " does not say it is open";
 }
 
+// The desktop's standard shortcuts where the action exists, with real keys: Find puts the focus
+// in the patient search, New opens the patient form, Delete on a patient's row asks to delete it
+// (and Cancel keeps it in the file), Quit asks as the close button does.
+TEST_F(Lecteur, LesRaccourcisStandardsDuBureau) {
+    demarrer();
+    ASSERT_TRUE(listePatients().valide());
+    touches(QStringLiteral("ctrl+f"));
+    const Accessible recherche = attendreControle(roles::texte, l.rechercher());
+    EXPECT_TRUE(attendre([&] { return recherche.focalise(); })) << "Find did not reach the search";
+
+    touches(QStringLiteral("ctrl+n"));
+    ASSERT_TRUE(attendreControle(roles::bouton, l.enregistrer()).valide()) << "New opened no patient form";
+    touches(QStringLiteral("Escape"));
+    ASSERT_TRUE(attendre([&] { return !montre(roles::bouton, l.enregistrer()); }));
+
+    const Accessible liste = listePatients();
+    ASSERT_TRUE(liste.donnerFocus());
+    ASSERT_TRUE(attendre([&] { return enfantFocalise(liste).first.valide(); })) << "no row has the focus";
+    touches(QStringLiteral("Delete"));
+    const Accessible annuler = attendreControle(roles::bouton, l.annuler());
+    ASSERT_TRUE(annuler.valide()) << "Delete asked nothing";
+    ASSERT_TRUE(montre(roles::bouton, l.supprimer()));
+    cliquerSur(annuler);
+    ASSERT_TRUE(attendre([&] { return !montre(roles::bouton, l.supprimer()); }));
+    EXPECT_EQ(lire(QStringLiteral("SELECT nom FROM table_patients")), QStringList{QStringLiteral("Dupont")});
+
+    touches(QStringLiteral("ctrl+q"));
+    EXPECT_TRUE(attendre([&] { return rappelAffiche(); })) << "Quit did not ask as the close button does";
+}
+
 }  // namespace
