@@ -119,6 +119,8 @@ QStringList Accessible::attributs() const {
 bool Accessible::affiche() const { return objet_ && dansEtats(A(objet_), {ATSPI_STATE_SHOWING, ATSPI_STATE_VISIBLE}); }
 bool Accessible::active() const { return objet_ && dansEtats(A(objet_), {ATSPI_STATE_ENABLED}); }
 bool Accessible::focalise() const { return objet_ && dansEtats(A(objet_), {ATSPI_STATE_FOCUSED}); }
+bool Accessible::selectionne() const { return objet_ && dansEtats(A(objet_), {ATSPI_STATE_SELECTED}); }
+bool Accessible::deplie() const { return objet_ && dansEtats(A(objet_), {ATSPI_STATE_EXPANDED}); }
 bool Accessible::coche() const {
     return objet_ && (dansEtats(A(objet_), {ATSPI_STATE_CHECKED}) || dansEtats(A(objet_), {ATSPI_STATE_PRESSED}));
 }
@@ -284,6 +286,61 @@ Accessible Accessible::trouverCommencant(const QString& role, const QString& deb
     return l.isEmpty() ? Accessible() : l.first();
 }
 
+QStringList Accessible::etiquettes() const {
+    QStringList noms;
+    if (!objet_) return noms;
+    GError* erreur = nullptr;
+    GArray* relations = atspi_accessible_get_relation_set(A(objet_), &erreur);
+    oublier(erreur);
+    if (!relations) return noms;
+    for (guint i = 0; i < relations->len; ++i) {
+        AtspiRelation* r = g_array_index(relations, AtspiRelation*, i);
+        if (atspi_relation_get_relation_type(r) == ATSPI_RELATION_LABELLED_BY)
+            for (gint j = 0; j < atspi_relation_get_n_targets(r); ++j) {
+                Accessible cible(atspi_relation_get_target(r, j));
+                noms << cible.nom();
+            }
+        g_object_unref(r);
+    }
+    g_array_free(relations, TRUE);
+    return noms;
+}
+
+int Accessible::lignesTable() const {
+    if (!objet_) return -1;
+    AtspiTable* table = atspi_accessible_get_table_iface(A(objet_));
+    if (!table) return -1;
+    GError* erreur = nullptr;
+    const int n = atspi_table_get_n_rows(table, &erreur);
+    const bool echec = erreur != nullptr;
+    oublier(erreur);
+    g_object_unref(table);
+    return echec ? -1 : n;
+}
+
+QString Accessible::enteteColonne(int colonne) const {
+    if (!objet_) return {};
+    AtspiTable* table = atspi_accessible_get_table_iface(A(objet_));
+    if (!table) return {};
+    GError* erreur = nullptr;
+    const QString texte = texteGlib(atspi_table_get_column_description(table, colonne, &erreur));
+    oublier(erreur);
+    g_object_unref(table);
+    return texte;
+}
+
+int Accessible::ligneDeLEnfant(int index) const {
+    if (!objet_) return -1;
+    AtspiTable* table = atspi_accessible_get_table_iface(A(objet_));
+    if (!table) return -1;
+    GError* erreur = nullptr;
+    const int ligne = atspi_table_get_row_at_index(table, index, &erreur);
+    const bool echec = erreur != nullptr;
+    oublier(erreur);
+    g_object_unref(table);
+    return echec ? -1 : ligne;
+}
+
 QList<Accessible> Accessible::cellulesAffichees(int maximum) const {
     QList<Accessible> cellules;
     const int n = qMin(nombreEnfants(), maximum);
@@ -296,6 +353,45 @@ QList<Accessible> Accessible::cellulesAffichees(int maximum) const {
         if (c.affiche()) cellules << c;
     }
     return cellules;
+}
+
+JournalEvenements::JournalEvenements() {
+    if (!Accessible::initialiser()) return;
+    AtspiEventListener* e = atspi_event_listener_new(
+        [](AtspiEvent* evenement, void* journal) { recevoir(evenement, journal); }, this, nullptr);
+    for (const char* type : {"object:state-changed:focused", "object:text-caret-moved"}) {
+        GError* erreur = nullptr;
+        atspi_event_listener_register(e, type, &erreur);
+        oublier(erreur);
+    }
+    ecouteur_ = e;
+}
+
+JournalEvenements::~JournalEvenements() {
+    if (!ecouteur_) return;
+    for (const char* type : {"object:state-changed:focused", "object:text-caret-moved"}) {
+        GError* erreur = nullptr;
+        atspi_event_listener_deregister(static_cast<AtspiEventListener*>(ecouteur_), type, &erreur);
+        oublier(erreur);
+    }
+    g_object_unref(ecouteur_);
+}
+
+void JournalEvenements::recevoir(void* e, void* j) {
+    auto* evenement = static_cast<AtspiEvent*>(e);
+    auto* journal = static_cast<JournalEvenements*>(j);
+    const QString type = QString::fromUtf8(evenement->type);
+    const bool focus = type.startsWith(QStringLiteral("object:state-changed:focused"));
+    if (focus && evenement->detail1 == 0) {  // a focus lost
+        g_boxed_free(ATSPI_TYPE_EVENT, evenement);
+        return;
+    }
+    QString quoi;
+    if (evenement->source)
+        quoi = proprieteTexte(evenement->source, atspi_accessible_get_role_name) + u' ' +
+               proprieteTexte(evenement->source, atspi_accessible_get_name);
+    journal->evenements_ << (focus ? QStringLiteral("focus ") : QStringLiteral("caret ")) + quoi;
+    g_boxed_free(ATSPI_TYPE_EVENT, evenement);
 }
 
 }  // namespace fenetre

@@ -57,11 +57,20 @@ public:
     bool active() const;            // enabled
     bool focalise() const;
     bool coche() const;             // checked or pressed
+    bool selectionne() const;
+    bool deplie() const;            // expanded
     QRect etendue() const;          // on the screen
     QString texte() const;          // the Text interface's whole content, if any
     std::optional<double> valeur() const;  // the Value interface's current value, if any
     std::optional<double> valeurMax() const;
     bool definirValeur(double valeur) const;
+    // The names of the nodes this one is labelled by (what a screen reader says before it).
+    QStringList etiquettes() const;
+    // Through the Table interface: the rows of the whole model (-1 without the interface), the
+    // header of a column, and the row of the child at that index.
+    int lignesTable() const;
+    QString enteteColonne(int colonne) const;
+    int ligneDeLEnfant(int index) const;
     int nombreEnfants() const;
     QList<Accessible> enfants() const;
     Accessible parent() const;
@@ -87,6 +96,23 @@ public:
 private:
     explicit Accessible(void* objet) : objet_(objet) {}  // takes the reference
     void* objet_ = nullptr;                               // AtspiAccessible*
+};
+
+// The focus and caret events the program sends, in their order, from the journal's creation on:
+// "focus <role> <name>" for a node that gets the focus, "caret <role> <name>" for a caret moved.
+// Events arrive while the test runs the event loop (attendre).
+class JournalEvenements {
+public:
+    JournalEvenements();
+    ~JournalEvenements();
+    JournalEvenements(const JournalEvenements&) = delete;
+    JournalEvenements& operator=(const JournalEvenements&) = delete;
+    const QStringList& evenements() const { return evenements_; }
+
+private:
+    static void recevoir(void* evenement, void* journal);
+    void* ecouteur_ = nullptr;  // AtspiEventListener*
+    QStringList evenements_;
 };
 
 }  // namespace fenetre

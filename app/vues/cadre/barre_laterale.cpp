@@ -5,8 +5,11 @@
 #include "vues/kit/icones.h"
 #include "vues/kit/theme.h"
 
-#include <QLabel>
+#include "vues/kit/accessible_bouton.h"
+
 #include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMetaObject>
 #include <QPainter>
 #include <QScrollArea>
@@ -39,12 +42,37 @@ public:
 private:
     LigneBarre ligne_;
 };
+// An item as a screen reader meets it: a button that says whether it is the selected section.
+class AccessibleElementBarre : public AccessibleAppuyable {
+public:
+    explicit AccessibleElementBarre(ElementBarre* element) : AccessibleAppuyable(element, QAccessible::Button) {}
+    ElementBarre* element() const { return static_cast<ElementBarre*>(widget()); }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? element()->text() : QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State etat = QAccessibleWidget::state();
+        etat.selectable = true;
+        etat.selected = element()->selectionne();
+        return etat;
+    }
+
+protected:
+    void appuyer() override { element()->click(); }
+};
+
+QAccessibleInterface* usineElementBarre(const QString&, QObject* objet) {
+    auto* element = qobject_cast<ElementBarre*>(objet);
+    return element ? new AccessibleElementBarre(element) : nullptr;
+}
 }  // namespace
 
 ElementBarre::ElementBarre(const LigneBarre& ligne, QWidget* parent) : QAbstractButton(parent), ligne_(ligne) {
     setObjectName(QStringLiteral("element_") + nomSection(*ligne.section));
+    installerUsineAccessible(&usineElementBarre);
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    // Only the selected item is a Tab stop (definirSelectionne); the arrows reach the others.
+    setFocusPolicy(Qt::ClickFocus);
     // The height follows the width (a label may take two lines, more often in bold when selected).
     QSizePolicy politique(QSizePolicy::Preferred, QSizePolicy::Minimum);
     politique.setHeightForWidth(true);
@@ -62,6 +90,11 @@ void ElementBarre::retraduire() {
 void ElementBarre::definirSelectionne(bool selectionne) {
     if (selectionne_ == selectionne) return;
     selectionne_ = selectionne;
+    setFocusPolicy(selectionne ? Qt::StrongFocus : Qt::ClickFocus);
+    QAccessible::State change;
+    change.selected = true;
+    QAccessibleStateChangeEvent evenement(this, change);
+    QAccessible::updateAccessibility(&evenement);
     // The bold label of the selected item may need another line.
     updateGeometry();
     update();
@@ -94,6 +127,37 @@ int ElementBarre::heightForWidth(int largeur) const {
 }
 
 QSize ElementBarre::sizeHint() const { return {kLargeurBarreLaterale - 16, heightForWidth(kLargeurBarreLaterale - 16)}; }
+
+void ElementBarre::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (e->modifiers() == Qt::NoModifier) {
+            emit deplacement(e->key());
+            return;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        click();
+        return;
+    default:
+        break;
+    }
+    QAbstractButton::keyPressEvent(e);
+}
+
+void ElementBarre::focusInEvent(QFocusEvent* e) {
+    update();
+    QAbstractButton::focusInEvent(e);
+}
+
+void ElementBarre::focusOutEvent(QFocusEvent* e) {
+    update();
+    QAbstractButton::focusOutEvent(e);
+}
 
 void ElementBarre::enterEvent(QEnterEvent*) {
     survole_ = true;
@@ -134,6 +198,12 @@ void ElementBarre::paintEvent(QPaintEvent*) {
     for (const QString& ligne : lignes) {
         p.drawText(QRect(x, y, width() - x - kMargeX, m.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter, ligne);
         y += m.lineSpacing();
+    }
+    if (hasFocus()) {
+        // The keyboard's place, drawn on the selected item too.
+        p.setPen(QPen(s.primaire, 2.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
     }
 }
 
@@ -233,6 +303,7 @@ void BarreLaterale::construire(bool modeV2) {
         } else {
             auto* element = new ElementBarre(ligne, this);
             connect(element, &QAbstractButton::clicked, this, [this, s = *ligne.section] { emit sectionChoisie(s); });
+            connect(element, &ElementBarre::deplacement, this, [this, element](int touche) { deplacerFocus(element, touche); });
             liste_->addWidget(element);
             lignes_ << element;
         }
@@ -247,6 +318,21 @@ void BarreLaterale::selectionner(Section section) {
     for (QWidget* w : lignes_)
         if (auto* e = qobject_cast<ElementBarre*>(w)) e->definirSelectionne(e->section() == section);
     montrerSelection();
+}
+
+void BarreLaterale::deplacerFocus(ElementBarre* depuis, int touche) {
+    QList<ElementBarre*> elements;
+    for (QWidget* w : lignes_)
+        if (auto* e = qobject_cast<ElementBarre*>(w)) elements << e;
+    const qsizetype ici = elements.indexOf(depuis);
+    if (ici < 0 || elements.isEmpty()) return;
+    qsizetype cible = ici;
+    if (touche == Qt::Key_Up) cible = qMax<qsizetype>(0, ici - 1);
+    else if (touche == Qt::Key_Down) cible = qMin(elements.size() - 1, ici + 1);
+    else if (touche == Qt::Key_Home) cible = 0;
+    else if (touche == Qt::Key_End) cible = elements.size() - 1;
+    elements[cible]->setFocus(Qt::OtherFocusReason);
+    defilement_->ensureWidgetVisible(elements[cible], 0, 4);
 }
 
 ElementBarre* BarreLaterale::element(Section section) const {

@@ -31,8 +31,15 @@ public:
     // The lines the label is painted in at that width.
     QStringList lignesTexte(int largeur) const;
 
+signals:
+    // An arrow, Home or End pressed on the item.
+    void deplacement(int touche);
+
 protected:
     void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
 
@@ -61,6 +68,9 @@ signals:
     void sectionChoisie(Section section);
 
 private:
+    // Up and Down move the focus from item to item (Home and End to the ends): the bar is one
+    // Tab stop, its selected item, and a list inside.
+    void deplacerFocus(ElementBarre* depuis, int touche);
     QVBoxLayout* liste_;
     // Gives the list the height its items need at the width they really have (the scroll area
     // measures it before its scroll bar takes its share of the width), and keeps the selected

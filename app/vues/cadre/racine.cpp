@@ -7,6 +7,8 @@
 #include "vues/cadre/barre_laterale.h"
 #include "vues/cadre/cycle_application.h"
 #include "vues/cadre/ecrans_sections.h"
+#include "vues/kit/anneau_retard.h"
+#include "vues/kit/controles.h"
 #include "vues/kit/reprendre_ecran.h"
 #include "vues/kit/notifications.h"
 #include "vues/kit/theme.h"
@@ -64,6 +66,8 @@ Racine::Racine(BaseDeDonnees& base, const std::optional<QString>& sectionDepart,
     connect(&catalogueActif(), &CatalogueActif::langueChangee, this, [this] { barre_->retraduire(); });
     afficherSection();
     regroupement.reset();
+    // As the window's close button: the quit request, with its backup reminder.
+    raccourciStandard(this, QKeySequence::Quit, [this] { window()->close(); });
 
     QPointer<Racine> moi = this;
     ecouteurCycle_ = new EcouteurCycle(

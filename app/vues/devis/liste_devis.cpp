@@ -211,6 +211,10 @@ void ListeDevis::construire() {
                                              "QLineEdit:focus { border: 2px solid %2; }")
                                   .arg(css(s.contour), css(s.primaire)));
     connect(recherche_, &QLineEdit::textChanged, this, [this](const QString& t) { definirRecherche(t); });
+    raccourciStandard(this, QKeySequence::Find, [this] {
+        recherche_->setFocus(Qt::ShortcutFocusReason);
+        recherche_->selectAll();
+    });
     flux->addWidget(cadreRecherche);
 
     if (preset_ == PresetDevis::tous) {

@@ -2,6 +2,7 @@
 
 #include "l10n/langue.h"
 #include "services/format.h"
+#include "vues/kit/accessible_liste.h"
 #include "vues/kit/cellules.h"
 #include "vues/kit/colonnes.h"
 #include "vues/kit/controles.h"
@@ -208,6 +209,7 @@ QVariant ModeleListeDevis::headerData(int section, Qt::Orientation orientation, 
 // --- Table -----------------------------------------------------------------------------------------
 
 TableListeDevis::TableListeDevis(ModeleListeDevis* modele, QWidget* parent) : QTableView(parent) {
+    exposerLignesAffichees(this);
     setHorizontalHeader(new EnteteListeDevis(this));
     setItemDelegate(new DelegueListeDevis(this));
     verticalHeader()->hide();

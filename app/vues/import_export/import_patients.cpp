@@ -7,6 +7,7 @@
 #include "services/format.h"
 #include "vues/kit/attente.h"
 #include "vues/kit/champs.h"
+#include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/notifications.h"
@@ -335,6 +336,8 @@ DialogueMappage::DialogueMappage(BaseDeDonnees& base, QStringList entetes, QList
         auto* champListe = new ChampListe(QString(), page);
         champListe->setObjectName(QStringLiteral("listeChamp%1").arg(int(champ)));
         QComboBox* liste = champListe->liste();
+        // Read with the field it maps to, not by its chosen column alone.
+        lierEtiquette(liste, libelleChampImport(l, champ));
         liste->addItem(l.importColonneNon(), -1);
         for (int c = 0; c < entetes_.size(); ++c) liste->addItem(texteColonneImport(entetes_, c), c);
         for (int i = 0; i < liste->count(); ++i) liste->setItemData(i, liste->itemText(i), Qt::ToolTipRole);

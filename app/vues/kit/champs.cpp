@@ -3,6 +3,7 @@
 #include "l10n/langue.h"
 
 #include "services/format.h"
+#include "vues/kit/accessible_bouton.h"
 #include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
@@ -149,7 +150,9 @@ void CadreChamp::definirLibelle(const QString& libelle) {
 void CadreChamp::nommerControle() {
     // A field without a label is named by its own hint instead (nommerIndication).
     if (libelle_.isEmpty()) return;
-    (focusProxy() ? focusProxy() : this)->setAccessibleName(libelle_);
+    QWidget* controle = focusProxy() ? focusProxy() : this;
+    controle->setAccessibleName(libelle_);
+    lierEtiquette(controle, libelle_);
 }
 
 void CadreChamp::definirErreur(const QString& erreur) {
@@ -224,6 +227,7 @@ bool CleFormulaire::valider() {
 
 ChampTexte::ChampTexte(const QString& libelle, QWidget* parent) : CadreChamp(libelle, parent) {
     edition_ = new QLineEdit(this);
+    amorcerCurseur(edition_);
     edition_->setFrame(false);
     edition_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     interieur()->addWidget(edition_, 1);
@@ -267,10 +271,36 @@ void ChampMontant::definirTexteInitial(const QString& texte) {
 
 // --- Date field --------------------------------------------------------------------------------
 
+namespace {
+
+// What a screen reader meets in a date field: a button named by its label, whose description is
+// the date shown (or "Choose a date"), and whose press opens the picker as a tap does.
+class AccessibleChampDate : public AccessibleAppuyable {
+public:
+    explicit AccessibleChampDate(ChampDate* champ) : AccessibleAppuyable(champ, QAccessible::Button) {}
+    ChampDate* champ() const { return static_cast<ChampDate*>(widget()); }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return champ()->libelle();
+        if (t == QAccessible::Description || t == QAccessible::Value) return champ()->texteAffiche();
+        return QAccessibleWidget::text(t);
+    }
+
+protected:
+    void appuyer() override { champ()->ouvrirSelecteur(); }
+};
+
+QAccessibleInterface* usineChampDate(const QString&, QObject* objet) {
+    auto* champ = qobject_cast<ChampDate*>(objet);
+    return champ ? new AccessibleChampDate(champ) : nullptr;
+}
+
+}  // namespace
+
 ChampDate::ChampDate(const QString& libelle, const std::optional<QDateTime>& valeur, Changement surChangement,
                      const std::optional<QDateTime>& dateInitiale, QWidget* parent)
     : CadreChamp(libelle, parent), valeur_(valeur), dateInitiale_(dateInitiale),
       surChangement_(std::move(surChangement)) {
+    installerUsineAccessible(&usineChampDate);
     setObjectName(QStringLiteral("champDate"));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -307,10 +337,14 @@ void ChampDate::actualiser() {
         p.setColor(QPalette::WindowText, schema().contour);
     }
     texte_->setPalette(p);
+    QAccessibleEvent description(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&description);
     calendrier_->setVisible(!valeur_);
     effacer_->setVisible(valeur_.has_value());
     nommerAction(effacer_, l.effacer());
 }
+
+QString ChampDate::texteAffiche() const { return texte_->text(); }
 
 QDate ChampDate::jourOuverture() const {
     if (valeur_ && valeur_->isValid()) return valeur_->date();

@@ -158,6 +158,8 @@ public:
     void definirValeur(const std::optional<QDateTime>& valeur);
     void definirDateInitiale(const std::optional<QDateTime>& date) { dateInitiale_ = date; }
     const std::optional<QDateTime>& valeur() const { return valeur_; }
+    // The date as shown, or "Choose a date".
+    QString texteAffiche() const;
     // The day the picker opens on: the value, else the initial date, else today.
     QDate jourOuverture() const;
     // Opens the picker (what a tap does).

@@ -1,20 +1,27 @@
 #include "vues/kit/controles.h"
 
+#include "vues/kit/accessible_bouton.h"
+
 #include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/theme.h"
 
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHash>
 #include <QHelpEvent>
+#include <QKeyEvent>
+#include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyleHints>
 #include <QToolButton>
 #include <QToolTip>
@@ -36,7 +43,33 @@ QToolButton* boutonDAction(QLineEdit* champ, QAction* action) {
 
 }  // namespace
 
+void lierEtiquette(QWidget* controle, const QString& libelle) {
+    QWidget* parent = controle->parentWidget();
+    if (!parent) return;
+    QLabel* etiquette = nullptr;
+    for (QLabel* l : parent->findChildren<QLabel*>(QStringLiteral("etiquetteLiee"), Qt::FindDirectChildrenOnly))
+        if (l->buddy() == controle) etiquette = l;
+    if (!etiquette) {
+        etiquette = new QLabel(parent);
+        etiquette->setObjectName(QStringLiteral("etiquetteLiee"));
+        etiquette->setTextFormat(Qt::PlainText);
+        etiquette->hide();
+        etiquette->setBuddy(controle);
+    }
+    // A buddy's "&" would make a mnemonic: doubled, it stays a character.
+    QString texte = libelle;
+    etiquette->setText(texte.replace(QLatin1Char('&'), QStringLiteral("&&")));
+}
+
+void amorcerCurseur(QLineEdit* champ) {
+    // A field never written to has its caret nowhere: on its first focus by Tab, Qt moves it to 0
+    // and announces that move before the focus, and a screen reader that takes the caret's field
+    // as already current says nothing when the focus comes. Written once, the caret is at 0.
+    if (champ->text().isEmpty()) champ->setText(QString());
+}
+
 void nommerIndication(QLineEdit* champ, const QString& indication) {
+    amorcerCurseur(champ);
     champ->setPlaceholderText(indication);
     champ->setAccessibleName(indication);
     for (QAction* a : champ->actions())
@@ -54,7 +87,126 @@ void nommerAction(QLineEdit* champ, QAction* action, const QString& texte) {
     if (QToolButton* b = boutonDAction(champ, action)) b->setAccessibleName(texte);
 }
 
+void raccourciStandard(QWidget* ecran, QKeySequence::StandardKey touche, std::function<void()> action) {
+    auto* raccourci = new QShortcut(QKeySequence(touche), ecran);
+    raccourci->setContext(Qt::WindowShortcut);
+    QObject::connect(raccourci, &QShortcut::activated, ecran, [ecran, action = std::move(action)] {
+        if (ecran->isVisible() && Dialogue::ouverts(ecran->window()).isEmpty()) action();
+    });
+}
+
+namespace {
+
+// A figure card as a screen reader meets it: a text named by its title, saying its value.
+class AccessibleChiffre : public QAccessibleWidget {
+public:
+    explicit AccessibleChiffre(QWidget* carte) : QAccessibleWidget(carte, QAccessible::StaticText) {}
+};
+
+QAccessibleInterface* usineChiffre(const QString&, QObject* objet) {
+    return objet->isWidgetType() && objet->property("chiffre").toBool() ? new AccessibleChiffre(static_cast<QWidget*>(objet))
+                                                                       : nullptr;
+}
+
+// The focus of a card that paints itself: a ring drawn above it, over its whole area, while it
+// has the focus; the pointer goes through.
+class AnneauFocus : public QWidget {
+public:
+    explicit AnneauFocus(QWidget* carte) : QWidget(carte) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        setGeometry(carte->rect());
+        hide();
+        carte->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+            setVisible(e->type() == QEvent::FocusIn);
+            raise();
+        }
+        return false;
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        dessinerAnneauFocus(p, QRectF(rect()), 12);
+    }
+};
+
+}  // namespace
+
+namespace {
+
+class AccessibleDepliable : public AccessibleAppuyable {
+public:
+    explicit AccessibleDepliable(QWidget* w) : AccessibleAppuyable(w, QAccessible::Button) {}
+    QString text(QAccessible::Text t) const override {
+        const QString propre = QAccessibleWidget::text(t);
+        auto* bouton = qobject_cast<QAbstractButton*>(widget());
+        return t == QAccessible::Name && propre.isEmpty() && bouton ? bouton->text() : propre;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State etat = QAccessibleWidget::state();
+        etat.expandable = true;
+        etat.expanded = widget()->property("deplie").toBool();
+        return etat;
+    }
+
+protected:
+    void appuyer() override {
+        if (auto* bouton = qobject_cast<QAbstractButton*>(widget())) {
+            bouton->click();
+            return;
+        }
+        QKeyEvent espace(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QCoreApplication::sendEvent(widget(), &espace);
+    }
+};
+
+QAccessibleInterface* usineDepliable(const QString&, QObject* objet) {
+    return objet->isWidgetType() && objet->property("deplie").isValid() ? new AccessibleDepliable(static_cast<QWidget*>(objet))
+                                                                       : nullptr;
+}
+
+}  // namespace
+
+void definirDeplie(QWidget* entete, bool deplie) {
+    const bool nouveau = !entete->property("deplie").isValid();
+    if (nouveau) {
+        installerUsineAccessible(&usineDepliable);
+        entete->setProperty("deplie", deplie);
+        if (QAccessible::isActive())
+            if (QAccessibleInterface* avant = QAccessible::queryAccessibleInterface(entete))
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(avant));
+        return;
+    }
+    if (entete->property("deplie").toBool() == deplie) return;
+    entete->setProperty("deplie", deplie);
+    QAccessible::State change;
+    change.expanded = true;
+    QAccessibleStateChangeEvent evenement(entete, change);
+    QAccessible::updateAccessibility(&evenement);
+}
+
+void ajouterAnneauFocus(QWidget* controle) {
+    controle->setFocusPolicy(Qt::TabFocus);
+    new AnneauFocus(controle);
+}
+
 void nommerChiffre(QWidget* carte, const QString& titre, const QString& valeur) {
+    if (!carte->property("chiffre").toBool()) {
+        installerUsineAccessible(&usineChiffre);
+        carte->setProperty("chiffre", true);
+        // An interface made before the card was one is made again, as a figure's.
+        if (QAccessible::isActive())
+            if (QAccessibleInterface* avant = QAccessible::queryAccessibleInterface(carte))
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(avant));
+        // Reached by Tab, as the charts beside it are.
+        ajouterAnneauFocus(carte);
+    }
     carte->setAccessibleName(titre);
     carte->setAccessibleDescription(valeur);
 }

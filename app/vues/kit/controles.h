@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QIcon>
+#include <QKeySequence>
 #include <QPixmap>
 #include <QString>
 #include <QStyledItemDelegate>
@@ -41,6 +42,15 @@ private:
 // text, and the name a screen reader says for it. Called again whenever the language changes.
 void nommerAction(QWidget* controle, const QString& action);
 
+// Binds a label to a control whose label is painted (a field frame's) or stands apart: Qt on
+// Linux names a drop-down by its chosen entry and gives a screen reader its label only through a
+// label that is its buddy, a sibling of it. That label is kept hidden; called again, it takes the
+// new text.
+void lierEtiquette(QWidget* controle, const QString& libelle);
+
+// Sets a new field's caret, so that its first focus is announced as a focus (see the .cpp).
+void amorcerCurseur(QLineEdit* champ);
+
 // The hint of a field that has no label: shown while it is empty, and the name a screen reader
 // says for it and for its magnifying glass. Called again whenever the language changes.
 void nommerIndication(QLineEdit* champ, const QString& indication);
@@ -52,6 +62,19 @@ void ajouterLoupe(QLineEdit* champ);
 // What one of a field's actions does: its tooltip, and the name of the button the field draws for
 // it. Called again whenever the language changes.
 void nommerAction(QLineEdit* champ, QAction* action, const QString& texte);
+
+// A standard shortcut of the desktop (New, Find, Delete, Quit) for `ecran`: it runs `action`
+// while the screen shows and no dialog is open over the window.
+void raccourciStandard(QWidget* ecran, QKeySequence::StandardKey touche, std::function<void()> action);
+
+// Makes a painted control (a figure card, a chart) a Tab stop whose focus shows: a ring drawn
+// over it while it has the focus.
+void ajouterAnneauFocus(QWidget* controle);
+
+// A header or row that opens something below it (a help topic, a year's months): a screen reader
+// meets a button that says whether it is open, whose press is a click (a button's) or Space (a
+// line that answers Space and Enter as a click). Called again at each opening and closing.
+void definirDeplie(QWidget* entete, bool deplie);
 
 // What a figure card says to a screen reader, which does not see what is painted or laid out in
 // it: its title as its name, its value (and any further text) as its description.

@@ -1,5 +1,6 @@
 #include "vues/kit/ecran_liste.h"
 
+#include "vues/kit/accessible_liste.h"
 #include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/page_section.h"
@@ -273,6 +274,7 @@ void dessinerTitreSousTitre(QPainter* p, const QRect& zone, const QString& titre
 }
 
 ListeTapable::ListeTapable(QWidget* parent) : QListView(parent) {
+    exposerLignesAffichees(this);
     setUniformItemSizes(true);
     setMouseTracking(true);
     setFrameShape(QFrame::NoFrame);

@@ -1,10 +1,13 @@
 #include "vues/kit/graphiques.h"
 
+#include "vues/kit/accessible_bouton.h"
 #include "vues/kit/cartes.h"
+#include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/disposition_flux.h"
 #include "vues/kit/theme.h"
 
+#include <QAccessibleWidget>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
@@ -174,7 +177,45 @@ GeometrieAnneau geometrieAnneau(QSizeF espace) {
 
 // --- Transition ----------------------------------------------------------------------------------
 
+namespace {
+
+// A chart as a screen reader meets it: a chart, named by its screen, whose description holds its
+// figures.
+class AccessibleGraphique : public QAccessibleWidget {
+public:
+    explicit AccessibleGraphique(GraphiqueAnime* g) : QAccessibleWidget(g, QAccessible::Chart) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Description) {
+            const QString propre = widget()->accessibleDescription();
+            return propre.isEmpty() ? static_cast<GraphiqueAnime*>(widget())->texteFigures() : propre;
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* usineGraphique(const QString&, QObject* objet) {
+    auto* g = qobject_cast<GraphiqueAnime*>(objet);
+    return g ? new AccessibleGraphique(g) : nullptr;
+}
+
+// A value as the chart's value labels write it, else as a plain number.
+QString valeurLue(const BandesLibelles& b, double v) {
+    if (b.libelleGauche) return b.libelleGauche(v).simplified();
+    return QString::number(v, 'f', std::abs(v - std::round(v)) < 1e-9 ? 0 : 2);
+}
+
+// The figures of one position: "label: v1, v2", or the values alone without a label.
+QString positionLue(const BandesLibelles& b, int x, const QStringList& valeurs) {
+    const QString libelle = b.libelleBas ? b.libelleBas(x).simplified() : QString();
+    return libelle.isEmpty() ? valeurs.join(QStringLiteral(", ")) : libelle + QStringLiteral(": ") + valeurs.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
 GraphiqueAnime::GraphiqueAnime(QWidget* parent) : QWidget(parent), animation_(new QVariantAnimation(this)) {
+    installerUsineAccessible(&usineGraphique);
+    // Its figures are read by a keyboard user's screen reader too.
+    ajouterAnneauFocus(this);
     animation_->setDuration(kDureeAnimationMs);
     animation_->setEasingCurve(QEasingCurve::Linear);
     animation_->setStartValue(0.0);
@@ -384,6 +425,28 @@ GraphiqueLignes::GraphiqueLignes(QWidget* parent) : GraphiqueAnime(parent) {
     connect(this, &GraphiqueAnime::avance, this, [this] { placerSeries(); });
 }
 
+QString GraphiqueBarres::texteFigures() const {
+    QStringList positions;
+    for (int i = 0; i < int(groupes_.size()); ++i) {
+        QStringList valeurs;
+        for (const Barre& b : groupes_[std::size_t(i)].barres) valeurs << valeurLue(options_.bandes, b.valeur);
+        positions << positionLue(options_.bandes, i, valeurs);
+    }
+    return positions.join(QStringLiteral("; "));
+}
+
+QString GraphiqueLignes::texteFigures() const {
+    QStringList positions;
+    for (int x = 0; x < options_.nbX; ++x) {
+        QStringList valeurs;
+        for (const SerieLignes& serie : series_)
+            for (const QPointF& p : serie.points)
+                if (std::lround(p.x()) == x) valeurs << valeurLue(options_.bandes, p.y());
+        if (!valeurs.isEmpty()) positions << positionLue(options_.bandes, x, valeurs);
+    }
+    return positions.join(QStringLiteral("; "));
+}
+
 void GraphiqueLignes::definir(OptionsLignes options, std::vector<SerieLignes> series) {
     const bool memes = series == series_ && options.axe == options_.axe && options.nbX == options_.nbX;
     options_ = std::move(options);
@@ -540,6 +603,18 @@ void GraphiqueLignes::resizeEvent(QResizeEvent*) {
 
 GraphiqueAnneau::GraphiqueAnneau(QWidget* parent) : GraphiqueAnime(parent) {
     setObjectName(QStringLiteral("graphiqueAnneau"));
+}
+
+QString GraphiqueAnneau::texteFigures() const {
+    double total = 0;
+    for (const SectionAnneau& section : sections_) total += section.valeur;
+    QStringList parties;
+    for (const SectionAnneau& section : sections_) {
+        const QString part = total > 0 ? QString::number(std::lround(100 * section.valeur / total)) + QStringLiteral(" %")
+                                       : QStringLiteral("0 %");
+        parties << section.titre.simplified() + QStringLiteral(": ") + part;
+    }
+    return parties.join(QStringLiteral("; "));
 }
 
 void GraphiqueAnneau::definir(std::vector<SectionAnneau> sections) {

@@ -78,6 +78,9 @@ public:
     // Ends a running transition at once (tests, pictures).
     void terminerAnimation();
     std::vector<LibelleGraphique> libelles() const override { return {}; }
+    // What the chart shows, as a screen reader reads it in place of the drawing: each group, x
+    // position or section with its figures, "; " between them.
+    virtual QString texteFigures() const { return {}; }
 
 signals:
     // At each step of the transition (and once at its end).
@@ -130,6 +133,7 @@ public:
     int largeurGauche() const;
     QRectF rectBarre(int groupe, int barre) const;
     std::vector<LibelleGraphique> libelles() const override;
+    QString texteFigures() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -193,6 +197,7 @@ public:
     // Shows the tooltip of the pointer at `pos`, as a move or a press there does.
     void toucher(QPointF pos);
     std::vector<LibelleGraphique> libelles() const override;
+    QString texteFigures() const override;
 
 protected:
     bool eventFilter(QObject* objet, QEvent* e) override;
@@ -227,6 +232,7 @@ public:
     const std::vector<SectionAnneau>& sections() const { return sections_; }
     // The sections' titles, a section of value 0 included (at its place between its neighbours).
     std::vector<LibelleGraphique> libelles() const override;
+    QString texteFigures() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;

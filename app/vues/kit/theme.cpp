@@ -1,7 +1,10 @@
 #include "vues/kit/theme.h"
 
 #include <QEvent>
+#include <QAbstractItemView>
 #include <QFileDialog>
+#include <QGraphicsView>
+#include <QScrollArea>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -148,6 +152,18 @@ QFont etiquette() { return police(11, 600); }
 }  // namespace styles
 
 namespace {
+const QString kDebutInfobulle = QStringLiteral("<p style=\"white-space:pre-wrap\">");
+const QString kFinInfobulle = QStringLiteral("</p>");
+
+// The text a tooltip made by infobulleTexteBrut shows; none for any other tooltip.
+std::optional<QString> texteDInfobulleBrute(const QString& infobulle) {
+    if (!infobulle.startsWith(kDebutInfobulle) || !infobulle.endsWith(kFinInfobulle)) return std::nullopt;
+    QString t = infobulle.mid(kDebutInfobulle.size(), infobulle.size() - kDebutInfobulle.size() - kFinInfobulle.size());
+    t.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    t.replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return t;
+}
+
 bool dansSelecteurFichier(const QWidget* w) {
     for (; w; w = w->parentWidget())
         if (qobject_cast<const QFileDialog*>(w)) return true;
@@ -168,11 +184,27 @@ protected:
             if (auto* selecteur = qobject_cast<QFileDialog*>(objet))
                 for (QWidget* w : selecteur->findChildren<QWidget*>())
                     if (w->styleSheet() == feuilleDefilementFin() || w->styleSheet() == feuilleMenu()) w->setStyleSheet(QString());
+        // A screen reader takes a control's tooltip as its description, markup and all: it gets
+        // the plain text the tooltip shows.
+        if (e->type() == QEvent::ToolTipChange && objet->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(objet);
+            const std::optional<QString> brut = texteDInfobulleBrute(w->toolTip());
+            if (w->accessibleDescription().isEmpty() || w->property("descriptionInfobulle").toBool()) {
+                w->setAccessibleDescription(brut.value_or(QString()));
+                w->setProperty("descriptionInfobulle", brut.has_value());
+            }
+        }
         if (e->type() == QEvent::Polish && objet->isWidgetType() && !dansSelecteurFichier(static_cast<QWidget*>(objet))) {
             if (auto* barre = qobject_cast<QScrollBar*>(objet); barre && barre->styleSheet().isEmpty())
                 barre->setStyleSheet(feuilleDefilementFin());
             else if (auto* menu = qobject_cast<QMenu*>(objet); menu && menu->styleSheet().isEmpty())
                 menu->setStyleSheet(feuilleMenu());
+            // Only controls take the focus: a scrolling area or a chart's view is no Tab stop of its
+            // own (its controls are), and Tab leaves a table instead of walking its cells.
+            else if (qobject_cast<QScrollArea*>(objet) || qobject_cast<QGraphicsView*>(objet))
+                static_cast<QWidget*>(objet)->setFocusPolicy(Qt::NoFocus);
+            else if (auto* vue = qobject_cast<QAbstractItemView*>(objet))
+                vue->setTabKeyNavigation(false);
         }
         return false;
     }
@@ -247,7 +279,7 @@ QString feuilleMenu() {
 QString infobulleTexteBrut(const QString& texte) {
     // A tooltip is shown as rich text when it looks like markup; an escaped paragraph that keeps
     // its white space shows exactly the characters given.
-    return QStringLiteral("<p style=\"white-space:pre-wrap\">") + texte.toHtmlEscaped() + QStringLiteral("</p>");
+    return kDebutInfobulle + texte.toHtmlEscaped() + kFinInfobulle;
 }
 
 void dessinerAnneauFocus(QPainter& p, const QRectF& zone, qreal rayon) {

@@ -223,6 +223,11 @@ ListePatients::ListePatients(BaseDeDonnees& base, QWidget* parent) : QWidget(par
         reconstruire(false);
     });
     connect(effacerRecherche_, &QAction::triggered, this, [this] { recherche_->clear(); });
+    raccourciStandard(this, QKeySequence::New, [this] { ouvrirFormulairePatient(this, base_); });
+    raccourciStandard(this, QKeySequence::Find, [this] {
+        recherche_->setFocus(Qt::ShortcutFocusReason);
+        recherche_->selectAll();
+    });
     connect(interrupteur_, &QAbstractButton::toggled, this, [this](bool parJour) {
         parJour_ = parJour;
         reconstruire(false);

@@ -2,6 +2,7 @@
 
 #include "l10n/langue.h"
 
+#include "modeles/actes.h"
 #include "modeles/outils.h"
 #include "services/changements_liste.h"
 
@@ -282,4 +283,55 @@ ListePatientsCalculee SuiviListePatients::calculer(const ListePartagee<GroupePat
     c.nombre = qint64(etat_->patients.size());
     c.entrees = entreesDe(etat_->patients);
     return c;
+}
+
+namespace {
+
+QString libelleStatutLu(StatutDevis statut, const AppLocalizations& l) {
+    switch (statut) {
+    case StatutDevis::enAttente:
+        return l.statutEnAttente();
+    case StatutDevis::accepte:
+        return l.statutAccepte();
+    case StatutDevis::partiel:
+        return l.statutPartiel();
+    case StatutDevis::refuse:
+        return l.statutRefuse();
+    }
+    return {};
+}
+
+}  // namespace
+
+QString texteLuEntree(const EntreePatients& e, const QDate& aujourdhui, const AppLocalizations& l) {
+    QStringList parties;
+    switch (e.genre) {
+    case GenreEntree::entete:
+        parties << e.libelle;
+        if (e.patient && e.patient->dateNaissance && e.patient->dateNaissance->isValid()) {
+            const QDate n = e.patient->dateNaissance->date();
+            int age = aujourdhui.year() - n.year();
+            if (aujourdhui.month() < n.month() || (aujourdhui.month() == n.month() && aujourdhui.day() < n.day())) --age;
+            parties << l.neLe(formaterDate(*e.patient->dateNaissance));
+            if (age >= 0) parties << l.ageAns(age);
+        }
+        if (e.nombre > 0) parties << l.nbDevisPatient(e.nombre);
+        break;
+    case GenreEntree::devis: {
+        parties << (e.patient ? nomAffiche(*e.patient) : e.nomAffiche);
+        if (!e.devis) break;
+        const Devis& d = *e.devis;
+        parties << (d.dateRdv && d.dateRdv->isValid() ? formaterDate(*d.dateRdv) : l.sansDate());
+        parties << formaterCentimes(d.montantDevis);
+        if (d.tempsEstimeMin > 0) parties << QString::number(d.tempsEstimeMin) + QStringLiteral(" min");
+        if (const QString actes = libellesActes(d.actes); !actes.isEmpty()) parties << actes;
+        parties << libelleStatutLu(d.statut(), l);
+        if (const QString c = d.commentaires.simplified(); !c.isEmpty()) parties << c;
+        break;
+    }
+    case GenreEntree::vide:
+        parties << l.nbDevisPatient(0);
+        break;
+    }
+    return parties.join(QStringLiteral(", "));
 }

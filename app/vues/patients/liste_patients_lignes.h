@@ -99,6 +99,11 @@ QString libelleJour(const std::optional<QDate>& jour, const AppLocalizations& l)
 // The date pattern of that language for the day labels (English for any other code).
 QString motifLibelleJour(const QString& langue);
 
+// What a screen reader says for an entry, all that its line shows: a patient's header with the
+// birth date and the age on `aujourdhui` (two homonyms are told apart) and the count of quotes; a
+// quote row with its patient, date, amount, time, acts, status and comments.
+QString texteLuEntree(const EntreePatients& e, const QDate& aujourdhui, const AppLocalizations& l);
+
 // What the list area says when there is no entry: aucunResultat when the search text is not
 // empty as typed (spaces count), else aucunPatient.
 QString texteAucuneEntree(const QString& texteRecherche, const AppLocalizations& l);

@@ -2,6 +2,7 @@
 
 #include "modeles/actes.h"
 #include "services/format.h"
+#include "vues/kit/accessible_liste.h"
 #include "vues/kit/champs.h"
 #include "vues/kit/controles.h"
 #include "vues/kit/theme.h"
@@ -81,7 +82,10 @@ int ModeleListePatients::rowCount(const QModelIndex& parent) const { return pare
 
 QVariant ModeleListePatients::data(const QModelIndex& index, int role) const {
     const EntreePatients* e = entree(index.row());
-    if (!e || (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)) return {};
+    if (!e) return {};
+    // A screen reader is told all that the line shows, not only whose it is.
+    if (role == Qt::AccessibleTextRole) return texteLuEntree(*e, QDate::currentDate(), AppLocalizations::actif());
+    if (role != Qt::DisplayRole) return {};
     switch (e->genre) {
     case GenreEntree::entete:
         return e->libelle;
@@ -238,6 +242,7 @@ bool DeleguePatients::helpEvent(QHelpEvent* e, QAbstractItemView* vue, const QSt
 // --- View --------------------------------------------------------------------------------------
 
 VueListePatients::VueListePatients(QWidget* parent) : QListView(parent), modele_(new ModeleListePatients(this)) {
+    exposerLignesAffichees(this);
     setObjectName(QStringLiteral("listePatients"));
     setModel(modele_);
     setItemDelegate(new DeleguePatients(this));
@@ -353,6 +358,18 @@ void VueListePatients::keyPressEvent(QKeyEvent* e) {
         } else if (x->genre == GenreEntree::devis) {
             const Devis devis = *x->devis;
             if (surDevis) surDevis(devis);
+        }
+        return;
+    }
+    if (x && e->matches(QKeySequence::Delete)) {
+        // What the row's menu Delete, or a header's delete button, does.
+        e->accept();
+        if (x->genre == GenreEntree::devis && x->devis) {
+            const Devis devis = *x->devis;
+            if (surSupprimerDevis) surSupprimerDevis(devis);
+        } else if (x->genre == GenreEntree::entete && x->patient && !modele_->parJour()) {
+            const Patient patient = *x->patient;
+            if (surSupprimerPatient) surSupprimerPatient(patient);
         }
         return;
     }

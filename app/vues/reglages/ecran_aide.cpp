@@ -1,6 +1,7 @@
 #include "vues/reglages/ecran_aide.h"
 
 #include "l10n/langue.h"
+#include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/page_section.h"
@@ -38,6 +39,8 @@ public:
 
     void definirTexte(const QString& texte) {
         texte_ = texte;
+        // Painted: a screen reader reads it through its name.
+        setAccessibleName(texte);
         document_.setPlainText(texte);
         QTextCursor curseur(&document_);
         curseur.select(QTextCursor::Document);
@@ -154,6 +157,7 @@ RubriqueAide::RubriqueAide(const QString& nomIcone, Texte titre, Texte corps, bo
 
     enveloppe->setVisible(ouverte_);
     chevron_->setPixmap(pixmapChevron(ouverte_));
+    definirDeplie(entete_, ouverte_);
     actualiser(catalogueActif().catalogue());
 }
 
@@ -161,6 +165,7 @@ void RubriqueAide::basculer() {
     ouverte_ = !ouverte_;
     corps_->setVisible(ouverte_);
     chevron_->setPixmap(pixmapChevron(ouverte_));
+    definirDeplie(entete_, ouverte_);
 }
 
 QString RubriqueAide::titre() const { return titre_->text(); }

@@ -5,6 +5,7 @@
 #include "services/reglages.h"
 #include "vues/kit/attente.h"
 #include "vues/kit/cartes.h"
+#include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/disposition_flux.h"
 #include "vues/kit/filtre_periode.h"
@@ -17,6 +18,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QTransform>
@@ -192,6 +194,11 @@ AnneePliante::AnneePliante(int annee, std::function<QWidget*()> contenu, bool ou
     h->addWidget(chevron_);
     h->addStretch(1);
     titre_->installEventFilter(this);
+    // A keyboard user opens it too: a Tab stop, Space or Enter as a click.
+    titre_->setAccessibleName(QString::number(annee));
+    ajouterAnneauFocus(titre_);
+    titre_->setFocusPolicy(Qt::StrongFocus);
+    definirDeplie(titre_, ouvert_);
     v->addWidget(titre_);
     montrerContenu();
     angle_ = ouvert_ ? 180 : 0;
@@ -209,6 +216,7 @@ void AnneePliante::montrerContenu() {
 
 void AnneePliante::basculer() {
     ouvert_ = !ouvert_;
+    definirDeplie(titre_, ouvert_);
     montrerContenu();
     auto* animation = new QVariantAnimation(this);
     animation->setDuration(150);
@@ -233,6 +241,13 @@ bool AnneePliante::eventFilter(QObject* objet, QEvent* e) {
         static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && titre_->rect().contains(static_cast<QMouseEvent*>(e)->position().toPoint())) {
         basculer();
         return true;
+    }
+    if (objet == titre_ && e->type() == QEvent::KeyPress) {
+        const int touche = static_cast<QKeyEvent*>(e)->key();
+        if (touche == Qt::Key_Space || touche == Qt::Key_Return || touche == Qt::Key_Enter) {
+            basculer();
+            return true;
+        }
     }
     return QWidget::eventFilter(objet, e);
 }

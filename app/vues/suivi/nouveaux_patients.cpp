@@ -2,6 +2,7 @@
 
 #include "l10n/langue.h"
 #include "services/format.h"
+#include "vues/kit/accessible_liste.h"
 #include "vues/kit/attente.h"
 #include "vues/kit/cellules.h"
 #include "vues/kit/dialogue.h"
@@ -56,6 +57,13 @@ private:
 
 }  // namespace
 
+namespace {
+// The columns' titles, in the model's order.
+QStringList titresNouveaux(const AppLocalizations& l) {
+    return {l.colMois(), l.colNouveaux(), l.devis(), l.colCaPropose(), l.colCaAccepte()};
+}
+}  // namespace
+
 void ModeleNouveauxPatients::definir(std::vector<MoisNouveauxPatients> lignes) {
     beginResetModel();
     lignes_ = std::move(lignes);
@@ -63,12 +71,20 @@ void ModeleNouveauxPatients::definir(std::vector<MoisNouveauxPatients> lignes) {
 }
 
 void ModeleNouveauxPatients::retraduire() {
+    emit headerDataChanged(Qt::Horizontal, 0, nbColonnes - 1);
     if (!lignes_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, 0));
 }
 
 int ModeleNouveauxPatients::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(lignes_.size()); }
 // One more column: the flexible space at the end of each row.
 int ModeleNouveauxPatients::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : nbColonnes + 1; }
+
+QVariant ModeleNouveauxPatients::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    const QStringList titres = titresNouveaux(catalogueActif().catalogue());
+    // The flexible space at the end has no title.
+    return section < titres.size() ? titres[section] : QString();
+}
 
 QVariant ModeleNouveauxPatients::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(lignes_.size())) return {};
@@ -110,6 +126,7 @@ VueNouveauxPatients::VueNouveauxPatients(BaseDeDonnees& base, QWidget* parent) :
 
     modele_ = new ModeleNouveauxPatients(this);
     table_ = new QTableView(contenu);
+    exposerLignesAffichees(table_);
     table_->setObjectName(QStringLiteral("tableNouveaux"));
     table_->setModel(modele_);
     largeurs_.assign(std::begin(kLargeurs), std::end(kLargeurs));
@@ -151,7 +168,7 @@ void VueNouveauxPatients::retraduire() {
         delete item;
     }
     // A column is at least as wide as its title needs in the active language.
-    const QString titres[] = {l.colMois(), l.colNouveaux(), l.devis(), l.colCaPropose(), l.colCaAccepte()};
+    const QStringList titres = titresNouveaux(l);
     for (int c = 0; c < ModeleNouveauxPatients::nbColonnes; ++c) {
         largeurs_[std::size_t(c)] = std::max(kLargeurs[c], largeurEnteteCellule(titres[c]));
         table_->horizontalHeader()->resizeSection(c, (c == 0 ? kMarge : kEspaceColonnes) + largeurs_[std::size_t(c)]);
