@@ -45,7 +45,10 @@ TEST(PointEntree, DemarrageCompletPuisRappel) {
 
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     EXPECT_TRUE(QFile::exists(QDir(documents).filePath(QStringLiteral("suivi_patients.sqlite"))));
-    EXPECT_EQ(mt.preferences.ecritures, 0) << "the capture overrides are not saved";
+    // The start records where the practice is; the capture's language and section are not saved.
+    EXPECT_EQ(mt.preferences.ecritures, 1);
+    EXPECT_EQ(mt.preferences.valeurs.keys(), QStringList{QStringLiteral("dernier_cabinet")})
+        << "the capture overrides are not saved";
 
     mt.moteur().demanderSortie();
     ASSERT_TRUE(test::attendre([&] { return enfant(vue, "coucheModale") != nullptr; }));

@@ -64,6 +64,9 @@ TEST_P(Coupures, LaProchaineOuvertureOuvreSansAlarme) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kVariableFichier), chemin);
     env.insert(QString::fromLatin1(kVariablePoint), QString::number(int(cas.point)));
+    // The child runs its one case whatever shard of the suite this process is.
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
     enfant.setProcessEnvironment(env);
     enfant.start(QCoreApplication::applicationFilePath(),
                  {QStringLiteral("--gtest_filter=CoupureEnfant.ImportCoupe")});

@@ -82,18 +82,20 @@ TEST_F(Fermeture, SauvegardeEchoueeResteOuvert) {
     cliquerSur(sauvegarder);
     const Accessible selecteur = attendreSelecteur();
     ASSERT_TRUE(selecteur.valide());
-    // The folder is taken away while the chooser is open (a removed stick, another program): a
-    // file stands where it was, so the backup cannot be written there, whoever runs the test.
-    const QString documents = programme->maison() + QStringLiteral("/Documents");
-    ASSERT_TRUE(QDir().rename(documents, programme->maison() + QStringLiteral("/Documents-deplace")));
-    QFile bouchon(documents);
+    // The backup is asked for inside a folder where a file stands (a stick taken away and a file
+    // left at its place), so it cannot be written there, whoever runs the test. The practice's own
+    // folder stays: taking it away would rightly lose the practice file.
+    const QString cle = programme->maison() + QStringLiteral("/Cle");
+    QFile bouchon(cle);
     ASSERT_TRUE(bouchon.open(QIODevice::WriteOnly));
     bouchon.close();
-    choisirDansSelecteur(selecteur, {});
+    choisirDansSelecteur(selecteur, cle + QStringLiteral("/sauvegarde.json"));
     EXPECT_TRUE(attendre([&] { return programme->autresFenetres().isEmpty(); })) << "the chooser stays";
     EXPECT_TRUE(resteOuvert(3000)) << "a failed backup must keep the program open";
-    for (const QString& dossier : {QStringLiteral("/Documents-deplace"), QString()})
-        EXPECT_TRUE(QDir(programme->maison() + dossier).entryList({QStringLiteral("Sorelvin-sauvegarde-*")}).isEmpty())
+    for (const QString& dossier : {QStringLiteral("/Documents"), QString()})
+        EXPECT_TRUE(QDir(programme->maison() + dossier)
+                        .entryList({QStringLiteral("Sorelvin-sauvegarde-*"), QStringLiteral("sauvegarde*")})
+                        .isEmpty())
             << "the backup went elsewhere";
     ASSERT_TRUE(demanderEtAttendreRappel().valide());
     cliquerSur(boutonRappel(l.fermerSansSauvegarder()));
