@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
                 qint64(lignes->size()), fois);
 
     const QDateTime maintenant(parametres.fin, QTime(12, 0));
-    std::vector<ClesLigneDevis> cles;
+    ClesLignes cles;
     std::printf("  clés d'une livraison (indexerLignes)        %8.2f ms\n",
                 medianeMs(fois, [&] { cles = indexerLignes(*lignes); }));
 

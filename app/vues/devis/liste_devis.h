@@ -118,7 +118,7 @@ private:
     FiltresDevis filtres_;
     TriDevis tri_;
     ListePartagee<LigneDevis> livrees_;
-    std::shared_ptr<const std::vector<ClesLigneDevis>> cles_;
+    std::shared_ptr<const ClesLignes> cles_;
     CalculArrierePlan* calcul_ = new CalculArrierePlan(this);
     // The running rows, order and cards, updated from the lines each delivery changed.
     std::shared_ptr<SuiviListeDevis> suivi_ = std::make_shared<SuiviListeDevis>();

@@ -89,45 +89,54 @@ ClesLigneDevis clesLigne(const LigneDevis& ligne) {
     return c;
 }
 
-std::vector<ClesLigneDevis> indexerLignes(const ListePartagee<LigneDevis>& lignes) {
+namespace {
+
+// One block's keys, kept with the block.
+struct ClesDuBloc {
     std::vector<ClesLigneDevis> cles;
-    cles.reserve(std::size_t(lignes.size()));
-    IndexeurLignes indexeur;
-    for (const LigneDevis& l : lignes) cles.push_back(indexeur.cles(l));
+};
+
+}  // namespace
+
+ClesLignes::ClesLignes(std::vector<ClesLigneDevis> cles) {
+    auto morceau = std::make_shared<const std::vector<ClesLigneDevis>>(std::move(cles));
+    rangs_.reserve(morceau->size());
+    for (const ClesLigneDevis& c : *morceau) rangs_.push_back(&c);
+    gardes_.push_back(std::move(morceau));
+}
+
+ClesLignes::operator std::vector<ClesLigneDevis>() const {
+    std::vector<ClesLigneDevis> cles;
+    cles.reserve(rangs_.size());
+    for (const ClesLigneDevis* c : rangs_) cles.push_back(*c);
     return cles;
 }
 
-std::vector<ClesLigneDevis> indexerLignes(const ListePartagee<LigneDevis>& lignes, const ListePartagee<LigneDevis>& avant,
-                                          const std::vector<ClesLigneDevis>& clesAvant) {
-    if (qsizetype(clesAvant.size()) != avant.size()) return indexerLignes(lignes);
-    // A block both deliveries share holds the same lines: its keys are taken whole, without
-    // reading its records. Only the rebuilt blocks' lines are compared one by one.
-    QHash<const void*, qsizetype> debutsAvant;
-    qsizetype debut = 0;
-    for (const auto& b : avant.blocs()) {
-        debutsAvant.insert(b.get(), debut);
-        debut += b->elements.size();
-    }
-    std::vector<ClesLigneDevis> cles;
-    cles.reserve(std::size_t(lignes.size()));
-    IndexeurLignes indexeur;
-    qsizetype j = 0;
-    for (const auto& b : lignes.blocs()) {
-        const auto partage = debutsAvant.constFind(b.get());
-        if (partage != debutsAvant.cend()) {
-            const auto premiere = clesAvant.begin() + *partage;
-            cles.insert(cles.end(), premiere, premiere + b->elements.size());
-            j = *partage + b->elements.size();
-            continue;
-        }
-        for (const LigneDevis& l : b->elements) {
-            while (j < avant.size() && avant[j].devis.id < l.devis.id) ++j;
-            const bool meme = j < avant.size() && avant[j].devis.id == l.devis.id && avant[j].devis == l.devis &&
-                              avant[j].patient == l.patient;
-            cles.push_back(meme ? clesAvant[std::size_t(j)] : indexeur.cles(l));
-        }
+bool ClesLignes::operator==(const ClesLignes& autres) const {
+    return std::equal(rangs_.begin(), rangs_.end(), autres.rangs_.begin(), autres.rangs_.end(),
+                      [](const ClesLigneDevis* a, const ClesLigneDevis* b) { return *a == *b; });
+}
+
+ClesLignes indexerLignes(const ListePartagee<LigneDevis>& lignes) {
+    ClesLignes cles;
+    cles.rangs_.reserve(std::size_t(lignes.size()));
+    cles.gardes_.reserve(std::size_t(lignes.nombreBlocs()));
+    for (const auto& bloc : lignes.blocs()) {
+        const ClesDuBloc& duBloc = bloc->derive<ClesDuBloc>([](const QList<LigneDevis>& elements) {
+            ClesDuBloc d;
+            d.cles.reserve(std::size_t(elements.size()));
+            IndexeurLignes indexeur;
+            for (const LigneDevis& l : elements) d.cles.push_back(indexeur.cles(l));
+            return d;
+        });
+        for (const ClesLigneDevis& c : duBloc.cles) cles.rangs_.push_back(&c);
+        cles.gardes_.push_back(bloc);
     }
     return cles;
+}
+
+ClesLignes indexerLignes(const ListePartagee<LigneDevis>& lignes, const ListePartagee<LigneDevis>&, const ClesLignes&) {
+    return indexerLignes(lignes);
 }
 
 QString requeteDevis(const QString& recherche) { return sansAccents(rogner(recherche)); }
@@ -213,7 +222,7 @@ bool avantSelonTri(const ClesLigneDevis& a, const ClesLigneDevis& b, const TriDe
     return tri.croissant ? avantDansColonne(a, b, tri.colonne) : avantDansColonne(b, a, tri.colonne);
 }
 
-std::vector<qsizetype> filtrerListeDevis(const std::vector<ClesLigneDevis>& cles, PresetDevis preset,
+std::vector<qsizetype> filtrerListeDevis(const ClesLignes& cles, PresetDevis preset,
                                          const FiltresDevis& filtres, const QDateTime& maintenant) {
     const ContexteFiltre contexte = contexteFiltre(preset, filtres, maintenant);
     std::vector<qsizetype> ordre;
@@ -223,7 +232,7 @@ std::vector<qsizetype> filtrerListeDevis(const std::vector<ClesLigneDevis>& cles
     return ordre;
 }
 
-void trierListeDevis(std::vector<qsizetype>& ordre, const std::vector<ClesLigneDevis>& cles, const TriDevis& tri) {
+void trierListeDevis(std::vector<qsizetype>& ordre, const ClesLignes& cles, const TriDevis& tri) {
     if (tri.colonne == ColonneDevis::patient) {
         std::stable_sort(ordre.begin(), ordre.end(), [&](qsizetype a, qsizetype b) {
             return avantSelonTri(cles[std::size_t(a)], cles[std::size_t(b)], tri);
@@ -244,7 +253,7 @@ void trierListeDevis(std::vector<qsizetype>& ordre, const std::vector<ClesLigneD
     for (std::size_t j = 0; j < paires.size(); ++j) ordre[j] = paires[j].second;
 }
 
-std::vector<qsizetype> appliquerListeDevis(const std::vector<ClesLigneDevis>& cles, PresetDevis preset,
+std::vector<qsizetype> appliquerListeDevis(const ClesLignes& cles, PresetDevis preset,
                                            const FiltresDevis& filtres, const TriDevis& tri,
                                            const QDateTime& maintenant) {
     std::vector<qsizetype> ordre = filtrerListeDevis(cles, preset, filtres, maintenant);
@@ -254,7 +263,7 @@ std::vector<qsizetype> appliquerListeDevis(const std::vector<ClesLigneDevis>& cl
 
 ListeDevisCalculee calculerListeDevis(const DemandeListeDevis& d) {
     ListeDevisCalculee r;
-    r.cles = std::make_shared<const std::vector<ClesLigneDevis>>(
+    r.cles = std::make_shared<const ClesLignes>(
         d.clesAvant ? indexerLignes(d.lignes, d.avant, *d.clesAvant) : indexerLignes(d.lignes));
     r.gardees = filtrerListeDevis(*r.cles, d.preset, d.filtres, d.maintenant);
     r.stats = calculerStats(d.lignes, r.gardees);
@@ -282,8 +291,8 @@ ListeDevisCalculee SuiviListeDevis::calculer(const DemandeListeDevis& d) {
     if (!memesFiltres || r.presqueTout()) {
         toutRefaire();
     } else {
-        auto cles = std::make_shared<const std::vector<ClesLigneDevis>>(indexerLignes(d.lignes, lignes_, *calcul_.cles));
-        const std::vector<ClesLigneDevis>& k = *cles;
+        auto cles = std::make_shared<const ClesLignes>(indexerLignes(d.lignes, lignes_, *calcul_.cles));
+        const ClesLignes& k = *cles;
         // The rows out: the kept ones of rebuilt blocks, and those the moved follow-up limit lets go.
         std::vector<qsizetype> entrants;
         std::vector<qsizetype> gardees;

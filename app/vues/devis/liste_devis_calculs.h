@@ -3,7 +3,7 @@
 //
 // The list is filtered and sorted again at every keystroke over tens of thousands of quotes, so
 // the keys that do not depend on the filters (folded names, dates as instants) are computed once
-// per delivery by indexerLignes, and the filtering and sorting work on those keys and on row
+// per delivered block by indexerLignes, and the filtering and sorting work on those keys and on row
 // numbers into the delivered list.
 #pragma once
 
@@ -76,11 +76,30 @@ qint64 cleHorloge(const QDateTime& dateHeure);
 qint64 cleHorloge(const DateHeure& dateHeure);
 
 ClesLigneDevis clesLigne(const LigneDevis& ligne);
-std::vector<ClesLigneDevis> indexerLignes(const ListePartagee<LigneDevis>& lignes);
-// Same for a new delivery of the lines in quote id order: a line equal to the previous delivery's
-// line of the same quote keeps its key (the keys of `avant`, indexed alike).
-std::vector<ClesLigneDevis> indexerLignes(const ListePartagee<LigneDevis>& lignes, const ListePartagee<LigneDevis>& avant,
-                                          const std::vector<ClesLigneDevis>& clesAvant);
+
+// The keys of every line of a delivery, row by row. Each block's keys are made once and kept with
+// the block, so a delivery that shares a block shares its keys: only a table of one pointer per
+// row is made again, not a copy of every key.
+class ClesLignes {
+public:
+    ClesLignes() = default;
+    ClesLignes(std::vector<ClesLigneDevis> cles);  // NOLINT: keys made by hand, in one piece
+    operator std::vector<ClesLigneDevis>() const;  // NOLINT
+    std::size_t size() const { return rangs_.size(); }
+    bool empty() const { return rangs_.empty(); }
+    const ClesLigneDevis& operator[](std::size_t i) const { return *rangs_[i]; }
+    bool operator==(const ClesLignes& autres) const;
+
+private:
+    friend ClesLignes indexerLignes(const ListePartagee<LigneDevis>& lignes);
+    std::vector<std::shared_ptr<const void>> gardes_;  // what holds the keys pointed at
+    std::vector<const ClesLigneDevis*> rangs_;
+};
+
+ClesLignes indexerLignes(const ListePartagee<LigneDevis>& lignes);
+// Same for a new delivery: the blocks it shares with `avant` keep their keys. Equal to the above.
+ClesLignes indexerLignes(const ListePartagee<LigneDevis>& lignes, const ListePartagee<LigneDevis>& avant,
+                         const ClesLignes& clesAvant);
 
 // The search as the test uses it: trimmed, then folded (sansAccents) once.
 QString requeteDevis(const QString& recherche);
@@ -108,33 +127,33 @@ bool avantDansColonne(const ClesLigneDevis& a, const ClesLigneDevis& b, ColonneD
 bool avantSelonTri(const ClesLigneDevis& a, const ClesLigneDevis& b, const TriDevis& tri);
 
 // The row numbers of `cles` kept by the preset and the filters, in ascending order.
-std::vector<qsizetype> filtrerListeDevis(const std::vector<ClesLigneDevis>& cles, PresetDevis preset,
+std::vector<qsizetype> filtrerListeDevis(const ClesLignes& cles, PresetDevis preset,
                                          const FiltresDevis& filtres, const QDateTime& maintenant);
 // Sorts row numbers of `cles`; rows with equal keys keep their order in `ordre`, so that a save
 // does not reorder the unchanged rows among themselves.
-void trierListeDevis(std::vector<qsizetype>& ordre, const std::vector<ClesLigneDevis>& cles, const TriDevis& tri);
+void trierListeDevis(std::vector<qsizetype>& ordre, const ClesLignes& cles, const TriDevis& tri);
 // Both: the rows kept, sorted.
-std::vector<qsizetype> appliquerListeDevis(const std::vector<ClesLigneDevis>& cles, PresetDevis preset,
+std::vector<qsizetype> appliquerListeDevis(const ClesLignes& cles, PresetDevis preset,
                                            const FiltresDevis& filtres, const TriDevis& tri,
                                            const QDateTime& maintenant);
 // Same, on the lines themselves (the export and the tests).
 QList<LigneDevis> filtrerEtTrierDevis(const ListePartagee<LigneDevis>& lignes, PresetDevis preset, const FiltresDevis& filtres,
                                       const TriDevis& tri, const QDateTime& maintenant);
 
-// What a delivery gives the list, computed off the interface thread: the keys of the new lines
-// (those of lines equal to the previous delivery's kept), the rows kept and their statistics, and
-// the rows shown in order.
+// What a delivery gives the list, computed off the interface thread: the keys of its lines (those
+// of the blocks it shares with the previous delivery kept), the rows kept and their statistics,
+// and the rows shown in order.
 struct DemandeListeDevis {
     ListePartagee<LigneDevis> lignes;
     ListePartagee<LigneDevis> avant;  // the previous delivery, indexed by `clesAvant` (none: empty)
-    std::shared_ptr<const std::vector<ClesLigneDevis>> clesAvant;
+    std::shared_ptr<const ClesLignes> clesAvant;
     PresetDevis preset = PresetDevis::tous;
     FiltresDevis filtres;
     TriDevis tri;
     QDateTime maintenant;
 };
 struct ListeDevisCalculee {
-    std::shared_ptr<const std::vector<ClesLigneDevis>> cles;
+    std::shared_ptr<const ClesLignes> cles;
     std::vector<qsizetype> gardees;  // ascending
     StatsTableau stats;              // of the rows kept
     std::vector<qsizetype> ordre;    // the rows kept, sorted

@@ -89,27 +89,37 @@ SuiviPaiementsCalcule SuiviPaiementsCourant::calculer(const ListePartagee<DevisA
             if (avantDansSuivi(b, a)) return false;
             return a.index < b.index;
         };
-        std::vector<LigneSuiviPaiement> restes, entrants;
-        restes.reserve(calcul_.lignes.size());
-        for (LigneSuiviPaiement& l : calcul_.lignes) {
+        // Updated in place: a fresh copy of every line per delivery costs more in new pages than
+        // the work on the changed quotes.
+        std::vector<LigneSuiviPaiement>& lignes = calcul_.lignes;
+        std::size_t gardees = 0;
+        for (LigneSuiviPaiement& l : lignes) {
             const qsizetype j = r.nouveau[size_t(l.index)];
             if (j < 0) {
                 total_.retirer(l.bilan.reste);
                 continue;
             }
             l.index = j;
-            restes.push_back(std::move(l));
+            if (&lignes[gardees] != &l) lignes[gardees] = std::move(l);
+            ++gardees;
         }
+        lignes.resize(gardees);
+        std::vector<LigneSuiviPaiement> entrants;
+        entrants.reserve(r.neufs.size());
         for (const qsizetype j : r.neufs) {
             entrants.push_back(ligneSuivi(devis.at(j), j, debutJour));
             total_.ajouter(entrants.back().bilan.reste);
         }
         std::sort(entrants.begin(), entrants.end(), avant);
-        calcul_.lignes.clear();
-        calcul_.lignes.reserve(restes.size() + entrants.size());
-        std::merge(std::make_move_iterator(restes.begin()), std::make_move_iterator(restes.end()),
-                   std::make_move_iterator(entrants.begin()), std::make_move_iterator(entrants.end()),
-                   std::back_inserter(calcul_.lignes), avant);
+        // Merged from the back into the grown vector; `avant` is strict (ties broken by index).
+        std::size_t i = gardees, e = entrants.size(), place = gardees + entrants.size();
+        lignes.resize(place);
+        while (e > 0) {
+            if (i > 0 && avant(entrants[e - 1], lignes[i - 1]))
+                lignes[--place] = std::move(lignes[--i]);
+            else
+                lignes[--place] = std::move(entrants[--e]);
+        }
     }
     suivi_ = true;
     devis_ = devis;

@@ -281,7 +281,7 @@ TEST(TriListeDevis, CalculDUneLivraisonCommeUneLectureNeuve) {
         DemandeListeDevis d;
         d.lignes = apres;
         d.avant = avant;
-        d.clesAvant = std::make_shared<const std::vector<ClesLigneDevis>>(indexerLignes(avant));
+        d.clesAvant = std::make_shared<const ClesLignes>(indexerLignes(avant));
         d.preset = preset;
         d.filtres = filtres;
         d.tri = tri;
