@@ -4,6 +4,7 @@
 
 #include "l10n/langue.h"
 #include "vues/kit/cellules.h"
+#include "vues/kit/cadre_formulaire_dialogue.h"
 #include "vues/kit/champs.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/notifications.h"

@@ -17,6 +17,7 @@
 #include "vues/devis/choix_patient.h"
 #include "vues/devis/formulaire_devis.h"
 #include "vues/devis/liste_devis.h"
+#include "vues/kit/cadre_formulaire_dialogue.h"
 #include "vues/kit/champs.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/notifications.h"

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "vues/kit/dialogue.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+// The frame of the patient and quote forms: title and close icon, the fields in a list that
+// scrolls, Cancel and Save. It neither checks nor saves: `surEnregistrer` does, sets enCours while
+// it writes, then closes with fermerAvec(true).
+class CadreFormulaireDialogue : public Dialogue {
+    Q_OBJECT
+public:
+    // true after a save, false for the cancel button or the close icon, none when dismissed.
+    using Fin = std::function<void(std::optional<bool> enregistre)>;
+
+    CadreFormulaireDialogue(const QString& titre, const QList<QWidget*>& champs, std::function<void()> surEnregistrer,
+                            Fin fin);
+    // While a save runs, the whole content is a centred progress indicator; nothing can be pressed.
+    void definirEnCours(bool enCours);
+    bool enCours() const { return enCours_; }
+    void fermerAvec(bool enregistre);
+    // Why the last save failed, on a line above the buttons (empty: none); the fields stay as
+    // they are. Shown until the next save is pressed.
+    void definirErreur(const QString& texte);
+    QString erreur() const;
+
+    void surEchap() override;
+    void surClicExterieur() override;
+
+protected:
+    void abandonner() override;
+
+private:
+    void terminer(std::optional<bool> resultat);
+    Fin fin_;
+    std::function<void()> surEnregistrer_;
+    bool enCours_ = false;
+    bool termine_ = false;
+};
