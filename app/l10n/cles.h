@@ -110,6 +110,10 @@ enum class Cle : int {
     annuler,
     supprimer,
     enregistrer,
+    abandonnerSaisieTitre,
+    abandonnerSaisieMsg,
+    continuerSaisie,
+    abandonnerSaisie,
     devis,
     colMois,
     dateNaissance,
@@ -686,7 +690,7 @@ enum class Cle : int {
     nomActe,
 };
 
-inline constexpr int kNombreCles = 653;
+inline constexpr int kNombreCles = 657;
 inline constexpr int kNombreAlias = 19;
 
 // Indexed by Cle.

@@ -1,17 +1,56 @@
 // The real window under a real window manager, as a user meets it in a working week: its frame on
-// the screen and its close button, the wheel over drop-downs that have the focus, Enter in the
-// dialogs, notifications beside the figures and the side bar, a quote dragged across a large list.
+// the screen and its close button, the window shown when started with the window manager, the
+// wheel over drop-downs that have the focus, Enter and Escape in the dialogs, notifications beside
+// the figures and the side bar, a quote dragged across a large list and to a patient in its middle.
 #include "ecrans_reels.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 
+#include <iostream>
+
 namespace {
 
 using namespace fenetre;
 
-using Gestionnaire = EcransReels;
+class Gestionnaire : public EcransReels {
+protected:
+    // A practice of Aaron Anne and `n` patients "Patient00001 Test"..., each with one quote; the
+    // list shown, and the row of Aaron's quote (the row under its header) once it shows.
+    Accessible grandeListe(int n) {
+        demarrer({}, {{QStringLiteral("Aaron"), QStringLiteral("Anne")}},
+                 QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                "INSERT INTO table_patients (nom, prenom) SELECT printf('Patient%05d', i), 'Test' FROM n; "
+                                "INSERT INTO table_devis (patient_id, montant_devis) SELECT id, 10000 FROM table_patients;")
+                     .arg(n));
+        Accessible ligneDevis;
+        const Accessible liste = listePatients();
+        if (!liste.valide()) return {};
+        attendre([&] {
+            const QList<Accessible> cellules = liste.cellulesAffichees(40);
+            for (int i = int(cellules.size()) - 2; i >= 0; --i)
+                if (cellules[i].nom().contains(QStringLiteral("Aaron Anne"))) ligneDevis = cellules[i + 1];
+            return ligneDevis.valide();
+        }, 90000);
+        return ligneDevis;
+    }
+    // The lowest and highest patient numbers among the rows on screen (Qt's item views keep their
+    // scroll bars out of the tree; the rows at a point are in it).
+    std::pair<int, int> rangsAffiches(const Accessible& liste) {
+        const QRect vue = liste.etendue();
+        int bas = 100000, haut = 0;
+        for (int y = vue.top() + 10; y < vue.bottom(); y += vue.height() / 8) {
+            const QString nom = liste.enfantEn(QPoint(vue.center().x(), y)).nom();
+            const qsizetype i = nom.indexOf(QStringLiteral("Patient"));
+            if (i < 0) continue;
+            const int numero = nom.mid(i + 7, 5).toInt();
+            bas = qMin(bas, numero);
+            haut = qMax(haut, numero);
+        }
+        return {bas, haut};
+    }
+};
 
 // Without the capture marker the window takes the screen's visible area: framed by the window
 // manager, its title bar lies on the screen, and a click on the frame's close button (drawn by
@@ -84,6 +123,100 @@ TEST_F(Gestionnaire, EntreePresseLeBoutonPrincipal) {
         if (montre(roles::bouton, l.enregistrer())) touches(QStringLiteral("Escape"));
         ASSERT_TRUE(attendre([&] { return !montre(roles::bouton, l.enregistrer()); }));
     }
+}
+
+// Enter on a Cancel that holds the keyboard cancels. The delete confirmation opens on Cancel: Enter
+// at once, or after Tab and Shift+Tab back to it, keeps the patient; Enter on Delete deletes. In the
+// quit reminder, Enter on Cancel reached with Tab leaves the program running and opens no chooser.
+TEST_F(Gestionnaire, EntreeSurAnnulerFocaliseAnnule) {
+    demarrer();
+    Accessible entete;
+    ASSERT_TRUE(attendre([&] {
+        for (const Accessible& c : listePatients().cellulesAffichees())
+            if (c.nom().contains(QStringLiteral("Dupont Jeanne"))) entete = c;
+        return entete.valide();
+    })) << "no patient in the list";
+    cliquerSur(entete);
+    const Accessible supprimer = attendreControle(roles::bouton, l.supprimer());
+    ASSERT_TRUE(supprimer.valide()) << "the patient record did not open";
+    auto patients = [&] { return lire(QStringLiteral("SELECT nom FROM table_patients")); };
+    struct Cas {
+        const char* nom;
+        QString touches;  // before Enter
+        bool supprime;
+    };
+    for (const Cas& c : {Cas{"as it opens", QString(), false}, Cas{"back on Cancel", QStringLiteral("Tab shift+Tab"), false},
+                         Cas{"on Delete", QStringLiteral("Tab"), true}}) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_TRUE(supprimer.agir());
+        const Accessible annuler = attendreControle(roles::bouton, l.annuler());
+        ASSERT_TRUE(annuler.valide()) << "no confirmation";
+        ASSERT_TRUE(attendre([&] { return annuler.focalise(); })) << "the confirmation does not open on Cancel";
+        if (!c.touches.isEmpty()) touches(c.touches);
+        const Accessible vise = c.supprime ? carteDe(annuler).trouver(roles::bouton, l.supprimer()) : annuler;
+        ASSERT_TRUE(attendre([&] { return vise.focalise(); })) << "Tab did not bring the focus there";
+        touches(QStringLiteral("Return"));
+        ASSERT_TRUE(attendre([&] { return !montre(roles::bouton, l.annuler()); })) << "Enter left the confirmation open";
+        if (c.supprime) {
+            EXPECT_TRUE(attendre([&] { return patients() == QStringList(); })) << "Enter on Delete did not delete";
+        } else {
+            EXPECT_FALSE(attendre([&] { return patients() != QStringList{QStringLiteral("Dupont")}; }, 1500))
+                << "Enter on Cancel deleted the patient";
+        }
+    }
+
+    ASSERT_TRUE(demanderEtAttendreRappel().valide());
+    const Accessible annuler = boutonRappel(l.annuler());
+    ASSERT_TRUE(annuler.valide());
+    for (int i = 0; i < 6 && !annuler.focalise(); ++i) {
+        touches(QStringLiteral("Tab"));
+        attendre([&] { return annuler.focalise(); }, 1000);
+    }
+    ASSERT_TRUE(annuler.focalise()) << "Tab never reached the reminder's Cancel";
+    touches(QStringLiteral("Return"));
+    EXPECT_TRUE(attendre([&] { return !rappelAffiche(); })) << "Enter on Cancel left the reminder open";
+    EXPECT_TRUE(resteOuvert()) << "Enter on Cancel quit the program";
+    EXPECT_TRUE(programme->autresFenetres().isEmpty()) << "Enter on Cancel opened the backup chooser";
+}
+
+// Escape closes only what is open. On a patient form with a name typed it asks first: Escape then
+// closes the question alone, Enter there keeps editing (its focused answer), and only Discard
+// throws the form away, with nothing written. An untouched form closes at once.
+TEST_F(Gestionnaire, EchapSurUnFormulaireRempli) {
+    demarrer();
+    const Accessible nouveau = attendreControle(roles::bouton, l.nouveauPatient());
+    ASSERT_TRUE(nouveau.valide());
+    ASSERT_TRUE(nouveau.agir());
+    const Accessible enregistrer = attendreControle(roles::bouton, l.enregistrer());
+    ASSERT_TRUE(enregistrer.valide());
+    const Accessible premier = carteDe(enregistrer).trouver(roles::texte);
+    if (!attendre([&] { return premier.focalise(); }, 3000)) premier.donnerFocus();
+    ASSERT_TRUE(attendre([&] { return premier.focalise(); })) << "the first field takes no focus";
+    taper(QStringLiteral("Durand"));
+    ASSERT_TRUE(attendre([&] { return premier.texte() == QStringLiteral("Durand"); }));
+    auto question = [&] { return montre(roles::bouton, l.continuerSaisie()); };
+    touches(QStringLiteral("Escape"));
+    ASSERT_TRUE(attendre(question)) << "Escape threw the typed form away without asking";
+    touches(QStringLiteral("Escape"));
+    EXPECT_TRUE(attendre([&] { return !question(); })) << "Escape left the question open";
+    EXPECT_TRUE(resteOuvert(500) && montre(roles::bouton, l.enregistrer())) << "the second Escape closed the form too";
+    EXPECT_EQ(premier.texte(), QStringLiteral("Durand"));
+    touches(QStringLiteral("Escape"));
+    ASSERT_TRUE(attendre(question));
+    touches(QStringLiteral("Return"));
+    EXPECT_TRUE(attendre([&] { return !question(); })) << "Enter left the question open";
+    EXPECT_TRUE(montre(roles::bouton, l.enregistrer())) << "Enter on the question's focused answer threw the form away";
+    touches(QStringLiteral("Escape"));
+    ASSERT_TRUE(attendre(question));
+    cliquerSur(programme->fenetre().trouver(roles::bouton, l.abandonnerSaisie()));
+    EXPECT_TRUE(attendre([&] { return !montre(roles::bouton, l.enregistrer()); })) << "Discard left the form open";
+    EXPECT_EQ(lire(QStringLiteral("SELECT nom FROM table_patients ORDER BY nom")), QStringList{QStringLiteral("Dupont")});
+
+    ASSERT_TRUE(nouveau.agir());
+    ASSERT_TRUE(attendreControle(roles::bouton, l.enregistrer()).valide());
+    touches(QStringLiteral("Escape"));
+    EXPECT_TRUE(attendre([&] { return !montre(roles::bouton, l.enregistrer()); })) << "an untouched form did not close";
+    EXPECT_FALSE(question()) << "an untouched form asked";
 }
 
 // A status picked with the mouse keeps the focus; the wheel over it then scrolls the form and

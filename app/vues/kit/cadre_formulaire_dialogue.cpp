@@ -1,16 +1,23 @@
 #include "vues/kit/cadre_formulaire_dialogue.h"
 
 #include "l10n/catalogue.h"
+#include "vues/kit/champs.h"
 #include "vues/kit/controles.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/progression.h"
 #include "vues/kit/theme.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,6 +34,12 @@ public:
     }
     QSize minimumSizeHint() const override { return {0, 48}; }
 };
+
+bool dansUnChamp(const QWidget* w, const QWidget* liste) {
+    for (const QWidget* p = w->parentWidget(); p && p != liste; p = p->parentWidget())
+        if (qobject_cast<const CadreChamp*>(p)) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -124,17 +137,69 @@ void CadreFormulaireDialogue::definirEnCours(bool enCours) {
     enCours_ = enCours;
     findChild<QWidget*>(QStringLiteral("pageFormulaire"))->setVisible(!enCours);
     findChild<QWidget*>(QStringLiteral("pageEnCours"))->setVisible(enCours);
+    // A form that opened on its progress indicator shows its values once it has them.
+    if (!enCours && isVisible()) retenirSaisieInitiale();
+}
+
+void CadreFormulaireDialogue::showEvent(QShowEvent* e) {
+    Dialogue::showEvent(e);
+    if (!enCours_) retenirSaisieInitiale();
+}
+
+void CadreFormulaireDialogue::retenirSaisieInitiale() {
+    // Once: a save that failed shows the fields again with what the user typed, still unsaved.
+    if (!saisieInitiale_) saisieInitiale_ = saisie();
+}
+
+QStringList CadreFormulaireDialogue::saisie() const {
+    QStringList valeurs;
+    auto* liste = findChild<QWidget*>(QStringLiteral("listeChamps"));
+    if (!liste) return valeurs;
+    for (QWidget* w : liste->findChildren<QWidget*>()) {
+        if (auto* ligne = qobject_cast<QLineEdit*>(w)) valeurs << ligne->text();
+        else if (auto* texte = qobject_cast<QPlainTextEdit*>(w)) valeurs << texte->toPlainText();
+        else if (auto* riche = qobject_cast<QTextEdit*>(w)) valeurs << riche->toPlainText();
+        else if (auto* choix = qobject_cast<QComboBox*>(w)) valeurs << choix->currentText();
+        else if (auto* bouton = qobject_cast<QAbstractButton*>(w); bouton && bouton->isCheckable())
+            valeurs << (bouton->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        // What a field shows without a text input: a date, the chosen acts (not its error).
+        else if (auto* etiquette = qobject_cast<QLabel*>(w); etiquette && etiquette->isVisibleTo(liste) &&
+                                                            etiquette->objectName() != QLatin1String("erreurChamp") &&
+                                                            dansUnChamp(etiquette, liste))
+            valeurs << etiquette->text();
+    }
+    return valeurs;
+}
+
+bool CadreFormulaireDialogue::modifie() const { return saisieInitiale_ && saisie() != *saisieInitiale_; }
+
+void CadreFormulaireDialogue::abandonnerApresQuestion() {
+    if (!modifie()) {
+        abandonner();
+        return;
+    }
+    const AppLocalizations l = AppLocalizations::actif();
+    QPointer<CadreFormulaireDialogue> moi = this;
+    auto* question = new DialogueActions(
+        l.abandonnerSaisieTitre(), l.abandonnerSaisieMsg(),
+        {{l.continuerSaisie(), false, false, {}}, {l.abandonnerSaisie(), true, true, {}}},
+        [moi](std::optional<QVariant> valeur) {
+            if (moi && valeur && valeur->toBool()) moi->abandonner();
+        });
+    question->setProperty("dialogue", QStringLiteral("abandonnerSaisie"));
+    question->definirActionSure(0);
+    question->afficher(this);
 }
 
 void CadreFormulaireDialogue::fermerAvec(bool enregistre) { terminer(enregistre); }
 
 void CadreFormulaireDialogue::surEchap() {
-    if (!enCours_) abandonner();
+    if (!enCours_) abandonnerApresQuestion();
 }
 
 void CadreFormulaireDialogue::surClicExterieur() {
     // While the writes run, the frame offers no way out: it closes when they are done.
-    if (!enCours_) Dialogue::surClicExterieur();
+    if (!enCours_ && options().fermeParClicExterieur) abandonnerApresQuestion();
 }
 
 void CadreFormulaireDialogue::abandonner() { terminer(std::nullopt); }

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -28,15 +29,26 @@ public:
     void definirErreur(const QString& texte);
     QString erreur() const;
 
+    // Escape and a click outside close the form at once while it holds what it opened with; once
+    // something has been typed or chosen, they first ask whether to throw it away (the question
+    // opens on its safe answer, keep editing). Cancel and the close icon never ask.
     void surEchap() override;
     void surClicExterieur() override;
+    // Something typed or chosen since the form showed its values.
+    bool modifie() const;
 
 protected:
     void abandonner() override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void terminer(std::optional<bool> resultat);
+    // What the fields show now, in order: their texts, choices and ticks.
+    QStringList saisie() const;
+    void retenirSaisieInitiale();
+    void abandonnerApresQuestion();
     Fin fin_;
+    std::optional<QStringList> saisieInitiale_;
     std::function<void()> surEnregistrer_;
     bool enCours_ = false;
     bool termine_ = false;

@@ -497,5 +497,7 @@ void confirmerSuppression(QWidget* contexte, const AppLocalizations& l, const QS
             if (fin) fin(valeur && valeur->toBool());
         });
     dialogue->setProperty("dialogue", QStringLiteral("confirmerSuppression"));
+    // Opens on Cancel: Enter right away keeps the record.
+    dialogue->definirActionSure(0);
     dialogue->afficher(contexte);
 }
