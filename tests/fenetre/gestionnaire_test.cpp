@@ -313,32 +313,12 @@ TEST_F(Gestionnaire, MoletteSurLeMappageDeLImport) {
 // Dragging a quote toward the bottom edge of a list of 3,000 patients carries it far in a few
 // seconds: the further past the edge, the faster the list scrolls.
 TEST_F(Gestionnaire, GlisserUnDevisATraversUneGrandeListe) {
-    demarrer({}, {{QStringLiteral("Aaron"), QStringLiteral("Anne")}},
-             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                            "INSERT INTO table_patients (nom, prenom) SELECT printf('Patient%05d', i), 'Test' FROM n; "
-                            "INSERT INTO table_devis (patient_id, montant_devis) SELECT id, 10000 FROM table_patients;"));
+    const Accessible ligneDevis = grandeListe(3000);
+    ASSERT_TRUE(ligneDevis.valide()) << "the large list never showed its first patient";
     const Accessible liste = listePatients();
-    ASSERT_TRUE(liste.valide());
-    Accessible ligneDevis;
-    ASSERT_TRUE(attendre([&] {
-        const QList<Accessible> cellules = liste.cellulesAffichees(40);
-        // The first patient's quote: the row below its header (every row is named for its patient).
-        for (int i = int(cellules.size()) - 2; i >= 0; --i)
-            if (cellules[i].nom().contains(QStringLiteral("Aaron Anne"))) ligneDevis = cellules[i + 1];
-        return ligneDevis.valide();
-    }, 60000)) << "the large list never showed its first patient";
-    // How far the list shows: the highest patient number among the rows on screen (Qt's item views
-    // keep their scroll bars out of the tree; the rows at a point are in it).
     const QRect vue = liste.etendue();
-    auto rang = [&] {
-        int plusHaut = 0;
-        for (int y = vue.top() + 10; y < vue.bottom(); y += vue.height() / 8) {
-            const QString nom = liste.enfantEn(QPoint(vue.center().x(), y)).nom();
-            const qsizetype i = nom.indexOf(QStringLiteral("Patient"));
-            if (i >= 0) plusHaut = qMax(plusHaut, nom.mid(i + 7, 5).toInt());
-        }
-        return plusHaut;
-    };
+    // How far the list shows.
+    auto rang = [&] { return rangsAffiches(liste).second; };
     ASSERT_LT(rang(), 100) << "the list does not start at its top";
     glisser(ligneDevis.etendue().center(), QPoint(vue.center().x(), qMin(vue.bottom() + 40, kHauteurEcran - 2)));
     QElapsedTimer temps;
@@ -348,6 +328,65 @@ TEST_F(Gestionnaire, GlisserUnDevisATraversUneGrandeListe) {
     touches(QStringLiteral("Escape"));
     relacher();
     EXPECT_TRUE(loin) << "in " << temps.elapsed() << " ms the drag reached patient " << atteint << " of 3000";
+}
+
+// A quote carried from the top of 10,000 patients to one in the middle, as a hand does it: far past
+// the edge while the patient is far, back toward the edge as it nears, inside the list once it
+// shows, then dropped on its header. The list goes as fast as the pointer is far past the edge, so
+// it stops where the hand stops; the move is confirmed and the file holds it. The time taken is
+// printed (a measure, not a check).
+TEST_F(Gestionnaire, GlisserUnDevisJusquAUnPatientDuMilieu) {
+    const Accessible ligneDevis = grandeListe(10000);
+    ASSERT_TRUE(ligneDevis.valide()) << "the large list never showed its first patient";
+    const Accessible liste = listePatients();
+    const QRect vue = liste.etendue();
+    const QString cible = QStringLiteral("Patient05000 Test");
+    auto rangs = [&] { return rangsAffiches(liste); };
+    auto bouger = [](QPoint p) {
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()), QString::number(p.y())});
+    };
+    // Past the bottom edge the pointer has what lies between the list and the screen's edge.
+    const int place = kHauteurEcran - 1 - vue.bottom();
+    ASSERT_GT(place, 8) << "no room under the list for the pointer";
+    QElapsedTimer temps;
+    temps.start();
+    glisser(ligneDevis.etendue().center(), QPoint(vue.center().x(), vue.bottom() + place - 2));
+    QRect entete;
+    const bool atteint = attendre([&] {
+        // Its header: the first row named for it.
+        for (const Accessible& c : liste.cellulesAffichees(60))
+            if (c.nom().contains(cible)) {
+                const QRect r = c.etendue();
+                if (r.top() >= vue.top() + 44 && r.bottom() <= vue.bottom() - 44) {
+                    entete = r;
+                    return true;
+                }
+                break;
+            }
+        const auto [bas, haut] = rangs();
+        const int ecart = bas > 5000 ? bas - 5000 : 5000 - haut;  // patients between the screen and the one aimed at
+        const int sens = bas > 5000 ? -1 : 1;
+        // Far: near the end of the room; closer: nearer the edge; a few screens away: inside the band.
+        const double part = ecart > 2000 ? 0.95 : ecart > 400 ? 0.6 : ecart > 40 ? 0.25 : -1;
+        const int y = sens > 0 ? vue.bottom() + int(part > 0 ? part * place : -12)
+                               : vue.top() - int(part > 0 ? part * (vue.top() - 1) : -12);
+        bouger(QPoint(vue.center().x(), y));
+        return false;
+    }, 60000);
+    if (atteint) bouger(entete.center());
+    relacher();
+    ASSERT_TRUE(atteint) << "the patient aimed at never came into view; the list shows " << rangs().first << "-" << rangs().second;
+    const Accessible deplacer = attendreControle(roles::bouton, l.deplacer());
+    ASSERT_TRUE(deplacer.valide()) << "the drop on the patient asked nothing";
+    const qint64 duree = temps.elapsed();
+    std::cout << "[ mesure ] patient 5,000 of 10,000 brought into view and dropped on in " << duree << " ms" << std::endl;
+    RecordProperty("duree_ms", int(duree));
+    cliquerSur(deplacer);
+    EXPECT_TRUE(attendre([&] {
+        return lire(QStringLiteral("SELECT p.nom FROM table_devis d JOIN table_patients p ON p.id = d.patient_id "
+                                   "WHERE d.patient_id = (SELECT id FROM table_patients WHERE nom = 'Patient05000') "
+                                   "AND d.montant_devis = 10000")).value_or(QStringList()).size() == 2;
+    })) << "the quote did not reach the patient aimed at";
 }
 
 // A quote moved leaves its staying notification (with its undo); over the quote list a short one
