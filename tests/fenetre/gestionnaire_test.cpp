@@ -76,6 +76,21 @@ TEST_F(Gestionnaire, CadreDansLEcranEtBoutonFermer) {
     EXPECT_TRUE(attendreControle(roles::bouton, l.sauvegarderEtFermer()).valide()) << "the close button must bring the reminder";
 }
 
+// Started at the moment the window manager comes up, as at login, the window still reaches the
+// screen: framed and viewable, its controls reached. A few starts, since the moment varies.
+TEST_F(Gestionnaire, MontreeAuDemarrageDuGestionnaire) {
+    for (int essai = 0; essai < 3; ++essai) {
+        SCOPED_TRACE(essai);
+        Bureau::instance().relancerGestionnaire();
+        demarrer();
+        ASSERT_TRUE(Bureau::instance().gestionnairePret()) << "openbox did not come back";
+        EXPECT_TRUE(attendre([&] { return visibleALEcran(programme->fenetrePrincipale()); }, 15000))
+            << "the window never reached the screen";
+        EXPECT_TRUE(attendreControle(roles::bouton, l.nouveauPatient()).valide());
+        programme.reset();
+    }
+}
+
 // Enter presses the dialog's main button: the reminder's "Back up now and close" (the chooser
 // opens), the patient dialog's Save from a field and with the focus on Save.
 TEST_F(Gestionnaire, EntreePresseLeBoutonPrincipal) {
