@@ -207,7 +207,12 @@ protected:
     Dialogue* dialogue() const { return Dialogue::ouverts(application.get()).value(0); }
     void fermerDialogues() {
         for (int i = 0; i < 5 && dialogue(); ++i) {
-            dialogue()->surEchap();
+            // A form with typed values asks first: what was typed there is thrown away.
+            if (auto* question = qobject_cast<DialogueActions*>(dialogue());
+                question && question->property("dialogue").toString() == QLatin1String("abandonnerSaisie"))
+                question->bouton(1)->click();
+            else
+                dialogue()->surEchap();
             attendre([] { return false; }, 30);
         }
         ASSERT_EQ(dialogue(), nullptr);
