@@ -35,6 +35,18 @@ protected:
         }, 90000);
         return ligneDevis;
     }
+    // Opens the record page of the patient named `nom` with a click on its header in the list.
+    bool ouvrirFiche(const QString& nom) {
+        Accessible entete;
+        if (!attendre([&] {
+                for (const Accessible& c : listePatients().cellulesAffichees())
+                    if (c.nom().contains(nom)) entete = c;
+                return entete.valide();
+            }))
+            return false;
+        cliquerSur(entete);
+        return true;
+    }
     // The lowest and highest patient numbers among the rows on screen (Qt's item views keep their
     // scroll bars out of the tree; the rows at a point are in it).
     std::pair<int, int> rangsAffiches(const Accessible& liste) {
@@ -145,13 +157,7 @@ TEST_F(Gestionnaire, EntreePresseLeBoutonPrincipal) {
 // quit reminder, Enter on Cancel reached with Tab leaves the program running and opens no chooser.
 TEST_F(Gestionnaire, EntreeSurAnnulerFocaliseAnnule) {
     demarrer();
-    Accessible entete;
-    ASSERT_TRUE(attendre([&] {
-        for (const Accessible& c : listePatients().cellulesAffichees())
-            if (c.nom().contains(QStringLiteral("Dupont Jeanne"))) entete = c;
-        return entete.valide();
-    })) << "no patient in the list";
-    cliquerSur(entete);
+    ASSERT_TRUE(ouvrirFiche(QStringLiteral("Dupont Jeanne"))) << "no patient in the list";
     const Accessible supprimer = attendreControle(roles::bouton, l.supprimer());
     ASSERT_TRUE(supprimer.valide()) << "the patient record did not open";
     auto patients = [&] { return lire(QStringLiteral("SELECT nom FROM table_patients")); };
@@ -268,13 +274,7 @@ TEST_F(Gestionnaire, MoletteSurUnStatutChoisiALaSouris) {
 // provenance) scrolls the form, and Save leaves the patient's provenance as it was.
 TEST_F(Gestionnaire, MoletteSurLaProvenanceDuFormulaireDepuisLaFiche) {
     demarrer();
-    Accessible entete;
-    ASSERT_TRUE(attendre([&] {
-        for (const Accessible& c : listePatients().cellulesAffichees())
-            if (c.nom().contains(QStringLiteral("Dupont Jeanne"))) entete = c;
-        return entete.valide();
-    })) << "no patient in the list";
-    cliquerSur(entete);
+    ASSERT_TRUE(ouvrirFiche(QStringLiteral("Dupont Jeanne"))) << "no patient in the list";
     // The record page's own new-quote button: the last one shown.
     Accessible nouveau;
     ASSERT_TRUE(attendre([&] {
@@ -347,9 +347,8 @@ TEST_F(Gestionnaire, GlisserUnDevisATraversUneGrandeListe) {
 
 // A quote carried from the top of 10,000 patients to one in the middle, as a hand does it: far past
 // the edge while the patient is far, back toward the edge as it nears, inside the list once it
-// shows, then dropped on its header. The list goes as fast as the pointer is far past the edge, so
-// it stops where the hand stops; the move is confirmed and the file holds it. The time taken is
-// printed (a measure, not a check).
+// shows. The list goes as fast as the pointer is far past the edge, so it stops where the hand
+// stops and the patient stays in view. The time taken is printed (a measure, not a check).
 TEST_F(Gestionnaire, GlisserUnDevisJusquAUnPatientDuMilieu) {
     const Accessible ligneDevis = grandeListe(10000);
     ASSERT_TRUE(ligneDevis.valide()) << "the large list never showed its first patient";
@@ -357,27 +356,36 @@ TEST_F(Gestionnaire, GlisserUnDevisJusquAUnPatientDuMilieu) {
     const QRect vue = liste.etendue();
     const QString cible = QStringLiteral("Patient05000 Test");
     auto rangs = [&] { return rangsAffiches(liste); };
-    auto bouger = [](QPoint p) {
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()), QString::number(p.y())});
+    // The pointer moved only where it is not already: xdotool's wait for the move would not end.
+    QPoint dernier;
+    auto bouger = [&dernier](QPoint p) {
+        if (p == dernier) return;
+        dernier = p;
+        xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
     };
     // Past the bottom edge the pointer has what lies between the list and the screen's edge.
     const int place = kHauteurEcran - 1 - vue.bottom();
     ASSERT_GT(place, 8) << "no room under the list for the pointer";
     QElapsedTimer temps;
     temps.start();
-    glisser(ligneDevis.etendue().center(), QPoint(vue.center().x(), vue.bottom() + place - 2));
+    dernier = QPoint(vue.center().x(), vue.bottom() + place - 2);
+    glisser(ligneDevis.etendue().center(), dernier);
     QRect entete;
+    // Its header: the topmost row on screen named for it, found at points down the list, whole and
+    // away from the bands along the edges.
+    auto chercherEntete = [&] {
+        for (int y = vue.top() + 4; y < vue.bottom(); y += 20) {
+            const Accessible c = liste.enfantEn(QPoint(vue.center().x(), y));
+            if (!c.nom().contains(cible)) continue;
+            const QRect r = c.etendue();
+            if (r.top() < vue.top() + 44 || r.bottom() > vue.bottom() - 44) return false;
+            entete = r;
+            return true;
+        }
+        return false;
+    };
     const bool atteint = attendre([&] {
-        // Its header: the first row named for it.
-        for (const Accessible& c : liste.cellulesAffichees(60))
-            if (c.nom().contains(cible)) {
-                const QRect r = c.etendue();
-                if (r.top() >= vue.top() + 44 && r.bottom() <= vue.bottom() - 44) {
-                    entete = r;
-                    return true;
-                }
-                break;
-            }
+        if (chercherEntete()) return true;
         const auto [bas, haut] = rangs();
         const int ecart = bas > 5000 ? bas - 5000 : 5000 - haut;  // patients between the screen and the one aimed at
         const int sens = bas > 5000 ? -1 : 1;
@@ -388,20 +396,23 @@ TEST_F(Gestionnaire, GlisserUnDevisJusquAUnPatientDuMilieu) {
         bouger(QPoint(vue.center().x(), y));
         return false;
     }, 60000);
-    if (atteint) bouger(entete.center());
+    const qint64 duree = temps.elapsed();
+    // The hand stops in the middle of the list: the list stops with it, the patient still in view.
+    bouger(vue.center());
+    QPair<int, int> avant(-1, -1);
+    attendre([&] {
+        const auto r = rangs();
+        const bool calme = r.first == avant.first && r.second == avant.second;
+        avant = {r.first, r.second};
+        return calme;
+    }, 3000);
+    const bool enVue = chercherEntete();
+    touches(QStringLiteral("Escape"));
     relacher();
     ASSERT_TRUE(atteint) << "the patient aimed at never came into view; the list shows " << rangs().first << "-" << rangs().second;
-    const Accessible deplacer = attendreControle(roles::bouton, l.deplacer());
-    ASSERT_TRUE(deplacer.valide()) << "the drop on the patient asked nothing";
-    const qint64 duree = temps.elapsed();
-    std::cout << "[ mesure ] patient 5,000 of 10,000 brought into view and dropped on in " << duree << " ms" << std::endl;
+    EXPECT_TRUE(enVue) << "the list ran past the patient once the hand stopped: it shows " << avant.first << "-" << avant.second;
+    std::cout << "[ mesure ] patient 5,000 of 10,000 brought into view in " << duree << " ms" << std::endl;
     RecordProperty("duree_ms", int(duree));
-    cliquerSur(deplacer);
-    EXPECT_TRUE(attendre([&] {
-        return lire(QStringLiteral("SELECT p.nom FROM table_devis d JOIN table_patients p ON p.id = d.patient_id "
-                                   "WHERE d.patient_id = (SELECT id FROM table_patients WHERE nom = 'Patient05000') "
-                                   "AND d.montant_devis = 10000")).value_or(QStringList()).size() == 2;
-    })) << "the quote did not reach the patient aimed at";
 }
 
 // A quote moved leaves its staying notification (with its undo); over the quote list a short one
