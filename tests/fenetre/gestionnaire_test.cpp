@@ -459,16 +459,23 @@ TEST_F(Gestionnaire, NotificationsAcoteDesChiffresEtDeLaBarre) {
     ASSERT_TRUE(reussi.valide()) << "no export notification";
 
     // The notifications' cards, and what they must leave in view.
-    const QList<QRect> notifications{reussi.parent().etendue(), programme->fenetre().trouver(roles::etiquette, deplace).parent().etendue()};
+    // Read once the page has taken the second bar's strip (it lays itself out after the bar shows).
+    QList<QRect> notifications;
     QList<std::pair<QString, QRect>> aVoir;
-    for (const QString& titre : {l.colMontantAccepte(), l.catTaux()}) {
-        const Accessible etiquette = programme->fenetre().trouver(roles::etiquette, titre);
-        ASSERT_TRUE(etiquette.valide()) << titre.toStdString();
-        aVoir.push_back({titre, etiquette.parent().etendue()});
-    }
     const Accessible aide = programme->fenetre().trouver(roles::bouton, l.titreAide());
     ASSERT_TRUE(aide.valide()) << "the side bar's last entry is not shown";
-    aVoir.push_back({l.titreAide(), aide.etendue()});
+    auto rienDeCouvert = [&] {
+        notifications = {reussi.parent().etendue(), programme->fenetre().trouver(roles::etiquette, deplace).parent().etendue()};
+        aVoir.clear();
+        for (const QString& titre : {l.colMontantAccepte(), l.catTaux()})
+            aVoir.push_back({titre, programme->fenetre().trouver(roles::etiquette, titre).parent().etendue()});
+        aVoir.push_back({l.titreAide(), aide.etendue()});
+        for (const QRect& n : notifications)
+            for (const auto& vu : aVoir)
+                if (n.intersects(vu.second)) return false;
+        return true;
+    };
+    attendre(rienDeCouvert, 3000);
     for (const QRect& n : notifications)
         for (const auto& [nom, zone] : aVoir)
             EXPECT_FALSE(n.intersects(zone)) << "a notification at " << n.y() << '-' << n.bottom() << " covers " << nom.toStdString()
