@@ -54,6 +54,25 @@ bool FenetrePrincipale::event(QEvent* evenement) {
     return traite;
 }
 
+void FenetrePrincipale::montrer() {
+    show();
+    // Under X11, a window mapped while the window manager is still starting can be lost by it: its
+    // map request is redirected to a manager that drops it, and the window is never put on the
+    // screen. Until the window is exposed, it is shown again, which asks the manager afresh; a
+    // window that is exposed is left alone from then on.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+    verificationAffichage_.setInterval(750);
+    connect(&verificationAffichage_, &QTimer::timeout, this, [this] {
+        if (!windowHandle() || windowHandle()->isExposed() || !isVisible() || isMinimized() || ++nouveauxAffichages_ > 8) {
+            verificationAffichage_.stop();
+            return;
+        }
+        hide();
+        show();
+    });
+    verificationAffichage_.start();
+}
+
 void FenetrePrincipale::closeEvent(QCloseEvent* evenement) {
     // Once the application has answered exit, the engine's quit asks this window to close again:
     // refusing then would drop the quit and bring the reminder back.

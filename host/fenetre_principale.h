@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QMargins>
+#include <QTimer>
 #include <optional>
 
 namespace hote {
@@ -18,6 +19,9 @@ public:
     // Sets the frame from the capture marker and the primary screen; called once, at load.
     void appliquerCadreInitial(const QString& dossierPersonnel);
 
+    // Shows the window, and shows it again while no window manager has put it on the screen (below).
+    void montrer();
+
 protected:
     void closeEvent(QCloseEvent* evenement) override;
     bool event(QEvent* evenement) override;
@@ -29,6 +33,8 @@ private:
     // The frame asked for at load, kept until the window manager's decorations are known.
     std::optional<QRect> cadreVoulu_;
     QMargins margesPlacees_;
+    QTimer verificationAffichage_;
+    int nouveauxAffichages_ = 0;
 };
 
 }  // namespace hote

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     hote::FenetrePrincipale fenetre;
     fenetre.appliquerCadreInitial(QDir::homePath());
     hote::enregistrerServicesNatifs(fenetre.moteur(), &fenetre);
-    fenetre.show();
+    fenetre.montrer();
 
     const QString erreur = fenetre.moteur().chargerApplication(moteur::Moteur::cheminApplicationParDefaut());
     if (!erreur.isEmpty()) {

@@ -1,19 +1,27 @@
 #include "services_natifs.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QHBoxLayout>
 #include <QIdentityProxyModel>
+#include <QLabel>
 #include <QLocale>
+#include <QMetaObject>
 #include <QTreeView>
 #include <QPalette>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <memory>
 
 namespace hote {
@@ -24,9 +32,12 @@ QColor melange(const QColor& dessus, const QColor& dessous, qreal part) {
                             float(dessus.greenF() * part + dessous.greenF() * (1 - part)),
                             float(dessus.blueF() * part + dessous.blueF() * (1 - part)));
 }
+// The program writes its dates day first, dd/MM/yyyy, in every language; the chooser's too.
+QString texteDate(const QDateTime& quand) { return quand.toString(QStringLiteral("dd/MM/yyyy HH:mm")); }
+
 // Qt's file list writes sizes and dates in the system's locale (the environment's, English when
 // it names none); the chooser speaks the language the application chose, whose locale it makes the
-// default.
+// default, and writes its dates as the program does.
 class ModeleListeFichiers : public QIdentityProxyModel {
 public:
     using QIdentityProxyModel::QIdentityProxyModel;
@@ -36,7 +47,7 @@ public:
             if (auto* fichiers = qobject_cast<const QFileSystemModel*>(sourceModel())) {
                 const QModelIndex source = mapToSource(index);
                 if (index.column() == kColonneDate)
-                    return QLocale().toString(fichiers->lastModified(source), QLocale::ShortFormat);
+                    return texteDate(fichiers->lastModified(source));
                 if (!fichiers->isDir(source)) return QLocale().formattedDataSize(fichiers->size(source));
             }
         return QIdentityProxyModel::data(index, role);
@@ -46,8 +57,8 @@ public:
     static constexpr int kColonneDate = 3;
 };
 
-// Qt sizes the list's columns after English samples: each is widened to its title and to a long
-// size or date of the locale.
+// Qt sizes the list's columns after English samples: each is widened to its title, to a long size
+// or date of the locale, and to what the folder's rows show (the file types, once it is read).
 void elargirColonnes(QFileDialog* dialogue) {
     auto* vue = dialogue->findChild<QTreeView*>(QStringLiteral("treeView"));
     if (!vue) return;
@@ -55,9 +66,12 @@ void elargirColonnes(QFileDialog* dialogue) {
     const QFontMetrics mesure(vue->font());
     const int marge = 2 * vue->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, entete) + 8;
     const QString exemples[] = {QString(), QLocale().formattedDataSize(999'900'000), QString(),
-                                QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(23, 58)), QLocale::ShortFormat)};
+                                texteDate(QDateTime(QDate(2026, 12, 28), QTime(23, 58)))};
+    const QAbstractItemModel* modele = vue->model();
     for (int colonne = 1; colonne < entete->count() && colonne < 4; ++colonne) {
-        const int voulue = qMax(entete->sectionSizeHint(colonne), mesure.horizontalAdvance(exemples[colonne]) + marge);
+        int voulue = qMax(entete->sectionSizeHint(colonne), mesure.horizontalAdvance(exemples[colonne]) + marge);
+        for (int ligne = 0; modele && ligne < modele->rowCount(vue->rootIndex()) && ligne < 500; ++ligne)
+            voulue = qMax(voulue, mesure.horizontalAdvance(modele->index(ligne, colonne, vue->rootIndex()).data().toString()) + marge);
         if (entete->sectionSize(colonne) < voulue) entete->resizeSection(colonne, voulue);
     }
 }
@@ -76,6 +90,74 @@ void elargirDialogue(QFileDialog* dialogue) {
     // Grown on both sides, it stays centred over the window.
     dialogue->move(dialogue->x() - (dialogue->width() - avant) / 2, dialogue->y());
 }
+
+// The chooser of the program: replacing a file that exists is asked in the program's own look
+// (round buttons, the filled one the main), the safe answer first and with the keyboard on it, so
+// that Enter keeps the file.
+class SelecteurFichier : public QFileDialog {
+public:
+    explicit SelecteurFichier(QWidget* parent) : QFileDialog(parent) { setOption(QFileDialog::DontConfirmOverwrite); }
+
+    void accept() override {
+        const QString chemin = selectedFiles().value(0);
+        if (acceptMode() != QFileDialog::AcceptSave || remplacementAccorde_ == chemin || chemin.isEmpty() ||
+            !QFileInfo(chemin).isFile()) {
+            QFileDialog::accept();
+            return;
+        }
+        demanderRemplacement(chemin);
+    }
+
+private:
+    void demanderRemplacement(const QString& chemin) {
+        auto* question = new QDialog(this);
+        question->setAttribute(Qt::WA_DeleteOnClose);
+        question->setWindowTitle(windowTitle());
+        question->setPalette(palette());
+        question->setWindowModality(Qt::WindowModal);
+        const QPalette& p = palette();
+        auto* colonne = new QVBoxLayout(question);
+        colonne->setContentsMargins(24, 24, 24, 24);
+        colonne->setSpacing(24);
+        auto* texte = new QLabel(question);
+        texte->setTextFormat(Qt::PlainText);
+        texte->setWordWrap(true);
+        texte->setText(QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?")
+                           .arg(QFileInfo(chemin).fileName()));
+        colonne->addWidget(texte);
+        auto* ligne = new QHBoxLayout;
+        ligne->setSpacing(8);
+        ligne->addStretch(1);
+        auto* garder = new QPushButton(QCoreApplication::translate("QPlatformTheme", "No"), question);
+        garder->setObjectName(QStringLiteral("garderFichier"));
+        auto* remplacer = new QPushButton(QCoreApplication::translate("QPlatformTheme", "Yes"), question);
+        remplacer->setObjectName(QStringLiteral("remplacerFichier"));
+        const QString forme = QStringLiteral("min-height: 40px; border-radius: 20px; font-weight: 600; padding: 0 20px;");
+        garder->setStyleSheet(QStringLiteral("QPushButton { %1 background: transparent; color: %2; border: none; }"
+                                             "QPushButton:focus, QPushButton:hover { background: %3; }")
+                                  .arg(forme, p.color(QPalette::Highlight).name(),
+                                       melange(p.color(QPalette::Highlight), p.color(QPalette::Window), 0.14).name()));
+        remplacer->setStyleSheet(QStringLiteral("QPushButton { %1 background: %2; color: %3; border: none; }"
+                                                "QPushButton:focus, QPushButton:hover { background: %4; }")
+                                     .arg(forme, p.color(QPalette::Highlight).name(), p.color(QPalette::HighlightedText).name(),
+                                          p.color(QPalette::Highlight).lighter(110).name()));
+        garder->setAutoDefault(true);
+        garder->setDefault(true);
+        ligne->addWidget(garder);
+        ligne->addWidget(remplacer);
+        colonne->addLayout(ligne);
+        QObject::connect(garder, &QPushButton::clicked, question, &QDialog::reject);
+        QObject::connect(remplacer, &QPushButton::clicked, question, [this, question, chemin] {
+            question->accept();
+            remplacementAccorde_ = chemin;
+            accept();
+        });
+        question->open();
+        garder->setFocus(Qt::OtherFocusReason);
+    }
+
+    QString remplacementAccorde_;
+};
 
 }  // namespace
 
@@ -102,7 +184,7 @@ moteur::Service serviceSelecteurFichier(QWidget* parent) {
     QPointer<QWidget> fenetre = parent;
     return [fenetre](const QString& methode, const QVariant& arguments, moteur::Reponse reponse) {
         const QVariantMap args = arguments.toMap();
-        auto* dialogue = new QFileDialog(fenetre);
+        auto* dialogue = new SelecteurFichier(fenetre);
         dialogue->setAttribute(Qt::WA_DeleteOnClose);
         dialogue->setPalette(paletteSelecteurFichier(dialogue->palette()));
         dialogue->setLocale(QLocale());
@@ -138,6 +220,17 @@ moteur::Service serviceSelecteurFichier(QWidget* parent) {
         elargirColonnes(dialogue);
         dialogue->open();
         elargirDialogue(dialogue);
+        // The rows come later, read by another thread: the columns and the dialog follow them.
+        if (auto* fichiers = dialogue->findChild<QFileSystemModel*>()) {
+            QPointer<QFileDialog> garde = dialogue;
+            QObject::connect(fichiers, &QFileSystemModel::directoryLoaded, dialogue, [garde] {
+                QMetaObject::invokeMethod(garde, [garde] {
+                    if (!garde) return;
+                    elargirColonnes(garde);
+                    elargirDialogue(garde);
+                }, Qt::QueuedConnection);
+            });
+        }
     };
 }
 

@@ -103,6 +103,10 @@ QString AppLocalizations::confirmerSuppression() const { return composer(l10n::C
 QString AppLocalizations::annuler() const { return composer(l10n::Cle::annuler); }
 QString AppLocalizations::supprimer() const { return composer(l10n::Cle::supprimer); }
 QString AppLocalizations::enregistrer() const { return composer(l10n::Cle::enregistrer); }
+QString AppLocalizations::abandonnerSaisieTitre() const { return composer(l10n::Cle::abandonnerSaisieTitre); }
+QString AppLocalizations::abandonnerSaisieMsg() const { return composer(l10n::Cle::abandonnerSaisieMsg); }
+QString AppLocalizations::continuerSaisie() const { return composer(l10n::Cle::continuerSaisie); }
+QString AppLocalizations::abandonnerSaisie() const { return composer(l10n::Cle::abandonnerSaisie); }
 QString AppLocalizations::devis() const { return composer(l10n::Cle::devis); }
 QString AppLocalizations::colMois() const { return composer(l10n::Cle::colMois); }
 QString AppLocalizations::dateNaissance() const { return composer(l10n::Cle::dateNaissance); }

@@ -113,6 +113,10 @@ public:
     QString annuler() const;
     QString supprimer() const;
     QString enregistrer() const;
+    QString abandonnerSaisieTitre() const;
+    QString abandonnerSaisieMsg() const;
+    QString continuerSaisie() const;
+    QString abandonnerSaisie() const;
     QString devis() const;
     QString colMois() const;
     QString dateNaissance() const;

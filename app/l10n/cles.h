@@ -110,6 +110,10 @@ enum class Cle : int {
     annuler,
     supprimer,
     enregistrer,
+    abandonnerSaisieTitre,
+    abandonnerSaisieMsg,
+    continuerSaisie,
+    abandonnerSaisie,
     devis,
     colMois,
     dateNaissance,
@@ -694,7 +698,7 @@ enum class Cle : int {
     nomActe,
 };
 
-inline constexpr int kNombreCles = 661;
+inline constexpr int kNombreCles = 665;
 inline constexpr int kNombreAlias = 19;
 
 // Indexed by Cle.

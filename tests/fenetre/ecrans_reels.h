@@ -102,6 +102,17 @@ protected:
         return d;
     }
 
+    // The patients' import from the data menu, through its explanation, to the chooser it opens
+    // (invalid when a step does not show).
+    Accessible ouvrirSelecteurImport() {
+        const Accessible donnees = attendreControle(roles::bouton, l.donnees());
+        if (!donnees.valide() || !donnees.agir() || !attendre([&] { return programme->menuAffiche(); })) return {};
+        touches(QStringLiteral("Down Return"));
+        const Accessible importer = attendreControle(roles::bouton, l.importer());
+        if (!importer.valide() || !importer.agir()) return {};
+        return attendreSelecteur();
+    }
+
     std::optional<QStringList> devis() {
         return lire(QStringLiteral("SELECT patient_id, montant_devis, cout_elements, temps_estime_min, "
                                    "ifnull(montant_accepte, 'aucun') FROM table_devis"));

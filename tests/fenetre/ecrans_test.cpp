@@ -3,6 +3,9 @@
 // form, and the file chooser's default button, measured on the screen.
 #include "ecrans_reels.h"
 
+#include <QDateTime>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -79,15 +82,7 @@ TEST_F(EcransReels, MoletteSurLeStatutFermeNeLeChangePas) {
 // chosen its default button (Open) is disabled, and its text must still stand out from its fill.
 TEST_F(EcransReels, BoutonParDefautDuSelecteurLisible) {
     demarrer();
-    const Accessible donnees = attendreControle(roles::bouton, l.donnees());
-    ASSERT_TRUE(donnees.valide());
-    ASSERT_TRUE(donnees.agir());
-    ASSERT_TRUE(attendre([&] { return programme->menuAffiche(); })) << "no data menu";
-    touches(QStringLiteral("Down Return"));
-    const Accessible importer = attendreControle(roles::bouton, l.importer());
-    ASSERT_TRUE(importer.valide()) << "no import dialog";
-    cliquerSur(importer);
-    const Accessible selecteur = attendreSelecteur();
+    const Accessible selecteur = ouvrirSelecteurImport();
     ASSERT_TRUE(selecteur.valide()) << "the file chooser never showed";
     const Accessible ouvrir = selecteur.trouver(roles::bouton, QStringLiteral("Open"));
     ASSERT_TRUE(ouvrir.valide()) << "no Open button in the chooser";
@@ -96,6 +91,44 @@ TEST_F(EcransReels, BoutonParDefautDuSelecteurLisible) {
     const QRect bouton = ouvrir.etendue().adjusted(3, 3, -3, -3);
     const QImage vue = attendreCalme(bouton);
     EXPECT_GE(contrasteTexte(vue, vue.rect()), 4.5) << "the default button's text is not readable on its fill";
+}
+
+// The chooser writes a file's date as the program does, day first, in English too, and shows its
+// columns whole: the date of a file lies inside the list, not past its right edge.
+TEST_F(EcransReels, SelecteurDatesDuProgrammeEtColonnesEntieres) {
+    demarrer();
+    QFile fichier(programme->maison() + QStringLiteral("/Documents/patients.csv"));
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    fichier.write("Nom;Prénom\n");
+    ASSERT_TRUE(fichier.flush());
+    ASSERT_TRUE(fichier.setFileTime(QDateTime(QDate(2026, 12, 17), QTime(14, 35)), QFileDevice::FileModificationTime));
+    fichier.close();
+    const Accessible selecteur = ouvrirSelecteurImport();
+    ASSERT_TRUE(selecteur.valide()) << "the file chooser never showed";
+    const QString attendu = QStringLiteral("17/12/2026 14:35");
+    // The chooser's list of files, and the cell of the file's date in it.
+    Accessible liste, date;
+    QStringList vus;
+    attendre([&] {
+        vus.clear();
+        for (const Accessible& a : selecteur.chercher([](const Accessible& x) {
+                 return x.role() == roles::arbreTable || x.role() == roles::arbre || x.role() == roles::table;
+             }))
+            for (const Accessible& cellule : a.cellulesAffichees(200)) {
+                if (cellule.nom().contains(QStringLiteral("26"))) vus << cellule.nom();
+                if (cellule.nom() == attendu) {
+                    liste = a;
+                    date = cellule;
+                }
+            }
+        return date.valide();
+    }, 10000);
+    ASSERT_TRUE(date.valide()) << "no date written " << attendu.toStdString() << "; seen: " << vus.join(QStringLiteral(", ")).toStdString();
+    const QRect zone = liste.etendue(), d = date.etendue();
+    EXPECT_TRUE(attendre([&] {
+        const QRect d2 = date.etendue();
+        return d2.left() >= zone.left() && d2.right() <= liste.etendue().right();
+    }, 5000)) << "the date column at " << d.left() << "-" << d.right() << " lies past the list's " << zone.left() << "-" << zone.right();
 }
 
 }  // namespace

@@ -133,6 +133,20 @@ bool Bureau::demarrerBus() {
     return true;
 }
 
+void Bureau::relancerGestionnaire() {
+    arreter(gestionnaire_);
+    // The last manager's announcement goes with it: the next one is known ready by its own.
+    XDeleteProperty(dpy(), DefaultRootWindow(dpy()), XInternAtom(dpy(), "_NET_SUPPORTING_WM_CHECK", False));
+    XSync(dpy(), False);
+    gestionnaire_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+}
+
+bool Bureau::gestionnairePret() {
+    return gestionnaire_.waitForStarted(5000) && attendreProcessus(gestionnaire_, 15000, [&] {
+        return !propriete(DefaultRootWindow(dpy()), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).isEmpty();
+    });
+}
+
 bool Bureau::demarrerGestionnaire() {
     gestionnaire_.setProcessChannelMode(QProcess::SeparateChannels);
     gestionnaire_.setStandardOutputFile(QProcess::nullDevice());
@@ -331,6 +345,11 @@ void relacher() { xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}); }
 
 void activer(IdFenetre id) {
     xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(id)});
+}
+
+bool visibleALEcran(IdFenetre id) {
+    XWindowAttributes attributs{};
+    return XGetWindowAttributes(dpy(), Window(id), &attributs) && attributs.map_state == IsViewable;
 }
 
 void demanderFermeture(IdFenetre id) {

@@ -42,6 +42,10 @@ public:
     QString nom() const { return nom_; }  // ":N"
     void* affichage() const { return affichage_; }
     QString erreur() const { return erreur_; }
+    // Stops the window manager and starts it again without waiting for it: what a program started
+    // at login meets. gestionnairePret() then waits until it is up.
+    void relancerGestionnaire();
+    bool gestionnairePret();
     ~Bureau();
 
 private:
@@ -114,6 +118,8 @@ void relacher();
 void activer(IdFenetre id);  // through the window manager, as a click on its frame would
 // The close message a window manager's close button sends.
 void demanderFermeture(IdFenetre id);
+// The X window is mapped and every window above it too: it is on the screen.
+bool visibleALEcran(IdFenetre id);
 
 // The screen, or a part of it, as it is shown now.
 QImage capture(const QRect& zone = {});

@@ -1,17 +1,68 @@
 // The real window under a real window manager, as a user meets it in a working week: its frame on
-// the screen and its close button, the wheel over drop-downs that have the focus, Enter in the
-// dialogs, notifications beside the figures and the side bar, a quote dragged across a large list.
+// the screen and its close button, the window shown when started with the window manager, the
+// wheel over drop-downs that have the focus, Enter and Escape in the dialogs, notifications beside
+// the figures and the side bar, a quote dragged across a large list and to a patient in its middle.
 #include "ecrans_reels.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 
+#include <iostream>
+
 namespace {
 
 using namespace fenetre;
 
-using Gestionnaire = EcransReels;
+class Gestionnaire : public EcransReels {
+protected:
+    // A practice of Aaron Anne and `n` patients "Patient00001 Test"..., each with one quote; the
+    // list shown, and the row of Aaron's quote (the row under its header) once it shows.
+    Accessible grandeListe(int n) {
+        demarrer({}, {{QStringLiteral("Aaron"), QStringLiteral("Anne")}},
+                 QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                "INSERT INTO table_patients (nom, prenom) SELECT printf('Patient%05d', i), 'Test' FROM n; "
+                                "INSERT INTO table_devis (patient_id, montant_devis) SELECT id, 10000 FROM table_patients;")
+                     .arg(n));
+        Accessible ligneDevis;
+        const Accessible liste = listePatients();
+        if (!liste.valide()) return {};
+        attendre([&] {
+            const QList<Accessible> cellules = liste.cellulesAffichees(40);
+            for (int i = int(cellules.size()) - 2; i >= 0; --i)
+                if (cellules[i].nom().contains(QStringLiteral("Aaron Anne"))) ligneDevis = cellules[i + 1];
+            return ligneDevis.valide();
+        }, 90000);
+        return ligneDevis;
+    }
+    // Opens the record page of the patient named `nom` with a click on its header in the list.
+    bool ouvrirFiche(const QString& nom) {
+        Accessible entete;
+        if (!attendre([&] {
+                for (const Accessible& c : listePatients().cellulesAffichees())
+                    if (c.nom().contains(nom)) entete = c;
+                return entete.valide();
+            }))
+            return false;
+        cliquerSur(entete);
+        return true;
+    }
+    // The lowest and highest patient numbers among the rows on screen (Qt's item views keep their
+    // scroll bars out of the tree; the rows at a point are in it).
+    std::pair<int, int> rangsAffiches(const Accessible& liste) {
+        const QRect vue = liste.etendue();
+        int bas = 100000, haut = 0;
+        for (int y = vue.top() + 10; y < vue.bottom(); y += vue.height() / 8) {
+            const QString nom = liste.enfantEn(QPoint(vue.center().x(), y)).nom();
+            const qsizetype i = nom.indexOf(QStringLiteral("Patient"));
+            if (i < 0) continue;
+            const int numero = nom.mid(i + 7, 5).toInt();
+            bas = qMin(bas, numero);
+            haut = qMax(haut, numero);
+        }
+        return {bas, haut};
+    }
+};
 
 // Without the capture marker the window takes the screen's visible area: framed by the window
 // manager, its title bar lies on the screen, and a click on the frame's close button (drawn by
@@ -35,6 +86,21 @@ TEST_F(Gestionnaire, CadreDansLEcranEtBoutonFermer) {
         << client.x() << ',' << client.y() << ')';
     cliquer(QPoint(cadre.right() - titre / 2 - 2, cadre.top() + titre / 2));
     EXPECT_TRUE(attendreControle(roles::bouton, l.sauvegarderEtFermer()).valide()) << "the close button must bring the reminder";
+}
+
+// Started at the moment the window manager comes up, as at login, the window still reaches the
+// screen: framed and viewable, its controls reached. A few starts, since the moment varies.
+TEST_F(Gestionnaire, MontreeAuDemarrageDuGestionnaire) {
+    for (int essai = 0; essai < 3; ++essai) {
+        SCOPED_TRACE(essai);
+        Bureau::instance().relancerGestionnaire();
+        demarrer();
+        ASSERT_TRUE(Bureau::instance().gestionnairePret()) << "openbox did not come back";
+        EXPECT_TRUE(attendre([&] { return visibleALEcran(programme->fenetrePrincipale()); }, 15000))
+            << "the window never reached the screen";
+        EXPECT_TRUE(attendreControle(roles::bouton, l.nouveauPatient()).valide());
+        programme.reset();
+    }
 }
 
 // Enter presses the dialog's main button: the reminder's "Back up now and close" (the chooser
@@ -86,6 +152,94 @@ TEST_F(Gestionnaire, EntreePresseLeBoutonPrincipal) {
     }
 }
 
+// Enter on a Cancel that holds the keyboard cancels. The delete confirmation opens on Cancel: Enter
+// at once, or after Tab and Shift+Tab back to it, keeps the patient; Enter on Delete deletes. In the
+// quit reminder, Enter on Cancel reached with Tab leaves the program running and opens no chooser.
+TEST_F(Gestionnaire, EntreeSurAnnulerFocaliseAnnule) {
+    demarrer();
+    ASSERT_TRUE(ouvrirFiche(QStringLiteral("Dupont Jeanne"))) << "no patient in the list";
+    const Accessible supprimer = attendreControle(roles::bouton, l.supprimer());
+    ASSERT_TRUE(supprimer.valide()) << "the patient record did not open";
+    auto patients = [&] { return lire(QStringLiteral("SELECT nom FROM table_patients")); };
+    struct Cas {
+        const char* nom;
+        QString touches;  // before Enter
+        bool supprime;
+    };
+    for (const Cas& c : {Cas{"as it opens", QString(), false}, Cas{"back on Cancel", QStringLiteral("Tab shift+Tab"), false},
+                         Cas{"on Delete", QStringLiteral("Tab"), true}}) {
+        SCOPED_TRACE(c.nom);
+        ASSERT_TRUE(supprimer.agir());
+        const Accessible annuler = attendreControle(roles::bouton, l.annuler());
+        ASSERT_TRUE(annuler.valide()) << "no confirmation";
+        ASSERT_TRUE(attendre([&] { return annuler.focalise(); })) << "the confirmation does not open on Cancel";
+        if (!c.touches.isEmpty()) touches(c.touches);
+        const Accessible vise = c.supprime ? carteDe(annuler).trouver(roles::bouton, l.supprimer()) : annuler;
+        ASSERT_TRUE(attendre([&] { return vise.focalise(); })) << "Tab did not bring the focus there";
+        touches(QStringLiteral("Return"));
+        ASSERT_TRUE(attendre([&] { return !montre(roles::bouton, l.annuler()); })) << "Enter left the confirmation open";
+        if (c.supprime) {
+            EXPECT_TRUE(attendre([&] { return patients() == QStringList(); })) << "Enter on Delete did not delete";
+        } else {
+            EXPECT_FALSE(attendre([&] { return patients() != QStringList{QStringLiteral("Dupont")}; }, 1500))
+                << "Enter on Cancel deleted the patient";
+        }
+    }
+
+    ASSERT_TRUE(demanderEtAttendreRappel().valide());
+    const Accessible annuler = boutonRappel(l.annuler());
+    ASSERT_TRUE(annuler.valide());
+    for (int i = 0; i < 6 && !annuler.focalise(); ++i) {
+        touches(QStringLiteral("Tab"));
+        attendre([&] { return annuler.focalise(); }, 1000);
+    }
+    ASSERT_TRUE(annuler.focalise()) << "Tab never reached the reminder's Cancel";
+    touches(QStringLiteral("Return"));
+    EXPECT_TRUE(attendre([&] { return !rappelAffiche(); })) << "Enter on Cancel left the reminder open";
+    EXPECT_TRUE(resteOuvert()) << "Enter on Cancel quit the program";
+    EXPECT_TRUE(programme->autresFenetres().isEmpty()) << "Enter on Cancel opened the backup chooser";
+}
+
+// Escape closes only what is open. On a patient form with a name typed it asks first: Escape then
+// closes the question alone, Enter there keeps editing (its focused answer), and only Discard
+// throws the form away, with nothing written. An untouched form closes at once.
+TEST_F(Gestionnaire, EchapSurUnFormulaireRempli) {
+    demarrer();
+    const Accessible nouveau = attendreControle(roles::bouton, l.nouveauPatient());
+    ASSERT_TRUE(nouveau.valide());
+    ASSERT_TRUE(nouveau.agir());
+    const Accessible enregistrer = attendreControle(roles::bouton, l.enregistrer());
+    ASSERT_TRUE(enregistrer.valide());
+    const Accessible premier = carteDe(enregistrer).trouver(roles::texte);
+    if (!attendre([&] { return premier.focalise(); }, 3000)) premier.donnerFocus();
+    ASSERT_TRUE(attendre([&] { return premier.focalise(); })) << "the first field takes no focus";
+    taper(QStringLiteral("Durand"));
+    ASSERT_TRUE(attendre([&] { return premier.texte() == QStringLiteral("Durand"); }));
+    auto question = [&] { return montre(roles::bouton, l.continuerSaisie()); };
+    touches(QStringLiteral("Escape"));
+    ASSERT_TRUE(attendre(question)) << "Escape threw the typed form away without asking";
+    touches(QStringLiteral("Escape"));
+    EXPECT_TRUE(attendre([&] { return !question(); })) << "Escape left the question open";
+    EXPECT_TRUE(resteOuvert(500) && montre(roles::bouton, l.enregistrer())) << "the second Escape closed the form too";
+    EXPECT_EQ(premier.texte(), QStringLiteral("Durand"));
+    touches(QStringLiteral("Escape"));
+    ASSERT_TRUE(attendre(question));
+    touches(QStringLiteral("Return"));
+    EXPECT_TRUE(attendre([&] { return !question(); })) << "Enter left the question open";
+    EXPECT_TRUE(montre(roles::bouton, l.enregistrer())) << "Enter on the question's focused answer threw the form away";
+    touches(QStringLiteral("Escape"));
+    ASSERT_TRUE(attendre(question));
+    cliquerSur(programme->fenetre().trouver(roles::bouton, l.abandonnerSaisie()));
+    EXPECT_TRUE(attendre([&] { return !montre(roles::bouton, l.enregistrer()); })) << "Discard left the form open";
+    EXPECT_EQ(lire(QStringLiteral("SELECT nom FROM table_patients ORDER BY nom")), QStringList{QStringLiteral("Dupont")});
+
+    ASSERT_TRUE(nouveau.agir());
+    ASSERT_TRUE(attendreControle(roles::bouton, l.enregistrer()).valide());
+    touches(QStringLiteral("Escape"));
+    EXPECT_TRUE(attendre([&] { return !montre(roles::bouton, l.enregistrer()); })) << "an untouched form did not close";
+    EXPECT_FALSE(question()) << "an untouched form asked";
+}
+
 // A status picked with the mouse keeps the focus; the wheel over it then scrolls the form and
 // leaves "Accepted in full", in the form and in the file.
 TEST_F(Gestionnaire, MoletteSurUnStatutChoisiALaSouris) {
@@ -120,13 +274,7 @@ TEST_F(Gestionnaire, MoletteSurUnStatutChoisiALaSouris) {
 // provenance) scrolls the form, and Save leaves the patient's provenance as it was.
 TEST_F(Gestionnaire, MoletteSurLaProvenanceDuFormulaireDepuisLaFiche) {
     demarrer();
-    Accessible entete;
-    ASSERT_TRUE(attendre([&] {
-        for (const Accessible& c : listePatients().cellulesAffichees())
-            if (c.nom().contains(QStringLiteral("Dupont Jeanne"))) entete = c;
-        return entete.valide();
-    })) << "no patient in the list";
-    cliquerSur(entete);
+    ASSERT_TRUE(ouvrirFiche(QStringLiteral("Dupont Jeanne"))) << "no patient in the list";
     // The record page's own new-quote button: the last one shown.
     Accessible nouveau;
     ASSERT_TRUE(attendre([&] {
@@ -180,32 +328,12 @@ TEST_F(Gestionnaire, MoletteSurLeMappageDeLImport) {
 // Dragging a quote toward the bottom edge of a list of 3,000 patients carries it far in a few
 // seconds: the further past the edge, the faster the list scrolls.
 TEST_F(Gestionnaire, GlisserUnDevisATraversUneGrandeListe) {
-    demarrer({}, {{QStringLiteral("Aaron"), QStringLiteral("Anne")}},
-             QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                            "INSERT INTO table_patients (nom, prenom) SELECT printf('Patient%05d', i), 'Test' FROM n; "
-                            "INSERT INTO table_devis (patient_id, montant_devis) SELECT id, 10000 FROM table_patients;"));
+    const Accessible ligneDevis = grandeListe(3000);
+    ASSERT_TRUE(ligneDevis.valide()) << "the large list never showed its first patient";
     const Accessible liste = listePatients();
-    ASSERT_TRUE(liste.valide());
-    Accessible ligneDevis;
-    ASSERT_TRUE(attendre([&] {
-        const QList<Accessible> cellules = liste.cellulesAffichees(40);
-        // The first patient's quote: the row below its header (every row is named for its patient).
-        for (int i = int(cellules.size()) - 2; i >= 0; --i)
-            if (cellules[i].nom().contains(QStringLiteral("Aaron Anne"))) ligneDevis = cellules[i + 1];
-        return ligneDevis.valide();
-    }, 60000)) << "the large list never showed its first patient";
-    // How far the list shows: the highest patient number among the rows on screen (Qt's item views
-    // keep their scroll bars out of the tree; the rows at a point are in it).
     const QRect vue = liste.etendue();
-    auto rang = [&] {
-        int plusHaut = 0;
-        for (int y = vue.top() + 10; y < vue.bottom(); y += vue.height() / 8) {
-            const QString nom = liste.enfantEn(QPoint(vue.center().x(), y)).nom();
-            const qsizetype i = nom.indexOf(QStringLiteral("Patient"));
-            if (i >= 0) plusHaut = qMax(plusHaut, nom.mid(i + 7, 5).toInt());
-        }
-        return plusHaut;
-    };
+    // How far the list shows.
+    auto rang = [&] { return rangsAffiches(liste).second; };
     ASSERT_LT(rang(), 100) << "the list does not start at its top";
     glisser(ligneDevis.etendue().center(), QPoint(vue.center().x(), qMin(vue.bottom() + 40, kHauteurEcran - 2)));
     QElapsedTimer temps;
@@ -215,6 +343,76 @@ TEST_F(Gestionnaire, GlisserUnDevisATraversUneGrandeListe) {
     touches(QStringLiteral("Escape"));
     relacher();
     EXPECT_TRUE(loin) << "in " << temps.elapsed() << " ms the drag reached patient " << atteint << " of 3000";
+}
+
+// A quote carried from the top of 10,000 patients to one in the middle, as a hand does it: far past
+// the edge while the patient is far, back toward the edge as it nears, inside the list once it
+// shows. The list goes as fast as the pointer is far past the edge, so it stops where the hand
+// stops and the patient stays in view. The time taken is printed (a measure, not a check).
+TEST_F(Gestionnaire, GlisserUnDevisJusquAUnPatientDuMilieu) {
+    const Accessible ligneDevis = grandeListe(10000);
+    ASSERT_TRUE(ligneDevis.valide()) << "the large list never showed its first patient";
+    const Accessible liste = listePatients();
+    const QRect vue = liste.etendue();
+    const QString cible = QStringLiteral("Patient05000 Test");
+    auto rangs = [&] { return rangsAffiches(liste); };
+    // The pointer moved only where it is not already: xdotool's wait for the move would not end.
+    QPoint dernier;
+    auto bouger = [&dernier](QPoint p) {
+        if (p == dernier) return;
+        dernier = p;
+        xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+    };
+    // Past the bottom edge the pointer has what lies between the list and the screen's edge.
+    const int place = kHauteurEcran - 1 - vue.bottom();
+    ASSERT_GT(place, 8) << "no room under the list for the pointer";
+    QElapsedTimer temps;
+    temps.start();
+    dernier = QPoint(vue.center().x(), vue.bottom() + place - 2);
+    glisser(ligneDevis.etendue().center(), dernier);
+    QRect entete;
+    // Its header: the topmost row on screen named for it, found at points down the list, whole and
+    // away from the bands along the edges.
+    auto chercherEntete = [&] {
+        for (int y = vue.top() + 4; y < vue.bottom(); y += 20) {
+            const Accessible c = liste.enfantEn(QPoint(vue.center().x(), y));
+            if (!c.nom().contains(cible)) continue;
+            const QRect r = c.etendue();
+            if (r.top() < vue.top() + 44 || r.bottom() > vue.bottom() - 44) return false;
+            entete = r;
+            return true;
+        }
+        return false;
+    };
+    const bool atteint = attendre([&] {
+        if (chercherEntete()) return true;
+        const auto [bas, haut] = rangs();
+        const int ecart = bas > 5000 ? bas - 5000 : 5000 - haut;  // patients between the screen and the one aimed at
+        const int sens = bas > 5000 ? -1 : 1;
+        // Far: near the end of the room; closer: nearer the edge; a few screens away: inside the band.
+        const double part = ecart > 2000 ? 0.95 : ecart > 400 ? 0.6 : ecart > 40 ? 0.25 : -1;
+        const int y = sens > 0 ? vue.bottom() + int(part > 0 ? part * place : -12)
+                               : vue.top() - int(part > 0 ? part * (vue.top() - 1) : -12);
+        bouger(QPoint(vue.center().x(), y));
+        return false;
+    }, 60000);
+    const qint64 duree = temps.elapsed();
+    // The hand stops in the middle of the list: the list stops with it, the patient still in view.
+    bouger(vue.center());
+    QPair<int, int> avant(-1, -1);
+    attendre([&] {
+        const auto r = rangs();
+        const bool calme = r.first == avant.first && r.second == avant.second;
+        avant = {r.first, r.second};
+        return calme;
+    }, 3000);
+    const bool enVue = chercherEntete();
+    touches(QStringLiteral("Escape"));
+    relacher();
+    ASSERT_TRUE(atteint) << "the patient aimed at never came into view; the list shows " << rangs().first << "-" << rangs().second;
+    EXPECT_TRUE(enVue) << "the list ran past the patient once the hand stopped: it shows " << avant.first << "-" << avant.second;
+    std::cout << "[ mesure ] patient 5,000 of 10,000 brought into view in " << duree << " ms" << std::endl;
+    RecordProperty("duree_ms", int(duree));
 }
 
 // A quote moved leaves its staying notification (with its undo); over the quote list a short one
@@ -261,16 +459,23 @@ TEST_F(Gestionnaire, NotificationsAcoteDesChiffresEtDeLaBarre) {
     ASSERT_TRUE(reussi.valide()) << "no export notification";
 
     // The notifications' cards, and what they must leave in view.
-    const QList<QRect> notifications{reussi.parent().etendue(), programme->fenetre().trouver(roles::etiquette, deplace).parent().etendue()};
+    // Read once the page has taken the second bar's strip (it lays itself out after the bar shows).
+    QList<QRect> notifications;
     QList<std::pair<QString, QRect>> aVoir;
-    for (const QString& titre : {l.colMontantAccepte(), l.catTaux()}) {
-        const Accessible etiquette = programme->fenetre().trouver(roles::etiquette, titre);
-        ASSERT_TRUE(etiquette.valide()) << titre.toStdString();
-        aVoir.push_back({titre, etiquette.parent().etendue()});
-    }
     const Accessible aide = programme->fenetre().trouver(roles::bouton, l.titreAide());
     ASSERT_TRUE(aide.valide()) << "the side bar's last entry is not shown";
-    aVoir.push_back({l.titreAide(), aide.etendue()});
+    auto rienDeCouvert = [&] {
+        notifications = {reussi.parent().etendue(), programme->fenetre().trouver(roles::etiquette, deplace).parent().etendue()};
+        aVoir.clear();
+        for (const QString& titre : {l.colMontantAccepte(), l.catTaux()})
+            aVoir.push_back({titre, programme->fenetre().trouver(roles::etiquette, titre).parent().etendue()});
+        aVoir.push_back({l.titreAide(), aide.etendue()});
+        for (const QRect& n : notifications)
+            for (const auto& vu : aVoir)
+                if (n.intersects(vu.second)) return false;
+        return true;
+    };
+    attendre(rienDeCouvert, 3000);
     for (const QRect& n : notifications)
         for (const auto& [nom, zone] : aVoir)
             EXPECT_FALSE(n.intersects(zone)) << "a notification at " << n.y() << '-' << n.bottom() << " covers " << nom.toStdString()

@@ -212,8 +212,8 @@ protected:
     void TearDown() override { catalogueActif().appliquer(QStringLiteral("en")); }
 };
 
-// The chooser speaks the application's language: a file's size and date are written in its
-// locale (not "1 bytes" and an English date in every language), and every column title is whole.
+// The chooser speaks the application's language: a file's size is written in its locale (not
+// "1 bytes"), its date as the program writes dates, and every column title is whole.
 TEST_P(SelecteurEnLangue, TaillesDatesEtTitres) {
     const QString code = QString::fromLatin1(GetParam());
     catalogueActif().appliquer(code);
@@ -241,8 +241,9 @@ TEST_P(SelecteurEnLangue, TaillesDatesEtTitres) {
         return ligne.isValid();
     }));
     EXPECT_EQ(ligne.siblingAtColumn(1).data().toString().toStdString(), locale.formattedDataSize(1).toStdString());
+    // Dates day first, as the program writes them in every language.
     EXPECT_EQ(ligne.siblingAtColumn(3).data().toString().toStdString(),
-              locale.toString(modifie, QLocale::ShortFormat).toStdString());
+              modifie.toString(QStringLiteral("dd/MM/yyyy HH:mm")).toStdString());
 
     QHeaderView* entete = vue->header();
     const auto mesure = &AccesEntete::sectionSizeFromContents;

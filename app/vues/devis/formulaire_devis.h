@@ -8,6 +8,7 @@
 #pragma once
 
 #include "donnees/base_de_donnees.h"
+#include "vues/kit/cadre_formulaire_dialogue.h"
 #include "vues/kit/champs.h"
 #include "vues/devis/formulaire_devis_etat.h"
 

@@ -238,6 +238,14 @@ TableListeDevis::TableListeDevis(ModeleListeDevis* modele, QWidget* parent) : QT
     regles.contenus.push_back(kEcart + kSlotMenu + kMargeDroite);
     regles.libre = ModeleListeDevis::commentaires;
     regles.souple = ModeleListeDevis::patient;
+    // Short of room, the figures' columns come down to the widest figure they show (a date, an
+    // amount of a million euros, a time of three digits) before a name is cut.
+    const QFontMetrics normal(police(14, 400)), gras(police(14, 600));
+    const int date = normal.horizontalAdvance(formaterDate(QDateTime(QDate(2028, 12, 28), QTime(0, 0))));
+    const int montant = normal.horizontalAdvance(formaterCentimes(99'999'999));
+    regles.serres = {0, kEcart + date + 2, kEcart + gras.horizontalAdvance(formaterCentimes(99'999'999)) + 2,
+                     kEcart + normal.horizontalAdvance(QStringLiteral("999 min")) + 2, kEcart + montant + 2,
+                     kEcart + date + 2};
     installerLargeursColonnes(entete, regles);
 }
 

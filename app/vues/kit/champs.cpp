@@ -8,7 +8,6 @@
 #include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/montant.h"
-#include "vues/kit/progression.h"
 #include "vues/kit/theme.h"
 
 #include <QApplication>
@@ -25,8 +24,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
 
@@ -518,140 +515,10 @@ private:
     bool termine_ = false;
 };
 
-// A scroll area as tall as its content wants, so the dialog takes the height of its fields until
-// the window runs out of room.
-class ZoneChamps : public QScrollArea {
-public:
-    using QScrollArea::QScrollArea;
-    QSize sizeHint() const override {
-        if (!widget()) return QScrollArea::sizeHint();
-        const QSize s = widget()->sizeHint();
-        return {s.width() + verticalScrollBar()->sizeHint().width(), s.height() + 2 * frameWidth()};
-    }
-    QSize minimumSizeHint() const override { return {0, 48}; }
-};
-
 }  // namespace
 
 void choisirDate(QWidget* contexte, const QDate& initial, std::function<void(std::optional<QDate>)> fin) {
     (new SelecteurDate(initial, std::move(fin)))->afficher(contexte);
-}
-
-// --- Form frame --------------------------------------------------------------------------------
-
-CadreFormulaireDialogue::CadreFormulaireDialogue(const QString& titre, const QList<QWidget*>& champs,
-                                                 std::function<void()> surEnregistrer, Fin fin)
-    : Dialogue(OptionsDialogue{true, 280, 540, 0.85}), fin_(std::move(fin)), surEnregistrer_(std::move(surEnregistrer)) {
-    const AppLocalizations l = AppLocalizations::actif();
-    contenu()->setContentsMargins(24, 16, 24, 16);
-    contenu()->setSpacing(0);
-
-    auto* formulaire = new QWidget(this);
-    formulaire->setObjectName(QStringLiteral("pageFormulaire"));
-    auto* colonne = new QVBoxLayout(formulaire);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    colonne->setSpacing(12);
-
-    auto* entete = new QHBoxLayout;
-    auto* libelleTitre = etiquetteTexte(titre, formulaire);
-    libelleTitre->setObjectName(QStringLiteral("titreDialogue"));
-    libelleTitre->setFont(styles::titreGrand());
-    entete->addWidget(libelleTitre, 1);
-    auto* fermerIcone = boutonIcone(QStringLiteral("croix"), l.annuler(), formulaire);
-    fermerIcone->setObjectName(QStringLiteral("fermerFormulaire"));
-    entete->addWidget(fermerIcone, 0, Qt::AlignTop);
-    colonne->addLayout(entete);
-    colonne->addWidget(separateur(formulaire));
-
-    auto* zone = new ZoneChamps(formulaire);
-    zone->setObjectName(QStringLiteral("zoneChamps"));
-    zone->setFrameShape(QFrame::NoFrame);
-    zone->setWidgetResizable(true);
-    zone->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    zone->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }") + feuilleDefilementFin());
-    auto* liste = new QWidget;
-    liste->setObjectName(QStringLiteral("listeChamps"));
-    liste->setAttribute(Qt::WA_TranslucentBackground);
-    auto* champsColonne = new QVBoxLayout(liste);
-    champsColonne->setContentsMargins(0, 8, 4, 8);
-    champsColonne->setSpacing(12);
-    for (QWidget* champ : champs) champsColonne->addWidget(champ);
-    champsColonne->addStretch(1);
-    zone->setWidget(liste);
-    zone->viewport()->setAutoFillBackground(false);
-    liste->setAutoFillBackground(false);
-    colonne->addWidget(zone, 1);
-    colonne->addWidget(separateur(formulaire));
-    auto* erreur = etiquetteTexte(QString(), formulaire);
-    erreur->setObjectName(QStringLiteral("erreurFormulaire"));
-    colorerTexte(erreur, schema().erreur);
-    erreur->hide();
-    colonne->addWidget(erreur);
-
-    auto* actions = new QHBoxLayout;
-    actions->addStretch(1);
-    auto* annuler = boutonTexte(l.annuler(), formulaire);
-    annuler->setObjectName(QStringLiteral("annulerFormulaire"));
-    auto* enregistrer = boutonRempli(l.enregistrer(), formulaire, icone(QStringLiteral("coche"), schema().surPrimaire));
-    enregistrer->setObjectName(QStringLiteral("enregistrerFormulaire"));
-    actions->addWidget(annuler);
-    actions->addWidget(enregistrer);
-    colonne->addLayout(actions);
-
-    auto* attente = new QWidget(this);
-    attente->setObjectName(QStringLiteral("pageEnCours"));
-    attente->setFixedHeight(160);
-    auto* centre = new QVBoxLayout(attente);
-    centre->addWidget(new IndicateurProgression(attente), 0, Qt::AlignCenter);
-    attente->hide();
-
-    contenu()->addWidget(formulaire, 1);
-    contenu()->addWidget(attente);
-
-    connect(fermerIcone, &QPushButton::clicked, this, [this] { terminer(false); });
-    connect(annuler, &QPushButton::clicked, this, [this] { terminer(false); });
-    connect(enregistrer, &QPushButton::clicked, this, [this] {
-        if (enCours_ || !surEnregistrer_) return;
-        definirErreur(QString());
-        surEnregistrer_();
-    });
-}
-
-void CadreFormulaireDialogue::definirErreur(const QString& texte) {
-    auto* ligne = findChild<QLabel*>(QStringLiteral("erreurFormulaire"));
-    ligne->setText(texte);
-    ligne->setVisible(!texte.isEmpty());
-}
-
-QString CadreFormulaireDialogue::erreur() const {
-    return findChild<QLabel*>(QStringLiteral("erreurFormulaire"))->text();
-}
-
-void CadreFormulaireDialogue::definirEnCours(bool enCours) {
-    enCours_ = enCours;
-    findChild<QWidget*>(QStringLiteral("pageFormulaire"))->setVisible(!enCours);
-    findChild<QWidget*>(QStringLiteral("pageEnCours"))->setVisible(enCours);
-}
-
-void CadreFormulaireDialogue::fermerAvec(bool enregistre) { terminer(enregistre); }
-
-void CadreFormulaireDialogue::surEchap() {
-    if (!enCours_) abandonner();
-}
-
-void CadreFormulaireDialogue::surClicExterieur() {
-    // While the writes run, the frame offers no way out: it closes when they are done.
-    if (!enCours_) Dialogue::surClicExterieur();
-}
-
-void CadreFormulaireDialogue::abandonner() { terminer(std::nullopt); }
-
-void CadreFormulaireDialogue::terminer(std::optional<bool> resultat) {
-    if (termine_) return;
-    termine_ = true;
-    auto fin = std::move(fin_);
-    fermer();
-    if (fin) fin(resultat);
 }
 
 // --- Delete confirmation -----------------------------------------------------------------------
@@ -665,5 +532,7 @@ void confirmerSuppression(QWidget* contexte, const AppLocalizations& l, const QS
             if (fin) fin(valeur && valeur->toBool());
         });
     dialogue->setProperty("dialogue", QStringLiteral("confirmerSuppression"));
+    // Opens on Cancel: Enter right away keeps the record.
+    dialogue->definirActionSure(0);
     dialogue->afficher(contexte);
 }

@@ -1,7 +1,7 @@
 // The controls and dialogs that several screens share: the outlined field frame, the text, date
 // and source fields, the form key that checks the fields on demand, the status pill with the
-// status colours, the source labels, the date picker, the form dialog frame and the shared delete
-// confirmation. None of them keeps the value it shows: the caller holds it and hands it back.
+// status colours, the source labels, the date picker and the shared delete confirmation. None of
+// them keeps the value it shows: the caller holds it and hands it back.
 #pragma once
 
 #include "l10n/catalogue.h"
@@ -231,40 +231,6 @@ inline const QDate kDernierJourSelectionnable{2100, 1, 1};
 // The date picker: the month of `initial`, days from 1 January 1900 to 1 January 2100. The chosen
 // day, or none when cancelled or dismissed.
 void choisirDate(QWidget* contexte, const QDate& initial, std::function<void(std::optional<QDate>)> fin);
-
-// The frame of the patient and quote forms: title and close icon, the fields in a list that
-// scrolls, Cancel and Save. It neither checks nor saves: `surEnregistrer` does, sets enCours while
-// it writes, then closes with fermerAvec(true).
-class CadreFormulaireDialogue : public Dialogue {
-    Q_OBJECT
-public:
-    // true after a save, false for the cancel button or the close icon, none when dismissed.
-    using Fin = std::function<void(std::optional<bool> enregistre)>;
-
-    CadreFormulaireDialogue(const QString& titre, const QList<QWidget*>& champs, std::function<void()> surEnregistrer,
-                            Fin fin);
-    // While a save runs, the whole content is a centred progress indicator; nothing can be pressed.
-    void definirEnCours(bool enCours);
-    bool enCours() const { return enCours_; }
-    void fermerAvec(bool enregistre);
-    // Why the last save failed, on a line above the buttons (empty: none); the fields stay as
-    // they are. Shown until the next save is pressed.
-    void definirErreur(const QString& texte);
-    QString erreur() const;
-
-    void surEchap() override;
-    void surClicExterieur() override;
-
-protected:
-    void abandonner() override;
-
-private:
-    void terminer(std::optional<bool> resultat);
-    Fin fin_;
-    std::function<void()> surEnregistrer_;
-    bool enCours_ = false;
-    bool termine_ = false;
-};
 
 // The shared delete confirmation: Cancel (false) and Delete (true); a dismissal answers false.
 void confirmerSuppression(QWidget* contexte, const AppLocalizations& l, const QString& message,

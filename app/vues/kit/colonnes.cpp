@@ -38,11 +38,24 @@ std::vector<int> largeursColonnes(const ReglesColonnes& regles, const std::vecto
         l[c] = std::max(contenu, entetes[c]);
         if (int(c) != regles.libre && int(c) != regles.souple) fixes += l[c];
     }
+    const bool avecLibre = regles.libre >= 0 && std::size_t(regles.libre) < n;
+    const bool avecSouple = regles.souple >= 0 && std::size_t(regles.souple) < n;
+    const int minimumLibre = avecLibre ? l[std::size_t(regles.libre)] : 0;
+    // Short of room: the cells with width to spare give it back before the names do.
+    int manque = fixes + (avecSouple ? l[std::size_t(regles.souple)] : 0) + minimumLibre - largeur;
+    for (std::size_t c = 0; c < n && c < regles.serres.size() && manque > 0; ++c) {
+        if (int(c) == regles.libre || int(c) == regles.souple || regles.serres[c] <= 0) continue;
+        const int rendu = std::min(manque, l[c] - std::max(regles.serres[c], entetes[c]));
+        if (rendu <= 0) continue;
+        l[c] -= rendu;
+        fixes -= rendu;
+        manque -= rendu;
+    }
     int reste = largeur - fixes;
-    if (regles.souple >= 0 && std::size_t(regles.souple) < n) {
+    if (avecSouple) {
         const std::size_t s = std::size_t(regles.souple);
-        const int minimumLibre = regles.libre >= 0 && std::size_t(regles.libre) < n ? l[std::size_t(regles.libre)] : 0;
-        l[s] = std::clamp(reste - minimumLibre, entetes[s], std::max(entetes[s], l[s]));
+        // Cut only where that spares the sideways scroll.
+        if (reste - minimumLibre >= entetes[s]) l[s] = std::clamp(reste - minimumLibre, entetes[s], std::max(entetes[s], l[s]));
         reste -= l[s];
     }
     if (regles.libre >= 0 && std::size_t(regles.libre) < n) {

@@ -1,5 +1,8 @@
 #include "vues/kit/dialogue.h"
 
+#include "l10n/langue.h"
+#include "l10n/typographie.h"
+
 #include "vues/kit/controles.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/theme.h"
@@ -176,8 +179,8 @@ protected:
             if (carte_ && estAuDessus()) carte_->surEchap();
             return;
         }
-        // Enter that no control took (a field, a button, a drop-down leave it): the main action.
-        // A held key does not press it again.
+        // Enter that no control took (a field, a button, a drop-down leave it): the focused
+        // button or the main action. A held key does not press it again.
         if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !(e->modifiers() & ~Qt::KeypadModifier)) {
             e->accept();
             if (carte_ && estAuDessus() && !e->isAutoRepeat()) carte_->surEntree();
@@ -190,6 +193,10 @@ protected:
 public:
     void donnerFocus() {
         if (!carte_) return;
+        if (QWidget* sure = carte_->focusInitial_; sure && sure->isVisibleTo(carte_) && sure->isEnabled()) {
+            sure->setFocus(Qt::PopupFocusReason);
+            return;
+        }
         // The first field that takes the keyboard, else the barrier (it still hears Escape, and
         // Tab reaches the buttons from there). A scrolling area around fields is no field.
         QWidget* w = carte_;
@@ -284,6 +291,13 @@ QPushButton* Dialogue::boutonPrincipal() const {
 }
 
 void Dialogue::surEntree() {
+    // A push button that holds the keyboard is the one the user aims at: a Cancel reached with
+    // Tab cancels. A check box or a switch is no answer of the dialog: Enter there is the main one.
+    auto* focus = qobject_cast<QAbstractButton*>(window()->focusWidget());
+    if (focus && isAncestorOf(focus) && !focus->isCheckable() && focus->isVisible() && focus->isEnabled()) {
+        focus->click();
+        return;
+    }
     if (QPushButton* b = boutonPrincipal()) b->click();
 }
 
@@ -327,7 +341,9 @@ DialogueActions::DialogueActions(const QString& titre, const QString& message, s
         symbole->setAlignment(Qt::AlignHCenter);
         contenu()->addWidget(symbole);
     }
-    auto* libelleTitre = etiquetteTexte(titre, this);
+    // The question's title and message wrap: in French their signs keep to the word before them.
+    const QString langue = catalogueActif().langue();
+    auto* libelleTitre = etiquetteTexte(l10n::espacesInsecables(titre, langue), this);
     libelleTitre->setObjectName(QStringLiteral("titreDialogue"));
     libelleTitre->setFont(styles::titreGrand());
     if (!icone.isNull()) libelleTitre->setAlignment(Qt::AlignHCenter);
@@ -336,7 +352,7 @@ DialogueActions::DialogueActions(const QString& titre, const QString& message, s
     corps_ = new QVBoxLayout;
     corps_->setSpacing(12);
     if (!message.isEmpty()) {
-        auto* texte = etiquetteTexte(message, this);
+        auto* texte = etiquetteTexte(l10n::espacesInsecables(message, langue), this);
         texte->setObjectName(QStringLiteral("messageDialogue"));
         colorerTexte(texte, s.surSurfaceVariante);
         corps_->addWidget(texte);

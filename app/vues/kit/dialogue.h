@@ -45,13 +45,17 @@ public:
     // Escape, and a click outside when the options allow it. Public so that the barrier can ask.
     virtual void surEchap() { abandonner(); }
     virtual void surClicExterieur();
-    // Enter, wherever the focus is in the dialog, unless the focused control takes it itself (a
-    // text of several lines, a list): presses the main button.
+    // Enter that the focused control did not take itself (a text of several lines, a list takes
+    // it): presses the focused push button, as the Linux desktops do; from anywhere else (a field,
+    // a check box, the card itself) the main button.
     virtual void surEntree();
 
     // The main button: the one given here, else the last filled button shown in the card. None
     // while it is hidden or disabled (a save running, a field refused), and Enter then does nothing.
     QPushButton* boutonPrincipal() const;
+    // The control that holds the keyboard when the card opens, instead of its first field: the
+    // safe answer of a question that deletes or discards, so that Enter there loses nothing.
+    void definirFocusInitial(QWidget* controle) { focusInitial_ = controle; }
 
     // The dialogs open in a window, topmost first (tests and the quit handler look at them).
     static QList<Dialogue*> ouverts(const QWidget* fenetre);
@@ -77,6 +81,7 @@ private:
     QVBoxLayout* contenu_;
     QPointer<CoucheModale> couche_;
     QPointer<QPushButton> boutonPrincipal_;
+    QPointer<QWidget> focusInitial_;
     bool ouvert_ = false;
     bool ferme_ = false;
 };
@@ -103,6 +108,8 @@ public:
     // Escape presses this action instead of dismissing (the dialogs that a click outside cannot
     // close end only through their buttons).
     void definirActionEchap(int index) { actionEchap_ = index; }
+    // The card opens with the keyboard on this action (its safe answer).
+    void definirActionSure(int index) { definirFocusInitial(bouton(index)); }
     QPushButton* bouton(int index) const;
     // The width of the body, when the dialog fixes it.
     void definirLargeurCorps(int largeur);

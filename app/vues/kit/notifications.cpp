@@ -143,6 +143,8 @@ public:
             courante_ = {};
             passagereActive_ = false;
             passagere_->hide();
+            // The strip shrinks to the bar that stays, or goes back to the page.
+            placer();
             return;
         }
         courante_ = std::move(attente_.front());

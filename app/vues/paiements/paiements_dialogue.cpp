@@ -234,6 +234,9 @@ void PaiementsDialog::redessiner() {
         }
         pile_->setCurrentIndex(1);
     }
+    // The list's area asks for its lines' height: its hint, which the stack keeps, is taken again,
+    // else the card stays at the height it had with fewer lines and they scroll behind one row.
+    if (auto* zone = pile_->findChild<QScrollArea*>(QStringLiteral("listePaiements"))) zone->updateGeometry();
     pile_->updateGeometry();
     updateGeometry();
 }

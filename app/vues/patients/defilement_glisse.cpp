@@ -5,18 +5,17 @@
 
 namespace defilement_glisse {
 
-double vitesse(int distance, double secondes) {
+int course(int place) { return std::clamp(place, kCourseMin, kCourseMax); }
+
+double vitesse(int distance, int course) {
     if (distance <= -kBande) return 0;
-    double v;
     if (distance <= 0) {
         // Inside the band: from a creep to about twenty lines a second, steeper near the edge.
         const double part = double(kBande + distance) / kBande;
-        v = kLente + (kAuBord - kLente) * part * part;
-    } else {
-        v = kAuBord * std::exp2(std::min(double(distance), 400.0) / kDoublementPx);
+        return kLente + (kAuBord - kLente) * part * part;
     }
-    if (auBord(distance)) v *= std::exp2(std::clamp(secondes, 0.0, 60.0) / kDoublementS);
-    return std::min(v, kPlafond);
+    const double part = std::min(1.0, double(distance) / std::max(1, course));
+    return kAuBord * std::pow(kPlafond / kAuBord, part);
 }
 
 }  // namespace defilement_glisse

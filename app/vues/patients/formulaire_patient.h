@@ -4,6 +4,7 @@
 
 #include "donnees/enregistrements.h"
 #include "donnees/erreur_base.h"
+#include "vues/kit/cadre_formulaire_dialogue.h"
 #include "vues/kit/champs.h"
 
 #include <QPointer>

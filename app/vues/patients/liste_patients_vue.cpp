@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -416,9 +417,6 @@ void VueListePatients::suivreGlisse(const QPoint& pointVue) {
     // Near the top or bottom edge the list scrolls by itself, held pointer or not.
     const int haut = -pointVue.y(), bas = pointVue.y() - (viewport()->height() - 1);
     const int sens = haut > -defilement_glisse::kBande ? -1 : bas > -defilement_glisse::kBande ? 1 : 0;
-    const int distance = sens < 0 ? haut : bas;
-    if (sens == 0 || !defilement_glisse::auBord(distance) || sens != sensBord_) auBordDepuis_.invalidate();
-    if (sens != 0 && defilement_glisse::auBord(distance) && !auBordDepuis_.isValid()) auBordDepuis_.start();
     sensBord_ = sens;
     if (sens != 0 && !minuterieBord_.isActive()) {
         depuisTic_.start();
@@ -440,10 +438,16 @@ void VueListePatients::defilerAuBord() {
     }
     const QPoint p = dernierPoint_;
     const int distance = sensBord_ < 0 ? -p.y() : p.y() - (viewport()->height() - 1);
-    const double secondes = auBordDepuis_.isValid() ? auBordDepuis_.elapsed() / 1000.0 : 0;
+    // The room the pointer has past this edge, up to the screen's edge.
+    int place = defilement_glisse::kCourseMax;
+    if (const QScreen* ecran = screen()) {
+        const QRect zone = ecran->geometry();
+        const QPoint haut = viewport()->mapToGlobal(QPoint(0, 0));
+        place = sensBord_ < 0 ? haut.y() - zone.top() : zone.bottom() - (haut.y() + viewport()->height() - 1);
+    }
     // By the time gone since the last step: a late tick scrolls as far as the missed ones would.
     const double ecoule = qBound(0.0, depuisTic_.restart() / 1000.0, 0.1);
-    resteDefilement_ += defilement_glisse::vitesse(distance, secondes) * ecoule;
+    resteDefilement_ += defilement_glisse::vitesse(distance, defilement_glisse::course(place)) * ecoule;
     const int pas = int(resteDefilement_);
     if (pas <= 0) return;
     resteDefilement_ -= pas;
@@ -457,7 +461,6 @@ void VueListePatients::finirGlisse(const QPoint* depot) {
     if (!glisse_) return;
     minuterieBord_.stop();
     sensBord_ = 0;
-    auBordDepuis_.invalidate();
     std::optional<Patient> cible;
     if (depot)
         if (const Patient* p = cibleSous(*depot)) cible = *p;

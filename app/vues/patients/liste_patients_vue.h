@@ -124,7 +124,6 @@ private:
     QPoint dernierPoint_;
     QTimer minuterieBord_;
     QElapsedTimer depuisTic_;
-    QElapsedTimer auBordDepuis_;  // invalid while the pointer is away from the edge
     int sensBord_ = 0;            // -1 toward the top, 1 toward the bottom
     double resteDefilement_ = 0;  // the fraction of a pixel not scrolled yet
 };

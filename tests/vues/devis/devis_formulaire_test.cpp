@@ -317,7 +317,11 @@ TEST_F(FormulaireDevisTest, UnMessageDErreurPartDesQueLeChampEstBon) {
     QTest::keyClicks(nom->edition(), QStringLiteral("Martin"));
     EXPECT_TRUE(attendre([&] { return nom->erreur().isEmpty(); }, 1000)) << "the name is there: its message must go";
     EXPECT_EQ(prenom->erreur(), QStringLiteral("This field is required")) << "the first name is still empty";
+    // What was typed is thrown away through the question Escape asks.
     f->surEchap();
+    auto* question = qobject_cast<DialogueActions*>(Dialogue::ouverts(f->window()).value(0));
+    ASSERT_TRUE(question && question->property("dialogue").toString() == QStringLiteral("abandonnerSaisie"));
+    question->bouton(1)->click();
     ASSERT_TRUE(attendreSansDialogue());
 
     f = ouvrir({.patientImpose = id});

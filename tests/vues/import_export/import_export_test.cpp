@@ -1,6 +1,7 @@
 // The import and export from the screens, on a real database with real files: the entry from the
 // patient list, the mapping dialog, the preview, the duplicate question, storing in one
 // transaction, refused files, and the quote export from the quote list.
+#include "l10n/typographie.h"
 #include "vues/listes_outils_test.h"
 
 #include "commun/couleurs_test.h"
@@ -106,7 +107,9 @@ TEST_F(ImportExportTest, DoublonNonAjouteEtResume) {
     valider(m);
     DialogueActions* question = attendreDialogue("dialogueDoublon");
     ASSERT_NE(question, nullptr);
-    EXPECT_EQ(question->findChild<QLabel*>("messageDialogue")->text(), l.importDoublonMessage("DUPONT elise"));
+    // As laid out: in French the signs keep to their word.
+    EXPECT_EQ(question->findChild<QLabel*>("messageDialogue")->text(),
+              l10n::espacesInsecables(l.importDoublonMessage("DUPONT elise"), l.localeName()));
     EXPECT_FALSE(question->findChild<QCheckBox*>()->isChecked());
     question->surClicExterieur();
     EXPECT_EQ(dialogueNomme("dialogueDoublon"), question) << "a click outside does not close the question";

@@ -1,5 +1,6 @@
 // Backing up and restoring as the user does it: confirmation, file chooser (the engine's fake),
 // the file, the records and the one notification at the end.
+#include "l10n/typographie.h"
 #include "vues/outils_vues.h"
 
 #include "donnees/sauvegarde_document.h"
@@ -290,7 +291,7 @@ TEST_F(RestaurationSansPaiements, DemandeAvecLeNombreEtAnnulerNeChangeRien) {
         << messageDialogue().toStdString();
     EXPECT_EQ(messageDialogue(),
               QStringLiteral("Ce fichier ne contient aucun paiement. La restauration supprimera 3 paiements "
-                             "enregistrés. Continuer ?"));
+                             "enregistrés. Continuer\u00a0?"));
     EXPECT_EQ(dialogue()->findChild<QLabel*>(QStringLiteral("titreDialogue"))->text(), QStringLiteral("Restaurer"));
     EXPECT_EQ(paiements(), 3);  // asked before anything is written
     repondre(kNon);
@@ -378,7 +379,8 @@ TEST_P(RestaurationPertes, LaQuestionNommeChaqueCompte) {
     if (*cas.question) {
         ASSERT_TRUE(test::attendre([&] { return messageDialogue().contains(QStringLiteral("supprimera")); }))
             << messageDialogue().toStdString();
-        EXPECT_EQ(messageDialogue(), QString::fromUtf8(cas.question));
+        // As laid out in French: the sign kept to its word.
+        EXPECT_EQ(messageDialogue(), l10n::espacesInsecables(QString::fromUtf8(cas.question), QStringLiteral("fr")));
         EXPECT_EQ(frais(), cas.fraisAvant);  // asked before anything is written
         repondre(kOui);
     }

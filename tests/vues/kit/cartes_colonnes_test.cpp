@@ -91,12 +91,17 @@ INSTANTIATE_TEST_SUITE_P(
     Cas, Colonnes,
     ::testing::Values(
         // Room enough: the name keeps its width, the comments take the rest.
-        CasColonnes{"large", {{200, 100, 0}, 2, 0}, {80, 120, 90}, 800, {200, 120, 480}},
+        CasColonnes{"large", {{200, 100, 0}, 2, 0, {}}, {80, 120, 90}, 800, {200, 120, 480}},
         // Narrow: the name gives back down to its header, the comments keep their header.
-        CasColonnes{"etroit", {{200, 100, 0}, 2, 0}, {80, 120, 90}, 350, {140, 120, 90}},
-        CasColonnes{"tres_etroit", {{200, 100, 0}, 2, 0}, {80, 120, 90}, 200, {80, 120, 90}},
+        CasColonnes{"etroit", {{200, 100, 0}, 2, 0, {}}, {80, 120, 90}, 350, {140, 120, 90}},
+        // Too narrow even with the name at its header: the table scrolls, the name stays whole.
+        CasColonnes{"tres_etroit", {{200, 100, 0}, 2, 0, {}}, {80, 120, 90}, 200, {200, 120, 90}},
+        // Columns with cells to spare give back first, down to their cells' or header's need; the
+        // name only then.
+        CasColonnes{"serres_d_abord", {{200, 130, 120, 0}, 3, 0, {0, 90, 100, 0}}, {80, 110, 60, 90}, 500, {200, 110, 100, 90}},
+        CasColonnes{"serres_puis_nom", {{200, 130, 120, 0}, 3, 0, {0, 90, 100, 0}}, {80, 110, 60, 90}, 450, {150, 110, 100, 90}},
         // Without a free column the widths are what cells and headers need.
-        CasColonnes{"sans_libre", {{50, 50}, -1, -1}, {70, 20}, 500, {70, 50}}),
+        CasColonnes{"sans_libre", {{50, 50}, -1, -1, {}}, {70, 20}, 500, {70, 50}}),
     test_vues::ParNom());
 
 TEST(ColonnesTable, EntetesEntiersEtCommentairesAuReste) {
@@ -107,7 +112,7 @@ TEST(ColonnesTable, EntetesEntiersEtCommentairesAuReste) {
     auto* table = f.mettre(new QTableView);
     table->setModel(&modele);
     table->horizontalHeader()->setSortIndicatorShown(true);
-    installerLargeursColonnes(table->horizontalHeader(), {{150, 0, 0}, 2, 0});
+    installerLargeursColonnes(table->horizontalHeader(), {{150, 0, 0}, 2, 0, {}});
     test::attendre([] { return false; }, 30);
     const QStringList problemes = mise_en_page::problemes(&f.fenetre);
     EXPECT_TRUE(problemes.isEmpty()) << problemes.join(u'\n').toStdString();

@@ -4,6 +4,7 @@
 
 #include "l10n/langue.h"
 #include "vues/kit/cellules.h"
+#include "vues/kit/cadre_formulaire_dialogue.h"
 #include "vues/kit/champs.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/notifications.h"
@@ -274,7 +275,21 @@ INSTANTIATE_TEST_SUITE_P(
                         false},
         CasConfirmation{"click outside", [](Controles& t, Dialogue*) { t.cliquerDehors(); }, false},
         CasConfirmation{"escape", [](Controles&, Dialogue* d) { QTest::keyClick(d->parentWidget(), Qt::Key_Escape); },
-                        false}),
+                        false},
+        // It opens on Cancel: Enter at once keeps the record; Enter deletes only once Tab has
+        // reached Delete.
+        CasConfirmation{"enter as it opens",
+                        [](Controles&, Dialogue* d) {
+                            QTest::keyClick(d->window()->focusWidget(), Qt::Key_Return);
+                        },
+                        false},
+        CasConfirmation{"enter on delete",
+                        [](Controles&, Dialogue* d) {
+                            QTest::keyClick(d->window()->focusWidget(), Qt::Key_Tab);
+                            ASSERT_EQ(d->window()->focusWidget(), static_cast<DialogueActions*>(d)->bouton(1));
+                            QTest::keyClick(d->window()->focusWidget(), Qt::Key_Return);
+                        },
+                        true}),
     test_vues::ParNom());
 
 TEST_F(Controles, CadreFormulaireLimiteEtDefile) {

@@ -3,14 +3,18 @@
 #include "vues/outils_ecrans.h"
 #include "vues/outils_vues.h"
 
+#include "l10n/langue.h"
 #include "vues/kit/dialogue.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
+#include <QTextLayout>
 
 namespace {
 
@@ -80,8 +84,9 @@ INSTANTIATE_TEST_SUITE_P(Cas, PileDialogues,
 namespace {
 
 // The keys of a dialog, as the keyboard sends them to the window: Enter presses the main (filled)
-// button from a field or from any focused button, Space the focused one, Escape cancels.
-enum class Focus { champ, boutonAnnuler, texteLong };
+// button from a field and the focused button when one has the keyboard, Space the focused one,
+// Escape cancels.
+enum class Focus { champ, boutonAnnuler, texteLong, caseACocher };
 struct CasTouche {
     const char* nom;
     Focus focus;
@@ -108,14 +113,19 @@ TEST_P(ToucheDialogue, PresseLeBonBouton) {
                                   [&](std::optional<QVariant> v) { reponse = v; });
     auto* champ = new QLineEdit(d);
     auto* texteLong = new QPlainTextEdit(d);
+    auto* caseACocher = new QCheckBox(QStringLiteral("Again"), d);
     d->corps()->addWidget(champ);
     d->corps()->addWidget(texteLong);
+    d->corps()->addWidget(caseACocher);
     d->bouton(2)->setEnabled(c.principalActif);
     d->afficher(&f.fenetre);
     ASSERT_TRUE(test::aLeFocus(champ)) << "a dialog opens with the keyboard in its first field";
     if (c.focus == Focus::boutonAnnuler) {
         d->bouton(0)->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(test::aLeFocus(d->bouton(0)));
+    } else if (c.focus == Focus::caseACocher) {
+        caseACocher->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(test::aLeFocus(caseACocher));
     } else if (c.focus == Focus::texteLong) {
         texteLong->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(test::aLeFocus(texteLong));
@@ -135,6 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CasTouche{"entreeDansUnChamp", Focus::champ, Qt::Key_Return, true, QVariant(QStringLiteral("sauver")), false},
                       CasTouche{"entreeDuPaveDansUnChamp", Focus::champ, Qt::Key_Enter, true, QVariant(QStringLiteral("sauver")), false},
                       CasTouche{"entreeSurUnAutreBouton", Focus::boutonAnnuler, Qt::Key_Return, true,
+                                QVariant(QStringLiteral("annuler")), false},
+                      CasTouche{"entreeSurUneCaseACocher", Focus::caseACocher, Qt::Key_Return, true,
                                 QVariant(QStringLiteral("sauver")), false},
                       CasTouche{"espaceSurLeBoutonFocalise", Focus::boutonAnnuler, Qt::Key_Space, true,
                                 QVariant(QStringLiteral("annuler")), false},
@@ -179,6 +191,36 @@ TEST(AnneauFocus, VisibleSurBoutonClairEtFonce) {
     QTest::mouseClick(clair, Qt::LeftButton);
     ASSERT_TRUE(test::aLeFocus(clair));
     EXPECT_FALSE(static_cast<BoutonTheme*>(clair)->anneauFocusVisible());
+}
+
+// In French a wrapped message never starts a line with "?", "!", ":" or ";" alone: at every width
+// of the card, the sign stays on the line of the word before it.
+TEST(TypographieFrancaise, LeSigneResteAvecSonMot) {
+    catalogueActif().appliquer(QStringLiteral("fr"));
+    test_ecrans::Fenetre f(QSize(1024, 700));
+    const QString message = QStringLiteral("La restauration remplacera les données actuelles. Continuer ? Attention : "
+                                           "irréversible ; vraiment !");
+    auto* d = new DialogueActions(QStringLiteral("Restaurer"), message, {{QStringLiteral("Annuler"), false, false, {}}},
+                                  [](std::optional<QVariant>) {});
+    d->afficher(&f.fenetre);
+    auto* texte = d->findChild<QLabel*>(QStringLiteral("messageDialogue"));
+    ASSERT_NE(texte, nullptr);
+    QString coupes;
+    for (int largeur = 80; largeur <= 480; ++largeur) {
+        QTextLayout mise(texte->text(), texte->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        mise.setTextOption(option);
+        mise.beginLayout();
+        for (QTextLine ligne = mise.createLine(); ligne.isValid(); ligne = mise.createLine()) {
+            ligne.setLineWidth(largeur);
+            const QString debut = texte->text().mid(ligne.textStart(), 1);
+            if (ligne.textStart() > 0 && QStringLiteral("?!:;").contains(debut)) coupes += QStringLiteral(" %1@%2").arg(debut).arg(largeur);
+        }
+        mise.endLayout();
+    }
+    catalogueActif().appliquer(QStringLiteral("en"));
+    EXPECT_TRUE(coupes.isEmpty()) << "a line starts with a sign alone:" << coupes.toStdString();
 }
 
 }  // namespace

@@ -57,6 +57,61 @@ TEST_F(Notifications, CelleQuiResteNeCouvreAucunChiffre) {
         << "the room comes back";
 }
 
+// Every notification gives its room back when it goes, passing or staying, at every window size:
+// the figure at the bottom of the page comes back down to where it was, or, when a passing one goes
+// from above one that stays, down to that one's strip.
+enum class Depart { persistanteFermee, passagereRetiree, passagereAuDessus };
+struct CasPlace {
+    const char* nom;
+    QSize taille;
+    Depart depart;
+};
+void PrintTo(const CasPlace& c, std::ostream* os) { *os << c.nom; }
+
+class PlaceRendue : public ::testing::TestWithParam<CasPlace> {};
+
+TEST_P(PlaceRendue, ApresLeDepart) {
+    const CasPlace& c = GetParam();
+    test_ecrans::Fenetre f{c.taille};
+    auto* ecran = f.mettre(new QWidget);
+    auto* disposition = new QVBoxLayout(ecran);
+    disposition->addStretch();
+    auto* chiffre = new QLabel(QStringLiteral("Acceptance rate 42 %"), ecran);
+    disposition->addWidget(chiffre);
+    auto bas = [&] { return chiffre->mapTo(&f.fenetre, QPoint(0, chiffre->height())).y(); };
+    ASSERT_TRUE(test::attendre([&] { return bas() > f.fenetre.height() - 40; }));
+    const int basAvant = bas();
+    int annulations = 0;
+    auto* reste = f.fenetre.findChild<QWidget*>(QStringLiteral("notificationPersistante"));
+    if (c.depart != Depart::passagereRetiree) {
+        afficherNotification(&f.fenetre, Notification{QStringLiteral("Quote moved."), QStringLiteral("Undo"),
+                                                      [&annulations] { ++annulations; }, true});
+        reste = f.fenetre.findChild<QWidget*>(QStringLiteral("notificationPersistante"));
+    }
+    if (c.depart != Depart::persistanteFermee) afficherNotification(&f.fenetre, QStringLiteral("Export successful."));
+    ASSERT_TRUE(test::attendre([&] { return bas() < basAvant - 40; }, 1000)) << "the notifications take no strip";
+    retirerNotificationCourante(&f.fenetre);
+    if (c.depart == Depart::passagereAuDessus) {
+        ASSERT_TRUE(reste && reste->isVisible());
+        EXPECT_TRUE(test::attendre([&] { return bas() <= reste->geometry().top() && bas() > reste->geometry().top() - 24; }, 1000))
+            << "the page ends at " << bas() << ", the staying bar begins at " << reste->geometry().top();
+    } else {
+        EXPECT_TRUE(test::attendre([&] { return bas() == basAvant; }, 1000))
+            << "the page ends at " << bas() << " instead of " << basAvant << ": its room is still taken";
+    }
+    EXPECT_EQ(annulations, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, PlaceRendue,
+    ::testing::Values(CasPlace{"persistante_1024", QSize(1024, 700), Depart::persistanteFermee},
+                      CasPlace{"passagere_1024", QSize(1024, 700), Depart::passagereRetiree},
+                      CasPlace{"passagere_1280", QSize(1280, 720), Depart::passagereRetiree},
+                      CasPlace{"passagere_1440", QSize(1440, 900), Depart::passagereRetiree},
+                      CasPlace{"au_dessus_1024", QSize(1024, 700), Depart::passagereAuDessus},
+                      CasPlace{"au_dessus_1440", QSize(1440, 900), Depart::passagereAuDessus}),
+    test_vues::ParNom());
+
 TEST_F(Notifications, UnMessageArriveAuDessusDeCeluiQuiReste) {
     int annulations = 0;
     afficherNotification(&f.fenetre, annulable(QStringLiteral("Quote moved."), &annulations));

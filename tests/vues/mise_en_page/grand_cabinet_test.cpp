@@ -148,15 +148,15 @@ TEST_P(GrandCabinet, FiguresEtGraphiques) {
     verifier(nomSection(Section::tableauBord) + QStringLiteral("_actes"));
     tableau->defilement()->ensureWidgetVisible(tableau->provenance(), 0, 0);
     verifier(nomSection(Section::tableauBord) + QStringLiteral("_provenance"));
-    // Narrower than a laptop's screen, the recap's last columns scroll with the bar at its foot, and
-    // a long name may be shortened: the narrow size is there for the cards and the filters.
+    // Narrower than a laptop's screen, the recap's last columns scroll with the bar at its foot,
+    // out of sight: its table is not judged there.
     const bool etroit = GetParam().taille.width() < 1280;
     for (Section s : {Section::rentabilite, Section::recap, Section::nouveauxPatients, Section::analyse, Section::devisRelancer}) {
         QWidget* ecran = montrer(s);
         if (etroit && s == Section::recap) continue;
         auto* liste = qobject_cast<ListeDevis*>(ecran);
         if (liste) EXPECT_GT(liste->table()->model()->rowCount(), 0);
-        verifier(nomSection(s), liste && !etroit ? nomsCoupes(liste) : QStringList{});
+        verifier(nomSection(s), liste ? nomsCoupes(liste) : QStringList{});
     }
 
     // The steering cards draw their texts themselves; with an objective, the gap card shows too.
@@ -190,13 +190,13 @@ TEST_P(GrandCabinet, FiguresEtGraphiques) {
     const bool large = GetParam().taille.width() >= 1280;
     EXPECT_EQ(rangees(application.get(), stats, QStringLiteral("carteStat")), 1) << "statistics";
     if (large) EXPECT_EQ(rangees(application.get(), filtres, QString()), 1) << "filters";
-    verifier(nomSection(Section::tousDevis), large ? nomsCoupes(devis) : QStringList{});
+    verifier(nomSection(Section::tousDevis), nomsCoupes(devis));
     devis->definirBorneDebut(QDate(2021, 3, 15));
     devis->definirBorneFin(QDate(2024, 11, 30));
     attendre([] { return false; }, 200);
     if (large) EXPECT_EQ(rangees(application.get(), filtres, QString()), 1) << "filters with bounds set";
     EXPECT_EQ(rangees(application.get(), stats, QStringLiteral("carteStat")), 1) << "statistics with bounds set";
-    verifier(nomSection(Section::tousDevis) + QStringLiteral("_bornes"), large ? nomsCoupes(devis) : QStringList{});
+    verifier(nomSection(Section::tousDevis) + QStringLiteral("_bornes"), nomsCoupes(devis));
 
     // The referred patients: every subtitle whole, scrolled to or not, the next appointment last.
     auto* relances = qobject_cast<VueRelanceAdresses*>(montrer(Section::relanceAdresses));

@@ -17,6 +17,7 @@
 #include "vues/devis/choix_patient.h"
 #include "vues/devis/formulaire_devis.h"
 #include "vues/devis/liste_devis.h"
+#include "vues/kit/cadre_formulaire_dialogue.h"
 #include "vues/kit/champs.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/notifications.h"
@@ -197,7 +198,12 @@ protected:
     Dialogue* dialogue() const { return Dialogue::ouverts(application.get()).value(0); }
     void fermerDialogues() {
         for (int i = 0; i < 5 && dialogue(); ++i) {
-            dialogue()->surEchap();
+            // A form with typed values asks first: what was typed there is thrown away.
+            if (auto* question = qobject_cast<DialogueActions*>(dialogue());
+                question && question->property("dialogue").toString() == QLatin1String("abandonnerSaisie"))
+                question->bouton(1)->click();
+            else
+                dialogue()->surEchap();
             attendre([] { return false; }, 30);
         }
         ASSERT_EQ(dialogue(), nullptr);

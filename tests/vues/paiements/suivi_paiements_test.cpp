@@ -339,6 +339,34 @@ TEST_F(SuiviPaiementsTest, DialogueBorneDefileAuDelaDeSaHauteur) {
     EXPECT_GT(zone->verticalScrollBar()->maximum(), 0);
 }
 
+// Instalments added while the dialog is open: the card grows with its list, every line in sight
+// and no scroll bar, as long as the lines fit in its height.
+TEST_F(SuiviPaiementsTest, DialogueGranditAvecLesEcheancesAjoutees) {
+    const qint64 p = patient(*base, u"Durand"_qs, u"Marie"_qs);
+    const qint64 d = devis(*base, p, {.montant = 300000, .accepte = 300000});
+    fenetre = std::make_unique<Fenetre>(QSize(1024, 700));
+    PaiementsDialog* dlg = ouvrir(d, std::nullopt);
+    auto* zone = dlg->findChild<QScrollArea*>(QStringLiteral("listePaiements"));
+    ASSERT_NE(zone, nullptr);
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        // Added as the user adds one: the editor, an amount typed, Save.
+        dlg->boutonAjouter()->click();
+        ASSERT_NE(editeur(), nullptr);
+        QTest::keyClicks(editeur()->champMontant()->edition(), QStringLiteral("1000"));
+        editeur()->boutonEnregistrer()->click();
+        ASSERT_TRUE(test::attendre([&] { return dlg->lignes().size() == n; }));
+        // Each line lies whole inside the list's visible area.
+        EXPECT_TRUE(test::attendre([&] {
+            const QRect vue = zone->viewport()->rect();
+            for (QWidget* ligne : dlg->lignes())
+                if (!vue.contains(QRect(ligne->mapTo(zone->viewport(), QPoint(0, 0)), ligne->size()))) return false;
+            return zone->verticalScrollBar()->maximum() == 0;
+        }, 2000)) << "the list shows " << zone->viewport()->height() << " px of its " << zone->widget()->height() << " px";
+    }
+    EXPECT_LE(dlg->height(), 620);
+}
+
 // --- Pictures ---------------------------------------------------------------------------------
 
 class ImagesPaiements : public SuiviPaiementsTest, public ::testing::WithParamInterface<CasImage> {};

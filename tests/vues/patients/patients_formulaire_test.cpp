@@ -189,7 +189,12 @@ TEST_F(FormulairePatientTest, AnnulerFermerEtClicExterieur) {
     EXPECT_EQ(resultat, false);
     form = ouvrir();
     form->champNom()->edition()->setText(u"Martin"_qs);
+    // A name typed: the click outside asks first, and Discard throws the form away.
     form->surClicExterieur();
+    EXPECT_FALSE(fini) << "a typed form closed without asking";
+    auto* question = qobject_cast<DialogueActions*>(Dialogue::ouverts(&f.fenetre).value(0));
+    ASSERT_TRUE(question && question->property("dialogue").toString() == u"abandonnerSaisie"_qs);
+    question->bouton(1)->click();
     EXPECT_TRUE(fini);
     EXPECT_EQ(resultat, std::nullopt);
     calmer(*b);

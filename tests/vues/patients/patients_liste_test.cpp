@@ -392,38 +392,38 @@ TEST_F(ListePatientsTest, DeposerSurUnAutreEnteteDemandeEtDeplace) {
     EXPECT_EQ(brut.entier("SELECT patient_id FROM table_devis WHERE montant_devis = 111"), z);
 }
 
-// The speed law: nothing before the band, a creep inside it, faster the further past the edge,
-// faster still the longer held there, never above the ceiling.
+// The speed law: nothing before the band, a creep inside it, faster the further past the edge and
+// only by that distance (held still, the pace stays), the ceiling at the end of the room, whatever
+// room the screen leaves.
 TEST(DefilementGlisse, LoiDeVitesse) {
     using namespace defilement_glisse;
-    EXPECT_EQ(vitesse(-kBande - 10, 0), 0);
-    EXPECT_EQ(vitesse(-kBande, 5), 0);
-    const std::vector<int> distances = {-kBande + 1, -20, -10, -kBordTemps, 0, 10, 40, 100, 200};
-    for (std::size_t i = 1; i < distances.size(); ++i)
-        EXPECT_GT(vitesse(distances[i], 0), vitesse(distances[i - 1], 0)) << distances[i];
-    EXPECT_LT(vitesse(-kBande + 1, 0), 200) << "a header near the edge can still be reached";
-    EXPECT_LE(vitesse(0, 0), 1000);
-    EXPECT_GE(vitesse(100, 0), 20 * vitesse(0, 0));
-    // Inside the band the held time does not count; at the edge it does.
-    EXPECT_EQ(vitesse(-20, 3), vitesse(-20, 0));
-    EXPECT_GE(vitesse(0, 3), 20 * vitesse(0, 0));
-    EXPECT_EQ(vitesse(400, 0), kPlafond);
-    EXPECT_EQ(vitesse(0, 1e9), kPlafond);
+    for (int place : {8, 60, 200, 800}) {
+        SCOPED_TRACE(place);
+        const int c = course(place);
+        EXPECT_EQ(vitesse(-kBande - 10, c), 0);
+        EXPECT_EQ(vitesse(-kBande, c), 0);
+        const std::vector<int> distances = {-kBande + 1, -20, -10, 0, c / 8, c / 4, c / 2, c};
+        for (std::size_t i = 1; i < distances.size(); ++i)
+            EXPECT_GT(vitesse(distances[i], c), vitesse(distances[i - 1], c)) << distances[i];
+        EXPECT_LT(vitesse(-kBande + 1, c), 200) << "a header near the edge can still be reached";
+        EXPECT_LE(vitesse(0, c), 1000);
+        EXPECT_DOUBLE_EQ(vitesse(c, c), kPlafond);
+        EXPECT_DOUBLE_EQ(vitesse(c + 50, c), kPlafond);
 
-    // Carried across 10,000 patients with four quotes each (a header and its rows, 44 pixels
-    // each): the time until the far end, the pointer held where it stands.
-    auto duree = [](int distance) {
-        const double total = 10'000.0 * 5 * 44;
-        double fait = 0, t = 0;
-        while (fait < total && t < 60) {
-            fait += vitesse(distance, t) * 0.01;
-            t += 0.01;
-        }
-        return t;
-    };
-    EXPECT_LT(duree(100), 5.0) << "past the edge";
-    EXPECT_LT(duree(0), 8.0) << "on the edge, where the screen's edge stops the pointer";
-    EXPECT_GT(duree(-20), 60.0) << "inside the band it creeps";
+        // Carried across 10,000 patients with four quotes each (a header and its rows, 44 pixels
+        // each), the pointer held where it stands: the far end in seconds at the end of the room.
+        auto duree = [c](int distance) {
+            const double total = 10'000.0 * 5 * 44;
+            double fait = 0, t = 0;
+            while (fait < total && t < 600) {
+                fait += vitesse(distance, c) * 0.01;
+                t += 0.01;
+            }
+            return t;
+        };
+        EXPECT_LT(duree(c), 5.0) << "at the end of the room";
+        EXPECT_GT(duree(-20), 60.0) << "inside the band it creeps";
+    }
 }
 
 // A quote held past the bottom edge of a long list carries it to its end without another move of

@@ -1,5 +1,6 @@
 // The settings screen: the language chips and the act list, the reminder switch, the backup
 // buttons and the update block in each of its states (the check itself is a fake).
+#include "l10n/typographie.h"
 #include "vues/outils_vues.h"
 
 #include "l10n/langue.h"
@@ -162,15 +163,16 @@ TEST_F(EcranReglages, BoutonsDeSauvegardeOuvrentLeursConfirmations) {
     ASSERT_TRUE(test::attendre([&] { return !Dialogue::ouverts(vue.get()).isEmpty(); }));
     auto* d = qobject_cast<DialogueActions*>(Dialogue::ouverts(vue.get()).first());
     EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("messageDialogue"))->text(),
-              catalogueActif().catalogue().sauvegardeConseil());
+              l10n::espacesInsecables(catalogueActif().catalogue().sauvegardeConseil(), catalogueActif().langue()));
     QTest::mouseClick(d->bouton(0), Qt::LeftButton);
     ASSERT_TRUE(test::attendre([&] { return Dialogue::ouverts(vue.get()).isEmpty(); }));
 
     QTest::mouseClick(enfant<QPushButton>("boutonRestaurer"), Qt::LeftButton);
     ASSERT_TRUE(test::attendre([&] { return !Dialogue::ouverts(vue.get()).isEmpty(); }));
     d = qobject_cast<DialogueActions*>(Dialogue::ouverts(vue.get()).first());
+    // As laid out: in French the signs keep to their word.
     EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("messageDialogue"))->text(),
-              catalogueActif().catalogue().restaurerAvertissement());
+              l10n::espacesInsecables(catalogueActif().catalogue().restaurerAvertissement(), catalogueActif().langue()));
     // The open dialog cancelled: nothing is said.
     QTest::mouseClick(d->bouton(1), Qt::LeftButton);
     ASSERT_TRUE(test::attendre([&] { return mt.selecteur.appels.size() == 1; }));

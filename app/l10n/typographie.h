@@ -1,0 +1,14 @@
+// French typography at the places where texts are laid out: a no-break space before "?", "!", ":"
+// and ";", so that a wrapped line never starts with the sign alone ("Continuer" / "?"). The
+// catalogue keeps its texts as written; the kit applies this when it lays a text out.
+#pragma once
+
+#include <QString>
+
+namespace l10n {
+
+// `texte` with every plain space before "?", "!", ":" or ";" made a no-break space (U+00A0) when
+// `langue` is French; unchanged in the other languages, whose typography puts no space there.
+QString espacesInsecables(const QString& texte, const QString& langue);
+
+}  // namespace l10n
