@@ -319,20 +319,35 @@ void taper(const QString& texte) {
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), texte});
 }
 
-void cliquer(QPoint ecran, int bouton) {
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(ecran.x()), QString::number(ecran.y()),
-             QStringLiteral("click"), QString::number(bouton)});
+// xdotool's synced move waits for the pointer to move, so to the pointer's own place it waits for
+// ever (and the click after it is lost): a pointer already there first steps aside.
+static QStringList allerA(QPoint ecran) {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
+    QPoint pointeur(-1, -1);
+    if (p.waitForFinished(5000))
+        for (const QByteArray& ligne : p.readAllStandardOutput().split('\n')) {
+            if (ligne.startsWith("X=")) pointeur.setX(ligne.mid(2).toInt());
+            if (ligne.startsWith("Y=")) pointeur.setY(ligne.mid(2).toInt());
+        }
+    QStringList arguments;
+    if (pointeur == ecran)
+        arguments << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(ecran.x() + 1)
+                  << QString::number(ecran.y() + 1);
+    return arguments << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(ecran.x())
+                     << QString::number(ecran.y());
 }
 
+void cliquer(QPoint ecran, int bouton) { xdotool(allerA(ecran) << QStringLiteral("click") << QString::number(bouton)); }
+
 void molette(QPoint ecran, int crans, bool versLeBas) {
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(ecran.x()), QString::number(ecran.y()),
-             QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(crans), QStringLiteral("--delay"),
-             QStringLiteral("80"), versLeBas ? QStringLiteral("5") : QStringLiteral("4")});
+    xdotool(allerA(ecran) << QStringLiteral("click") << QStringLiteral("--repeat") << QString::number(crans)
+                          << QStringLiteral("--delay") << QStringLiteral("80")
+                          << (versLeBas ? QStringLiteral("5") : QStringLiteral("4")));
 }
 
 void glisser(QPoint depart, QPoint arrivee) {
-    xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(depart.x()), QString::number(depart.y()),
-             QStringLiteral("mousedown"), QStringLiteral("1")});
+    xdotool(allerA(depart) << QStringLiteral("mousedown") << QStringLiteral("1"));
     // Past the drag distance first, then in a few steps, as a hand moves.
     const QPoint pas = (arrivee - depart) / 8;
     for (int i = 1; i <= 8; ++i) {

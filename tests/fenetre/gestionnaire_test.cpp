@@ -35,7 +35,8 @@ protected:
         }, 90000);
         return ligneDevis;
     }
-    // Opens the record page of the patient named `nom` with a click on its header in the list.
+    // Opens the record page of the patient named `nom` with a click on its header in the list, and
+    // waits for the page (its title, a label with the name).
     bool ouvrirFiche(const QString& nom) {
         Accessible entete;
         if (!attendre([&] {
@@ -45,7 +46,7 @@ protected:
             }))
             return false;
         cliquerSur(entete);
-        return true;
+        return attendre([&] { return programme->fenetre().trouver(roles::etiquette, nom).valide(); });
     }
     // The lowest and highest patient numbers among the rows on screen (Qt's item views keep their
     // scroll bars out of the tree; the rows at a point are in it).
