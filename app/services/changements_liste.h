@@ -26,23 +26,48 @@ struct ChangementsListe {
     bool presqueTout(const ListePartagee<T>& apres) const { return blocsNeufs * 4 > apres.nombreBlocs(); }
 };
 
+// The blocks behind those rows: the previous delivery's blocks that the new one does not share, and
+// the new one's own. What follows whole blocks (a block's figures kept with it) reads these.
+template <typename T>
+struct BlocsChanges {
+    std::vector<const typename ListePartagee<T>::Bloc*> sortis;  // in the previous delivery's order
+    std::vector<const typename ListePartagee<T>::Bloc*> entres;  // in the new delivery's order
+    std::vector<qsizetype> placesEntres;  // index of each entering block in the new delivery
+    qsizetype lignesEntrees = 0;
+};
+
+template <typename T>
+BlocsChanges<T> blocsChanges(const ListePartagee<T>& avant, const ListePartagee<T>& apres) {
+    using Bloc = typename ListePartagee<T>::Bloc;
+    std::vector<const Bloc*> a, b;
+    a.reserve(avant.blocs().size());
+    b.reserve(apres.blocs().size());
+    for (const auto& bloc : avant.blocs()) a.push_back(bloc.get());
+    for (const auto& bloc : apres.blocs()) b.push_back(bloc.get());
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    BlocsChanges<T> c;
+    for (const auto& bloc : avant.blocs())
+        if (!std::binary_search(b.begin(), b.end(), bloc.get())) c.sortis.push_back(bloc.get());
+    for (qsizetype i = 0; i < apres.nombreBlocs(); ++i) {
+        const Bloc* bloc = apres.bloc(i).get();
+        if (std::binary_search(a.begin(), a.end(), bloc)) continue;
+        c.entres.push_back(bloc);
+        c.placesEntres.push_back(i);
+        c.lignesEntrees += bloc->elements.size();
+    }
+    return c;
+}
+
 template <typename T>
 ChangementsListe<T> changementsEntre(const ListePartagee<T>& avant, const ListePartagee<T>& apres) {
-    using Bloc = typename ListePartagee<T>::Bloc;
-    std::unordered_set<const Bloc*> dansAvant, dansApres;
-    dansAvant.reserve(avant.blocs().size());
-    dansApres.reserve(apres.blocs().size());
-    for (const auto& b : avant.blocs()) dansAvant.insert(b.get());
-    for (const auto& b : apres.blocs()) dansApres.insert(b.get());
+    const BlocsChanges<T> blocs = blocsChanges(avant, apres);
     ChangementsListe<T> c;
-    for (const auto& b : avant.blocs())
-        if (!dansApres.count(b.get()))
-            for (const T& e : b->elements) c.sortants.push_back(&e);
-    for (const auto& b : apres.blocs())
-        if (!dansAvant.count(b.get())) {
-            ++c.blocsNeufs;
-            for (const T& e : b->elements) c.entrants.push_back(&e);
-        }
+    c.blocsNeufs = qsizetype(blocs.entres.size());
+    for (const auto* bloc : blocs.sortis)
+        for (const T& e : bloc->elements) c.sortants.push_back(&e);
+    for (const auto* bloc : blocs.entres)
+        for (const T& e : bloc->elements) c.entrants.push_back(&e);
     return c;
 }
 

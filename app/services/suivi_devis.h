@@ -18,6 +18,7 @@
 #pragma once
 
 #include "donnees/enregistrements.h"
+#include "services/changements_liste.h"
 #include "services/rentabilite.h"
 
 #include <algorithm>
@@ -29,33 +30,6 @@
 #include <vector>
 
 namespace suivi {
-
-// The rows of `avant`'s blocks that `apres` does not share, and those of `apres`'s own.
-template <typename T>
-struct BlocsChanges {
-    std::vector<const typename ListePartagee<T>::Bloc*> sortis, entres;
-    std::vector<qsizetype> placesEntres;  // index of each entering block in `apres`
-    qsizetype lignesEntrees = 0;
-};
-template <typename T>
-BlocsChanges<T> blocsChanges(const ListePartagee<T>& avant, const ListePartagee<T>& apres) {
-    using Bloc = typename ListePartagee<T>::Bloc;
-    std::vector<const Bloc*> a, b;
-    for (const auto& bloc : avant.blocs()) a.push_back(bloc.get());
-    for (const auto& bloc : apres.blocs()) b.push_back(bloc.get());
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    BlocsChanges<T> c;
-    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(c.sortis));
-    for (qsizetype i = 0; i < apres.nombreBlocs(); ++i) {
-        const Bloc* bloc = apres.bloc(i).get();
-        if (std::binary_search(a.begin(), a.end(), bloc)) continue;
-        c.entres.push_back(bloc);
-        c.placesEntres.push_back(i);
-        c.lignesEntrees += bloc->elements.size();
-    }
-    return c;
-}
 
 // The label numbers of each line of a block, in the order of its acts text (repeats kept).
 struct ActesDuBloc {
