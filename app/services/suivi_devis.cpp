@@ -1,6 +1,7 @@
 #include "services/suivi_devis.h"
 
 #include "modeles/outils.h"
+#include "services/analyse.h"
 #include "services/calcul.h"
 
 #include <deque>
@@ -41,11 +42,7 @@ ActesDuBloc lireActes(const QList<LigneDevis>& elements) {
     NumerosActes& n = numerosActes();
     std::lock_guard verrou(n.verrou);
     for (const LigneDevis& l : elements) {
-        // As decoderActes: the pieces between semicolons, trimmed, the empty ones left out.
-        for (QStringView morceau : QStringView(l.devis.actes).tokenize(u';')) {
-            const QStringView libelle = rognerVue(morceau);
-            if (!libelle.isEmpty()) a.numeros.push_back(n.numero(libelle));
-        }
+        pourChaqueActe(l.devis.actes, [&](QStringView libelle) { a.numeros.push_back(n.numero(libelle)); });
         a.debuts.push_back(quint32(a.numeros.size()));
     }
     return a;
