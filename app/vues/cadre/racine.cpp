@@ -7,7 +7,6 @@
 #include "vues/cadre/barre_laterale.h"
 #include "vues/cadre/cycle_application.h"
 #include "vues/cadre/ecrans_sections.h"
-#include "vues/kit/anneau_retard.h"
 #include "vues/kit/controles.h"
 #include "vues/kit/reprendre_ecran.h"
 #include "vues/kit/notifications.h"
