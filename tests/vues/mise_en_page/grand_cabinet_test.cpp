@@ -193,8 +193,13 @@ TEST_P(GrandCabinet, FiguresEtGraphiques) {
     verifier(nomSection(Section::tousDevis), nomsCoupes(devis));
     devis->definirBorneDebut(QDate(2021, 3, 15));
     devis->definirBorneFin(QDate(2024, 11, 30));
-    attendre([] { return false; }, 200);
-    if (large) EXPECT_EQ(rangees(application.get(), filtres, QString()), 1) << "filters with bounds set";
+    // The bounds' fields are laid out again once their dates are in: the row is judged when it has
+    // settled, not after a fixed time a loaded machine may not give it.
+    if (large)
+        EXPECT_TRUE(attendre([&] { return rangees(application.get(), filtres, QString()) == 1; }))
+            << "filters with bounds set: " << rangees(application.get(), filtres, QString()) << " rows";
+    else
+        attendre([] { return false; }, 200);
     EXPECT_EQ(rangees(application.get(), stats, QStringLiteral("carteStat")), 1) << "statistics with bounds set";
     verifier(nomSection(Section::tousDevis) + QStringLiteral("_bornes"), nomsCoupes(devis));
 
