@@ -3,7 +3,9 @@
 // form, and the file chooser's default button, measured on the screen.
 #include "ecrans_reels.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -78,6 +80,51 @@ TEST_F(EcransReels, MoletteSurLeStatutFermeNeLeChangePas) {
     EXPECT_EQ(*lignes, QStringList{QStringLiteral("%1|250000|0|0|aucun").arg(ids[0])}) << "the status changed under the wheel";
 }
 
+// Three instalments added one after the other in the open instalments dialog, as the user adds
+// them: after each, every row lies in sight in the card, above its add button, and no scroll bar
+// shows, since they fit in the window.
+TEST_F(EcransReels, EcheancesAjouteesRestentEnVue) {
+    OptionsProgramme options;
+    options.modeV2 = true;
+    options.sectionDepart = QStringLiteral("suiviPaiements");
+    demarrer(options, {{QStringLiteral("Durand"), QStringLiteral("Marie")}},
+             QStringLiteral("INSERT INTO table_devis (patient_id, montant_devis, montant_accepte, date_accord) "
+                            "SELECT id, 300000, 300000, 1735732800 FROM table_patients;"));
+    Accessible ligne;
+    ASSERT_TRUE(attendre([&] {
+        const Accessible liste = programme->fenetre().trouver(roles::liste);
+        ligne = liste.valide() ? liste.cellulesAffichees(5).value(0) : Accessible();
+        return ligne.valide() && !ligne.etendue().isEmpty();
+    })) << "the payment follow-up shows no quote";
+    cliquerSur(ligne);
+    const Accessible ajouter = attendreControle(roles::bouton, l.paiementAjouterEcheance());
+    ASSERT_TRUE(ajouter.valide()) << "the instalments dialog did not open";
+    const Accessible carte = carteDe(ajouter);
+    auto modifier = [&] {
+        return carte.chercher([&](const Accessible& a) { return a.role() == roles::bouton && a.nom() == l.modifier(); });
+    };
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        cliquerSur(ajouter);
+        ASSERT_TRUE(attendreControle(roles::bouton, l.enregistrer()).valide()) << "no instalment editor";
+        saisir(l.paiementMontant(), QStringLiteral("1000"));
+        touches(QStringLiteral("Return"));
+        ASSERT_TRUE(attendre([&] { return modifier().size() == n; })) << "the dialog shows " << modifier().size() << " rows";
+        // Each row whole above the add button, once the card has taken its new height.
+        QString vu;
+        EXPECT_TRUE(attendre([&] {
+            vu.clear();
+            const int bas = ajouter.etendue().top();
+            for (const Accessible& b : modifier())
+                if (b.etendue().bottom() >= bas || !carte.etendue().contains(b.etendue()))
+                    vu += QStringLiteral("a row at %1-%2 under the add button at %3; ").arg(b.etendue().top()).arg(b.etendue().bottom()).arg(bas);
+            const Accessible barre = carte.trouver(roles::defilement);
+            if (barre.valide()) vu += QStringLiteral("a scroll bar shows");
+            return vu.isEmpty();
+        }, 5000)) << vu.toStdString();
+    }
+}
+
 // The chooser of the patients' import, as the host opens it over the application: before a file is
 // chosen its default button (Open) is disabled, and its text must still stand out from its fill.
 TEST_F(EcransReels, BoutonParDefautDuSelecteurLisible) {
@@ -129,6 +176,23 @@ TEST_F(EcransReels, SelecteurDatesDuProgrammeEtColonnesEntieres) {
         const QRect d2 = date.etendue();
         return d2.left() >= zone.left() && d2.right() <= liste.etendue().right();
     }, 5000)) << "the date column at " << d.left() << "-" << d.right() << " lies past the list's " << zone.left() << "-" << zone.right();
+    // Every cell of the file's row whole: at least as wide as its text in the program's font (its
+    // 14 px), which the tree gives whole where the screen shows it cut.
+    QFont police = QApplication::font();
+    police.setPixelSize(14);
+    const QFontMetrics mesure(police);
+    QStringList coupees;
+    attendre([&] {
+        coupees.clear();
+        for (const Accessible& c : liste.cellulesAffichees(200)) {
+            const QRect r = c.etendue();
+            if (qAbs(r.center().y() - date.etendue().center().y()) > 2 || c.nom().isEmpty()) continue;
+            if (r.width() < mesure.horizontalAdvance(c.nom()) || !liste.etendue().contains(r))
+                coupees << QStringLiteral("%1 (%2 px for %3)").arg(c.nom()).arg(r.width()).arg(mesure.horizontalAdvance(c.nom()));
+        }
+        return coupees.isEmpty();
+    }, 5000);
+    EXPECT_TRUE(coupees.isEmpty()) << "cut: " << coupees.join(QStringLiteral(", ")).toStdString();
 }
 
 }  // namespace

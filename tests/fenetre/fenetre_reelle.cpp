@@ -225,7 +225,9 @@ bool Programme::demarrer() {
     processus_.setProcessChannelMode(QProcess::SeparateChannels);
     processus_.setStandardOutputFile(QProcess::nullDevice());
     processus_.setWorkingDirectory(maison());
-    processus_.start(QStringLiteral(SORELVIN_EXECUTABLE), {});
+    // The program built beside the tests, or another build's that a measuring script names, to put
+    // the two side by side.
+    processus_.start(qEnvironmentVariable("SORELVIN_PROGRAMME", QStringLiteral(SORELVIN_EXECUTABLE)), {});
     if (!processus_.waitForStarted(10000)) return false;
     // Generous: the program may run under the sanitizers on a loaded machine.
     attendre([this] {

@@ -74,6 +74,68 @@ TEST_F(Fermeture, SauvegarderPuisFermerEcritUneSauvegardeLisible) {
     EXPECT_TRUE(contenu.contains("Dupont"));
 }
 
+// A backup onto a file that is there asks first, in a question whose safe answer comes first and
+// holds the keyboard: Enter keeps the old file, byte for byte, and the chooser stays; its other
+// answer, reached with Tab, replaces the file with the backup, and the program ends.
+TEST_F(Fermeture, RemplacerUnFichierDemandeEtEntreeLeGarde) {
+    demarrer();
+    const Accessible sauvegarder = demanderEtAttendreRappel();
+    ASSERT_TRUE(sauvegarder.valide());
+    cliquerSur(sauvegarder);
+    const Accessible selecteur = attendreSelecteur();
+    ASSERT_TRUE(selecteur.valide()) << "the file chooser never showed";
+    // The file name field holds the proposed name, and the keyboard: a file of that name is put
+    // where the chooser opened.
+    Accessible champ;
+    ASSERT_TRUE(attendre([&] {
+        const QList<Accessible> f = selecteur.chercher(
+            [](const Accessible& a) { return a.role() == roles::texte && a.texte().endsWith(QStringLiteral(".json")); }, true);
+        champ = f.value(0);
+        return champ.valide();
+    })) << "no proposed name in the chooser";
+    if (!attendre([&] { return champ.focalise(); }, 3000)) champ.donnerFocus();
+    ASSERT_TRUE(attendre([&] { return champ.focalise(); })) << "the file name field takes no focus";
+    const QString chemin = programme->maison() + QStringLiteral("/Documents/") + champ.texte();
+    const QByteArray ancien("{\"an older backup\": true}\n");
+    QFile fichier(chemin);
+    ASSERT_TRUE(fichier.open(QIODevice::WriteOnly) && fichier.write(ancien) == ancien.size());
+    fichier.close();
+    auto contenu = [&] {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    // The question: a window of its own over the chooser, with its two answers.
+    Accessible non, oui;
+    auto question = [&] {
+        non = oui = Accessible();
+        for (const Accessible& f : programme->autresFenetres()) {
+            const Accessible o = f.trouver(roles::bouton, QStringLiteral("Yes")), n = f.trouver(roles::bouton, QStringLiteral("No"));
+            if (o.valide() && n.valide()) oui = o, non = n;
+        }
+        return oui.valide();
+    };
+
+    touches(QStringLiteral("Return"));
+    ASSERT_TRUE(attendre(question)) << "replacing a file asked nothing";
+    EXPECT_LT(non.etendue().center().x(), oui.etendue().center().x()) << "the safe answer is not first";
+    ASSERT_TRUE(attendre([&] { return non.focalise(); })) << "the question does not open on its safe answer";
+    touches(QStringLiteral("Return"));
+    EXPECT_TRUE(attendre([&] { return !question(); })) << "Enter left the question open";
+    EXPECT_TRUE(selecteur.affiche()) << "keeping the file closed the chooser";
+    EXPECT_TRUE(resteOuvert(1000));
+    EXPECT_EQ(contenu(), ancien) << "Enter on the safe answer replaced the file";
+
+    ASSERT_TRUE(attendre([&] { return champ.focalise(); })) << "the chooser's field did not take the keyboard back";
+    touches(QStringLiteral("Return"));
+    ASSERT_TRUE(attendre(question));
+    ASSERT_TRUE(attendre([&] { return non.focalise(); }));
+    touches(QStringLiteral("Tab"));
+    ASSERT_TRUE(attendre([&] { return oui.focalise(); })) << "Tab does not reach the other answer";
+    touches(QStringLiteral("Return"));
+    EXPECT_EQ(fin(), 0);
+    EXPECT_TRUE(contenu().contains("Dupont")) << "the backup did not replace the file";
+}
+
 // A backup that cannot be written keeps the program open; the next close asks again.
 TEST_F(Fermeture, SauvegardeEchoueeResteOuvert) {
     demarrer();

@@ -346,17 +346,30 @@ TEST_F(Gestionnaire, GlisserUnDevisATraversUneGrandeListe) {
     EXPECT_TRUE(loin) << "in " << temps.elapsed() << " ms the drag reached patient " << atteint << " of 3000";
 }
 
-// A quote carried from the top of 10,000 patients to one in the middle, as a hand does it: far past
-// the edge while the patient is far, back toward the edge as it nears, inside the list once it
-// shows. The list goes as fast as the pointer is far past the edge, so it stops where the hand
-// stops and the patient stays in view. The time taken is printed (a measure, not a check).
+// A quote carried from the top of 10,000 patients to one in the middle and dropped there, as a hand
+// does it with real X input: pressed on the quote's row, carried far past the edge while the
+// patient is far, back toward the edge as it nears, inside the list once its header shows, then
+// onto that header and released. The hand stops in the list: the list stops with it, so the
+// header stays under the pointer and the drop lands on the patient aimed at. Confirmed, the file
+// holds the quote under that patient. The time from the press to the release is recorded (a
+// measure, not a check: bench/glisser_devis.sh reads it over several runs).
 TEST_F(Gestionnaire, GlisserUnDevisJusquAUnPatientDuMilieu) {
     const Accessible ligneDevis = grandeListe(10000);
     ASSERT_TRUE(ligneDevis.valide()) << "the large list never showed its first patient";
+    const std::optional<QStringList> devisAaron = lire(QStringLiteral("SELECT id FROM table_devis WHERE patient_id = %1").arg(ids[0]));
+    ASSERT_TRUE(devisAaron && devisAaron->size() == 1);
     const Accessible liste = listePatients();
     const QRect vue = liste.etendue();
+    constexpr int kCible = 5000;
     const QString cible = QStringLiteral("Patient05000 Test");
-    auto rangs = [&] { return rangsAffiches(liste); };
+    // What the eye reads: the number of the patient whose row is at the list's middle (Aaron's
+    // rows, above the numbered ones, count as 0), none while no row answers there.
+    auto auMilieu = [&]() -> std::optional<int> {
+        const QString nom = liste.enfantEn(vue.center()).nom();
+        if (nom.isEmpty()) return std::nullopt;
+        const qsizetype i = nom.indexOf(QStringLiteral("Patient"));
+        return i < 0 ? 0 : nom.mid(i + 7, 5).toInt();
+    };
     // The pointer moved only where it is not already: xdotool's wait for the move would not end.
     QPoint dernier;
     auto bouger = [&dernier](QPoint p) {
@@ -365,17 +378,12 @@ TEST_F(Gestionnaire, GlisserUnDevisJusquAUnPatientDuMilieu) {
         xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
     };
     // Past the bottom edge the pointer has what lies between the list and the screen's edge.
-    const int place = kHauteurEcran - 1 - vue.bottom();
-    ASSERT_GT(place, 8) << "no room under the list for the pointer";
-    QElapsedTimer temps;
-    temps.start();
-    dernier = QPoint(vue.center().x(), vue.bottom() + place - 2);
-    glisser(ligneDevis.etendue().center(), dernier);
+    const int placeBas = kHauteurEcran - 1 - vue.bottom(), placeHaut = vue.top();
+    ASSERT_GT(placeBas, 8) << "no room under the list for the pointer";
+    // The header aimed at, whole and away from the bands along the edges (where the list creeps).
     QRect entete;
-    // Its header: the topmost row on screen named for it, found at points down the list, whole and
-    // away from the bands along the edges.
     auto chercherEntete = [&] {
-        for (int y = vue.top() + 4; y < vue.bottom(); y += 20) {
+        for (int y = vue.top() + 50; y < vue.bottom() - 50; y += 20) {
             const Accessible c = liste.enfantEn(QPoint(vue.center().x(), y));
             if (!c.nom().contains(cible)) continue;
             const QRect r = c.etendue();
@@ -385,35 +393,92 @@ TEST_F(Gestionnaire, GlisserUnDevisJusquAUnPatientDuMilieu) {
         }
         return false;
     };
+
+    QElapsedTimer temps;
+    temps.start();
+    dernier = QPoint(vue.center().x(), vue.bottom() + placeBas - 2);
+    glisser(ligneDevis.etendue().center(), dernier);
     const bool atteint = attendre([&] {
-        if (chercherEntete()) return true;
-        const auto [bas, haut] = rangs();
-        const int ecart = bas > 5000 ? bas - 5000 : 5000 - haut;  // patients between the screen and the one aimed at
-        const int sens = bas > 5000 ? -1 : 1;
-        // Far: near the end of the room; closer: nearer the edge; a few screens away: inside the band.
-        const double part = ecart > 2000 ? 0.95 : ecart > 400 ? 0.6 : ecart > 40 ? 0.25 : -1;
-        const int y = sens > 0 ? vue.bottom() + int(part > 0 ? part * place : -12)
-                               : vue.top() - int(part > 0 ? part * (vue.top() - 1) : -12);
+        const std::optional<int> milieu = auMilieu();
+        if (!milieu) return false;
+        const int ecart = qAbs(kCible - *milieu);  // patients between the middle and the one aimed at
+        if (ecart <= 4 && chercherEntete()) return true;
+        const int sens = *milieu < kCible ? 1 : -1;
+        // Slowing in steps as the patient nears: the share of the room past the edge, or a point
+        // inside the band along it once the patient is a screen or two away.
+        const double part = ecart > 1500 ? 0.95 : ecart > 300 ? 0.7 : ecart > 60 ? 0.45 : ecart > 12 ? 0.15 : -1;
+        const int y = sens > 0 ? vue.bottom() + (part > 0 ? int(part * placeBas) : -12)
+                               : vue.top() - (part > 0 ? int(part * placeHaut) : -12);
         bouger(QPoint(vue.center().x(), y));
         return false;
     }, 60000);
-    const qint64 duree = temps.elapsed();
-    // The hand stops in the middle of the list: the list stops with it, the patient still in view.
-    bouger(vue.center());
-    QPair<int, int> avant(-1, -1);
-    attendre([&] {
-        const auto r = rangs();
-        const bool calme = r.first == avant.first && r.second == avant.second;
-        avant = {r.first, r.second};
-        return calme;
+    if (!atteint) {
+        touches(QStringLiteral("Escape"));
+        relacher();
+    }
+    ASSERT_TRUE(atteint) << "the patient aimed at never came into view; the list's middle shows " << auMilieu().value_or(-1);
+    // Onto the header (aimed again if it moved meanwhile), and released once it lies still under
+    // the pointer.
+    bouger(entete.center());
+    QRect avant;
+    const bool immobile = attendre([&] {
+        const QRect r = avant;
+        if (!chercherEntete()) return false;
+        avant = entete;
+        if (!entete.contains(dernier)) {
+            bouger(entete.center());
+            return false;
+        }
+        return entete == r;
     }, 3000);
-    const bool enVue = chercherEntete();
-    touches(QStringLiteral("Escape"));
     relacher();
-    ASSERT_TRUE(atteint) << "the patient aimed at never came into view; the list shows " << rangs().first << "-" << rangs().second;
-    EXPECT_TRUE(enVue) << "the list ran past the patient once the hand stopped: it shows " << avant.first << "-" << avant.second;
-    std::cout << "[ mesure ] patient 5,000 of 10,000 brought into view in " << duree << " ms" << std::endl;
+    const qint64 duree = temps.elapsed();
+    ASSERT_TRUE(immobile) << "the list ran on once the hand stopped in it: the header at " << entete.top() << '-' << entete.bottom()
+                          << ", the pointer at " << dernier.y();
+
+    // The quote was Aaron's only one: the question offers to keep or delete the emptied record.
+    const Accessible garder = attendreControle(roles::bouton, l.deplacerGarderFiche());
+    ASSERT_TRUE(garder.valide()) << "the drop asked nothing";
+    cliquerSur(garder);
+    const QString requete = QStringLiteral("SELECT p.nom FROM table_devis d JOIN table_patients p ON p.id = d.patient_id WHERE d.id = %1")
+                                .arg(devisAaron->first());
+    EXPECT_TRUE(attendre([&] { return lire(requete) == QStringList{QStringLiteral("Patient05000")}; }))
+        << "the quote belongs to " << lire(requete).value_or(QStringList()).join(u',').toStdString();
+    EXPECT_EQ(lire(QStringLiteral("SELECT COUNT(*) FROM table_patients WHERE nom = 'Aaron'")), QStringList{QStringLiteral("1")});
+    std::cout << "[ mesure ] a quote dropped on patient 5,000 of 10,000 in " << duree << " ms" << std::endl;
     RecordProperty("duree_ms", int(duree));
+}
+
+// A passing notification ("Export successful.") takes a strip at the bottom of the page while it
+// shows, and gives it back once it has gone: the quote list reaches down as far as before.
+TEST_F(Gestionnaire, UneNotificationPassageRendSaPlace) {
+    OptionsProgramme options;
+    options.sectionDepart = QStringLiteral("tousDevis");
+    demarrer(options, {{QStringLiteral("Dupont"), QStringLiteral("Jeanne")}},
+             QStringLiteral("INSERT INTO table_devis (patient_id, montant_devis) SELECT id, 10000 FROM table_patients;"));
+    Accessible table;
+    ASSERT_TRUE(attendre([&] { return (table = programme->fenetre().trouver(roles::table)).valide() && table.lignesTable() == 1; }))
+        << "the quote list never showed its quote";
+    const int bas = table.etendue().bottom();
+    Accessible exporter;
+    ASSERT_TRUE(attendre([&] {
+        const QList<Accessible> b = programme->fenetre().chercher([&](const Accessible& a) {
+            return a.role() == roles::bouton && (a.nom() == l.exporter() || a.description().contains(l.exporter()));
+        });
+        exporter = b.value(0);
+        return exporter.valide();
+    })) << "no export button on the quote list";
+    cliquerSur(exporter);
+    ASSERT_TRUE(attendre([&] { return programme->menuAffiche(); })) << "no export menu";
+    touches(QStringLiteral("Down Return"));
+    const Accessible selecteur = attendreSelecteur();
+    ASSERT_TRUE(selecteur.valide());
+    choisirDansSelecteur(selecteur, {});
+    ASSERT_TRUE(attendreControle(roles::etiquette, l.exportReussi()).valide()) << "no export notification";
+    EXPECT_TRUE(attendre([&] { return table.etendue().bottom() < bas; }, 5000)) << "the notification took no strip from the page";
+    ASSERT_TRUE(attendre([&] { return !montre(roles::etiquette, l.exportReussi()); }, 15000)) << "the notification stays";
+    EXPECT_TRUE(attendre([&] { return table.etendue().bottom() == bas; }, 5000))
+        << "the list ends at " << table.etendue().bottom() << " once the notification has gone, not at " << bas;
 }
 
 // A quote moved leaves its staying notification (with its undo); over the quote list a short one
