@@ -23,7 +23,7 @@ for ((i = 1; i <= runs; i++)); do
     if ! SORELVIN_PROGRAMME="${programmes[$p]}" "$essai" --gtest_filter=Gestionnaire.GlisserUnDevisJusquAUnPatientDuMilieu \
         --gtest_output="xml:$sortie.xml" >"$sortie.log" 2>&1; then
       echo "run $i of ${programmes[$p]} failed:" >&2
-      grep -E "Failure|error|rows|belongs|never|ran on" "$sortie.log" | head -5 >&2 || true
+      grep -A3 "Failure" "$sortie.log" | head -12 >&2 || true
       rm -f "$sortie.xml"
     fi
   done
@@ -34,7 +34,8 @@ dossier, programmes = sys.argv[1], sys.argv[2:]
 for p, programme in enumerate(programmes):
     durees = []
     for xml in glob.glob(os.path.join(dossier, "%d-*.xml" % p)):
-        m = re.search(r'duree_ms="(\d+)"', open(xml).read())
+        # GoogleTest writes a recorded property as an attribute or as a <property> element.
+        m = re.search(r'duree_ms"?(?: value)?="(\d+)"', open(xml).read())
         if m: durees.append(int(m.group(1)) / 1000)
     if not durees:
         print("%s: no run succeeded" % programme)

@@ -154,8 +154,7 @@ TEST_F(Gestionnaire, EntreePresseLeBoutonPrincipal) {
 }
 
 // Enter on a Cancel that holds the keyboard cancels. The delete confirmation opens on Cancel: Enter
-// at once, or after Tab and Shift+Tab back to it, keeps the patient; Enter on Delete deletes. In the
-// quit reminder, Enter on Cancel reached with Tab leaves the program running and opens no chooser.
+// at once, or after Tab and Shift+Tab back to it, keeps the patient; Enter on Delete deletes.
 TEST_F(Gestionnaire, EntreeSurAnnulerFocaliseAnnule) {
     demarrer();
     ASSERT_TRUE(ouvrirFiche(QStringLiteral("Dupont Jeanne"))) << "no patient in the list";
@@ -186,7 +185,12 @@ TEST_F(Gestionnaire, EntreeSurAnnulerFocaliseAnnule) {
                 << "Enter on Cancel deleted the patient";
         }
     }
+}
 
+// In the quit reminder, Enter on Cancel reached with Tab leaves the program running and opens no
+// chooser.
+TEST_F(Gestionnaire, EntreeSurAnnulerDuRappelResteOuvert) {
+    demarrer();
     ASSERT_TRUE(demanderEtAttendreRappel().valide());
     const Accessible annuler = boutonRappel(l.annuler());
     ASSERT_TRUE(annuler.valide());
