@@ -48,6 +48,24 @@ protected:
         cliquerSur(entete);
         return attendre([&] { return programme->fenetre().trouver(roles::etiquette, nom).valide(); });
     }
+    // From the quote list shown: its export button, the menu's first format, and the chooser's
+    // proposed name taken with Return.
+    void exporterLesDevis() {
+        Accessible exporter;
+        ASSERT_TRUE(attendre([&] {
+            const QList<Accessible> b = programme->fenetre().chercher([&](const Accessible& a) {
+                return a.role() == roles::bouton && (a.nom() == l.exporter() || a.description().contains(l.exporter()));
+            });
+            exporter = b.value(0);
+            return exporter.valide();
+        })) << "no export button on the quote list";
+        cliquerSur(exporter);
+        ASSERT_TRUE(attendre([&] { return programme->menuAffiche(); })) << "no export menu";
+        touches(QStringLiteral("Down Return"));
+        const Accessible selecteur = attendreSelecteur();
+        ASSERT_TRUE(selecteur.valide());
+        choisirDansSelecteur(selecteur, {});
+    }
     // The lowest and highest patient numbers among the rows on screen (Qt's item views keep their
     // scroll bars out of the tree; the rows at a point are in it).
     std::pair<int, int> rangsAffiches(const Accessible& liste) {
@@ -464,20 +482,7 @@ TEST_F(Gestionnaire, UneNotificationPassageRendSaPlace) {
     ASSERT_TRUE(attendre([&] { return (table = programme->fenetre().trouver(roles::table)).valide() && table.lignesTable() == 1; }))
         << "the quote list never showed its quote";
     const int bas = table.etendue().bottom();
-    Accessible exporter;
-    ASSERT_TRUE(attendre([&] {
-        const QList<Accessible> b = programme->fenetre().chercher([&](const Accessible& a) {
-            return a.role() == roles::bouton && (a.nom() == l.exporter() || a.description().contains(l.exporter()));
-        });
-        exporter = b.value(0);
-        return exporter.valide();
-    })) << "no export button on the quote list";
-    cliquerSur(exporter);
-    ASSERT_TRUE(attendre([&] { return programme->menuAffiche(); })) << "no export menu";
-    touches(QStringLiteral("Down Return"));
-    const Accessible selecteur = attendreSelecteur();
-    ASSERT_TRUE(selecteur.valide());
-    choisirDansSelecteur(selecteur, {});
+    exporterLesDevis();
     ASSERT_TRUE(attendreControle(roles::etiquette, l.exportReussi()).valide()) << "no export notification";
     EXPECT_TRUE(attendre([&] { return table.etendue().bottom() < bas; }, 5000)) << "the notification took no strip from the page";
     ASSERT_TRUE(attendre([&] { return !montre(roles::etiquette, l.exportReussi()); }, 15000)) << "the notification stays";
@@ -511,20 +516,7 @@ TEST_F(Gestionnaire, NotificationsAcoteDesChiffresEtDeLaBarre) {
     ASSERT_TRUE(attendreControle(roles::etiquette, deplace).valide()) << "no staying notification";
 
     ASSERT_TRUE(programme->fenetre().trouver(roles::bouton, l.tousLesDevis()).agir());
-    Accessible exporter;
-    ASSERT_TRUE(attendre([&] {
-        const QList<Accessible> b = programme->fenetre().chercher([&](const Accessible& a) {
-            return a.role() == roles::bouton && (a.nom() == l.exporter() || a.description().contains(l.exporter()));
-        });
-        if (!b.isEmpty()) exporter = b.first();
-        return exporter.valide();
-    })) << "no export button on the quote list";
-    cliquerSur(exporter);
-    ASSERT_TRUE(attendre([&] { return programme->menuAffiche(); })) << "no export menu";
-    touches(QStringLiteral("Down Return"));
-    const Accessible selecteur = attendreSelecteur();
-    ASSERT_TRUE(selecteur.valide());
-    choisirDansSelecteur(selecteur, {});
+    exporterLesDevis();
     const Accessible reussi = attendreControle(roles::etiquette, l.exportReussi());
     ASSERT_TRUE(reussi.valide()) << "no export notification";
 
