@@ -23,7 +23,7 @@ for ((i = 1; i <= runs; i++)); do
     if ! SORELVIN_PROGRAMME="${programmes[$p]}" "$essai" --gtest_filter=Gestionnaire.GlisserUnDevisJusquAUnPatientDuMilieu \
         --gtest_output="xml:$sortie.xml" >"$sortie.log" 2>&1; then
       echo "run $i of ${programmes[$p]} failed:" >&2
-      grep -A3 "Failure" "$sortie.log" | head -12 >&2 || true
+      grep -E -A3 "Failure|FAILED .* ms" "$sortie.log" | head -12 >&2 || true
       rm -f "$sortie.xml"
     fi
   done

@@ -25,9 +25,10 @@ protected:
                                 "INSERT INTO table_devis (patient_id, montant_devis) SELECT id, 10000 FROM table_patients;")
                      .arg(n));
         Accessible ligneDevis;
-        const Accessible liste = listePatients();
-        if (!liste.valide()) return {};
+        // The list found again at each look: the one first shown may be replaced once the rows come.
         attendre([&] {
+            const Accessible liste = listePatients();
+            if (!liste.valide()) return false;
             const QList<Accessible> cellules = liste.cellulesAffichees(40);
             for (int i = int(cellules.size()) - 2; i >= 0; --i)
                 if (cellules[i].nom().contains(QStringLiteral("Aaron Anne"))) ligneDevis = cellules[i + 1];
