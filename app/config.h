@@ -29,8 +29,6 @@ inline ModeV2& modeV2() { return ModeV2::instance(); }
 // value, or none, leaves it as it is.
 inline constexpr const char* kVariableModeV2 = "SORELVIN_MODE_V2";
 void appliquerModeV2DepuisEnvironnement();
-// The current value of modeV2, for the screens that only read it when they build.
-inline bool kSuiviPaiementsActif() { return modeV2().valeur(); }
 
 // The engine that runs the application: its channels reach the native services (file chooser,
 // preferences, URL opener). Set once by the start-up, before anything uses a channel.

@@ -86,25 +86,30 @@ QList<LigneImport> lireEtConstruire(const QString& chemin) {
     return construireLignesImport(t.lignes, mappage(), p, kAujourdhui);
 }
 
-double stocker(const QList<LigneImport>& lignes) {
+// The wall time; `cpu`: the process's CPU time over the same span.
+double stocker(const QList<LigneImport>& lignes, double& cpu) {
     QTemporaryDir d;
     BaseDeDonnees base(d.filePath("a.sqlite"));
     calmer(base);
     QElapsedTimer t;
+    const double avant = tempsProcesseurMs();
     t.start();
     auto f = base.creerLignesImport(lignes);
     attendre([&] { return f.isFinished(); });
+    cpu = tempsProcesseurMs() - avant;
     return ms(t);
 }
 
-double brut(const QList<LigneImport>& lignes) {
+double brut(const QList<LigneImport>& lignes, double& cpu) {
     QTemporaryDir d;
     const QString chemin = d.filePath("b.sqlite");
     { BaseDeDonnees schema(chemin); calmer(schema); }
     Brut b(chemin);
     QElapsedTimer t;
+    const double avant = tempsProcesseurMs();
     t.start();
     insererBrut(b, lignes);
+    cpu = tempsProcesseurMs() - avant;
     return ms(t);
 }
 
@@ -145,6 +150,7 @@ struct Serie {
 
 struct Mesures {
     Serie lectureCsv, lectureXlsx, stockage, brut, export_, construction, ecriture, ecritureSimple;
+    Serie stockageCpu, brutCpu;  // CPU time of the process over the same spans
 };
 
 Mesures mesurer(int nLignes, int nDevis, int fois) {
@@ -164,8 +170,8 @@ Mesures mesurer(int nLignes, int nDevis, int fois) {
     for (int i = 0; i < fois; ++i) {
         m.lectureCsv.mesurer([&] { (void)lireEtConstruire(csv); });
         m.lectureXlsx.mesurer([&] { (void)lireEtConstruire(xlsx); });
-        m.stockage.v.push_back(stocker(lignes));
-        m.brut.v.push_back(brut(lignes));
+        m.stockage.v.push_back(stocker(lignes, m.stockageCpu.v.emplace_back()));
+        m.brut.v.push_back(brut(lignes, m.brutCpu.v.emplace_back()));
         m.export_.mesurer([&] { ecrireFichierOctets(sortie, construireCsvDevis(devis, libelles)).waitForFinished(); });
         m.construction.mesurer([&] { (void)construireCsvDevis(devis, libelles); });
         // The floor: the same bytes in one buffered write, replaced in place as the export does
@@ -189,6 +195,8 @@ Mesures mesurer(int nLignes, int nDevis, int fois) {
     ligne("XLSX: read + build lines", m.lectureXlsx);
     ligne("store (creerLignesImport)", m.stockage);
     ligne("raw prepared inserts, 1 transaction", m.brut);
+    ligne("  store, CPU time", m.stockageCpu);
+    ligne("  raw inserts, CPU time", m.brutCpu);
     ligne("export to CSV (build + write)", m.export_);
     ligne("  of which building the text", m.construction);
     ligne("one buffered write, replaced in place", m.ecriture);

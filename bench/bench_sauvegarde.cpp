@@ -1,9 +1,11 @@
 // Backup restore benchmark: decoding a generated backup with our bounded decoder beside the JSON
 // library's ordinary parse (no bounds) of the same text, interleaved; then, in a run of its own
 // (--pres-des-bornes), reading, checking and restoring a file close to the decoder's bounds, with
-// the peak memory of the whole process (target < 1 GB).
+// the peak memory of the whole process (target < 1 GB); or (--restauration) restoring a decoded
+// backup of N patients into a fresh file, K times, min and median: the inserts' own cost, to set
+// beside another build's figure by running the two programs in turn.
 //
-//   bench_sauvegarde [--patients N] [--fois N] [--pres-des-bornes]
+//   bench_sauvegarde [--patients N] [--fois N] [--pres-des-bornes | --restauration]
 #include "commun/mesure.h"
 #include "donnees/base_de_donnees.h"
 #include "donnees/sauvegarde_document.h"
@@ -93,6 +95,38 @@ int presDesBornes() {
     return 0;
 }
 
+// Each run restores into a new file of its own, opened and idle before the time starts; the
+// document is decoded again outside the time, since a restore takes it.
+int restaurations(int patients, int fois) {
+    const QByteArray texte = texteSauvegardeGenere(patients, kTailleMaxFichierSauvegarde);
+    std::printf("restauration de %d patients (%d devis), %.1f Mo\n", patients, patients * 4,
+                double(texte.size()) / 1048576.0);
+    std::vector<double> durees, processeur;
+    for (int i = 0; i < fois; ++i) {
+        QTemporaryDir dossier;
+        BaseDeDonnees base(dossier.filePath(QStringLiteral("suivi_patients.sqlite")));
+        calmer(base);
+        DocumentSauvegarde document = decoderTexteSauvegarde(texte);
+        QElapsedTimer t;
+        const double cpu = tempsProcesseurMs();
+        t.start();
+        auto restauration = restaurerSauvegarde(base, std::move(document));
+        attendre([&] { return restauration.isFinished(); });
+        durees.push_back(ms(t));
+        processeur.push_back(tempsProcesseurMs() - cpu);
+        try {
+            restauration.waitForFinished();
+        } catch (const std::exception& e) {
+            std::printf("restauration refusée : %s\n", e.what());
+            return 1;
+        }
+        calmer(base);
+    }
+    std::printf("  restauration         min %7.1f  médiane %7.1f ms\n", meilleur(durees), mediane(durees));
+    std::printf("    temps processeur   min %7.1f  médiane %7.1f ms\n", meilleur(processeur), mediane(processeur));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,11 +134,14 @@ int main(int argc, char** argv) {
     const QStringList args = application.arguments();
     int patients = 60000;
     int fois = 5;
+    bool restauration = false;
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == "--pres-des-bornes") return presDesBornes();
+        if (args[i] == "--restauration") restauration = true;
         if (i + 1 < args.size() && args[i] == "--patients") patients = args[i + 1].toInt();
         if (i + 1 < args.size() && args[i] == "--fois") fois = args[i + 1].toInt();
     }
+    if (restauration) return restaurations(patients, fois);
     const QByteArray texte = texteSauvegardeGenere(patients, kTailleMaxFichierSauvegarde);
     std::printf("sauvegarde de %d patients, %.1f Mo\n", patients, double(texte.size()) / 1048576.0);
     std::vector<double> nous, ordinaire;

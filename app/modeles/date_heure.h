@@ -48,7 +48,6 @@ public:
     QString toString(QStringView format) const { return versQDateTime().toString(format); }
     QString toString(Qt::DateFormat format = Qt::TextDate) const { return versQDateTime().toString(format); }
     qint64 secsTo(const DateHeure& autre) const { return autre.secondes() - secondes(); }
-    qint64 msecsTo(const DateHeure& autre) const { return secsTo(autre) * 1000; }
     qint64 daysTo(const DateHeure& autre) const { return autre.jourJulien() - jourJulien(); }  // local calendar days
     QDateTime addSecs(qint64 s) const { return versQDateTime().addSecs(s); }
     QDateTime addDays(qint64 n) const { return versQDateTime().addDays(n); }

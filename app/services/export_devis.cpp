@@ -11,34 +11,28 @@
 
 #include <QStringEncoder>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
 
-// A cell of the user's text that a spreadsheet would read as a formula is written as text.
-QString sansFormule(const QString& texte) {
-    if (!texte.isEmpty() && estDebutDeFormule(texte.front())) return u'\'' + texte;
-    return texte;
-}
-
-void ajouterChampCsv(QString& sortie, const QString& champ) {
-    bool guillemets = false;
-    for (QChar c : champ) {
-        if (c == u';' || c == u'"' || c == u'\r' || c == u'\n') {
-            guillemets = true;
-            break;
-        }
-    }
-    if (!guillemets) {
-        sortie += champ;
-        return;
-    }
-    sortie += u'"';
-    for (QChar c : champ) {
-        if (c == u'"') sortie += u'"';
-        sortie += c;
-    }
-    sortie += u'"';
+// The amount's text in ASCII into `tampon` (room for 24 characters); answers its length.
+int eurosAscii(qint64 centimes, char* tampon) {
+    const quint64 absolu = centimes < 0 ? quint64(0) - quint64(centimes) : quint64(centimes);
+    char chiffres[20];
+    int i = 20;
+    quint64 euros = absolu / 100;
+    do {
+        chiffres[--i] = char('0' + euros % 10);
+        euros /= 10;
+    } while (euros);
+    int n = 0;
+    if (centimes < 0) tampon[n++] = '-';
+    while (i < 20) tampon[n++] = chiffres[i++];
+    tampon[n++] = ',';
+    tampon[n++] = char('0' + absolu % 100 / 10);
+    tampon[n++] = char('0' + absolu % 10);
+    return n;
 }
 
 }  // namespace
@@ -57,14 +51,8 @@ LibellesExport libellesExport(const AppLocalizations& l) {
 }
 
 QString eurosExport(qint64 centimes) {
-    const quint64 absolu = centimes < 0 ? quint64(0) - quint64(centimes) : quint64(centimes);
-    const quint64 reste = absolu % 100;
-    QString texte = centimes < 0 ? QStringLiteral("-") : QString();
-    texte += QString::number(absolu / 100);
-    texte += u',';
-    texte += QChar(u'0' + int(reste / 10));
-    texte += QChar(u'0' + int(reste % 10));
-    return texte;
+    char tampon[24];
+    return QString::fromLatin1(tampon, eurosAscii(centimes, tampon));
 }
 
 namespace {
@@ -173,36 +161,35 @@ private:
 
 // A field: between double quotes (each one doubled) when it holds ";", a double quote, CR or LF.
 void champ(Sortie& s, QStringView texte) {
-    bool guillemets = false;
-    for (QChar c : texte) {
-        if (c == u';' || c == u'"' || c == u'\r' || c == u'\n') {
-            guillemets = true;
-            break;
-        }
-    }
+    const bool guillemets =
+        std::any_of(texte.begin(), texte.end(), [](QChar c) { return c == u';' || c == u'"' || c == u'\r' || c == u'\n'; });
     if (!guillemets) {
         s.texte(texte);
         return;
     }
     QString cite;
-    ajouterChampCsv(cite, texte.toString());
+    cite.reserve(texte.size() + 8);
+    cite += u'"';
+    for (QChar c : texte) {
+        if (c == u'"') cite += u'"';
+        cite += c;
+    }
+    cite += u'"';
     s.texte(cite);
 }
 
+// A text of the user's that a spreadsheet would read as a formula is written as text.
 void champUtilisateur(Sortie& s, const QString& texte) {
     if (!texte.isEmpty() && estDebutDeFormule(texte.front())) {
-        champ(s, sansFormule(texte));
+        champ(s, u'\'' + texte);
         return;
     }
     champ(s, texte);
 }
 
 void euros(Sortie& s, qint64 centimes) {
-    const quint64 absolu = centimes < 0 ? quint64(0) - quint64(centimes) : quint64(centimes);
-    if (centimes < 0) s.octet('-');
-    s.nombre(absolu / 100);
-    const char decimales[3] = {',', char('0' + absolu % 100 / 10), char('0' + absolu % 10)};
-    s.ascii(decimales, 3);
+    char tampon[24];
+    s.ascii(tampon, eurosAscii(centimes, tampon));
 }
 
 void date(Sortie& s, const std::optional<QDateTime>& date) {

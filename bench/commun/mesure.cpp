@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <algorithm>
+#include <ctime>
 #include <unistd.h>
 
 namespace bench {
@@ -52,6 +53,12 @@ double picMemoireMo() {
         return kilo.toDouble() / 1024.0;
     }
     return -1;
+}
+
+double tempsProcesseurMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
 double ageProcessusMs() {

@@ -47,6 +47,9 @@ double picMemoireMo();
 
 // The process's age in milliseconds, from the kernel's start time of this process.
 double ageProcessusMs();
+// The CPU time of all the process's threads so far, in milliseconds: beside a wall time, what a
+// step cost on a loaded machine, where waiting for a core does not count.
+double tempsProcesseurMs();
 // Runs this or another program as a child to its end; answers the words it printed (and its
 // wall time in `duree`).
 QStringList lancerEnfant(const QString& programme, const QStringList& arguments, double* duree = nullptr);

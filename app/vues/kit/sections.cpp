@@ -66,7 +66,8 @@ QString titreSection(const AppLocalizations& l, Section s) {
 QList<LigneBarre> lignesBarreLaterale(bool modeV2) {
     using G = LigneBarre::Genre;
     using L = AppLocalizations;
-    const QList<LigneBarre> toutes{
+    // Every line, those shown only in modeV2 among them.
+    const QList<LigneBarre> lignesAvecV2{
         {G::element, Section::patients, QStringLiteral("patients"), {}, &L::tousLesPatients},
         {G::entete, {}, {}, {}, &L::sectionDevis},
         {G::element, Section::tousDevis, QStringLiteral("recu"), {}, &L::tousLesDevis},
@@ -92,7 +93,7 @@ QList<LigneBarre> lignesBarreLaterale(bool modeV2) {
         {G::element, Section::aide, QStringLiteral("question_cercle"), {}, &L::titreAide},
     };
     QList<LigneBarre> lignes;
-    for (const LigneBarre& l : toutes)
+    for (const LigneBarre& l : lignesAvecV2)
         if (modeV2 || !l.v2) lignes << l;
     return lignes;
 }
