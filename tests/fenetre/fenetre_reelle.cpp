@@ -225,7 +225,9 @@ bool Programme::demarrer() {
     processus_.setProcessChannelMode(QProcess::SeparateChannels);
     processus_.setStandardOutputFile(QProcess::nullDevice());
     processus_.setWorkingDirectory(maison());
-    processus_.start(QStringLiteral(SORELVIN_EXECUTABLE), {});
+    // SORELVIN_PROGRAMME runs another build of the program under the same tests (an older one, to
+    // see a test fail on the fault it guards).
+    processus_.start(qEnvironmentVariable("SORELVIN_PROGRAMME", QStringLiteral(SORELVIN_EXECUTABLE)), {});
     if (!processus_.waitForStarted(10000)) return false;
     // Generous: the program may run under the sanitizers on a loaded machine.
     attendre([this] {
@@ -414,10 +416,10 @@ QImage attendreCalme(const QRect& zone, int calmeMs, int delaiMs) {
 
 Accessible FenetreReelle::demanderEtAttendreRappel() {
     demanderFermeture(programme->fenetrePrincipale());
-    return attendreControle(roles::bouton, AppLocalizations(QStringLiteral("en")).sauvegarderEtFermer());
+    return attendreControle(roles::bouton, AppLocalizations(programme->langue()).sauvegarderEtFermer());
 }
 
-bool FenetreReelle::rappelAffiche() { return montre(roles::bouton, AppLocalizations(QStringLiteral("en")).sauvegarderEtFermer()); }
+bool FenetreReelle::rappelAffiche() { return montre(roles::bouton, AppLocalizations(programme->langue()).sauvegarderEtFermer()); }
 
 void FenetreReelle::choisirDansSelecteur(const Accessible& selecteur, const QString& chemin) {
     // The file name field has the focus when the chooser opens; the first text field otherwise.
@@ -432,12 +434,12 @@ void FenetreReelle::choisirDansSelecteur(const Accessible& selecteur, const QStr
 
 Accessible FenetreReelle::carteDe(const Accessible& controle) {
     for (Accessible a = controle.parent(); a.valide(); a = a.parent())
-        if (a.role() == QStringLiteral("frame")) return a;
+        if (a.role() == roles::dialogue) return a;
     return {};
 }
 
 Accessible FenetreReelle::ouvrirMappageImport(const QByteArray& csv) {
-    const AppLocalizations l(QStringLiteral("en"));
+    const AppLocalizations l(programme->langue());
     const QString chemin = programme->maison() + QStringLiteral("/Documents/import.csv");
     QFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly) || fichier.write(csv) != csv.size()) return {};

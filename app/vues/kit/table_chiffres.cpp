@@ -1,6 +1,7 @@
 #include "vues/kit/table_chiffres.h"
 
 #include "services/format.h"
+#include "vues/kit/accessible_liste.h"
 #include "vues/kit/cartes.h"
 #include "vues/kit/cellules.h"
 #include "vues/kit/theme.h"
@@ -247,6 +248,7 @@ QVariant ModeleTableChiffres::headerData(int section, Qt::Orientation orientatio
     const EnteteTable& e = entetes_[std::size_t(section)];
     switch (role) {
     case Qt::DisplayRole: return enteteColonne(e.titre);
+    case Qt::AccessibleTextRole: return e.titre.trimmed().isEmpty() && section == 0 ? nomLignes_ : e.titre.simplified();
     case Qt::TextAlignmentRole: return int((e.droite ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom);
     case Qt::SizeHintRole: return QSize(largeurTitre(e.titre), kHauteurEntete);
     case Qt::ToolTipRole: {
@@ -269,6 +271,9 @@ TableChiffres::TableChiffres(std::vector<ColonneTable> colonnes, QWidget* parent
     preparerVue(figee_, &colonnes_);
     figee_->setModel(modele_);
     figee_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Headers for a screen reader from the model's names of the columns (a blank title is named).
+    exposerLignesAffichees(this);
+    exposerLignesAffichees(figee_);
     figee_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     connect(modele_, &QAbstractItemModel::modelReset, this, [this] { ajuster(); });
     ajuster();

@@ -282,6 +282,10 @@ QString infobulleTexteBrut(const QString& texte) {
     return kDebutInfobulle + texte.toHtmlEscaped() + kFinInfobulle;
 }
 
+void dessinerFocusElement(QPainter& p, const QStyleOptionViewItem& option) {
+    if (option.state & QStyle::State_HasFocus) dessinerAnneauFocus(p, QRectF(option.rect).adjusted(1, 1, -1, -1), 6);
+}
+
 void dessinerAnneauFocus(QPainter& p, const QRectF& zone, qreal rayon) {
     // No single colour contrasts both with the light page and with the primary fill: two rings do.
     const SchemaCouleurs& s = schema();
