@@ -571,4 +571,23 @@ TEST_F(Accessibilite, OrcaDitLeDialogueEtLaNotification) {
         << "Orca said: " << orca.paroles().mid(avant).join(u'\n').toStdString();
 }
 
+
+// The steering's analyses switch is a check box named by its text, a Tab stop that Enter ticks as
+// Space does, the screen following the flag both ways.
+TEST_F(Accessibilite, LesAnalysesDuPilotageSeCochentAuClavier) {
+    demarrer();
+    const AppLocalizations l(QStringLiteral("en"));
+    ASSERT_TRUE(attendreControle(roles::bouton, l.titrePilotage()).agir());
+    const Accessible analyses = attendreControle(roles::caseACocher, l.afficherAnalyses());
+    ASSERT_TRUE(analyses.valide()) << "no check box named " << l.afficherAnalyses().toStdString();
+    EXPECT_TRUE(analyses.focalisable());
+    ASSERT_TRUE(attendre([&] { return analyses.coche(); })) << "the analyses are shown by default";
+    ASSERT_TRUE(analyses.donnerFocus());
+    ASSERT_TRUE(attendre([&] { return analyses.focalise(); }));
+    touches(QStringLiteral("Return"));
+    EXPECT_TRUE(attendre([&] { return !analyses.coche(); })) << "Enter did not untick it";
+    touches(QStringLiteral("space"));
+    EXPECT_TRUE(attendre([&] { return analyses.coche(); })) << "Space did not tick it";
+}
+
 }  // namespace

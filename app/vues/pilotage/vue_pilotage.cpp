@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
@@ -131,6 +132,7 @@ VuePilotage::VuePilotage(BaseDeDonnees& base, QWidget* parent)
     rangee->addWidget(texteAnalyses_);
     rangee->addStretch(1);
     ligneAnalyses_->installEventFilter(this);
+    case_->installEventFilter(this);
     texteAnalyses_->installEventFilter(this);
     liste_->addWidget(ligneAnalyses_);
     connect(case_, &QCheckBox::clicked, this, [](bool coche) { reglages().definirAfficherAnalysesPilotage(coche); });
@@ -187,6 +189,14 @@ bool VuePilotage::eventFilter(QObject* objet, QEvent* e) {
         static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
         reglages().definirAfficherAnalysesPilotage(!reglages().afficherAnalysesPilotage());
         return true;
+    }
+    // Enter on the box ticks it as Space does, as a desktop's check boxes answer both.
+    if (objet == case_ && e->type() == QEvent::KeyPress) {
+        const int touche = static_cast<QKeyEvent*>(e)->key();
+        if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) && !static_cast<QKeyEvent*>(e)->isAutoRepeat()) {
+            case_->click();
+            return true;
+        }
     }
     return QWidget::eventFilter(objet, e);
 }
