@@ -52,6 +52,15 @@ struct SansNom {
     }
 };
 
+// The side bar's items of mode V2, in their order.
+QStringList sectionsV2(const AppLocalizations& l) {
+    return {l.tousLesPatients(), l.tousLesDevis(),  l.devisARelancer(),     l.titreNouveaux(),
+            l.titreAnniversaires(), l.titreFichesIncompletes(), l.titreRelanceAdresses(),
+            l.titrePaiements(),  l.titreAnalyse(),  l.titrePilotage(),      l.recapTitre(),
+            l.tableauBord(),     l.rentabilite(),   l.titreFrais(),         l.titreGestionActes(),
+            l.titreReglages(),   l.titreAide()};
+}
+
 class Accessibilite : public FenetreReelle {
 protected:
     // The shown controls under `racine` without a name. Only pieces a user can operate count:
@@ -166,11 +175,7 @@ TEST_F(Accessibilite, ChaqueControleAfficheAUnNom) {
     QStringList vue = attendreStable({});
 
     // The side bar: every item, in its order; each press shows its section.
-    const QStringList sections{l.tousLesPatients(), l.tousLesDevis(),  l.devisARelancer(),     l.titreNouveaux(),
-                               l.titreAnniversaires(), l.titreFichesIncompletes(), l.titreRelanceAdresses(),
-                               l.titrePaiements(),  l.titreAnalyse(),  l.titrePilotage(),      l.recapTitre(),
-                               l.tableauBord(),     l.rentabilite(),   l.titreFrais(),         l.titreGestionActes(),
-                               l.titreReglages(),   l.titreAide()};
+    const QStringList sections = sectionsV2(l);
     int pressees = 0;
     for (const QString& section : sections) {
         // The patient list is shown first: it is read before anything is pressed.
@@ -343,6 +348,24 @@ protected:
         return carte;
     }
 
+    // A form opened from the patient list with its button `bouton`, checked as a dialog and
+    // walked; what had the focus before. Its save button is invalid when it did not open.
+    struct Formulaire {
+        QString avant;
+        Accessible enregistrer, carte;
+    };
+    Formulaire ouvrirFormulaire(const QString& ou, const QString& bouton, Constats& c) {
+        Formulaire f;
+        f.avant = focalise();
+        if (!programme->fenetre().trouver(roles::bouton, bouton).agir()) return f;
+        f.enregistrer = attendreControle(roles::bouton, l.enregistrer());
+        if (!f.enregistrer.valide()) return f;
+        attendreStable({});
+        f.carte = dialogueOuvert(ou, f.enregistrer, {}, l.tousLesPatients(), c);
+        constater(ou, f.carte, c);
+        return f;
+    }
+
     // After a dialog closed: the focus is back where it was when it opened.
     void focusRendu(const QString& ou, const QString& avant, Constats& c) {
         QString apres;
@@ -369,11 +392,7 @@ TEST_P(ParcoursAccessible, ChaqueArretEstUnControleEtChaqueDialogueUnDialogue) {
     Constats c;
     QStringList vue = attendreStable({});
 
-    const QStringList sections{l.tousLesPatients(), l.tousLesDevis(),  l.devisARelancer(),     l.titreNouveaux(),
-                               l.titreAnniversaires(), l.titreFichesIncompletes(), l.titreRelanceAdresses(),
-                               l.titrePaiements(),  l.titreAnalyse(),  l.titrePilotage(),      l.recapTitre(),
-                               l.tableauBord(),     l.rentabilite(),   l.titreFrais(),         l.titreGestionActes(),
-                               l.titreReglages(),   l.titreAide()};
+    const QStringList sections = sectionsV2(l);
     for (const QString& section : sections) {
         if (section != sections.first()) {
             const Accessible element = programme->fenetre().trouver(roles::bouton, section);
@@ -392,13 +411,9 @@ TEST_P(ParcoursAccessible, ChaqueArretEstUnControleEtChaqueDialogueUnDialogue) {
 
     // The patient form, then the question before what was typed there is dropped.
     {
-        const QString avant = focalise();
-        ASSERT_TRUE(programme->fenetre().trouver(roles::bouton, l.nouveauPatient()).agir());
-        const Accessible enregistrer = attendreControle(roles::bouton, l.enregistrer());
-        ASSERT_TRUE(enregistrer.valide()) << "the patient form did not open";
-        attendreStable({});
-        const Accessible carte = dialogueOuvert(QStringLiteral("patient form"), enregistrer, {}, l.tousLesPatients(), c);
-        constater(QStringLiteral("patient form"), carte, c);
+        const Formulaire f = ouvrirFormulaire(QStringLiteral("patient form"), l.nouveauPatient(), c);
+        ASSERT_TRUE(f.enregistrer.valide()) << "the patient form did not open";
+        const Accessible& carte = f.carte;
         taper(QStringLiteral("Durand"));
         touches(QStringLiteral("Escape"));
         const Accessible garder = attendreControle(roles::bouton, l.continuerSaisie());
@@ -412,23 +427,18 @@ TEST_P(ParcoursAccessible, ChaqueArretEstUnControleEtChaqueDialogueUnDialogue) {
         ASSERT_TRUE(attendre([&] { return !montre(roles::bouton, l.continuerSaisie()) && montre(roles::bouton, l.enregistrer()); }));
         if (!attendre([&] { return !carte.chercher([](const Accessible& a) { return a.focalise(); }, true).isEmpty(); }, 5000))
             c.dialogues << QStringLiteral("drop the typed form?: the focus did not come back to the form");
-        ASSERT_TRUE(carteDe(enregistrer).trouver(roles::bouton, l.annuler()).agir());
+        ASSERT_TRUE(carteDe(f.enregistrer).trouver(roles::bouton, l.annuler()).agir());
         ASSERT_TRUE(attendre([&] { return !montre(roles::bouton, l.enregistrer()); })) << "the patient form stays open";
-        focusRendu(QStringLiteral("patient form"), avant, c);
+        focusRendu(QStringLiteral("patient form"), f.avant, c);
     }
 
     // The quote form.
     {
-        const QString avant = focalise();
-        ASSERT_TRUE(programme->fenetre().trouver(roles::bouton, l.nouveauDevis()).agir());
-        const Accessible enregistrer = attendreControle(roles::bouton, l.enregistrer());
-        ASSERT_TRUE(enregistrer.valide()) << "the quote form did not open";
-        attendreStable({});
-        const Accessible carte = dialogueOuvert(QStringLiteral("quote form"), enregistrer, {}, l.tousLesPatients(), c);
-        constater(QStringLiteral("quote form"), carte, c);
+        const Formulaire f = ouvrirFormulaire(QStringLiteral("quote form"), l.nouveauDevis(), c);
+        ASSERT_TRUE(f.enregistrer.valide()) << "the quote form did not open";
         touches(QStringLiteral("Escape"));
         ASSERT_TRUE(attendre([&] { return !montre(roles::bouton, l.enregistrer()); })) << "the quote form stays open";
-        focusRendu(QStringLiteral("quote form"), avant, c);
+        focusRendu(QStringLiteral("quote form"), f.avant, c);
     }
 
     // The delete confirmation, from a focused row of the patient list with the Delete key.

@@ -308,29 +308,24 @@ QStringList Accessible::etiquettes() const {
     return noms;
 }
 
-int Accessible::colonnesTable() const {
-    if (!objet_) return -1;
-    AtspiTable* table = atspi_accessible_get_table_iface(A(objet_));
+namespace {
+// A count of the Table interface (-1 without it or on failure).
+int compteTable(void* objet, gint (*compter)(AtspiTable*, GError**)) {
+    if (!objet) return -1;
+    AtspiTable* table = atspi_accessible_get_table_iface(static_cast<AtspiAccessible*>(objet));
     if (!table) return -1;
     GError* erreur = nullptr;
-    const int n = atspi_table_get_n_columns(table, &erreur);
+    const int n = compter(table, &erreur);
     const bool echec = erreur != nullptr;
     oublier(erreur);
     g_object_unref(table);
     return echec ? -1 : n;
 }
+}  // namespace
 
-int Accessible::lignesTable() const {
-    if (!objet_) return -1;
-    AtspiTable* table = atspi_accessible_get_table_iface(A(objet_));
-    if (!table) return -1;
-    GError* erreur = nullptr;
-    const int n = atspi_table_get_n_rows(table, &erreur);
-    const bool echec = erreur != nullptr;
-    oublier(erreur);
-    g_object_unref(table);
-    return echec ? -1 : n;
-}
+int Accessible::colonnesTable() const { return compteTable(objet_, &atspi_table_get_n_columns); }
+
+int Accessible::lignesTable() const { return compteTable(objet_, &atspi_table_get_n_rows); }
 
 QString Accessible::enteteColonne(int colonne) const {
     if (!objet_) return {};
