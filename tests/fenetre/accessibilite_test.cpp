@@ -501,8 +501,18 @@ INSTANTIATE_TEST_SUITE_P(LanguesEtTailles, ParcoursAccessible,
 class Orca {
 public:
     explicit Orca(const QString& journal) : journal_(journal) {
+        // Orca writes its log through a buffer that a quiet moment leaves unwritten: it is run with
+        // that file written line by line, so that what it has said is there to read at once.
+        const QString lanceur = QStringLiteral(
+            "import builtins, sys\n"
+            "ouvrir = builtins.open\n"
+            "def ligneALigne(f, m='r', *a, **k):\n"
+            "    return ouvrir(f, m, 1) if f == sys.argv[-1] and m == 'w' and not a and not k else ouvrir(f, m, *a, **k)\n"
+            "builtins.open = ligneALigne\n"
+            "exec(compile(ouvrir('/usr/bin/orca').read(), '/usr/bin/orca', 'exec'))\n");
         processus_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        processus_.start(QStringLiteral("orca"), {QStringLiteral("--replace"), QStringLiteral("--debug-file"), journal});
+        processus_.start(QStringLiteral("/usr/bin/python3"),  // Orca's own, with its modules
+                         {QStringLiteral("-c"), lanceur, QStringLiteral("--replace"), QStringLiteral("--debug-file"), journal});
     }
     ~Orca() {
         processus_.terminate();
@@ -542,10 +552,11 @@ TEST_F(Accessibilite, UneNotificationDitQuElleParait) {
 }
 
 // What Orca says, on real keys: the delete confirmation, opened with Delete on a row of the
-// patient list, is spoken as a dialog with its title; the notification of an empty import is
-// spoken as it appears.
+// patient list, is spoken as a dialog with its title; a notification is spoken as it appears.
 TEST_F(Accessibilite, OrcaDitLeDialogueEtLaNotification) {
-    demarrer();
+    OptionsProgramme options;
+    options.modeV2 = true;
+    demarrer(options);
     const AppLocalizations l(QStringLiteral("en"));
     QTemporaryDir dossier;
     Orca orca(dossier.filePath(QStringLiteral("orca.log")));
@@ -560,24 +571,32 @@ TEST_F(Accessibilite, OrcaDitLeDialogueEtLaNotification) {
         const QList<Accessible> enfants = liste.enfants();
         return std::any_of(enfants.begin(), enfants.end(), [](const Accessible& e) { return e.focalise(); });
     }));
+    auto ditDepuis = [&](qsizetype debut, const QStringList& mots) {
+        const QString dit = sansEspacesInsecables(orca.paroles().mid(debut).join(u' '));
+        return std::all_of(mots.begin(), mots.end(), [&](const QString& m) { return dit.contains(m, Qt::CaseInsensitive); });
+    };
+    // As a user does, the key is pressed once the row has been heard: Orca takes a key that
+    // arrives before it has caught up as the place it is at, and then says nothing of the change.
+    ASSERT_TRUE(attendre([&] { return ditDepuis(0, {QStringLiteral("Dupont Jeanne")}); }, 20000))
+        << "Orca never said the focused row: " << orca.paroles().join(u'\n').toStdString();
     qsizetype avant = orca.paroles().size();
     touches(QStringLiteral("Delete"));
     const Accessible supprimer = attendreControle(roles::bouton, l.supprimer());
     ASSERT_TRUE(supprimer.valide()) << "Delete asked nothing";
     const QString titre = sansEspacesInsecables(carteDe(supprimer).nom());
     ASSERT_FALSE(titre.isEmpty()) << "the confirmation is no named dialog";
-    auto ditDepuis = [&](qsizetype debut, const QStringList& mots) {
-        const QString dit = sansEspacesInsecables(orca.paroles().mid(debut).join(u' '));
-        return std::all_of(mots.begin(), mots.end(), [&](const QString& m) { return dit.contains(m, Qt::CaseInsensitive); });
-    };
     EXPECT_TRUE(attendre([&] { return ditDepuis(avant, {titre, QStringLiteral("dialog")}); }, 20000))
         << "Orca said: " << orca.paroles().mid(avant).join(u'\n').toStdString();
     touches(QStringLiteral("Escape"));
     ASSERT_TRUE(attendre([&] { return !montre(roles::bouton, l.supprimer()); }));
 
+    // Copying the previous month's expenses when it has none: a notification says so.
+    ASSERT_TRUE(attendreControle(roles::bouton, l.titreFrais()).agir());
+    const Accessible copier = attendreControle(roles::bouton, l.fraisCopierMoisPrecedent());
+    ASSERT_TRUE(copier.valide());
     avant = orca.paroles().size();
-    ASSERT_TRUE(importerFichierVide(l));
-    EXPECT_TRUE(attendre([&] { return ditDepuis(avant, {sansEspacesInsecables(l.importFichierVide())}); }, 20000))
+    ASSERT_TRUE(copier.agir());
+    EXPECT_TRUE(attendre([&] { return ditDepuis(avant, {QStringLiteral("notification"), sansEspacesInsecables(l.fraisRienACopier())}); }, 20000))
         << "Orca said: " << orca.paroles().mid(avant).join(u'\n').toStdString();
 }
 
