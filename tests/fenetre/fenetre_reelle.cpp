@@ -456,7 +456,16 @@ Accessible FenetreReelle::ouvrirMappageImport(const QByteArray& csv) {
     const Accessible selecteur = attendreSelecteur();
     if (!selecteur.valide()) return {};
     choisirDansSelecteur(selecteur, chemin);
-    const Accessible titre = attendreControle(roles::etiquette, l.importMappageTitre(), 30000);
+    // The title as laid out: in French its signs keep to their word with a no-break space.
+    const auto sansInsecables = [](QString t) { return t.replace(QChar(0xa0), u' ').replace(QChar(0x202f), u' '); };
+    Accessible titre;
+    attendre([&] {
+        const QList<Accessible> t = programme->fenetre().chercher(
+            [&](const Accessible& a) { return a.role() == roles::etiquette && sansInsecables(a.nom()) == sansInsecables(l.importMappageTitre()); },
+            true);
+        if (!t.isEmpty()) titre = t.first();
+        return titre.valide() || !programme->enCours();
+    }, 30000);
     return titre.valide() ? carteDe(titre) : Accessible();
 }
 

@@ -1,6 +1,5 @@
 #include "vues/kit/accessible_dialogue.h"
 
-#include "vues/kit/accessible_bouton.h"
 #include "vues/kit/dialogue.h"
 
 #include <QAccessible>
@@ -77,12 +76,6 @@ QAccessibleInterface* usine(const QString& classe, QObject* objet) {
     return pieceDeFenetre(w) ? new AccessiblePiece(w) : nullptr;
 }
 
-// Installed as the library loads: the pages made later get these interfaces from the start.
-const bool installee = [] {
-    installerUsineAccessible(&usine);
-    return true;
-}();
-
 void annoncer(QWidget* w, QAccessible::Event type) {
     if (!QAccessible::isActive()) return;
     QAccessibleEvent e(w, type);
@@ -90,6 +83,12 @@ void annoncer(QWidget* w, QAccessible::Event type) {
 }
 
 }  // namespace
+
+void installerAccessibiliteDialogues() {
+    // Last in the list, so asked before Qt's own factory, which answers for every plain widget.
+    QAccessible::removeFactory(&usine);
+    QAccessible::installFactory(&usine);
+}
 
 void marquerNotification(QWidget* barre) { barre->setProperty(kProprieteNotification, true); }
 

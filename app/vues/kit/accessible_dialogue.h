@@ -2,12 +2,15 @@
 // a dialog's card is a dialog named by its title; while it is open, the page beneath it and the
 // dialogs under it say they are not showing (a reader that walks the window finds the dialog
 // alone, not the screen it covers); a notification bar is a notification, which a reader speaks
-// when it shows. The interfaces are installed when the library loads, before any page exists,
-// since Qt keeps the first interface it made for a widget.
+// when it shows. The interfaces are installed with the theme, before any page exists, since Qt
+// keeps the first interface it made for a widget.
 //   annoncerCouverture(fenetre);  // after a dialog opened or closed in `fenetre`
 #pragma once
 
 class QWidget;
+
+// Once the application exists (after Qt's own interfaces), before the first page is made.
+void installerAccessibiliteDialogues();
 
 // A notification bar: its interface is a notification named by `texte` (set before it shows).
 void marquerNotification(QWidget* barre);

@@ -261,6 +261,9 @@ QVariant ModeleTableChiffres::headerData(int section, Qt::Orientation orientatio
 
 TableChiffres::TableChiffres(std::vector<ColonneTable> colonnes, QWidget* parent)
     : QTableView(parent), naturelles_(colonnes), colonnes_(std::move(colonnes)) {
+    // Headers for a screen reader from the model's names of the columns (a blank title is named):
+    // before anything the views do makes Qt give them its own interface.
+    exposerLignesAffichees(this);
     modele_ = new ModeleTableChiffres(this);
     preparerVue(this, &colonnes_);
     setModel(modele_);
@@ -268,12 +271,10 @@ TableChiffres::TableChiffres(std::vector<ColonneTable> colonnes, QWidget* parent
 
     figee_ = new QTableView(this);
     figee_->setObjectName(QStringLiteral("colonneFigee"));
+    exposerLignesAffichees(figee_);
     preparerVue(figee_, &colonnes_);
     figee_->setModel(modele_);
     figee_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Headers for a screen reader from the model's names of the columns (a blank title is named).
-    exposerLignesAffichees(this);
-    exposerLignesAffichees(figee_);
     figee_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     connect(modele_, &QAbstractItemModel::modelReset, this, [this] { ajuster(); });
     ajuster();

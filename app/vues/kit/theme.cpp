@@ -1,5 +1,7 @@
 #include "vues/kit/theme.h"
 
+#include "vues/kit/accessible_dialogue.h"
+
 #include <QEvent>
 #include <QAbstractItemView>
 #include <QFileDialog>
@@ -213,6 +215,7 @@ protected:
 
 void appliquerTheme(QApplication& application) {
     application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    installerAccessibiliteDialogues();
     static FiltreApparence* filtre = nullptr;
     if (!filtre) {
         filtre = new FiltreApparence(&application);

@@ -5,6 +5,7 @@
 #include "vues/kit/attente.h"
 #include "vues/kit/cartes.h"
 #include "vues/kit/champs.h"
+#include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/disposition_flux.h"
 #include "vues/kit/montant.h"
@@ -225,6 +226,7 @@ void VuePilotage::reconstruire() {
     const QDateTime maintenant = horloge_();
     const AppLocalizations l = AppLocalizations::actif();
     libelleObjectif_->setText(l.objectifAnnee(maintenant.date().year()) + QStringLiteral(" :"));
+    lierEtiquette(champ_, l.objectifAnnee(maintenant.date().year()));  // the field says its label to a screen reader
     // The label stands beside the field's frame, out of reach of Qt's own pairing of the two.
     champ_->setAccessibleName(l.objectifAnnee(maintenant.date().year()));
     case_->setChecked(reglages().afficherAnalysesPilotage());
