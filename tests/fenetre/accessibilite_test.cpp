@@ -348,16 +348,19 @@ protected:
         return carte;
     }
 
-    // A form opened from the patient list with its button `bouton`, checked as a dialog and
-    // walked; what had the focus before. Its save button is invalid when it did not open.
+    // A form opened from the patient list with its button `bouton` (Space on it), checked as a
+    // dialog and walked; what had the focus before. Its save button is invalid when it did not open.
     struct Formulaire {
         QString avant;
         Accessible enregistrer, carte;
     };
     Formulaire ouvrirFormulaire(const QString& ou, const QString& bouton, Constats& c) {
         Formulaire f;
+        // Pressed with the keyboard, so that it is what the focus must come back to.
+        const Accessible b = programme->fenetre().trouver(roles::bouton, bouton);
+        if (!b.donnerFocus() || !attendre([&] { return b.focalise(); })) return f;
         f.avant = focalise();
-        if (!programme->fenetre().trouver(roles::bouton, bouton).agir()) return f;
+        touches(QStringLiteral("space"));
         f.enregistrer = attendreControle(roles::bouton, l.enregistrer());
         if (!f.enregistrer.valide()) return f;
         attendreStable({});

@@ -489,8 +489,9 @@ Accessible FenetreReelle::attendreSelecteur() {
     Accessible selecteur;
     attendre([&] {
         const QList<Accessible> autres = programme->autresFenetres();
+        // In any language: the other window that holds a text field (the file name) and buttons.
         for (const Accessible& f : autres)
-            if (f.trouver(roles::bouton, QStringLiteral("Cancel")).valide()) selecteur = f;
+            if (f.trouver(roles::texte).valide() && f.trouver(roles::bouton).valide()) selecteur = f;
         return selecteur.valide() || !programme->enCours();
     });
     return selecteur;
