@@ -1,6 +1,9 @@
 // What a screen reader finds in the real program: every section of the side bar, pressed through
-// its accessible action, and the main dialogs (new patient, new quote, the quit reminder, the
-// import's column mapping); every shown control a user can operate must carry a name.
+// its accessible action, and the dialogs (the patient and quote forms, the question before a typed
+// form is dropped, the delete confirmation, the quit reminder, the import's column mapping); every
+// shown control a user can operate must carry a name; every Tab stop is a control, every field
+// says its label, every dialog is a dialog named by its title that hides the screen it covers,
+// takes the focus and gives it back, every chart has a text and every table its headers.
 // SORELVIN_ARBRE=<file> also writes the whole shown tree there, for a developer to read.
 #include "fenetre_reelle.h"
 
@@ -8,9 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTextStream>
+#include <algorithm>
 
 namespace {
 
@@ -44,6 +51,15 @@ struct SansNom {
                (attributs.isEmpty() ? QString() : QStringLiteral(" | ") + attributs);
     }
 };
+
+// The side bar's items of mode V2, in their order.
+QStringList sectionsV2(const AppLocalizations& l) {
+    return {l.tousLesPatients(), l.tousLesDevis(),  l.devisARelancer(),     l.titreNouveaux(),
+            l.titreAnniversaires(), l.titreFichesIncompletes(), l.titreRelanceAdresses(),
+            l.titrePaiements(),  l.titreAnalyse(),  l.titrePilotage(),      l.recapTitre(),
+            l.tableauBord(),     l.rentabilite(),   l.titreFrais(),         l.titreGestionActes(),
+            l.titreReglages(),   l.titreAide()};
+}
 
 class Accessibilite : public FenetreReelle {
 protected:
@@ -125,6 +141,25 @@ protected:
         for (const SansNom& s : tous) sortie << s.ligne() << "\n";
     }
 
+    // From the patient list: the data menu, its import, the chooser, then an empty file chosen
+    // (the program says so in a notification). False when a step does not show.
+    bool importerFichierVide(const AppLocalizations& l) {
+        const QString chemin = programme->maison() + QStringLiteral("/Documents/vide.csv");
+        QFile vide(chemin);
+        if (!vide.open(QIODevice::WriteOnly)) return false;
+        vide.close();
+        const Accessible donnees = attendreControle(roles::bouton, l.donnees());
+        if (!donnees.agir() || !attendre([&] { return programme->menuAffiche(); })) return false;
+        touches(QStringLiteral("Down Return"));
+        const Accessible importer = attendreControle(roles::bouton, l.importer());
+        if (!importer.valide()) return false;
+        cliquerSur(importer);
+        const Accessible selecteur = attendreSelecteur();
+        if (!selecteur.valide()) return false;
+        choisirDansSelecteur(selecteur, chemin);
+        return true;
+    }
+
     void releve(const QString& ou, const Accessible& racine, QList<SansNom>& tous) {
         ecrireArbre(ou, racine);
         tous << controlesSansNom(ou, racine);
@@ -140,11 +175,7 @@ TEST_F(Accessibilite, ChaqueControleAfficheAUnNom) {
     QStringList vue = attendreStable({});
 
     // The side bar: every item, in its order; each press shows its section.
-    const QStringList sections{l.tousLesPatients(), l.tousLesDevis(),  l.devisARelancer(),     l.titreNouveaux(),
-                               l.titreAnniversaires(), l.titreFichesIncompletes(), l.titreRelanceAdresses(),
-                               l.titrePaiements(),  l.titreAnalyse(),  l.titrePilotage(),      l.recapTitre(),
-                               l.tableauBord(),     l.rentabilite(),   l.titreFrais(),         l.titreGestionActes(),
-                               l.titreReglages(),   l.titreAide()};
+    const QStringList sections = sectionsV2(l);
     int pressees = 0;
     for (const QString& section : sections) {
         // The patient list is shown first: it is read before anything is pressed.
@@ -195,6 +226,400 @@ TEST_F(Accessibilite, ChaqueControleAfficheAUnNom) {
     QStringList lignes;
     for (const SansNom& s : tous) lignes << s.ligne();
     EXPECT_TRUE(tous.isEmpty()) << tous.size() << " shown controls without a name:\n" << lignes.join(u'\n').toStdString();
+}
+
+
+// What the walk finds wrong in one place, one line each.
+struct Constats {
+    QStringList remplisseurs;       // Tab stops that are no control (a filler, a panel, a frame)
+    QStringList sansNom;            // Tab stops without a name
+    QStringList champsSansEtiquette;  // fields without the label they show (labelled-by)
+    QStringList graphiquesSansTexte;  // charts without a description
+    QStringList entetes;            // table columns whose header is empty or Qt's number
+    QStringList dialogues;          // dialogs that do not act as dialogs
+    int controles = 0;              // Tab stops seen
+    int tables = 0;
+    int graphiques = 0;
+    int dialoguesVus = 0;
+};
+
+// The fields whose label a reader says before them; a drop-down among them is otherwise read by
+// its value alone.
+const QSet<QString> kRolesChamps{roles::texte, roles::listeDeroulante, roles::compteur, QStringLiteral("entry"),
+                                 QStringLiteral("password text"), QStringLiteral("spin box")};
+// Tab stops that are figures rather than controls: a chart with its text, a figure card.
+const QSet<QString> kRolesFigures{roles::graphique, roles::etiquette};
+
+QString sansEspacesInsecables(QString t) { return t.replace(QChar(0xa0), u' ').replace(QChar(0x202f), u' ').simplified(); }
+
+// The parameters of a walk: the language and the practice's size.
+struct Cas {
+    const char* langue;
+    bool grande;
+};
+
+// 2,000 patients after the two of the fixture, born over eighty years, each with a quote in the
+// last ten years, a third of them accepted: every table, chart and list of the program has rows.
+const QString kGrandePratique = QStringLiteral(
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+    "INSERT INTO table_patients (nom, prenom, date_naissance, provenance) "
+    "SELECT printf('Patiénté%05d', i), 'Éloïse', CAST(strftime('%s', 'now') AS INTEGER) - (i % 80 + 2) * 31557600, "
+    "CASE i % 3 WHEN 0 THEN 'Internet' ELSE NULL END FROM n; "
+    "INSERT INTO table_devis (patient_id, date_rdv, montant_devis, cout_elements, temps_estime_min, actes, date_accord, montant_accepte) "
+    "SELECT id, CAST(strftime('%s', 'now') AS INTEGER) - (id * 1579 % 3650) * 86400, 150000 + id * 37 % 900000, "
+    "id * 11 % 40000, 30 + id % 120, 'Couronne;Inlay', "
+    "CASE id % 3 WHEN 0 THEN CAST(strftime('%s', 'now') AS INTEGER) - (id * 1579 % 3650) * 86400 + 604800 ELSE NULL END, "
+    "CASE id % 3 WHEN 0 THEN 150000 + id * 37 % 900000 ELSE NULL END FROM table_patients;");
+
+class ParcoursAccessible : public Accessibilite, public ::testing::WithParamInterface<Cas> {
+protected:
+    const AppLocalizations l{QString::fromLatin1(GetParam().langue)};
+
+    // Every shown node under `racine` as a reader meets it, lists, tables and drop-downs as one
+    // node each.
+    void constater(const QString& ou, const Accessible& racine, Constats& c) {
+        ecrireArbre(ou, racine);
+        std::function<void(const Accessible&)> visiter = [&](const Accessible& noeud) {
+            for (const Accessible& a : noeud.enfants()) {
+                if (!a.affiche()) continue;
+                const QString role = a.role();
+                const QString nom = a.nom().trimmed();
+                const QString ici = ou + QStringLiteral(" | ") + role + QStringLiteral(" \"") + nom + u'"';
+                if (a.focalisable()) {
+                    ++c.controles;
+                    if (!kRolesControles.contains(role) && !(kRolesFigures.contains(role) && !nom.isEmpty()))
+                        c.remplisseurs << ici;
+                    else if (nom.isEmpty())
+                        c.sansNom << ici;
+                    if (kRolesChamps.contains(role) && a.etiquettes().join(QString()).trimmed().isEmpty())
+                        c.champsSansEtiquette << ici;
+                }
+                if (role == roles::graphique) {
+                    ++c.graphiques;
+                    if (a.description().trimmed().isEmpty()) c.graphiquesSansTexte << ici;
+                }
+                if (role == roles::table || role == roles::arbreTable) {
+                    ++c.tables;
+                    for (int col = 0; col < a.colonnesTable(); ++col) {
+                        const QString entete = a.enteteColonne(col).trimmed();
+                        if (entete.isEmpty() || entete == QString::number(col + 1))
+                            c.entetes << ici + QStringLiteral(" column %1: \"%2\"").arg(col).arg(entete);
+                    }
+                }
+                if (role != roles::liste && role != roles::table && role != roles::arbre && role != roles::arbreTable &&
+                    role != roles::listeDeroulante)
+                    visiter(a);
+            }
+        };
+        visiter(racine);
+    }
+
+    // The node that has the focus in the main window (a list or table counts as itself), as a
+    // comparable text; empty when none.
+    QString focalise() {
+        const QList<Accessible> f = programme->fenetre().chercher([](const Accessible& a) { return a.focalise(); }, true);
+        if (f.isEmpty()) return {};
+        const QRect r = f.first().etendue();
+        return f.first().role() + u' ' + f.first().nom() + QStringLiteral(" at %1,%2").arg(r.x()).arg(r.y());
+    }
+
+    // A dialog just opened over the section `section`, holding `controle`: a modal dialog named
+    // by `titre` (by its title label when none is given), the screen under it not showing, the
+    // focus on one of its controls. Answers the card.
+    Accessible dialogueOuvert(const QString& ou, const Accessible& controle, const QString& titre, const QString& section,
+                              Constats& c) {
+        const Accessible carte = carteDe(controle);
+        ++c.dialoguesVus;
+        if (!carte.valide()) {
+            c.dialogues << ou + QStringLiteral(": no ancestor of the dialog role");
+            return {};
+        }
+        const QString nom = sansEspacesInsecables(carte.nom());
+        if (!titre.isEmpty() && nom != sansEspacesInsecables(titre))
+            c.dialogues << ou + QStringLiteral(": named \"%1\", not by its title \"%2\"").arg(nom, titre);
+        if (titre.isEmpty() && (nom.isEmpty() || carte.chercher([&](const Accessible& a) {
+                                                     return a.role() == roles::etiquette && sansEspacesInsecables(a.nom()) == nom;
+                                                 }, true).isEmpty()))
+            c.dialogues << ou + QStringLiteral(": named \"%1\", which is no title it shows").arg(nom);
+        if (!carte.modal()) c.dialogues << ou + QStringLiteral(": not modal");
+        if (montre(roles::bouton, section)) c.dialogues << ou + QStringLiteral(": the screen beneath still shows");
+        if (!attendre([&] { return !carte.chercher([](const Accessible& a) { return a.focalise(); }, true).isEmpty(); }, 5000))
+            c.dialogues << ou + QStringLiteral(": no control of it has the focus");
+        return carte;
+    }
+
+    // A form opened from the patient list with its button `bouton` (Space on it), checked as a
+    // dialog and walked; what had the focus before. Its save button is invalid when it did not open.
+    struct Formulaire {
+        QString avant;
+        Accessible enregistrer, carte;
+    };
+    Formulaire ouvrirFormulaire(const QString& ou, const QString& bouton, Constats& c) {
+        Formulaire f;
+        // Pressed with the keyboard, so that it is what the focus must come back to.
+        const Accessible b = programme->fenetre().trouver(roles::bouton, bouton);
+        if (!b.donnerFocus() || !attendre([&] { return b.focalise(); })) return f;
+        f.avant = focalise();
+        touches(QStringLiteral("space"));
+        f.enregistrer = attendreControle(roles::bouton, l.enregistrer());
+        if (!f.enregistrer.valide()) return f;
+        attendreStable({});
+        f.carte = dialogueOuvert(ou, f.enregistrer, {}, l.tousLesPatients(), c);
+        constater(ou, f.carte, c);
+        return f;
+    }
+
+    // After a dialog closed: the focus is back where it was when it opened.
+    void focusRendu(const QString& ou, const QString& avant, Constats& c) {
+        QString apres;
+        if (!attendre([&] { return (apres = focalise()) == avant; }, 5000))
+            c.dialogues << ou + QStringLiteral(": the focus went to \"%1\", not back to \"%2\"").arg(apres, avant);
+    }
+
+    static bool ligneFocalisee(const Accessible& liste) {
+        const QList<Accessible> enfants = liste.enfants();
+        return std::any_of(enfants.begin(), enfants.end(), [](const Accessible& e) { return e.focalise(); });
+    }
+
+    static void attendu(const QStringList& constats, const char* quoi) {
+        EXPECT_TRUE(constats.isEmpty()) << constats.size() << " " << quoi << ":\n" << constats.join(u'\n').toStdString();
+    }
+};
+
+TEST_P(ParcoursAccessible, ChaqueArretEstUnControleEtChaqueDialogueUnDialogue) {
+    OptionsProgramme options;
+    options.modeV2 = true;
+    options.langue = QString::fromLatin1(GetParam().langue);
+    demarrer(options, {{QStringLiteral("Dupont"), QStringLiteral("Jeanne")}, {QStringLiteral("Martin"), QStringLiteral("Paul")}},
+             GetParam().grande ? kGrandePratique : QString());
+    Constats c;
+    QStringList vue = attendreStable({});
+
+    const QStringList sections = sectionsV2(l);
+    for (const QString& section : sections) {
+        if (section != sections.first()) {
+            const Accessible element = programme->fenetre().trouver(roles::bouton, section);
+            ASSERT_TRUE(element.valide()) << "no side bar item " << section.toStdString();
+            ASSERT_TRUE(element.agir()) << section.toStdString();
+            vue = attendreStable(vue);
+        }
+        constater(section, programme->fenetre(), c);
+    }
+    EXPECT_GT(c.graphiques, 0) << "the dashboard's charts were not met";
+    EXPECT_GT(c.tables, 0) << "no table was met";
+
+    ASSERT_TRUE(programme->fenetre().trouver(roles::bouton, l.tousLesPatients()).agir());
+    ASSERT_TRUE(attendreControle(roles::bouton, l.nouveauPatient()).valide());
+    attendreStable({});
+
+    // The patient form, then the question before what was typed there is dropped.
+    {
+        const Formulaire f = ouvrirFormulaire(QStringLiteral("patient form"), l.nouveauPatient(), c);
+        ASSERT_TRUE(f.enregistrer.valide()) << "the patient form did not open";
+        const Accessible& carte = f.carte;
+        taper(QStringLiteral("Durand"));
+        touches(QStringLiteral("Escape"));
+        const Accessible garder = attendreControle(roles::bouton, l.continuerSaisie());
+        ASSERT_TRUE(garder.valide()) << "Escape on a typed form asked nothing";
+        const Accessible question =
+            dialogueOuvert(QStringLiteral("drop the typed form?"), garder, l.abandonnerSaisieTitre(), l.tousLesPatients(), c);
+        if (montre(roles::bouton, l.enregistrer()))
+            c.dialogues << QStringLiteral("drop the typed form?: the form beneath still shows");
+        constater(QStringLiteral("drop the typed form?"), question, c);
+        touches(QStringLiteral("Return"));  // on the safe answer: keep typing
+        ASSERT_TRUE(attendre([&] { return !montre(roles::bouton, l.continuerSaisie()) && montre(roles::bouton, l.enregistrer()); }));
+        if (!attendre([&] { return !carte.chercher([](const Accessible& a) { return a.focalise(); }, true).isEmpty(); }, 5000))
+            c.dialogues << QStringLiteral("drop the typed form?: the focus did not come back to the form");
+        ASSERT_TRUE(carteDe(f.enregistrer).trouver(roles::bouton, l.annuler()).agir());
+        ASSERT_TRUE(attendre([&] { return !montre(roles::bouton, l.enregistrer()); })) << "the patient form stays open";
+        focusRendu(QStringLiteral("patient form"), f.avant, c);
+    }
+
+    // The quote form.
+    {
+        const Formulaire f = ouvrirFormulaire(QStringLiteral("quote form"), l.nouveauDevis(), c);
+        ASSERT_TRUE(f.enregistrer.valide()) << "the quote form did not open";
+        touches(QStringLiteral("Escape"));
+        ASSERT_TRUE(attendre([&] { return !montre(roles::bouton, l.enregistrer()); })) << "the quote form stays open";
+        focusRendu(QStringLiteral("quote form"), f.avant, c);
+    }
+
+    // The delete confirmation, from a focused row of the patient list with the Delete key.
+    {
+        const Accessible liste = programme->fenetre().trouver(roles::liste);
+        ASSERT_TRUE(liste.donnerFocus());
+        ASSERT_TRUE(attendre([&] { return ligneFocalisee(liste); })) << "no row has the focus";
+        const QString avant = focalise();
+        touches(QStringLiteral("Delete"));
+        const Accessible supprimer = attendreControle(roles::bouton, l.supprimer());
+        ASSERT_TRUE(supprimer.valide()) << "Delete asked nothing";
+        attendreStable({});
+        const Accessible carte = dialogueOuvert(QStringLiteral("delete confirmation"), supprimer, {}, l.tousLesPatients(), c);
+        constater(QStringLiteral("delete confirmation"), carte, c);
+        touches(QStringLiteral("Escape"));
+        ASSERT_TRUE(attendre([&] { return !montre(roles::bouton, l.supprimer()); }));
+        focusRendu(QStringLiteral("delete confirmation"), avant, c);
+    }
+
+    // The quit reminder.
+    {
+        const Accessible sauvegarder = demanderEtAttendreRappel();
+        ASSERT_TRUE(sauvegarder.valide()) << "no quit reminder";
+        attendreStable({});
+        const Accessible carte = dialogueOuvert(QStringLiteral("quit reminder"), sauvegarder, {}, l.tousLesPatients(), c);
+        constater(QStringLiteral("quit reminder"), carte, c);
+        cliquerSur(boutonRappel(l.annuler()));
+        ASSERT_TRUE(attendre([&] { return !rappelAffiche(); }));
+    }
+
+    // The import's column mapping.
+    {
+        const Accessible mappage = ouvrirMappageImport("Nom;Prénom;Date de naissance\nDurand;Marc;01/02/1980\n");
+        ASSERT_TRUE(mappage.valide()) << "the import's column mapping did not open";
+        attendreStable({});
+        const Accessible premiere = mappage.trouver(roles::listeDeroulante);
+        dialogueOuvert(QStringLiteral("import mapping"), premiere.valide() ? premiere : mappage.enfants().value(0),
+                       l.importMappageTitre(), l.tousLesPatients(), c);
+        constater(QStringLiteral("import mapping"), mappage, c);
+    }
+
+    EXPECT_EQ(c.dialoguesVus, 6);
+    EXPECT_GT(c.controles, 100) << "too few Tab stops seen for a whole walk";
+    attendu(c.remplisseurs, "Tab stops that are no control");
+    attendu(c.sansNom, "Tab stops without a name");
+    attendu(c.champsSansEtiquette, "fields without their label");
+    attendu(c.graphiquesSansTexte, "charts without a text");
+    attendu(c.entetes, "table columns without a header");
+    attendu(c.dialogues, "dialogs that are no dialogs");
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguesEtTailles, ParcoursAccessible,
+                         ::testing::Values(Cas{"fr", false}, Cas{"en", false}, Cas{"fr", true}, Cas{"en", true}),
+                         [](const ::testing::TestParamInfo<Cas>& i) {
+                             return std::string(i.param.langue) + (i.param.grande ? "_grande" : "_petite");
+                         });
+
+
+// Orca on the test's desktop, its speech read from its debug log: what a blind user hears.
+class Orca {
+public:
+    explicit Orca(const QString& journal) : journal_(journal) {
+        // Orca writes its log through a buffer that a quiet moment leaves unwritten: it is run with
+        // that file written line by line, so that what it has said is there to read at once.
+        const QString lanceur = QStringLiteral(
+            "import builtins, sys\n"
+            "ouvrir = builtins.open\n"
+            "def ligneALigne(f, m='r', *a, **k):\n"
+            "    return ouvrir(f, m, 1) if f == sys.argv[-1] and m == 'w' and not a and not k else ouvrir(f, m, *a, **k)\n"
+            "builtins.open = ligneALigne\n"
+            "exec(compile(ouvrir('/usr/bin/orca').read(), '/usr/bin/orca', 'exec'))\n");
+        processus_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        processus_.start(QStringLiteral("/usr/bin/python3"),  // Orca's own, with its modules
+                         {QStringLiteral("-c"), lanceur, QStringLiteral("--replace"), QStringLiteral("--debug-file"), journal});
+    }
+    ~Orca() {
+        processus_.terminate();
+        if (!processus_.waitForFinished(10000)) processus_.kill();
+        processus_.waitForFinished(5000);
+    }
+    bool demarre() { return processus_.waitForStarted(10000); }
+    // The lines spoken so far, in their order.
+    QStringList paroles() const {
+        QFile f(journal_);
+        QStringList dites;
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return dites;
+        for (const QString& ligne : QString::fromUtf8(f.readAll()).split(u'\n'))
+            if (const qsizetype i = ligne.indexOf(QStringLiteral("SPEECH OUTPUT: ")); i >= 0) dites << ligne.mid(i + 15);
+        return dites;
+    }
+
+private:
+    QString journal_;
+    QProcess processus_;
+};
+
+// A notification is a notification in the tree, named by its text, and says that it shows as it
+// appears: a reader speaks it without the user moving there. An empty file to import gives one.
+TEST_F(Accessibilite, UneNotificationDitQuElleParait) {
+    demarrer();
+    const AppLocalizations l(QStringLiteral("en"));
+    JournalEvenements journal;
+    ASSERT_TRUE(importerFichierVide(l));
+    Accessible notification;
+    ASSERT_TRUE(attendre([&] { return (notification = programme->fenetre().trouver(roles::notification)).valide(); }))
+        << "no node of the notification role shows";
+    EXPECT_EQ(notification.nom(), l.importFichierVide());
+    const QString annonce = QStringLiteral("showing ") + roles::notification + u' ' + l.importFichierVide();
+    EXPECT_TRUE(attendre([&] { return journal.evenements().contains(annonce); }, 5000))
+        << "its showing was not announced:\n" << journal.evenements().join(u'\n').toStdString();
+}
+
+// What Orca says, on real keys: the delete confirmation, opened with Delete on a row of the
+// patient list, is spoken as a dialog with its title; a notification is spoken as it appears.
+TEST_F(Accessibilite, OrcaDitLeDialogueEtLaNotification) {
+    OptionsProgramme options;
+    options.modeV2 = true;
+    demarrer(options);
+    const AppLocalizations l(QStringLiteral("en"));
+    QTemporaryDir dossier;
+    Orca orca(dossier.filePath(QStringLiteral("orca.log")));
+    ASSERT_TRUE(orca.demarre()) << "Orca did not start";
+    // Orca greets once it listens.
+    ASSERT_TRUE(attendre([&] { return !orca.paroles().isEmpty(); }, 60000)) << "Orca said nothing";
+    activer(programme->fenetrePrincipale());
+
+    const Accessible liste = programme->fenetre().trouver(roles::liste);
+    ASSERT_TRUE(liste.donnerFocus());
+    ASSERT_TRUE(attendre([&] {
+        const QList<Accessible> enfants = liste.enfants();
+        return std::any_of(enfants.begin(), enfants.end(), [](const Accessible& e) { return e.focalise(); });
+    }));
+    auto ditDepuis = [&](qsizetype debut, const QStringList& mots) {
+        const QString dit = sansEspacesInsecables(orca.paroles().mid(debut).join(u' '));
+        return std::all_of(mots.begin(), mots.end(), [&](const QString& m) { return dit.contains(m, Qt::CaseInsensitive); });
+    };
+    // As a user does, the key is pressed once the row has been heard: Orca takes a key that
+    // arrives before it has caught up as the place it is at, and then says nothing of the change.
+    ASSERT_TRUE(attendre([&] { return ditDepuis(0, {QStringLiteral("Dupont Jeanne")}); }, 20000))
+        << "Orca never said the focused row: " << orca.paroles().join(u'\n').toStdString();
+    qsizetype avant = orca.paroles().size();
+    touches(QStringLiteral("Delete"));
+    const Accessible supprimer = attendreControle(roles::bouton, l.supprimer());
+    ASSERT_TRUE(supprimer.valide()) << "Delete asked nothing";
+    const QString titre = sansEspacesInsecables(carteDe(supprimer).nom());
+    ASSERT_FALSE(titre.isEmpty()) << "the confirmation is no named dialog";
+    EXPECT_TRUE(attendre([&] { return ditDepuis(avant, {titre, QStringLiteral("dialog")}); }, 20000))
+        << "Orca said: " << orca.paroles().mid(avant).join(u'\n').toStdString();
+    touches(QStringLiteral("Escape"));
+    ASSERT_TRUE(attendre([&] { return !montre(roles::bouton, l.supprimer()); }));
+
+    // Copying the previous month's expenses when it has none: a notification says so.
+    ASSERT_TRUE(attendreControle(roles::bouton, l.titreFrais()).agir());
+    const Accessible copier = attendreControle(roles::bouton, l.fraisCopierMoisPrecedent());
+    ASSERT_TRUE(copier.valide());
+    avant = orca.paroles().size();
+    ASSERT_TRUE(copier.agir());
+    EXPECT_TRUE(attendre([&] { return ditDepuis(avant, {QStringLiteral("notification"), sansEspacesInsecables(l.fraisRienACopier())}); }, 20000))
+        << "Orca said: " << orca.paroles().mid(avant).join(u'\n').toStdString();
+}
+
+
+// The steering's analyses switch is a check box named by its text, a Tab stop that Enter ticks as
+// Space does, the screen following the flag both ways.
+TEST_F(Accessibilite, LesAnalysesDuPilotageSeCochentAuClavier) {
+    demarrer();
+    const AppLocalizations l(QStringLiteral("en"));
+    ASSERT_TRUE(attendreControle(roles::bouton, l.titrePilotage()).agir());
+    const Accessible analyses = attendreControle(roles::caseACocher, l.afficherAnalyses());
+    ASSERT_TRUE(analyses.valide()) << "no check box named " << l.afficherAnalyses().toStdString();
+    EXPECT_TRUE(analyses.focalisable());
+    ASSERT_TRUE(attendre([&] { return analyses.coche(); })) << "the analyses are shown by default";
+    ASSERT_TRUE(analyses.donnerFocus());
+    ASSERT_TRUE(attendre([&] { return analyses.focalise(); }));
+    touches(QStringLiteral("Return"));
+    EXPECT_TRUE(attendre([&] { return !analyses.coche(); })) << "Enter did not untick it";
+    touches(QStringLiteral("space"));
+    EXPECT_TRUE(attendre([&] { return analyses.coche(); })) << "Space did not tick it";
 }
 
 }  // namespace

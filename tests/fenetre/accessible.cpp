@@ -119,6 +119,8 @@ QStringList Accessible::attributs() const {
 bool Accessible::affiche() const { return objet_ && dansEtats(A(objet_), {ATSPI_STATE_SHOWING, ATSPI_STATE_VISIBLE}); }
 bool Accessible::active() const { return objet_ && dansEtats(A(objet_), {ATSPI_STATE_ENABLED}); }
 bool Accessible::focalise() const { return objet_ && dansEtats(A(objet_), {ATSPI_STATE_FOCUSED}); }
+bool Accessible::focalisable() const { return objet_ && dansEtats(A(objet_), {ATSPI_STATE_FOCUSABLE}); }
+bool Accessible::modal() const { return objet_ && dansEtats(A(objet_), {ATSPI_STATE_MODAL}); }
 bool Accessible::selectionne() const { return objet_ && dansEtats(A(objet_), {ATSPI_STATE_SELECTED}); }
 bool Accessible::deplie() const { return objet_ && dansEtats(A(objet_), {ATSPI_STATE_EXPANDED}); }
 bool Accessible::coche() const {
@@ -306,17 +308,24 @@ QStringList Accessible::etiquettes() const {
     return noms;
 }
 
-int Accessible::lignesTable() const {
-    if (!objet_) return -1;
-    AtspiTable* table = atspi_accessible_get_table_iface(A(objet_));
+namespace {
+// A count of the Table interface (-1 without it or on failure).
+int compteTable(void* objet, gint (*compter)(AtspiTable*, GError**)) {
+    if (!objet) return -1;
+    AtspiTable* table = atspi_accessible_get_table_iface(static_cast<AtspiAccessible*>(objet));
     if (!table) return -1;
     GError* erreur = nullptr;
-    const int n = atspi_table_get_n_rows(table, &erreur);
+    const int n = compter(table, &erreur);
     const bool echec = erreur != nullptr;
     oublier(erreur);
     g_object_unref(table);
     return echec ? -1 : n;
 }
+}  // namespace
+
+int Accessible::colonnesTable() const { return compteTable(objet_, &atspi_table_get_n_columns); }
+
+int Accessible::lignesTable() const { return compteTable(objet_, &atspi_table_get_n_rows); }
 
 QString Accessible::enteteColonne(int colonne) const {
     if (!objet_) return {};
@@ -359,7 +368,7 @@ JournalEvenements::JournalEvenements() {
     if (!Accessible::initialiser()) return;
     AtspiEventListener* e = atspi_event_listener_new(
         [](AtspiEvent* evenement, void* journal) { recevoir(evenement, journal); }, this, nullptr);
-    for (const char* type : {"object:state-changed:focused", "object:text-caret-moved"}) {
+    for (const char* type : {"object:state-changed:focused", "object:text-caret-moved", "object:state-changed:showing"}) {
         GError* erreur = nullptr;
         atspi_event_listener_register(e, type, &erreur);
         oublier(erreur);
@@ -369,7 +378,7 @@ JournalEvenements::JournalEvenements() {
 
 JournalEvenements::~JournalEvenements() {
     if (!ecouteur_) return;
-    for (const char* type : {"object:state-changed:focused", "object:text-caret-moved"}) {
+    for (const char* type : {"object:state-changed:focused", "object:text-caret-moved", "object:state-changed:showing"}) {
         GError* erreur = nullptr;
         atspi_event_listener_deregister(static_cast<AtspiEventListener*>(ecouteur_), type, &erreur);
         oublier(erreur);
@@ -382,7 +391,8 @@ void JournalEvenements::recevoir(void* e, void* j) {
     auto* journal = static_cast<JournalEvenements*>(j);
     const QString type = QString::fromUtf8(evenement->type);
     const bool focus = type.startsWith(QStringLiteral("object:state-changed:focused"));
-    if (focus && evenement->detail1 == 0) {  // a focus lost
+    const bool montre = type.startsWith(QStringLiteral("object:state-changed:showing"));
+    if ((focus || montre) && evenement->detail1 == 0) {  // a focus lost, a node hidden
         g_boxed_free(ATSPI_TYPE_EVENT, evenement);
         return;
     }
@@ -390,7 +400,7 @@ void JournalEvenements::recevoir(void* e, void* j) {
     if (evenement->source)
         quoi = proprieteTexte(evenement->source, atspi_accessible_get_role_name) + u' ' +
                proprieteTexte(evenement->source, atspi_accessible_get_name);
-    journal->evenements_ << (focus ? QStringLiteral("focus ") : QStringLiteral("caret ")) + quoi;
+    journal->evenements_ << (focus ? QStringLiteral("focus ") : montre ? QStringLiteral("showing ") : QStringLiteral("caret ")) + quoi;
     g_boxed_free(ATSPI_TYPE_EVENT, evenement);
 }
 

@@ -33,6 +33,9 @@ inline const QString arbreTable = QStringLiteral("tree table");
 inline const QString elementMenu = QStringLiteral("menu item");
 inline const QString etiquette = QStringLiteral("label");
 inline const QString defilement = QStringLiteral("scroll bar");
+inline const QString dialogue = QStringLiteral("dialog");
+inline const QString notification = QStringLiteral("notification");
+inline const QString graphique = QStringLiteral("chart");
 }  // namespace roles
 
 class Accessible {
@@ -56,6 +59,8 @@ public:
     bool affiche() const;           // showing and visible
     bool active() const;            // enabled
     bool focalise() const;
+    bool focalisable() const;
+    bool modal() const;
     bool coche() const;             // checked or pressed
     bool selectionne() const;
     bool deplie() const;            // expanded
@@ -69,6 +74,7 @@ public:
     // Through the Table interface: the rows of the whole model (-1 without the interface), the
     // header of a column, and the row of the child at that index.
     int lignesTable() const;
+    int colonnesTable() const;
     QString enteteColonne(int colonne) const;
     int ligneDeLEnfant(int index) const;
     int nombreEnfants() const;
@@ -98,8 +104,9 @@ private:
     void* objet_ = nullptr;                               // AtspiAccessible*
 };
 
-// The focus and caret events the program sends, in their order, from the journal's creation on:
-// "focus <role> <name>" for a node that gets the focus, "caret <role> <name>" for a caret moved.
+// The focus, caret and showing events the program sends, in their order, from the journal's
+// creation on: "focus <role> <name>" for a node that gets the focus, "caret <role> <name>" for a
+// caret moved, "showing <role> <name>" for a node that shows.
 // Events arrive while the test runs the event loop (attendre).
 class JournalEvenements {
 public:

@@ -225,8 +225,8 @@ bool Programme::demarrer() {
     processus_.setProcessChannelMode(QProcess::SeparateChannels);
     processus_.setStandardOutputFile(QProcess::nullDevice());
     processus_.setWorkingDirectory(maison());
-    // The program built beside the tests, or another build's that a measuring script names, to put
-    // the two side by side.
+    // SORELVIN_PROGRAMME runs another build of the program under the same tests: an older one, to
+    // see a test fail on the fault it guards, or to put two builds side by side in a measure.
     processus_.start(qEnvironmentVariable("SORELVIN_PROGRAMME", QStringLiteral(SORELVIN_EXECUTABLE)), {});
     if (!processus_.waitForStarted(10000)) return false;
     // Generous: the program may run under the sanitizers on a loaded machine.
@@ -416,10 +416,10 @@ QImage attendreCalme(const QRect& zone, int calmeMs, int delaiMs) {
 
 Accessible FenetreReelle::demanderEtAttendreRappel() {
     demanderFermeture(programme->fenetrePrincipale());
-    return attendreControle(roles::bouton, AppLocalizations(QStringLiteral("en")).sauvegarderEtFermer());
+    return attendreControle(roles::bouton, AppLocalizations(programme->langue()).sauvegarderEtFermer());
 }
 
-bool FenetreReelle::rappelAffiche() { return montre(roles::bouton, AppLocalizations(QStringLiteral("en")).sauvegarderEtFermer()); }
+bool FenetreReelle::rappelAffiche() { return montre(roles::bouton, AppLocalizations(programme->langue()).sauvegarderEtFermer()); }
 
 void FenetreReelle::choisirDansSelecteur(const Accessible& selecteur, const QString& chemin) {
     // The file name field has the focus when the chooser opens; the first text field otherwise.
@@ -434,12 +434,12 @@ void FenetreReelle::choisirDansSelecteur(const Accessible& selecteur, const QStr
 
 Accessible FenetreReelle::carteDe(const Accessible& controle) {
     for (Accessible a = controle.parent(); a.valide(); a = a.parent())
-        if (a.role() == QStringLiteral("frame")) return a;
+        if (a.role() == roles::dialogue) return a;
     return {};
 }
 
 Accessible FenetreReelle::ouvrirMappageImport(const QByteArray& csv) {
-    const AppLocalizations l(QStringLiteral("en"));
+    const AppLocalizations l(programme->langue());
     const QString chemin = programme->maison() + QStringLiteral("/Documents/import.csv");
     QFile fichier(chemin);
     if (!fichier.open(QIODevice::WriteOnly) || fichier.write(csv) != csv.size()) return {};
@@ -456,7 +456,16 @@ Accessible FenetreReelle::ouvrirMappageImport(const QByteArray& csv) {
     const Accessible selecteur = attendreSelecteur();
     if (!selecteur.valide()) return {};
     choisirDansSelecteur(selecteur, chemin);
-    const Accessible titre = attendreControle(roles::etiquette, l.importMappageTitre(), 30000);
+    // The title as laid out: in French its signs keep to their word with a no-break space.
+    const auto sansInsecables = [](QString t) { return t.replace(QChar(0xa0), u' ').replace(QChar(0x202f), u' '); };
+    Accessible titre;
+    attendre([&] {
+        const QList<Accessible> t = programme->fenetre().chercher(
+            [&](const Accessible& a) { return a.role() == roles::etiquette && sansInsecables(a.nom()) == sansInsecables(l.importMappageTitre()); },
+            true);
+        if (!t.isEmpty()) titre = t.first();
+        return titre.valide() || !programme->enCours();
+    }, 30000);
     return titre.valide() ? carteDe(titre) : Accessible();
 }
 
@@ -480,8 +489,9 @@ Accessible FenetreReelle::attendreSelecteur() {
     Accessible selecteur;
     attendre([&] {
         const QList<Accessible> autres = programme->autresFenetres();
+        // In any language: the other window that holds a text field (the file name) and buttons.
         for (const Accessible& f : autres)
-            if (f.trouver(roles::bouton, QStringLiteral("Cancel")).valide()) selecteur = f;
+            if (f.trouver(roles::texte).valide() && f.trouver(roles::bouton).valide()) selecteur = f;
         return selecteur.valide() || !programme->enCours();
     });
     return selecteur;

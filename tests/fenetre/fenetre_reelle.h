@@ -77,6 +77,7 @@ public:
     ~Programme();
 
     QString maison() const { return maison_.path(); }
+    QString langue() const { return options_.langue; }
     QString cheminBase() const;  // ~/Documents/suivi_patients.sqlite
     // Until the main window is shown and its accessibility tree reached.
     bool demarrer();
@@ -170,7 +171,7 @@ protected:
     static void cliquerSur(const Accessible& a) { cliquer(a.etendue().center()); }
 
     // Sends the close message and waits for the reminder's main button; answers it (invalid when
-    // the reminder does not show).
+    // the reminder does not show). In the program's language, as the helpers below.
     Accessible demanderEtAttendreRappel();
     bool rappelAffiche();
     Accessible boutonRappel(const QString& nom) { return programme->fenetre().trouver(roles::bouton, nom); }
@@ -188,7 +189,7 @@ protected:
     // In the chooser shown: types `chemin` into its file name field and presses Return.
     void choisirDansSelecteur(const Accessible& selecteur, const QString& chemin);
 
-    // The dialog card that holds this control: its nearest ancestor drawn as a frame.
+    // The dialog card that holds this control: its nearest ancestor of the dialog role.
     static Accessible carteDe(const Accessible& controle);
     // From the patient list: the data menu, its import entry, the import dialog, the chooser with
     // this CSV text written in Documents, then the column mapping; answers the mapping's card.

@@ -85,6 +85,7 @@ public:
             const Qt::Alignment a = (alignementDroite(colonne) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
             p->drawText(r, int(a), texte);
         }
+        dessinerFocusElement(*p, option);
         p->restore();
     }
 

@@ -72,6 +72,8 @@ void nommerIndication(QLineEdit* champ, const QString& indication) {
     amorcerCurseur(champ);
     champ->setPlaceholderText(indication);
     champ->setAccessibleName(indication);
+    // Its hint is all the label it shows: a screen reader is given it as its label too.
+    lierEtiquette(champ, indication);
     for (QAction* a : champ->actions())
         if (QToolButton* b = a->property("loupe").toBool() ? boutonDAction(champ, a) : nullptr) b->setAccessibleName(indication);
 }

@@ -51,8 +51,9 @@ void lierEtiquette(QWidget* controle, const QString& libelle);
 // Sets a new field's caret, so that its first focus is announced as a focus (see the .cpp).
 void amorcerCurseur(QLineEdit* champ);
 
-// The hint of a field that has no label: shown while it is empty, and the name a screen reader
-// says for it and for its magnifying glass. Called again whenever the language changes.
+// The hint of a field that has no label: shown while it is empty, and the name and label a screen
+// reader says for it (and the name of its magnifying glass). Called again whenever the language
+// changes.
 void nommerIndication(QLineEdit* champ, const QString& indication);
 
 // The magnifying glass at the start of a search field. The field draws it as a button of its own,

@@ -3,6 +3,7 @@
 #include "l10n/langue.h"
 #include "l10n/typographie.h"
 
+#include "vues/kit/accessible_dialogue.h"
 #include "vues/kit/controles.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/theme.h"
@@ -102,7 +103,8 @@ public:
     CoucheModale(QWidget* fenetre, Dialogue* carte) : QWidget(fenetre), fenetre_(fenetre), carte_(carte) {
         setObjectName(QStringLiteral("coucheModale"));
         setAttribute(Qt::WA_NoMousePropagation);
-        setFocusPolicy(Qt::StrongFocus);
+        // Keys reach it from the card's controls; it is no Tab stop of its own.
+        setFocusPolicy(Qt::NoFocus);
         carte->setParent(this);
         fenetre->installEventFilter(this);
         carte->installEventFilter(this);
@@ -197,18 +199,35 @@ public:
             sure->setFocus(Qt::PopupFocusReason);
             return;
         }
-        // The first field that takes the keyboard, else the barrier (it still hears Escape, and
-        // Tab reaches the buttons from there). A scrolling area around fields is no field.
+        // The first field that takes the keyboard; without one, the main button (Enter there
+        // answers as it would from a field), else the first control. A screen reader announces
+        // the dialog with the control that gets the focus in it. A scrolling area around fields is
+        // no field. Without any control, the card (it still hears Escape).
+        if (QWidget* champ = premierControle(true)) {
+            champ->setFocus(Qt::PopupFocusReason);
+            return;
+        }
+        if (QPushButton* principal = carte_->boutonPrincipal()) {
+            principal->setFocus(Qt::PopupFocusReason);
+            return;
+        }
+        if (QWidget* controle = premierControle(false)) {
+            controle->setFocus(Qt::PopupFocusReason);
+            return;
+        }
+        carte_->setFocus(Qt::PopupFocusReason);
+    }
+
+    QWidget* premierControle(bool champSeul) const {
         QWidget* w = carte_;
         do {
             w = w->nextInFocusChain();
             if (w && carte_->isAncestorOf(w) && w->isVisibleTo(carte_) && w->isEnabled() &&
-                (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QScrollArea*>(w)) {
-                w->setFocus(Qt::PopupFocusReason);
-                return;
-            }
+                (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QScrollArea*>(w) &&
+                !(champSeul && qobject_cast<QAbstractButton*>(w)))
+                return w;
         } while (w && w != carte_);
-        setFocus(Qt::PopupFocusReason);
+        return nullptr;
     }
 
 private:
@@ -269,7 +288,31 @@ void Dialogue::afficher(QWidget* contexte) {
         QMetaObject::invokeMethod(this, [this] { abandonner(); }, Qt::QueuedConnection);
         return;
     }
+    // The control that opened the dialog gets the keyboard back when it closes, its ring shown
+    // again if it had one.
+    ouvreur_ = fenetre->focusWidget();
+    auto* bouton = qobject_cast<BoutonTheme*>(ouvreur_.data());
+    raisonRetour_ = bouton && bouton->anneauFocusVisible() ? Qt::TabFocusReason : Qt::OtherFocusReason;
     couche_ = new CoucheModale(fenetre, this);
+    annoncerCouverture(fenetre);
+}
+
+bool Dialogue::focusNextPrevChild(bool suivant) {
+    QWidget* depart = window()->focusWidget();
+    if (!depart || !isAncestorOf(depart)) depart = this;
+    QWidget* w = depart;
+    do {
+        w = suivant ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (w && w != this && isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+            !qobject_cast<QScrollArea*>(w)) {
+            w->setFocus(suivant ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            // A field reached from outside its scrolling list comes into view there too.
+            for (QWidget* a = w->parentWidget(); a && a != this; a = a->parentWidget())
+                if (auto* zone = qobject_cast<QScrollArea*>(a)) zone->ensureWidgetVisible(w);
+            return true;
+        }
+    } while (w && w != depart);
+    return true;
 }
 
 void Dialogue::focaliserPremierChamp() {
@@ -308,6 +351,10 @@ void Dialogue::surClicExterieur() {
 void Dialogue::fermer() {
     if (ferme_) return;
     ferme_ = true;
+    QWidget* fenetre = couche_ ? couche_->fenetre() : nullptr;
+    // Before the card hides, so that the focus does not pass through the page's first control.
+    if (ouvreur_ && ouvreur_->isVisible() && ouvreur_->isEnabled() && !couvertParUnDialogue(ouvreur_))
+        ouvreur_->setFocus(raisonRetour_);
     hide();
     emit ferme();
     if (couche_) {
@@ -316,6 +363,7 @@ void Dialogue::fermer() {
     } else {
         deleteLater();
     }
+    annoncerCouverture(fenetre);
 }
 
 QList<Dialogue*> Dialogue::ouverts(const QWidget* fenetre) {

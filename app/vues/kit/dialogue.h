@@ -74,6 +74,8 @@ protected:
     // "false" on dismissal override it.
     virtual void abandonner() { fermer(); }
     void paintEvent(QPaintEvent* e) override;
+    // Tab and Shift+Tab go round the card's controls: the page beneath is never reached.
+    bool focusNextPrevChild(bool suivant) override;
 
 private:
     friend class CoucheModale;
@@ -82,6 +84,8 @@ private:
     QPointer<CoucheModale> couche_;
     QPointer<QPushButton> boutonPrincipal_;
     QPointer<QWidget> focusInitial_;
+    QPointer<QWidget> ouvreur_;
+    Qt::FocusReason raisonRetour_ = Qt::OtherFocusReason;
     bool ouvert_ = false;
     bool ferme_ = false;
 };

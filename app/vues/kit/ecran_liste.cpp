@@ -215,6 +215,7 @@ void DelegueLigneSuivi::paint(QPainter* p, const QStyleOptionViewItem& option, c
     }
 
     dessinerTitreSousTitre(p, zoneTexte(*l, r), l->titre, l->sousTitre);
+    dessinerFocusElement(*p, option);
     p->restore();
 }
 

@@ -1,5 +1,6 @@
 #include "vues/kit/notifications.h"
 
+#include "vues/kit/accessible_dialogue.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/theme.h"
@@ -25,6 +26,8 @@ constexpr const char* kProprieteZone = "zoneNotifications";
 class BarreNotification : public QWidget {
 public:
     BarreNotification(QWidget* fenetre, bool persistante) : QWidget(fenetre) {
+        // A screen reader speaks it as a notification when it shows.
+        marquerNotification(this);
         setObjectName(persistante ? QStringLiteral("notificationPersistante") : QStringLiteral("notificationPassagere"));
         setAttribute(Qt::WA_StyledBackground);
         const SchemaCouleurs& s = schema();
@@ -128,6 +131,8 @@ public:
             persistanteActive_ = true;
             persistante_->montrer(restante_);
             placer();
+            // One that replaces the shown one is said again: its text is new.
+            if (persistante_->isVisible()) annoncerNotification(persistante_);
             persistante_->show();
             persistante_->raise();
             if (passagereActive_) passagere_->raise();
@@ -152,6 +157,7 @@ public:
         passagere_->montrer(courante_);
         passagereActive_ = true;
         placer();
+        if (passagere_->isVisible()) annoncerNotification(passagere_);
         passagere_->show();
         passagere_->raise();
         minuteur_.start(kDureeNotificationMs);

@@ -1,6 +1,7 @@
 #include "vues/kit/table_chiffres.h"
 
 #include "services/format.h"
+#include "vues/kit/accessible_liste.h"
 #include "vues/kit/cartes.h"
 #include "vues/kit/cellules.h"
 #include "vues/kit/theme.h"
@@ -247,6 +248,7 @@ QVariant ModeleTableChiffres::headerData(int section, Qt::Orientation orientatio
     const EnteteTable& e = entetes_[std::size_t(section)];
     switch (role) {
     case Qt::DisplayRole: return enteteColonne(e.titre);
+    case Qt::AccessibleTextRole: return e.titre.trimmed().isEmpty() && section == 0 ? nomLignes_ : e.titre.simplified();
     case Qt::TextAlignmentRole: return int((e.droite ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignBottom);
     case Qt::SizeHintRole: return QSize(largeurTitre(e.titre), kHauteurEntete);
     case Qt::ToolTipRole: {
@@ -259,6 +261,9 @@ QVariant ModeleTableChiffres::headerData(int section, Qt::Orientation orientatio
 
 TableChiffres::TableChiffres(std::vector<ColonneTable> colonnes, QWidget* parent)
     : QTableView(parent), naturelles_(colonnes), colonnes_(std::move(colonnes)) {
+    // Headers for a screen reader from the model's names of the columns (a blank title is named):
+    // before anything the views do makes Qt give them its own interface.
+    exposerLignesAffichees(this);
     modele_ = new ModeleTableChiffres(this);
     preparerVue(this, &colonnes_);
     setModel(modele_);
@@ -266,6 +271,7 @@ TableChiffres::TableChiffres(std::vector<ColonneTable> colonnes, QWidget* parent
 
     figee_ = new QTableView(this);
     figee_->setObjectName(QStringLiteral("colonneFigee"));
+    exposerLignesAffichees(figee_);
     preparerVue(figee_, &colonnes_);
     figee_->setModel(modele_);
     figee_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -72,6 +72,8 @@ public:
     bool definirLignes(std::vector<LigneTable> lignes);
     const std::vector<LigneTable>& lignes() const { return lignes_; }
     const std::vector<EnteteTable>& entetes() const { return entetes_; }
+    // What a screen reader names the first column by when its title is blank (what the lines are).
+    void definirNomLignes(const QString& nom) { nomLignes_ = nom; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -81,6 +83,7 @@ public:
 private:
     std::vector<EnteteTable> entetes_;
     std::vector<LigneTable> lignes_;
+    QString nomLignes_;
 };
 
 // The widths of texts in a few fonts, each measured once (QFontMetrics::horizontalAdvance).

@@ -1,5 +1,7 @@
 #include "vues/kit/theme.h"
 
+#include "vues/kit/accessible_dialogue.h"
+
 #include <QEvent>
 #include <QAbstractItemView>
 #include <QFileDialog>
@@ -213,6 +215,7 @@ protected:
 
 void appliquerTheme(QApplication& application) {
     application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    installerAccessibiliteDialogues();
     static FiltreApparence* filtre = nullptr;
     if (!filtre) {
         filtre = new FiltreApparence(&application);
@@ -280,6 +283,10 @@ QString infobulleTexteBrut(const QString& texte) {
     // A tooltip is shown as rich text when it looks like markup; an escaped paragraph that keeps
     // its white space shows exactly the characters given.
     return kDebutInfobulle + texte.toHtmlEscaped() + kFinInfobulle;
+}
+
+void dessinerFocusElement(QPainter& p, const QStyleOptionViewItem& option) {
+    if (option.state & QStyle::State_HasFocus) dessinerAnneauFocus(p, QRectF(option.rect).adjusted(1, 1, -1, -1), 6);
 }
 
 void dessinerAnneauFocus(QPainter& p, const QRectF& zone, qreal rayon) {

@@ -9,6 +9,7 @@
 class QApplication;
 class QPainter;
 class QRectF;
+class QStyleOptionViewItem;
 class QWidget;
 
 inline constexpr QRgb kCouleurGraine = 0xFF009688;
@@ -57,6 +58,9 @@ QFont etiquette();    // small labels and captions
 // The keyboard focus of a round control: a ring inside `zone`, dark outside and light inside, so
 // that it shows on the page, on a light button and on a dark filled one alike.
 void dessinerAnneauFocus(QPainter& p, const QRectF& zone, qreal rayon);
+// The keyboard's place in a list or table: the same ring around the current row or cell while its
+// view has the focus (a delegate calls it last).
+void dessinerFocusElement(QPainter& p, const QStyleOptionViewItem& option);
 
 // A style sheet for thin scroll bars without arrows, for the scrolling areas of the screens.
 QString feuilleDefilementFin();

@@ -146,6 +146,7 @@ void DeleguePatients::paint(QPainter* p, const QStyleOptionViewItem& option, con
         peindreVide(p, option);
         break;
     }
+    dessinerFocusElement(*p, option);
     p->restore();
 }
 

@@ -5,6 +5,7 @@
 #include "vues/kit/attente.h"
 #include "vues/kit/cartes.h"
 #include "vues/kit/champs.h"
+#include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/disposition_flux.h"
 #include "vues/kit/montant.h"
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
@@ -131,6 +133,7 @@ VuePilotage::VuePilotage(BaseDeDonnees& base, QWidget* parent)
     rangee->addWidget(texteAnalyses_);
     rangee->addStretch(1);
     ligneAnalyses_->installEventFilter(this);
+    case_->installEventFilter(this);
     texteAnalyses_->installEventFilter(this);
     liste_->addWidget(ligneAnalyses_);
     connect(case_, &QCheckBox::clicked, this, [](bool coche) { reglages().definirAfficherAnalysesPilotage(coche); });
@@ -188,6 +191,14 @@ bool VuePilotage::eventFilter(QObject* objet, QEvent* e) {
         reglages().definirAfficherAnalysesPilotage(!reglages().afficherAnalysesPilotage());
         return true;
     }
+    // Enter on the box ticks it as Space does, as a desktop's check boxes answer both.
+    if (objet == case_ && e->type() == QEvent::KeyPress) {
+        const int touche = static_cast<QKeyEvent*>(e)->key();
+        if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) && !static_cast<QKeyEvent*>(e)->isAutoRepeat()) {
+            case_->click();
+            return true;
+        }
+    }
     return QWidget::eventFilter(objet, e);
 }
 
@@ -215,6 +226,7 @@ void VuePilotage::reconstruire() {
     const QDateTime maintenant = horloge_();
     const AppLocalizations l = AppLocalizations::actif();
     libelleObjectif_->setText(l.objectifAnnee(maintenant.date().year()) + QStringLiteral(" :"));
+    lierEtiquette(champ_, l.objectifAnnee(maintenant.date().year()));  // the field says its label to a screen reader
     // The label stands beside the field's frame, out of reach of Qt's own pairing of the two.
     champ_->setAccessibleName(l.objectifAnnee(maintenant.date().year()));
     case_->setChecked(reglages().afficherAnalysesPilotage());

@@ -153,6 +153,7 @@ void VueRecap::montrer(Preparation p) {
     if (langueTable_ == p.langue && !table_->modele()->lignes().empty()) {
         table_->definirLignes(std::move(p.table));
     } else {
+        table_->modele()->definirNomLignes(l.colMois());
         table_->definir(entetesRecap(l), std::move(p.table));
         langueTable_ = p.langue;
     }

@@ -80,19 +80,22 @@ QLabel* pasDeDonnees(QWidget* parent) {
     return l;
 }
 
-// The table of `lignes` under `entetes`; "No data" for no rows.
+// The table of `lignes` under `entetes`, its first column named `nomLignes` for a screen reader;
+// "No data" for no rows.
 QWidget* tableRenta(std::vector<EnteteTable> entetes, std::vector<LigneTable> lignes, const std::vector<ColonneTable>& colonnes,
-                    const QString& nom, QWidget* parent = nullptr) {
+                    const QString& nom, const QString& nomLignes, QWidget* parent = nullptr) {
     if (lignes.empty()) return pasDeDonnees(parent);
     auto* vue = new TableChiffres(colonnes, parent);
     vue->setObjectName(nom);
+    vue->modele()->definirNomLignes(nomLignes);
     vue->definirFond(schema().conteneurSurfaceBas);
     vue->definir(std::move(entetes), std::move(lignes));
     return vue;
 }
 
-QWidget* tableRenta(const std::vector<EnteteTable>& entetes, std::vector<LigneTable> lignes, QWidget* parent = nullptr) {
-    return tableRenta(entetes, std::move(lignes), colonnesRenta(), QStringLiteral("tableRenta"), parent);
+QWidget* tableRenta(const std::vector<EnteteTable>& entetes, std::vector<LigneTable> lignes, const QString& nomLignes,
+                    QWidget* parent = nullptr) {
+    return tableRenta(entetes, std::move(lignes), colonnesRenta(), QStringLiteral("tableRenta"), nomLignes, parent);
 }
 
 const std::vector<ColonneTable> kColonnesMoisRentables = {{0, 110}, {16, 140}, {16, 140}};
@@ -449,15 +452,16 @@ void VueRentabilite::actualiserCartes() {
     if (fenetreMois_) fenetreMois_->setText(c.fenetreMois);
     for (qsizetype i = 0; i < annees_.size() && std::size_t(i) < c.annees.size(); ++i) {
         const std::vector<LigneTable>& lignes = c.annees[std::size_t(i)];
-        annees_[i]->remplacerContenu([entetes = c.entetes, lignes] { return tableRenta(entetes, lignes); },
-                                     [&lignes](QWidget* w) {
-                                         if (auto* table = qobject_cast<TableChiffres*>(w)) table->definirLignes(lignes);
-                                     });
+        annees_[i]->remplacerContenu(
+            [entetes = c.entetes, lignes] { return tableRenta(entetes, lignes, AppLocalizations::actif().colMois()); },
+            [&lignes](QWidget* w) {
+                if (auto* table = qobject_cast<TableChiffres*>(w)) table->definirLignes(lignes);
+            });
     }
 }
 
 QWidget* VueRentabilite::carteGroupes(const QString& titre, const std::vector<LigneTable>& lignes) {
-    return carteTableau(titre, tableRenta(cartesPretes_.entetes, lignes));
+    return carteTableau(titre, tableRenta(cartesPretes_.entetes, lignes, titre));
 }
 
 QWidget* VueRentabilite::carteMoisRentables() {
@@ -477,7 +481,8 @@ QWidget* VueRentabilite::carteMoisRentables() {
     fenetreMois_ = texte(c.fenetreMois, styles::corpsPetit(), s.surSurfaceVariante, contenu);
     fenetreMois_->setObjectName(QStringLiteral("fenetreMois"));
     v->addWidget(fenetreMois_);
-    v->addWidget(aGauche(tableRenta(c.entetesMoisRentables, c.moisRentables, kColonnesMoisRentables, QStringLiteral("tableMoisRentables"), contenu)));
+    v->addWidget(aGauche(tableRenta(c.entetesMoisRentables, c.moisRentables, kColonnesMoisRentables, QStringLiteral("tableMoisRentables"),
+                                    QString(), contenu)));
     return carteTableau(l.titreRentaMoisTop(), contenu);
 }
 
@@ -500,7 +505,8 @@ QWidget* VueRentabilite::carteRentaMois() {
         const bool ouvert = ouvertes_.value(annee, annee == maintenant_.date().year());
         ouvertes.insert(annee, ouvert);
         auto* pliante = new AnneePliante(
-            annee, [entetes = c.entetes, lignes = c.annees[i]] { return tableRenta(entetes, lignes); }, ouvert, contenu);
+            annee, [entetes = c.entetes, lignes = c.annees[i]] { return tableRenta(entetes, lignes, AppLocalizations::actif().colMois()); },
+            ouvert, contenu);
         connect(pliante, &AnneePliante::bascule, this, [this, annee](bool o) { ouvertes_.insert(annee, o); });
         annees_.append(pliante);
         v->addWidget(pliante);

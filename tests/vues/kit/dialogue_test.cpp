@@ -6,6 +6,7 @@
 #include "l10n/langue.h"
 #include "vues/kit/dialogue.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
@@ -221,6 +222,64 @@ TEST(TypographieFrancaise, LeSigneResteAvecSonMot) {
     }
     catalogueActif().appliquer(QStringLiteral("en"));
     EXPECT_TRUE(coupes.isEmpty()) << "a line starts with a sign alone:" << coupes.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// What a screen reader is given of a question over a page: the card is a modal dialog named by
+// its title, the page under it says it is not showing (and says so again once the card is gone),
+// the keyboard is on the main button (a question without a field), Tab and Shift+Tab go round the
+// card's buttons and never reach the page, and the keyboard is back on the page's field that
+// opened the question when it closes.
+TEST(DialogueLecteur, NommeCouvreLaPageGardeEtRendLeClavier) {
+    test_ecrans::Fenetre f;
+    f.fenetre.activateWindow();
+    ASSERT_TRUE(test::attendre([&] { return QApplication::activeWindow() == &f.fenetre; }));
+    auto* page = f.mettre(new QWidget);
+    auto* champ = new QLineEdit(page);
+    auto* apres = new QLineEdit(page);
+    auto* disposition = new QVBoxLayout(page);
+    disposition->addWidget(champ);
+    disposition->addWidget(apres);
+    page->show();
+    champ->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(test::aLeFocus(champ));
+    QAccessibleInterface* pageLue = QAccessible::queryAccessibleInterface(page);
+    ASSERT_NE(pageLue, nullptr);
+    EXPECT_FALSE(pageLue->state().invisible);
+
+    std::optional<std::optional<QVariant>> reponse;
+    auto* d = new DialogueActions(QStringLiteral("Supprimer ce patient ?"), QStringLiteral("Ses devis partent avec lui."),
+                                  {{QStringLiteral("Annuler"), 0, false, {}}, {QStringLiteral("Plus tard"), 1, false, {}},
+                                   {QStringLiteral("Garder"), 2, true, {}}},
+                                  [&](std::optional<QVariant> v) { reponse = v; });
+    d->afficher(&f.fenetre);
+    QAccessibleInterface* carte = QAccessible::queryAccessibleInterface(d);
+    ASSERT_NE(carte, nullptr);
+    EXPECT_EQ(carte->role(), QAccessible::Dialog);
+    EXPECT_EQ(carte->text(QAccessible::Name), QStringLiteral("Supprimer ce patient ?"));
+    EXPECT_TRUE(carte->state().modal);
+    EXPECT_FALSE(carte->state().invisible);
+    EXPECT_TRUE(pageLue->state().invisible) << "the page under the question still shows to a reader";
+    EXPECT_TRUE(test::aLeFocus(d->bouton(2))) << "a question without a field opens on its main button";
+
+    // Round the three buttons both ways, never onto the page's fields.
+    QStringList parcours;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(f.fenetre.windowHandle(), Qt::Key_Tab);
+        parcours << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("none"));
+    }
+    QTest::keyClick(f.fenetre.windowHandle(), Qt::Key_Backtab);
+    parcours << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("none"));
+    EXPECT_EQ(parcours, (QStringList{QStringLiteral("action0"), QStringLiteral("action1"), QStringLiteral("action2"),
+                                     QStringLiteral("action0"), QStringLiteral("action2")}));
+
+    QTest::keyClick(f.fenetre.windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(test::attendre([&] { return reponse.has_value(); }));
+    EXPECT_TRUE(test::aLeFocus(champ)) << "the keyboard did not come back to the field that opened the question";
+    EXPECT_FALSE(pageLue->state().invisible);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "vues/kit/notifications.h"
 
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -33,6 +34,21 @@ TEST_F(Notifications, FermerGardeLeDeplacement) {
     EXPECT_EQ(annulations, 0);
     EXPECT_TRUE(texteNotificationCourante(&f.fenetre).isEmpty());
     EXPECT_FALSE(barre("notificationPersistante")->isVisible());
+}
+
+// A screen reader meets a notification as a notification named by its text, whichever bar shows
+// it, so that it speaks it when it appears.
+TEST_F(Notifications, UnLecteurLaLitCommeUneNotification) {
+    int annulations = 0;
+    afficherNotification(&f.fenetre, annulable(QStringLiteral("Quote moved."), &annulations));
+    afficherNotification(&f.fenetre, QStringLiteral("Export succeeded."));
+    for (const auto& [nom, texte] : {std::pair{"notificationPersistante", QStringLiteral("Quote moved.")},
+                                     std::pair{"notificationPassagere", QStringLiteral("Export succeeded.")}}) {
+        QAccessibleInterface* lue = QAccessible::queryAccessibleInterface(barre(nom));
+        ASSERT_NE(lue, nullptr) << nom;
+        EXPECT_EQ(lue->role(), QAccessible::Notification) << nom;
+        EXPECT_EQ(lue->text(QAccessible::Name), texte) << nom;
+    }
 }
 
 // A figure at the bottom of a screen stays in view while the undo waits: the window's content gets

@@ -6,6 +6,7 @@
 #include "vues/kit/table_chiffres.h"
 #include "vues/recap/vue_recap.h"
 
+#include <QAccessible>
 #include <QScrollBar>
 
 namespace {
@@ -65,6 +66,24 @@ TEST_F(VueRecapTest, TotalAnneesMoisEtSurlignagesAvecInfobulles) {
     EXPECT_EQ(v->table()->modele()->headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString(),
               l.colEmis() + QStringLiteral("\n\n") + l.aideColEmis());
     EXPECT_FALSE(v->table()->modele()->headerData(0, Qt::Horizontal, Qt::ToolTipRole).isValid());
+}
+
+// A screen reader names every column by its header, the first one (whose title is blank) by what
+// its lines are, in the table and in the first column's copy that stays in view.
+TEST_F(VueRecapTest, ChaqueColonneALEnteteQuUnLecteurLit) {
+    remplirCabinet(*base);
+    VueRecap* v = ouvrir();
+    ASSERT_EQ(v->cadre()->etat(), CadreEcranListe::Etat::contenu);
+    for (QTableView* vue : {static_cast<QTableView*>(v->table()), v->table()->colonneFigee()}) {
+        QAccessibleInterface* lue = QAccessible::queryAccessibleInterface(vue);
+        ASSERT_TRUE(lue && lue->tableInterface());
+        ASSERT_GT(lue->tableInterface()->columnCount(), 0);
+        for (int c = 0; c < lue->tableInterface()->columnCount(); ++c) {
+            const QString entete = lue->tableInterface()->columnDescription(c).trimmed();
+            EXPECT_FALSE(entete.isEmpty() || entete == QString::number(c + 1)) << vue->objectName().toStdString() << " column " << c;
+        }
+        EXPECT_EQ(lue->tableInterface()->columnDescription(0), catalogueActif().catalogue().colMois());
+    }
 }
 
 TEST_F(VueRecapTest, UneLivraisonReconstruitLaTable) {
