@@ -1,5 +1,7 @@
 #include "vues/kit/theme.h"
 
+#include "vues/kit/style_typographie.h"
+
 #include <QEvent>
 #include <QAbstractItemView>
 #include <QFileDialog>
@@ -212,7 +214,7 @@ protected:
 }  // namespace
 
 void appliquerTheme(QApplication& application) {
-    application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    application.setStyle(new StyleTypographie(QStyleFactory::create(QStringLiteral("Fusion"))));
     static FiltreApparence* filtre = nullptr;
     if (!filtre) {
         filtre = new FiltreApparence(&application);

@@ -6,6 +6,7 @@
 #include "vues/kit/dialogue.h"
 #include "vues/kit/disposition_flux.h"
 #include "vues/kit/icones.h"
+#include "vues/kit/lignes_texte.h"
 #include "vues/kit/theme.h"
 
 #include <QEvent>
@@ -13,42 +14,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace {
-
-struct LignesTexte {
-    std::vector<QString> lignes;
-    bool coupe = false;
-};
-
-// `texte` broken into lines of `largeur` at most, the last allowed one cut with an ellipsis.
-LignesTexte couperTexte(const QString& texte, const QFont& police, double largeur, int lignesMax) {
-    LignesTexte r;
-    if (texte.isEmpty() || largeur <= 0) return r;
-    const QFontMetricsF m(police);
-    QTextLayout disposition(texte, police);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    disposition.setTextOption(option);
-    disposition.beginLayout();
-    for (;;) {
-        QTextLine ligne = disposition.createLine();
-        if (!ligne.isValid()) break;
-        ligne.setLineWidth(largeur);
-        if (int(r.lignes.size()) == lignesMax - 1) {
-            const QString reste = texte.mid(ligne.textStart()).simplified();
-            const QString coupee = m.elidedText(reste, Qt::ElideRight, largeur);
-            r.coupe = coupee != reste;
-            r.lignes.push_back(coupee);
-            break;
-        }
-        r.lignes.push_back(texte.mid(ligne.textStart(), ligne.textLength()).trimmed());
-    }
-    disposition.endLayout();
-    return r;
-}
 
 void dessinerLignes(QPainter& p, const QRectF& zone, const LignesTexte& t, Qt::Alignment alignement) {
     const QFontMetricsF m(p.font());
@@ -98,10 +66,10 @@ TexteCoupe::TexteCoupe(int lignesMax, QWidget* parent) : QLabel(parent), lignesM
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
-bool TexteCoupe::estCoupe() const { return couperTexte(text(), font(), contentsRect().width(), lignesMax_).coupe; }
+bool TexteCoupe::estCoupe() const { return couperEnLignes(text(), font(), contentsRect().width(), lignesMax_).coupe; }
 
 int TexteCoupe::heightForWidth(int largeur) const {
-    const int n = std::max<int>(1, int(couperTexte(text(), font(), largeur, lignesMax_).lignes.size()));
+    const int n = std::max<int>(1, int(couperEnLignes(text(), font(), largeur, lignesMax_).lignes.size()));
     return int(std::ceil(n * QFontMetricsF(font()).lineSpacing()));
 }
 
@@ -116,7 +84,7 @@ void TexteCoupe::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setFont(font());
     p.setPen(palette().color(QPalette::WindowText));
-    dessinerLignes(p, contentsRect(), couperTexte(text(), font(), contentsRect().width(), lignesMax_), alignment());
+    dessinerLignes(p, contentsRect(), couperEnLignes(text(), font(), contentsRect().width(), lignesMax_), alignment());
 }
 
 // --- Card and empty chart ------------------------------------------------------------------------
@@ -197,7 +165,7 @@ const ListeBarres::Mesures& ListeBarres::mesures() const {
     const QFontMetricsF m(font());
     double large = 0;
     for (const LigneGraphBarre& l : lignes_) {
-        const int n = std::max<int>(1, int(couperTexte(l.libelle, font(), largeurLibelle_, lignesLibelle_).lignes.size()));
+        const int n = std::max<int>(1, int(couperEnLignes(l.libelle, font(), largeurLibelle_, lignesLibelle_).lignes.size()));
         x.hauteurs.push_back(std::max(20, int(std::ceil(n * m.lineSpacing()))));
         large = std::max(large, m.horizontalAdvance(l.valeur));
     }
@@ -243,7 +211,7 @@ std::vector<LibelleGraphique> ListeBarres::libelles() const {
         const LigneGraphBarre& l = lignes_[i];
         const double hl = h[i];
         const QRectF bandeLibelle(0, y, largeurLibelle_, hl);
-        const LignesTexte t = couperTexte(l.libelle, font(), largeurLibelle_, lignesLibelle_);
+        const LignesTexte t = couperEnLignes(l.libelle, font(), largeurLibelle_, lignesLibelle_);
         double yl = y + hl / 2 - t.lignes.size() * m.lineSpacing() / 2;
         for (std::size_t k = 0; k < t.lignes.size(); ++k) {
             r.push_back({t.lignes[k], QRectF(0, yl, m.horizontalAdvance(t.lignes[k]), m.lineSpacing()), bandeLibelle, taille,
@@ -272,7 +240,7 @@ void ListeBarres::paintEvent(QPaintEvent*) {
         const LigneGraphBarre& l = lignes_[std::size_t(i)];
         const double hl = h[std::size_t(i)];
         p.setPen(texte);
-        dessinerLignes(p, QRectF(0, y, largeurLibelle_, hl), couperTexte(l.libelle, font(), largeurLibelle_, lignesLibelle_),
+        dessinerLignes(p, QRectF(0, y, largeurLibelle_, hl), couperEnLignes(l.libelle, font(), largeurLibelle_, lignesLibelle_),
                        Qt::AlignLeft | Qt::AlignVCenter);
         const QRectF barre = rectBarre(i);
         if (barre.width() > 0) {
