@@ -20,8 +20,9 @@
 namespace {
 
 constexpr int kMargeCarte = 12;
-// Three lines, not two: at the narrowest card width some languages need them for the longer titles.
-constexpr int kLignesTitre = 3;
+// Four lines, not two: at the narrowest card width (a window of 1024) some languages need them for
+// the longer titles; the help text below takes what room the title leaves.
+constexpr int kLignesTitre = 4;
 // At least five lines of help text, and as many more as the card's fixed height holds: the
 // longer formulas of some languages need six or seven at the narrowest width.
 constexpr int kLignesAideMin = 5;

@@ -66,7 +66,8 @@ TexteCoupe::TexteCoupe(int lignesMax, QWidget* parent) : QLabel(parent), lignesM
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
-bool TexteCoupe::estCoupe() const { return couperEnLignes(text(), font(), contentsRect().width(), lignesMax_).coupe; }
+bool TexteCoupe::estCoupe() const { return coupeA(contentsRect().width()); }
+bool TexteCoupe::coupeA(int largeur) const { return couperEnLignes(text(), font(), largeur, lignesMax_).coupe; }
 
 int TexteCoupe::heightForWidth(int largeur) const {
     const int n = std::max<int>(1, int(couperEnLignes(text(), font(), largeur, lignesMax_).lignes.size()));
@@ -135,6 +136,76 @@ void BlocAvecVide::definirContenu(QWidget* contenu) {
 void BlocAvecVide::montrerVide(bool vide) {
     vide_->setText(catalogueActif().catalogue().graphVide());
     setCurrentIndex(vide ? 1 : 0);
+}
+
+// --- Row of chart cards --------------------------------------------------------------------------
+
+RangeeCartes::RangeeCartes(int espace) : espace_(espace) { setContentsMargins(0, 0, 0, 0); }
+
+RangeeCartes::~RangeeCartes() {
+    while (QLayoutItem* i = takeAt(0)) delete i;
+}
+
+void RangeeCartes::ajouter(CarteGraphique* carte) {
+    cartes_ << carte;
+    addWidget(carte);
+}
+
+void RangeeCartes::addItem(QLayoutItem* item) { elements_ << item; }
+
+QLayoutItem* RangeeCartes::takeAt(int index) {
+    if (index < 0 || index >= elements_.size()) return nullptr;
+    if (index < cartes_.size()) cartes_.removeAt(index);
+    return elements_.takeAt(index);
+}
+
+int RangeeCartes::parLigne(int largeur) const {
+    for (int n = int(elements_.size()); n > 1; --n) {
+        const int l = (largeur - (n - 1) * espace_) / n;
+        bool entiers = true;
+        for (CarteGraphique* c : cartes_) {
+            const QMargins m = c->layout() ? c->layout()->contentsMargins() : QMargins();
+            if (c->titre()->coupeA(l - m.left() - m.right())) entiers = false;
+        }
+        if (entiers) return n;
+    }
+    return 1;
+}
+
+int RangeeCartes::disposer(const QRect& rect, bool appliquer) const {
+    if (elements_.isEmpty()) return 0;
+    const int n = parLigne(rect.width());
+    const int largeur = (rect.width() - (n - 1) * espace_) / n;
+    int y = rect.y();
+    for (int debut = 0; debut < elements_.size(); debut += n) {
+        int haut = 0;
+        for (int i = debut; i < debut + n && i < elements_.size(); ++i) {
+            QLayoutItem* e = elements_[i];
+            const int h = e->hasHeightForWidth() ? e->heightForWidth(largeur) : e->sizeHint().height();
+            if (appliquer) e->setGeometry(QRect(rect.x() + (i - debut) * (largeur + espace_), y, largeur, h));
+            haut = qMax(haut, h);
+        }
+        y += haut + espace_;
+    }
+    return y - espace_ - rect.y();
+}
+
+QSize RangeeCartes::sizeHint() const {
+    int largeur = 0;
+    for (QLayoutItem* e : elements_) largeur += e->sizeHint().width();
+    largeur += qMax(0, int(elements_.size()) - 1) * espace_;
+    return {largeur, heightForWidth(largeur)};
+}
+
+QSize RangeeCartes::minimumSize() const {
+    int largeur = 0;
+    for (QLayoutItem* e : elements_) largeur = qMax(largeur, e->minimumSize().width());
+    return {largeur, 0};
+}
+
+void RangeeCartes::setGeometry(const QRect& rect) {
+    QLayout::setGeometry(rect);
+    disposer(rect, true);
 }
 
 // --- Lists of bars -------------------------------------------------------------------------------
