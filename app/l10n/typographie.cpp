@@ -1,5 +1,7 @@
 #include "l10n/typographie.h"
 
+#include "l10n/langue.h"
+
 namespace l10n {
 
 QString espacesInsecables(const QString& texte, const QString& langue) {
@@ -12,5 +14,7 @@ QString espacesInsecables(const QString& texte, const QString& langue) {
     }
     return resultat;
 }
+
+QString espacesInsecables(const QString& texte) { return espacesInsecables(texte, catalogueActif().langue()); }
 
 }  // namespace l10n

@@ -33,7 +33,17 @@ constexpr qreal kRayonCarte = 28;
 class EtiquetteTexte : public QLabel {
 public:
     using QLabel::QLabel;
-    int heightForWidth(int largeur) const override { return QLabel::heightForWidth(qMin(largeur, maximumWidth())); }
+    // As high as the style draws the text: a French sign kept to its word may take a line more.
+    int heightForWidth(int largeur) const override {
+        const int l = qMin(largeur, maximumWidth());
+        const int hauteur = QLabel::heightForWidth(l);
+        const QString mise = l10n::espacesInsecables(text());
+        if (mise == text()) return hauteur;
+        const QMargins m = contentsMargins();
+        const QRect zone(0, 0, l - m.left() - m.right() - 2 * margin(), 100000);
+        return qMax(hauteur, fontMetrics().boundingRect(zone, int(alignment()) | Qt::TextWordWrap, mise).height() + m.top() +
+                                 m.bottom() + 2 * margin());
+    }
 };
 
 // The action buttons of a dialog: one row at the end of the line when they fit, otherwise one

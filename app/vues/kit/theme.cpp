@@ -1,6 +1,7 @@
 #include "vues/kit/theme.h"
 
 #include "vues/kit/accessible_dialogue.h"
+#include "vues/kit/style_typographie.h"
 
 #include <QEvent>
 #include <QAbstractItemView>
@@ -214,7 +215,7 @@ protected:
 }  // namespace
 
 void appliquerTheme(QApplication& application) {
-    application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    application.setStyle(new StyleTypographie(QStyleFactory::create(QStringLiteral("Fusion"))));
     installerAccessibiliteDialogues();
     static FiltreApparence* filtre = nullptr;
     if (!filtre) {

@@ -5,13 +5,13 @@
 #include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/icones.h"
+#include "vues/kit/lignes_texte.h"
 #include "vues/kit/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 #include <QTransform>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -20,8 +20,9 @@
 namespace {
 
 constexpr int kMargeCarte = 12;
-// Three lines, not two: at the narrowest card width some languages need them for the longer titles.
-constexpr int kLignesTitre = 3;
+// Four lines, not two: at the narrowest card width (a window of 1024) some languages need them for
+// the longer titles; the help text below takes what room the title leaves.
+constexpr int kLignesTitre = 4;
 // At least five lines of help text, and as many more as the card's fixed height holds: the
 // longer formulas of some languages need six or seven at the narrowest width.
 constexpr int kLignesAideMin = 5;
@@ -38,38 +39,13 @@ struct Disposition {
     bool coupe = false;
     qreal hauteur = 0;
 };
-Disposition disposerTexte(QPainter* p, qreal gauche, qreal haut, qreal largeur, const QString& entier, const QFont& police,
+Disposition disposerTexte(QPainter* p, qreal gauche, qreal haut, qreal largeur, const QString& texte, const QFont& police,
                           int lignesMax) {
-    Disposition d;
-    if (entier.isEmpty() || largeur <= 0) return d;
-    // A unit stays whole: no line break after a slash ("(€/h)", "h/mois"), which a word joiner
-    // forbids; the joiner is taken out again of what is drawn.
-    constexpr QChar kJoint(0x2060);
-    const QString texte = QString(entier).replace(QLatin1String("/"), QStringLiteral("/") + kJoint);
-    QTextLayout mise(texte, police);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    mise.setTextOption(option);
-    std::vector<std::pair<int, int>> lignes;
-    mise.beginLayout();
-    for (;;) {
-        QTextLine ligne = mise.createLine();
-        if (!ligne.isValid()) break;
-        ligne.setLineWidth(largeur);
-        if (int(lignes.size()) == lignesMax) {
-            d.coupe = true;
-            break;
-        }
-        lignes.emplace_back(ligne.textStart(), ligne.textLength());
-    }
-    mise.endLayout();
+    const LignesTexte lignes = couperEnLignes(texte, police, largeur, lignesMax);
     const QFontMetricsF m(police);
-    for (std::size_t i = 0; i < lignes.size(); ++i) {
-        const bool derniere = i + 1 == lignes.size();
-        const QString morceau = (derniere && d.coupe ? m.elidedText(texte.mid(lignes[i].first), Qt::ElideRight, largeur)
-                                                     : texte.mid(lignes[i].first, lignes[i].second))
-                                    .remove(kJoint);
-        if (p) p->drawText(QPointF(gauche, haut + d.hauteur + m.ascent()), morceau);
+    Disposition d{lignes.coupe, 0};
+    for (const QString& ligne : lignes.lignes) {
+        if (p) p->drawText(QPointF(gauche, haut + d.hauteur + m.ascent()), ligne);
         d.hauteur += m.lineSpacing();
     }
     return d;

@@ -6,6 +6,7 @@
 #include "vues/kit/dialogue.h"
 #include "vues/kit/disposition_flux.h"
 #include "vues/kit/icones.h"
+#include "vues/kit/lignes_texte.h"
 #include "vues/kit/theme.h"
 
 #include <QEvent>
@@ -13,42 +14,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
-#include <QTextLayout>
 #include <QVBoxLayout>
 
 namespace {
-
-struct LignesTexte {
-    std::vector<QString> lignes;
-    bool coupe = false;
-};
-
-// `texte` broken into lines of `largeur` at most, the last allowed one cut with an ellipsis.
-LignesTexte couperTexte(const QString& texte, const QFont& police, double largeur, int lignesMax) {
-    LignesTexte r;
-    if (texte.isEmpty() || largeur <= 0) return r;
-    const QFontMetricsF m(police);
-    QTextLayout disposition(texte, police);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    disposition.setTextOption(option);
-    disposition.beginLayout();
-    for (;;) {
-        QTextLine ligne = disposition.createLine();
-        if (!ligne.isValid()) break;
-        ligne.setLineWidth(largeur);
-        if (int(r.lignes.size()) == lignesMax - 1) {
-            const QString reste = texte.mid(ligne.textStart()).simplified();
-            const QString coupee = m.elidedText(reste, Qt::ElideRight, largeur);
-            r.coupe = coupee != reste;
-            r.lignes.push_back(coupee);
-            break;
-        }
-        r.lignes.push_back(texte.mid(ligne.textStart(), ligne.textLength()).trimmed());
-    }
-    disposition.endLayout();
-    return r;
-}
 
 void dessinerLignes(QPainter& p, const QRectF& zone, const LignesTexte& t, Qt::Alignment alignement) {
     const QFontMetricsF m(p.font());
@@ -98,10 +66,11 @@ TexteCoupe::TexteCoupe(int lignesMax, QWidget* parent) : QLabel(parent), lignesM
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
-bool TexteCoupe::estCoupe() const { return couperTexte(text(), font(), contentsRect().width(), lignesMax_).coupe; }
+bool TexteCoupe::estCoupe() const { return coupeA(contentsRect().width()); }
+bool TexteCoupe::coupeA(int largeur) const { return couperEnLignes(text(), font(), largeur, lignesMax_).coupe; }
 
 int TexteCoupe::heightForWidth(int largeur) const {
-    const int n = std::max<int>(1, int(couperTexte(text(), font(), largeur, lignesMax_).lignes.size()));
+    const int n = std::max<int>(1, int(couperEnLignes(text(), font(), largeur, lignesMax_).lignes.size()));
     return int(std::ceil(n * QFontMetricsF(font()).lineSpacing()));
 }
 
@@ -116,7 +85,7 @@ void TexteCoupe::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setFont(font());
     p.setPen(palette().color(QPalette::WindowText));
-    dessinerLignes(p, contentsRect(), couperTexte(text(), font(), contentsRect().width(), lignesMax_), alignment());
+    dessinerLignes(p, contentsRect(), couperEnLignes(text(), font(), contentsRect().width(), lignesMax_), alignment());
 }
 
 // --- Card and empty chart ------------------------------------------------------------------------
@@ -169,6 +138,76 @@ void BlocAvecVide::montrerVide(bool vide) {
     setCurrentIndex(vide ? 1 : 0);
 }
 
+// --- Row of chart cards --------------------------------------------------------------------------
+
+RangeeCartes::RangeeCartes(int espace) : espace_(espace) { setContentsMargins(0, 0, 0, 0); }
+
+RangeeCartes::~RangeeCartes() {
+    while (QLayoutItem* i = takeAt(0)) delete i;
+}
+
+void RangeeCartes::ajouter(CarteGraphique* carte) {
+    cartes_ << carte;
+    addWidget(carte);
+}
+
+void RangeeCartes::addItem(QLayoutItem* item) { elements_ << item; }
+
+QLayoutItem* RangeeCartes::takeAt(int index) {
+    if (index < 0 || index >= elements_.size()) return nullptr;
+    if (index < cartes_.size()) cartes_.removeAt(index);
+    return elements_.takeAt(index);
+}
+
+int RangeeCartes::parLigne(int largeur) const {
+    for (int n = int(elements_.size()); n > 1; --n) {
+        const int l = (largeur - (n - 1) * espace_) / n;
+        bool entiers = true;
+        for (CarteGraphique* c : cartes_) {
+            const QMargins m = c->layout() ? c->layout()->contentsMargins() : QMargins();
+            if (c->titre()->coupeA(l - m.left() - m.right())) entiers = false;
+        }
+        if (entiers) return n;
+    }
+    return 1;
+}
+
+int RangeeCartes::disposer(const QRect& rect, bool appliquer) const {
+    if (elements_.isEmpty()) return 0;
+    const int n = parLigne(rect.width());
+    const int largeur = (rect.width() - (n - 1) * espace_) / n;
+    int y = rect.y();
+    for (int debut = 0; debut < elements_.size(); debut += n) {
+        int haut = 0;
+        for (int i = debut; i < debut + n && i < elements_.size(); ++i) {
+            QLayoutItem* e = elements_[i];
+            const int h = e->hasHeightForWidth() ? e->heightForWidth(largeur) : e->sizeHint().height();
+            if (appliquer) e->setGeometry(QRect(rect.x() + (i - debut) * (largeur + espace_), y, largeur, h));
+            haut = qMax(haut, h);
+        }
+        y += haut + espace_;
+    }
+    return y - espace_ - rect.y();
+}
+
+QSize RangeeCartes::sizeHint() const {
+    int largeur = 0;
+    for (QLayoutItem* e : elements_) largeur += e->sizeHint().width();
+    largeur += qMax(0, int(elements_.size()) - 1) * espace_;
+    return {largeur, heightForWidth(largeur)};
+}
+
+QSize RangeeCartes::minimumSize() const {
+    int largeur = 0;
+    for (QLayoutItem* e : elements_) largeur = qMax(largeur, e->minimumSize().width());
+    return {largeur, 0};
+}
+
+void RangeeCartes::setGeometry(const QRect& rect) {
+    QLayout::setGeometry(rect);
+    disposer(rect, true);
+}
+
 // --- Lists of bars -------------------------------------------------------------------------------
 
 ListeBarres::ListeBarres(int largeurLibelle, int lignesLibelle, int largeurValeur, int ecart, QWidget* parent)
@@ -197,7 +236,7 @@ const ListeBarres::Mesures& ListeBarres::mesures() const {
     const QFontMetricsF m(font());
     double large = 0;
     for (const LigneGraphBarre& l : lignes_) {
-        const int n = std::max<int>(1, int(couperTexte(l.libelle, font(), largeurLibelle_, lignesLibelle_).lignes.size()));
+        const int n = std::max<int>(1, int(couperEnLignes(l.libelle, font(), largeurLibelle_, lignesLibelle_).lignes.size()));
         x.hauteurs.push_back(std::max(20, int(std::ceil(n * m.lineSpacing()))));
         large = std::max(large, m.horizontalAdvance(l.valeur));
     }
@@ -243,7 +282,7 @@ std::vector<LibelleGraphique> ListeBarres::libelles() const {
         const LigneGraphBarre& l = lignes_[i];
         const double hl = h[i];
         const QRectF bandeLibelle(0, y, largeurLibelle_, hl);
-        const LignesTexte t = couperTexte(l.libelle, font(), largeurLibelle_, lignesLibelle_);
+        const LignesTexte t = couperEnLignes(l.libelle, font(), largeurLibelle_, lignesLibelle_);
         double yl = y + hl / 2 - t.lignes.size() * m.lineSpacing() / 2;
         for (std::size_t k = 0; k < t.lignes.size(); ++k) {
             r.push_back({t.lignes[k], QRectF(0, yl, m.horizontalAdvance(t.lignes[k]), m.lineSpacing()), bandeLibelle, taille,
@@ -272,7 +311,7 @@ void ListeBarres::paintEvent(QPaintEvent*) {
         const LigneGraphBarre& l = lignes_[std::size_t(i)];
         const double hl = h[std::size_t(i)];
         p.setPen(texte);
-        dessinerLignes(p, QRectF(0, y, largeurLibelle_, hl), couperTexte(l.libelle, font(), largeurLibelle_, lignesLibelle_),
+        dessinerLignes(p, QRectF(0, y, largeurLibelle_, hl), couperEnLignes(l.libelle, font(), largeurLibelle_, lignesLibelle_),
                        Qt::AlignLeft | Qt::AlignVCenter);
         const QRectF barre = rectBarre(i);
         if (barre.width() > 0) {

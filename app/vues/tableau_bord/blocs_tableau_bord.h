@@ -9,6 +9,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QStackedWidget>
 #include <optional>
 #include <vector>
@@ -21,8 +22,9 @@ class TexteCoupe : public QLabel {
     Q_OBJECT
 public:
     TexteCoupe(int lignesMax, QWidget* parent = nullptr);
-    // Whether the last line drawn was cut.
+    // Whether the last line drawn was cut; whether it would be at a width of `largeur`.
     bool estCoupe() const;
+    bool coupeA(int largeur) const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
@@ -49,6 +51,35 @@ public:
 private:
     TexteCoupe* titre_;
     QWidget* zone_;
+};
+
+// Chart cards of equal width side by side, `espace` apart and aligned at their top. On a window
+// too narrow for a card's title on its two lines, the row goes on to a second line, with as many
+// cards per line as keep every title whole.
+class RangeeCartes : public QLayout {
+public:
+    explicit RangeeCartes(int espace);
+    ~RangeeCartes() override;
+    void ajouter(CarteGraphique* carte);
+    // How many cards a line holds at `largeur`.
+    int parLigne(int largeur) const;
+
+    void addItem(QLayoutItem* item) override;
+    int count() const override { return int(elements_.size()); }
+    QLayoutItem* itemAt(int index) const override { return elements_.value(index); }
+    QLayoutItem* takeAt(int index) override;
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int largeur) const override { return disposer(QRect(0, 0, largeur, 0), false); }
+    QSize sizeHint() const override;
+    QSize minimumSize() const override;
+    void setGeometry(const QRect& rect) override;
+
+private:
+    int disposer(const QRect& rect, bool appliquer) const;
+    QList<QLayoutItem*> elements_;
+    QList<CarteGraphique*> cartes_;
+    int espace_;
 };
 
 // A block's content or, in its place, "No data" centred in the small body style.

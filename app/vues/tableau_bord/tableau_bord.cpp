@@ -9,7 +9,6 @@
 #include "vues/kit/theme.h"
 #include "vues/tableau_bord/blocs_tableau_bord.h"
 
-#include <QHBoxLayout>
 #include <algorithm>
 #include <QLabel>
 #include <QScrollArea>
@@ -103,15 +102,13 @@ void TableauBord::construireTableau(QWidget* corps) {
     liste->addWidget(carte(240, &AppLocalizations::graphParMois, parMois_));
     liste->addSpacing(kEcartCartes);
 
-    auto* rangee = new QHBoxLayout;
-    rangee->setContentsMargins(0, 0, 0, 0);
-    rangee->setSpacing(12);
+    auto* rangee = new RangeeCartes(12);
     parStatut_ = new BlocAnneau;
     parMontant_ = new BlocAnneau;
     tauxTranche_ = new BlocAnneau;
-    rangee->addWidget(carte(300, &AppLocalizations::graphParStatut, parStatut_), 1, Qt::AlignTop);
-    rangee->addWidget(carte(300, &AppLocalizations::graphParMontant, parMontant_), 1, Qt::AlignTop);
-    rangee->addWidget(carte(300, &AppLocalizations::graphTauxTranche, tauxTranche_), 1, Qt::AlignTop);
+    rangee->ajouter(carte(300, &AppLocalizations::graphParStatut, parStatut_));
+    rangee->ajouter(carte(300, &AppLocalizations::graphParMontant, parMontant_));
+    rangee->ajouter(carte(300, &AppLocalizations::graphTauxTranche, tauxTranche_));
     liste->addLayout(rangee);
     liste->addSpacing(kEcartCartes);
     actes_ = new BlocActes;

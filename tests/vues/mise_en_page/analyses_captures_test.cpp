@@ -1,7 +1,7 @@
 // Pictures of the recap, profitability (with its monthly recap) and advice screens inside the root
-// window, in the five languages at 1440 by 900 and 1280 by 720, over a small practice seen on
-// 20 June 2024; written under captures/ to be looked at. Each picture also checks that no card
-// runs past the right edge of its page.
+// window, in the five languages at 1440 by 900, 1280 by 720 and 1024 by 700, over a small practice
+// seen on 20 June 2024; written under captures/ to be looked at. Each picture also checks that no
+// card runs past the right edge of its page.
 #include "vues/analyses_outils_test.h"
 #include "vues/mise_en_page/langues_tailles.h"
 

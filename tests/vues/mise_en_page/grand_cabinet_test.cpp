@@ -1,7 +1,7 @@
 // The layout check over a large practice, as the benchmarks generate it: ten years, 10,000 patients
 // and 40,000 quotes whose totals run to nine digits, some surnames 40 characters long and accented.
 // The screens where figures and charts grow are looked at in the five languages at a desktop's and
-// a laptop's size: no figure cut, no chart label cut by its band or laid over another, the quote
+// a laptop's size and in a narrower window: no figure cut, no chart label cut by its band or laid over another, the quote
 // list's statistics and filters on one row each, with both appointment bounds set too. The
 // practice is generated once per process.
 #include "vues/mise_en_page.h"
@@ -148,8 +148,10 @@ TEST_P(GrandCabinet, FiguresEtGraphiques) {
     verifier(nomSection(Section::tableauBord) + QStringLiteral("_actes"));
     tableau->defilement()->ensureWidgetVisible(tableau->provenance(), 0, 0);
     verifier(nomSection(Section::tableauBord) + QStringLiteral("_provenance"));
-    // Narrower than a laptop's screen, the recap's last columns scroll with the bar at its foot,
-    // out of sight: its table is not judged there.
+    // In a window of 1024 the recap's table, its columns narrowed to what their texts need and its
+    // figures a size smaller, still needs 890 to 1006 px for 751 px of page: its margin columns
+    // scroll sideways with the first column kept in view, the bar at the table's foot. Its table
+    // is judged from 1280 up.
     const bool etroit = GetParam().taille.width() < 1280;
     for (Section s : {Section::rentabilite, Section::recap, Section::nouveauxPatients, Section::analyse, Section::devisRelancer}) {
         QWidget* ecran = montrer(s);

@@ -1,5 +1,5 @@
-// The views of the layout check: each of the five languages at a desktop's and a laptop's size,
-// French in a narrower window too, and the fixture that shows a case in its language.
+// The views of the layout check: each of the five languages at a desktop's and a laptop's size and
+// in a window narrower than a laptop's screen, and the fixture that shows a case in its language.
 #pragma once
 
 #include "vues/outils_vues.h"
@@ -22,9 +22,7 @@ struct Cas {
 inline std::vector<Cas> languesEtTailles() {
     std::vector<Cas> liste;
     for (const char* langue : {"fr", "en", "es", "it", "pt"})
-        for (QSize taille : {QSize(1440, 900), QSize(1280, 720)}) liste.push_back({langue, taille});
-    // A window narrower than a laptop's screen, in the language whose texts run longest.
-    liste.push_back({"fr", QSize(1024, 700)});
+        for (QSize taille : {QSize(1440, 900), QSize(1280, 720), QSize(1024, 700)}) liste.push_back({langue, taille});
     return liste;
 }
 
