@@ -36,8 +36,9 @@
 // With --veille, and only that: another program's commit while this one is idle, on the large
 // practice (--patients and --devis set its size) with the patient list and the quote list
 // followed: the process's CPU over 10 idle seconds, the time from another connection's commit to
-// both lists showing it (20 commits at spread moments), and the full re-read of both lists alone
-// (a write of our own touching more rows than a patch takes), min and median.
+// both lists showing it (20 commits at spread moments), a save of our own alone against one right
+// after another connection's one-row commit (20 each, interleaved), and the full re-read of both
+// lists alone (a write of our own touching more rows than a patch takes), min and median.
 //
 //   fiabilite_fichier [--patients N] [--devis N] [--fois N] [--autre-patients N] [--autre-devis N]
 //                     [--rafales-seulement] [--disque-retire [--sonde-ms N]] [--veille]
@@ -533,6 +534,33 @@ int veille(const QString& maitre, const QTemporaryDir& dossier) {
     sqlite3_close(autre);
     std::printf("another program's commit to both lists shown: min %.0f ms, median %.0f ms, max %.0f ms (%zu commits)\n",
                 meilleur(delais), mediane(delais), *std::max_element(delais.begin(), delais.end()), delais.size());
+
+    // A save of our own, alone or right after another program's one-row commit (before the idle
+    // look finds it): from the call to both lists showing every new patient, interleaved.
+    std::vector<double> seules, apresAutre;
+    sqlite3_open(chemin.toUtf8().constData(), &autre);
+    sqlite3_busy_timeout(autre, 5000);
+    for (int i = 0; i < 40; ++i) {
+        pause(int(hasard.bounded(200)) + 100);
+        const bool ailleurs = i % 2 == 1;
+        if (ailleurs) {
+            const QByteArray sql =
+                QStringLiteral("INSERT INTO table_patients (nom, prenom) VALUES ('Ailleurs %1', 'Avant')").arg(i).toUtf8();
+            sqlite3_exec(autre, sql.constData(), nullptr, nullptr, nullptr);
+        }
+        const qint64 attendus = patients + (ailleurs ? 2 : 1);
+        const int avant = livraisons;
+        QElapsedTimer t;
+        t.start();
+        base.creerPatient(QStringLiteral("Nous %1").arg(i), QStringLiteral("Sauvegarde"), std::nullopt, std::nullopt);
+        attendre([&] { return patients == attendus && livraisons >= avant + 2; });
+        (ailleurs ? apresAutre : seules).push_back(ms(t));
+    }
+    sqlite3_close(autre);
+    std::printf("save to both lists shown: alone min %.1f ms, median %.1f ms; after another program's commit min %.1f ms, "
+                "median %.1f ms (x%.2f by median, %zu each)\n",
+                meilleur(seules), mediane(seules), meilleur(apresAutre), mediane(apresAutre),
+                mediane(apresAutre) / mediane(seules), seules.size());
 
     std::vector<double> relectures;
     for (int i = 0; i < 10; ++i) {

@@ -61,6 +61,10 @@ void Travailleur::assurerOuverture() {
     cx->noterReference();
     cx->oublierTablesModifiees();
     connexion_ = std::move(cx);
+    // Another file, or the same after a failure: the next pass takes its fingerprints.
+    empreintes_.oublier();
+    propres_.vider();
+    ecritAilleurs_ = false;
     if (perdu_) {
         // Opened again after a failure that passed: the interface may be told of the next one.
         perdu_ = false;
@@ -97,6 +101,7 @@ void Travailleur::executer(const BaseDeDonnees::Travail& travail) {
         // A file changed since the last job is not used for this one.
         verifierFichier();
         assurerOuverture();
+        connexion_->garderSonMode();
     } catch (...) {
         erreur = std::current_exception();
     }
@@ -110,16 +115,36 @@ void Travailleur::executer(const BaseDeDonnees::Travail& travail) {
     }
     constaterEcrituresAilleurs();
     if (!connexion_) return;
+    if (modifiees) propres_.fusionner(connexion_->lignesTouchees(), modifiees);
     reveiller(modifiees, connexion_->lignesTouchees());
     connexion_->oublierTablesModifiees();
 }
 
 void Travailleur::constaterEcrituresAilleurs() {
     if (verifierFichier() || !connexion_ || !connexion_->ecritParAilleurs()) return;
-    // Another program committed: what it changed is unknown, every query reads in full.
-    LignesTouchees toutes;
-    toutes.marquerTrop();
-    reveiller(tables::tout, toutes);
+    ecritAilleurs_ = true;
+    planifierPasse();
+}
+
+void Travailleur::rapprocherEmpreintes() {
+    if (!connexion_) return;
+    // The flag, or a commit since, as this transaction sees the file.
+    const bool depuis = connexion_->ecritParAilleurs();
+    if (!std::exchange(ecritAilleurs_, false) && !depuis) return;
+    std::optional<EmpreintesLignes::Differences> d = empreintes_.comparer(connexion_->poignee());
+    if (!d) {
+        LignesTouchees toutes;
+        toutes.marquerTrop();
+        propres_.vider();
+        reveiller(tables::tout, toutes);
+        return;
+    }
+    for (Tables t = 1; t <= tables::frais; t <<= 1)
+        if (!propres_.de(t).isEmpty()) d->tables |= t;
+    if (propres_.trop()) d->tables = tables::tout;
+    d->lignes.fusionner(propres_, tables::tout);
+    propres_.vider();
+    reveiller(d->tables, d->lignes);
 }
 
 void Travailleur::veiller() {
@@ -175,6 +200,17 @@ void Travailleur::planifierPasse() {
 }
 
 void Travailleur::passe() {
+    // One read transaction for the fingerprints and every read of the pass: no other program's
+    // commit comes between what they hold, so the next comparison finds all it changed.
+    Connexion* const cx = connexion_.get();
+    if (cx && !vivantes_.isEmpty() && !cx->dansUneTransaction()) {
+        sqlite3_exec(cx->poignee(), "BEGIN", nullptr, nullptr, nullptr);
+        // The first read takes the file's shared lock; a failure leaves each read to say why.
+        if (sqlite3_exec(cx->poignee(), "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK)
+            sqlite3_exec(cx->poignee(), "ROLLBACK", nullptr, nullptr, nullptr);
+        else
+            rapprocherEmpreintes();  // its wake-ups are this pass's
+    }
     passePrevue_ = false;
     // The screen in front first: its deliveries reach the interface thread before the others'.
     for (const bool devant : {true, false}) {
@@ -185,6 +221,14 @@ void Travailleur::passe() {
             relire(requete);
         }
     }
+    // The connection may have gone with a file found lost on the way.
+    if (!cx || connexion_.get() != cx || !cx->dansUneTransaction()) return;
+    // Nothing of another program since the fingerprints, or since the live results were read
+    // when there are none: taken now, after this pass's deliveries, they hold what the results
+    // hold. Past what a patch takes, the program's own rows are forgotten for fresh ones.
+    if ((!empreintes_.valides() || propres_.trop()) && !ecritAilleurs_ && empreintes_.prendre(cx->poignee()))
+        propres_.vider();
+    sqlite3_exec(cx->poignee(), "COMMIT", nullptr, nullptr, nullptr);
 }
 
 void Travailleur::relire(RequeteVivante& requete) {
