@@ -379,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasReveil{"deplacerDevis", [](auto& b, auto& m) { attendreFutur(b.deplacerDevis(m.devis, m.patient)); }, lisentDevis},
         CasReveil{"ajouterPaiement", [](auto& b, auto& m) { attendreFutur(b.ajouterPaiement(m.devis, 1, std::nullopt, std::nullopt)); }, {suiviPaiements, paiements}},
         CasReveil{"marquerPaiement", [](auto& b, auto& m) { attendreFutur(b.marquerPaiement(m.paiement, dateLocale(2024, 5, 1))); }, {suiviPaiements, paiements}},
-        CasReveil{"supprimerPaiement inconnu", [](auto& b, auto&) { attendreFutur(b.supprimerPaiement(999)); }, {}},
+        CasReveil{"supprimerPaiement inconnu", [](auto& b, auto&) { erreurDe(b.supprimerPaiement(999)); }, {}},
         CasReveil{"ajouterFrais", [](auto& b, auto&) { attendreFutur(b.ajouterFrais(2024, 3, "fixe", "x", 1)); }, {frais}},
         CasReveil{"copierFraisMoisPrecedent", [](auto& b, auto&) { EXPECT_EQ(attendreFutur(b.copierFraisMoisPrecedent(2024, 3)), 1); }, {frais}},
         CasReveil{"copierFraisMoisPrecedent vide", [](auto& b, auto&) { EXPECT_EQ(attendreFutur(b.copierFraisMoisPrecedent(2024, 9)), 0); }, {}},
@@ -392,7 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasReveil{"supprimerDevis", [](auto& b, auto& m) { attendreFutur(b.supprimerDevis(m.devis)); }, {patientsAvecDevis, devisDuPatient, tousLesDevis, suiviPaiements, paiements}},
         CasReveil{"supprimerPatient", [](auto& b, auto& m) { attendreFutur(b.supprimerPatient(m.patient)); },
                   {patientsAvecDevis, unPatient, devisDuPatient, tousLesDevis, suiviPaiements, paiements}},
-        CasReveil{"supprimerPatient inconnu", [](auto& b, auto&) { attendreFutur(b.supprimerPatient(999)); }, {}},
+        CasReveil{"supprimerPatient inconnu", [](auto& b, auto&) { erreurDe(b.supprimerPatient(999)); }, {}},
         CasReveil{"import", [](auto& b, auto&) {
                       LigneImport l;
                       l.nom = "N";
