@@ -176,7 +176,7 @@ int essai(const QStringList& a) {
         if (!r.ok()) ++erreurs;
         else if (!admise(signatureGroupes(r.valeur()), false)) ++melanges;
     });
-    Abonnement lignes = base.observerTousLesDevis(nullptr, [&](const auto& r) {
+    Abonnement lignes = base.observerDevisAvecPatient(nullptr, [&](const auto& r) {
         ++livraisons;
         if (!r.ok()) ++erreurs;
         else if (!admise(signatureLignes(r.valeur()), true)) ++melanges;
@@ -493,7 +493,7 @@ int veille(const QString& maitre, const QTemporaryDir& dossier) {
         if (r.ok()) patients = r.valeur().size();
         ++livraisons;
     });
-    auto b = base.observerTousLesDevis(nullptr, [&](const Resultat<ListePartagee<LigneDevis>>& r) {
+    auto b = base.observerDevisAvecPatient(nullptr, [&](const Resultat<ListePartagee<LigneDevis>>& r) {
         if (r.ok()) lignes = r.valeur().size();
         ++livraisons;
     });

@@ -168,7 +168,7 @@ public:
     // Latest appointment first, quotes without appointment date last.
     Abonnement observerDevisDuPatient(qint64 patientId, QObject* contexte, Rappel<QList<Devis>> rappel);
     // Every quote whose patient exists, with that patient, in no defined order.
-    Abonnement observerTousLesDevis(QObject* contexte, Rappel<ListePartagee<LigneDevis>> rappel);
+    Abonnement observerDevisAvecPatient(QObject* contexte, Rappel<ListePartagee<LigneDevis>> rappel);
     // Quotes with an accepted amount above 0, their patient and instalments, by patient name.
     Abonnement observerSuiviPaiements(QObject* contexte, Rappel<ListePartagee<DevisAvecPaiements>> rappel);
     // Instalments of a quote: without planned date first, then by planned date, then creation.

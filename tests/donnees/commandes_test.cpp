@@ -321,7 +321,7 @@ std::string contenu(const QString& chemin) {
 TEST(EnregistrementDevis, NouveauPatientEtCorrespondantEnUnSeulReveil) {
     BaseTemporaire b;
     Collecte<ListePartagee<LigneDevis>> devis;
-    suivre(devis, [&](auto r) { return b->observerTousLesDevis(nullptr, r); });
+    suivre(devis, [&](auto r) { return b->observerDevisAvecPatient(nullptr, r); });
     calmer(*b);
     const qint64 id = attendreFutur(b->enregistrerDevis(saisieNouveauPatient("  Dr Neuf ")));
     calmer(*b);

@@ -207,7 +207,7 @@ TEST(Rapiecage, ResultatRapieceEgalALaLectureComplete) {
     Collecte<ListePartagee<LigneDevis>> lignes;
     Collecte<ListePartagee<DevisAvecPaiements>> suivi;
     suivre(groupes, [&](auto r) { return b->observerPatientsAvecDevis(nullptr, r); });
-    suivre(lignes, [&](auto r) { return b->observerTousLesDevis(nullptr, r); });
+    suivre(lignes, [&](auto r) { return b->observerDevisAvecPatient(nullptr, r); });
     suivre(suivi, [&](auto r) { return b->observerSuiviPaiements(nullptr, r); });
     calmer(*b);
     ASSERT_EQ(groupes.nombre(), 1);
@@ -220,7 +220,7 @@ TEST(Rapiecage, ResultatRapieceEgalALaLectureComplete) {
         e.faire(*b, ids);
         calmer(*b);
         const auto complets = attendreFutur(b->executer(lecture::patientsAvecDevis));
-        const auto tous = attendreFutur(b->executer(lecture::tousLesDevis));
+        const auto tous = attendreFutur(b->executer(lecture::devisAvecPatient));
         const auto paiements = attendreFutur(b->executer(lecture::suiviPaiements));
         EXPECT_TRUE(egaux(groupes.dernier(), complets));
         EXPECT_TRUE(egaux(lignes.dernier(), tous));
@@ -297,13 +297,13 @@ void remplirGrand(BaseDeDonnees& b) {
 struct TroisListes {
     explicit TroisListes(BaseDeDonnees& b) {
         suivre(groupes, [&](auto r) { return b.observerPatientsAvecDevis(nullptr, r); });
-        suivre(lignes, [&](auto r) { return b.observerTousLesDevis(nullptr, r); });
+        suivre(lignes, [&](auto r) { return b.observerDevisAvecPatient(nullptr, r); });
         suivre(suivi, [&](auto r) { return b.observerSuiviPaiements(nullptr, r); });
         calmer(b);
     }
     void egalesALaLecture(BaseDeDonnees& b) const {
         EXPECT_TRUE(egaux(groupes.dernier(), attendreFutur(b.executer(lecture::patientsAvecDevis))));
-        EXPECT_TRUE(egaux(lignes.dernier(), attendreFutur(b.executer(lecture::tousLesDevis))));
+        EXPECT_TRUE(egaux(lignes.dernier(), attendreFutur(b.executer(lecture::devisAvecPatient))));
         EXPECT_TRUE(egaux(suivi.dernier(), attendreFutur(b.executer(lecture::suiviPaiements))));
     }
     Collecte<ListePartagee<GroupePatient>> groupes;
@@ -443,7 +443,7 @@ TEST(Index, PlansSansIndexAutomatiqueNiTriTemporaire) {
     remplir(*b);
     const std::vector<Plan> plans = {
         {"patients avec devis", lecture::sqlPatientsAvecDevis(), 0},
-        {"tous les devis", lecture::sqlTousLesDevis(), 0},
+        {"tous les devis", lecture::sqlDevisAvecPatient(), 0},
         {"suivi des paiements", lecture::sqlSuiviPaiements(), 0},
         {"patient", lecture::sqlPatient(), 1},
         {"devis du patient", lecture::sqlDevisDuPatient(), 1},
