@@ -6,8 +6,9 @@
 // modification time tells it either: not every write stamps one, and two edits within a second
 // share it. A row's content is one cell of its table's B-tree (with its overflow pages for a long
 // text), so each cell's bytes are hashed, walking each table's tree from its root page as the file
-// format lays it out. Reading every row through SQL instead costs ten times as much. The file is
-// read through SQLite's own handle (closing a handle of our own would drop SQLite's locks).
+// format lays it out: reading every row through SQL instead cost several times as much, on every
+// commit of another program. The file is read through SQLite's own handle (closing a handle of
+// our own would drop SQLite's locks).
 //
 // The caller holds a read transaction: no writer can commit while the file is read. Anything the
 // walk does not recognise (another journal mode, a schema change, a page out of the file, keys out
