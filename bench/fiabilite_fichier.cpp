@@ -219,9 +219,11 @@ int essai(const QStringList& a) {
         attendre([&] { return livraisons >= 2; }, 120000);
     }
     const qint64 dureeMs = duree.elapsed();
-    if (autreProgramme.joinable()) autreProgramme.join();
-    // Whatever the act left running is delivered before the write is asked for.
+    // Whatever the act left running is delivered before the write is asked for. The act's thread
+    // is started by a job, which has surely run once these have: only then is it looked at (the
+    // lists may have shown the other connection's row, patched, before that job ran).
     for (int i = 0; i < 2; ++i) calmer();
+    if (autreProgramme.joinable()) autreProgramme.join();
     QCoreApplication::processEvents();
     auto ecriture = base.creerPatient(QStringLiteral("Sonde"), QStringLiteral("Fiabilité"), std::nullopt, std::nullopt);
     attendre([&] { return ecriture.isFinished(); }, 30000);
