@@ -202,6 +202,8 @@ int essai(const QStringList& a) {
             sqlite3_exec(db, "INSERT INTO table_patients (nom, prenom) VALUES ('Autre', 'Connexion')", nullptr, nullptr, nullptr);
             sqlite3_close(db);
         }
+        // The file as that commit left it: the lists may show it before the import's.
+        admises.push_back(signatureFichier(chemin));
         // An import: more rows than a patch takes, so both lists are read again in full.
         base.creerLignesImport(genererLignesImport(300, 7));
         base.executer([&](Connexion&) {

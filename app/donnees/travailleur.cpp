@@ -199,17 +199,23 @@ void Travailleur::planifierPasse() {
     QMetaObject::invokeMethod(this, [this] { passe(); }, Qt::QueuedConnection);
 }
 
+// A read transaction of the fingerprints' own: no writer commits while they are read. The reads
+// of the live queries keep a transaction each, so that SQLite checks the file again before each
+// (one transaction over all of them kept pages of a file that another program then copied over).
+bool Travailleur::commencerLecture(Connexion* cx) {
+    if (!cx || cx->dansUneTransaction()) return false;
+    sqlite3_exec(cx->poignee(), "BEGIN", nullptr, nullptr, nullptr);
+    // The first read takes the file's shared lock; a failure leaves each read to say why.
+    if (sqlite3_exec(cx->poignee(), "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    sqlite3_exec(cx->poignee(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
 void Travailleur::passe() {
-    // One read transaction for the fingerprints and every read of the pass: no other program's
-    // commit comes between what they hold, so the next comparison finds all it changed.
     Connexion* const cx = connexion_.get();
-    if (cx && !vivantes_.isEmpty() && !cx->dansUneTransaction()) {
-        sqlite3_exec(cx->poignee(), "BEGIN", nullptr, nullptr, nullptr);
-        // The first read takes the file's shared lock; a failure leaves each read to say why.
-        if (sqlite3_exec(cx->poignee(), "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK)
-            sqlite3_exec(cx->poignee(), "ROLLBACK", nullptr, nullptr, nullptr);
-        else
-            rapprocherEmpreintes();  // its wake-ups are this pass's
+    if (!vivantes_.isEmpty() && commencerLecture(cx)) {
+        rapprocherEmpreintes();  // its wake-ups are this pass's
+        if (cx->dansUneTransaction()) sqlite3_exec(cx->poignee(), "COMMIT", nullptr, nullptr, nullptr);
     }
     passePrevue_ = false;
     // The screen in front first: its deliveries reach the interface thread before the others'.
@@ -222,13 +228,17 @@ void Travailleur::passe() {
         }
     }
     // The connection may have gone with a file found lost on the way.
-    if (!cx || connexion_.get() != cx || !cx->dansUneTransaction()) return;
-    // Nothing of another program since the fingerprints, or since the live results were read
-    // when there are none: taken now, after this pass's deliveries, they hold what the results
-    // hold. Past what a patch takes, the program's own rows are forgotten for fresh ones.
-    if ((!empreintes_.valides() || propres_.trop()) && !ecritAilleurs_ && empreintes_.prendre(cx->poignee()))
+    if (!cx || connexion_.get() != cx || !(!empreintes_.valides() || propres_.trop()) || !commencerLecture(cx)) return;
+    // Nothing of another program since the live results were read: the fingerprints taken now,
+    // after this pass's deliveries, hold what the results hold. Past what a patch takes, the
+    // program's own rows are forgotten for fresh ones. A commit since is compared at the next pass.
+    if (cx->ecritParAilleurs()) {
+        ecritAilleurs_ = true;
+        planifierPasse();
+    } else if (!ecritAilleurs_ && empreintes_.prendre(cx->poignee())) {
         propres_.vider();
-    sqlite3_exec(cx->poignee(), "COMMIT", nullptr, nullptr, nullptr);
+    }
+    if (cx->dansUneTransaction()) sqlite3_exec(cx->poignee(), "COMMIT", nullptr, nullptr, nullptr);
 }
 
 void Travailleur::relire(RequeteVivante& requete) {

@@ -62,12 +62,14 @@ private:
     // After each job, and every intervalleVeilleMs while idle: the file still the practice, and
     // another program's commit since the last look brings a pass, which finds what it changed.
     void constaterEcrituresAilleurs();
-    // At the head of a pass, in its read transaction: the rows another program's commits changed
+    // At the head of a pass, in a read transaction of its own: the rows another program's commits changed
     // since the fingerprints were taken wake the live queries that read them, patched like the
     // program's own writes; everything is read again when that cannot be told.
     void rapprocherEmpreintes();
     void veiller();
     void reveiller(Tables modifiees, const LignesTouchees& touchees);
+    // BEGIN and a first read on the connection; false when it is in a transaction or cannot read.
+    bool commencerLecture(Connexion* cx);
     void planifierPasse();
     void passe();
     void relire(RequeteVivante& requete);
