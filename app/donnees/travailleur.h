@@ -62,9 +62,9 @@ private:
     // After each job, and every intervalleVeilleMs while idle: the file still the practice, and
     // another program's commit since the last look brings a pass, which finds what it changed.
     void constaterEcrituresAilleurs();
-    // At the head of a pass, in a read transaction of its own: the rows another program's commits changed
-    // since the fingerprints were taken wake the live queries that read them, patched like the
-    // program's own writes; everything is read again when that cannot be told.
+    // At the head of a pass, in a read transaction of its own: the rows another program's commits
+    // changed since the fingerprints were taken wake the live queries that read them, patched like
+    // the program's own writes; everything is read again when that cannot be told.
     void rapprocherEmpreintes();
     void veiller();
     void reveiller(Tables modifiees, const LignesTouchees& touchees);
