@@ -202,8 +202,9 @@ int essai(const QStringList& a) {
             sqlite3_exec(db, "INSERT INTO table_patients (nom, prenom) VALUES ('Autre', 'Connexion')", nullptr, nullptr, nullptr);
             sqlite3_close(db);
         }
-        // The file as that commit left it: the lists may show it before the import's.
+        // The file as that commit left it, which the lists show on their own (the idle look).
         admises.push_back(signatureFichier(chemin));
+        attendre([&] { return livraisons >= 4; }, 120000);
         // An import: more rows than a patch takes, so both lists are read again in full.
         base.creerLignesImport(genererLignesImport(300, 7));
         base.executer([&](Connexion&) {
@@ -213,7 +214,7 @@ int essai(const QStringList& a) {
             if (acte != QLatin1String("aucun"))
                 autreProgramme = std::thread([=] { std::this_thread::sleep_for(std::chrono::microseconds(delaiUs)); agir(acte, chemin, autre); });
         });
-        attendre([&] { return livraisons >= 4; }, 120000);
+        attendre([&] { return livraisons >= 6; }, 120000);
     } else {
         duree.start();
         if (acte != QLatin1String("aucun"))
