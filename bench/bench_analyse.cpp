@@ -43,7 +43,7 @@ Donnees charger(const ParametresCabinet& parametres, QTemporaryDir& dossier) {
     const TailleCabinet taille = genererCabinet(base, parametres);
     std::printf("  cabinet : %lld patients, %lld devis, %lld paiements, %lld correspondants\n", taille.patients,
                 taille.devis, taille.paiements, taille.correspondants);
-    d.lignes = premiereLivraison<LigneDevis>([&](auto r) { return base.observerTousLesDevis(nullptr, r); });
+    d.lignes = premiereLivraison<LigneDevis>([&](auto r) { return base.observerDevisAvecPatient(nullptr, r); });
     d.groupes = premiereLivraison<GroupePatient>([&](auto r) { return base.observerPatientsAvecDevis(nullptr, r); });
     d.suivi = premiereLivraison<DevisAvecPaiements>([&](auto r) { return base.observerSuiviPaiements(nullptr, r); });
     for (const Correspondant& c : premiereLivraison<Correspondant>([&](auto r) { return base.observerCorrespondants(nullptr, r); }))

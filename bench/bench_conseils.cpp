@@ -40,7 +40,7 @@ ListePartagee<LigneDevis> tousLesDevis(const ParametresCabinet& parametres) {
                 ms(t));
     ListePartagee<LigneDevis> lignes;
     bool recu = false;
-    Abonnement a = base.observerTousLesDevis(nullptr, [&](const Resultat<ListePartagee<LigneDevis>>& r) {
+    Abonnement a = base.observerDevisAvecPatient(nullptr, [&](const Resultat<ListePartagee<LigneDevis>>& r) {
         if (r.ok()) lignes = r.valeur();
         recu = true;
     });

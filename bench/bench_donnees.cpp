@@ -104,7 +104,7 @@ void parcourir(BrutReglages& b, const QByteArray& sql, F&& ligne) {
 QList<LigneDevis> brutTousLesDevis(BrutReglages& b) {
     QList<LigneDevis> l;
     QHash<qint64, Patient> patients;
-    parcourir(b, lecture::sqlTousLesDevis(), [&](sqlite3_stmt* s) {
+    parcourir(b, lecture::sqlDevisAvecPatient(), [&](sqlite3_stmt* s) {
         const qint64 id = sqlite3_column_int64(s, 15);
         auto it = patients.constFind(id);
         if (it == patients.constEnd()) it = patients.insert(id, patient(s, 15));
@@ -271,7 +271,7 @@ void relivraisons(const std::vector<BaseDeDonnees*>& bases, int fois, const std:
 }
 
 struct Mesures {
-    MesureRequete tous{"observerTousLesDevis"};
+    MesureRequete tous{"observerDevisAvecPatient"};
     MesureRequete groupes{"observerPatientsAvecDevis"};
     MesureRequete suivi{"observerSuiviPaiements"};
     double import = 0, importBrut = 0;
@@ -298,7 +298,7 @@ struct Banc {
 void premieresLivraisons(Banc& b, int fois) {
     BaseDeDonnees& base = *b.base;
     premieres<ListePartagee<LigneDevis>>(base, *b.brut, fois, b.m.tous,
-                                         [&](auto rappel) { return base.observerTousLesDevis(nullptr, rappel); },
+                                         [&](auto rappel) { return base.observerDevisAvecPatient(nullptr, rappel); },
                                          brutTousLesDevis);
     premieres<ListePartagee<GroupePatient>>(base, *b.brut, fois, b.m.groupes,
                                             [&](auto rappel) { return base.observerPatientsAvecDevis(nullptr, rappel); },
@@ -327,7 +327,7 @@ void relivraisonsEntrelacees(const std::vector<Banc*>& bancs, int fois) {
             .executer();
     };
     relivraisons<ListePartagee<LigneDevis>>(
-        bases, fois, tous, [](BaseDeDonnees& b, auto rappel) { return b.observerTousLesDevis(nullptr, rappel); },
+        bases, fois, tous, [](BaseDeDonnees& b, auto rappel) { return b.observerDevisAvecPatient(nullptr, rappel); },
         editer);
     relivraisons<ListePartagee<GroupePatient>>(
         bases, fois, groupes,
@@ -405,10 +405,10 @@ int memoire(const QString& chemin, int n) {
     ListePartagee<GroupePatient> groupes;
     ListePartagee<DevisAvecPaiements> suivi;
     int livraisons = 0;
-    Abonnement a = base.observerTousLesDevis(nullptr, [&](const auto& r) { lignes = r.valeur(); ++livraisons; });
+    Abonnement a = base.observerDevisAvecPatient(nullptr, [&](const auto& r) { lignes = r.valeur(); ++livraisons; });
     Abonnement b = base.observerPatientsAvecDevis(nullptr, [&](const auto& r) { groupes = r.valeur(); ++livraisons; });
     Abonnement c = base.observerSuiviPaiements(nullptr, [&](const auto& r) { suivi = r.valeur(); ++livraisons; });
-    Abonnement d = base.observerTousLesDevis(cache, [&](const auto& r) { lignesCachees = r.valeur(); });
+    Abonnement d = base.observerDevisAvecPatient(cache, [&](const auto& r) { lignesCachees = r.valeur(); });
     attendre([&] { return livraisons == 3; });
     base.suspendreLivraisons(&zone, true);
     double pic20 = 0;

@@ -146,7 +146,7 @@ int ecrans(const QString& chemin, int editions) {
         }
         if (m.requetes & tousDevis) {
             ++attendues;
-            sondes.push_back(base.observerTousLesDevis(nullptr, sonde));
+            sondes.push_back(base.observerDevisAvecPatient(nullptr, sonde));
         }
         if (m.requetes & suiviPaiements) {
             ++attendues;

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     const TailleCabinet& taille = cabinet.taille;
 
     std::optional<ListePartagee<LigneDevis>> lignes;
-    Abonnement abonnement = base.observerTousLesDevis(nullptr, [&](const Resultat<ListePartagee<LigneDevis>>& r) {
+    Abonnement abonnement = base.observerDevisAvecPatient(nullptr, [&](const Resultat<ListePartagee<LigneDevis>>& r) {
         if (r.ok()) lignes = r.valeur();
     });
     attendre([&] { return lignes.has_value(); });

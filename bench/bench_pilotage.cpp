@@ -49,7 +49,7 @@ Mesures mesurer(const ParametresCabinet& parametres, int fois) {
     std::optional<Resultat<ListePartagee<LigneDevis>>> derniere;
     QElapsedTimer depuisEcriture;
     std::size_t livraisons = 0;
-    Abonnement espion = base.observerTousLesDevis(nullptr, [&](const Resultat<ListePartagee<LigneDevis>>& r) {
+    Abonnement espion = base.observerDevisAvecPatient(nullptr, [&](const Resultat<ListePartagee<LigneDevis>>& r) {
         if (depuisEcriture.isValid()) m.requete.push_back(ms(depuisEcriture));
         derniere = r;
         ++livraisons;
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     std::vector<Mesures> tailles;
     for (const ParametresCabinet& p : {parametres, parametres.doublee()}) tailles.push_back(mesurer(p, fois));
 
-    std::printf("Pilotage : reconstruction après une livraison de observerTousLesDevis, %d mesures alternées\n", fois);
+    std::printf("Pilotage : reconstruction après une livraison de observerDevisAvecPatient, %d mesures alternées\n", fois);
     std::vector<double> medianes;
     for (const Mesures& m : tailles) {
         const std::vector<double> ecran = sommes(m.reconstruction, m.dessin);

@@ -1,5 +1,5 @@
 // Analysis screens benchmark: at the generated size and at twice that size, each screen's rebuild
-// after a delivery of observerTousLesDevis (recap, profitability, advice), printed beside the live
+// after a delivery of observerDevisAvecPatient (recap, profitability, advice), printed beside the live
 // query's own time for the same delivery (from a write to the fresh list on the interface thread);
 // then the growth of devisRentables, of actesDesRentables (what the advice and steering read of
 // it), bilanPaiement and agregerRecap at twice the size. Runs of the
@@ -47,7 +47,7 @@ struct Banc {
     explicit Banc(const ParametresCabinet& p) {
         cabinet = std::make_unique<CabinetTemporaire>(p);
         maintenant = QDateTime(p.fin.addDays(-16), QTime(10, 0));
-        lignes = premiereLivraison<LigneDevis>([&](auto r) { return cabinet->base.observerTousLesDevis(nullptr, r); });
+        lignes = premiereLivraison<LigneDevis>([&](auto r) { return cabinet->base.observerDevisAvecPatient(nullptr, r); });
         suivi = premiereLivraison<DevisAvecPaiements>([&](auto r) { return cabinet->base.observerSuiviPaiements(nullptr, r); });
     }
     qint64 nbDevis() const { return lignes.size(); }
@@ -58,7 +58,7 @@ struct Banc {
         std::optional<double> duree;
         QElapsedTimer depuis;
         bool premiere = true;
-        Abonnement a = base.observerTousLesDevis(nullptr, [&](const Resultat<ListePartagee<LigneDevis>>& r) {
+        Abonnement a = base.observerDevisAvecPatient(nullptr, [&](const Resultat<ListePartagee<LigneDevis>>& r) {
             if (premiere) {
                 premiere = false;
                 return;

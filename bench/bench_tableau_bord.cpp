@@ -1,4 +1,4 @@
-// Dashboard benchmark: after a delivery of every quote (observerTousLesDevis), the dashboard's
+// Dashboard benchmark: after a delivery of every quote (observerDevisAvecPatient), the dashboard's
 // rebuild (period filter, statistics, synthesis, cards and charts) and its paint, next to the live
 // query's own time for the same delivery, at two sizes whose runs are interleaved; then a change of
 // period at the first size. Minimum and median of each.
@@ -29,7 +29,7 @@ QDateTime maintenant() { return QDateTime(QDate(2024, 10, 15), QTime(10, 0)); }
 // One practice, the live query followed by a spy and the dashboard in a shown window.
 struct Banc {
     explicit Banc(const ParametresCabinet& p) : cabinet(p) {
-        espion = cabinet.base.observerTousLesDevis(nullptr, [this](const Resultat<ListePartagee<LigneDevis>>& r) {
+        espion = cabinet.base.observerDevisAvecPatient(nullptr, [this](const Resultat<ListePartagee<LigneDevis>>& r) {
             if (depuisEcriture.isValid()) requetes.push_back(ms(depuisEcriture));
             derniere = r;
         });

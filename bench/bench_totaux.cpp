@@ -87,7 +87,7 @@ int ecrans(const QString& chemin, int sauvegardes) {
             calme();
         }
         int recues = 0;
-        Abonnement sonde = base.observerTousLesDevis(nullptr, [&](const auto&) {
+        Abonnement sonde = base.observerDevisAvecPatient(nullptr, [&](const auto&) {
             ++recues;
             application.marquerReconstruction();
         });

@@ -36,8 +36,9 @@
 // With --veille, and only that: another program's commit while this one is idle, on the large
 // practice (--patients and --devis set its size) with the patient list and the quote list
 // followed: the process's CPU over 10 idle seconds, the time from another connection's commit to
-// both lists showing it (20 commits at spread moments), and the full re-read of both lists alone
-// (a write of our own touching more rows than a patch takes), min and median.
+// both lists showing it (20 commits at spread moments), a save of our own alone against one right
+// after another connection's one-row commit (20 each, interleaved), and the full re-read of both
+// lists alone (a write of our own touching more rows than a patch takes), min and median.
 //
 //   fiabilite_fichier [--patients N] [--devis N] [--fois N] [--autre-patients N] [--autre-devis N]
 //                     [--rafales-seulement] [--disque-retire [--sonde-ms N]] [--veille]
@@ -175,7 +176,7 @@ int essai(const QStringList& a) {
         if (!r.ok()) ++erreurs;
         else if (!admise(signatureGroupes(r.valeur()), false)) ++melanges;
     });
-    Abonnement lignes = base.observerTousLesDevis(nullptr, [&](const auto& r) {
+    Abonnement lignes = base.observerDevisAvecPatient(nullptr, [&](const auto& r) {
         ++livraisons;
         if (!r.ok()) ++erreurs;
         else if (!admise(signatureLignes(r.valeur()), true)) ++melanges;
@@ -201,6 +202,9 @@ int essai(const QStringList& a) {
             sqlite3_exec(db, "INSERT INTO table_patients (nom, prenom) VALUES ('Autre', 'Connexion')", nullptr, nullptr, nullptr);
             sqlite3_close(db);
         }
+        // The file as that commit left it, which the lists show on their own (the idle look).
+        admises.push_back(signatureFichier(chemin));
+        attendre([&] { return livraisons >= 4; }, 120000);
         // An import: more rows than a patch takes, so both lists are read again in full.
         base.creerLignesImport(genererLignesImport(300, 7));
         base.executer([&](Connexion&) {
@@ -210,7 +214,7 @@ int essai(const QStringList& a) {
             if (acte != QLatin1String("aucun"))
                 autreProgramme = std::thread([=] { std::this_thread::sleep_for(std::chrono::microseconds(delaiUs)); agir(acte, chemin, autre); });
         });
-        attendre([&] { return livraisons >= 4; }, 120000);
+        attendre([&] { return livraisons >= 6; }, 120000);
     } else {
         duree.start();
         if (acte != QLatin1String("aucun"))
@@ -218,9 +222,11 @@ int essai(const QStringList& a) {
         attendre([&] { return livraisons >= 2; }, 120000);
     }
     const qint64 dureeMs = duree.elapsed();
-    if (autreProgramme.joinable()) autreProgramme.join();
-    // Whatever the act left running is delivered before the write is asked for.
+    // Whatever the act left running is delivered before the write is asked for. The act's thread
+    // is started by a job, which has surely run once these have: only then is it looked at (the
+    // lists may have shown the other connection's row, patched, before that job ran).
     for (int i = 0; i < 2; ++i) calmer();
+    if (autreProgramme.joinable()) autreProgramme.join();
     QCoreApplication::processEvents();
     auto ecriture = base.creerPatient(QStringLiteral("Sonde"), QStringLiteral("Fiabilité"), std::nullopt, std::nullopt);
     attendre([&] { return ecriture.isFinished(); }, 30000);
@@ -492,7 +498,7 @@ int veille(const QString& maitre, const QTemporaryDir& dossier) {
         if (r.ok()) patients = r.valeur().size();
         ++livraisons;
     });
-    auto b = base.observerTousLesDevis(nullptr, [&](const Resultat<ListePartagee<LigneDevis>>& r) {
+    auto b = base.observerDevisAvecPatient(nullptr, [&](const Resultat<ListePartagee<LigneDevis>>& r) {
         if (r.ok()) lignes = r.valeur().size();
         ++livraisons;
     });
@@ -533,6 +539,33 @@ int veille(const QString& maitre, const QTemporaryDir& dossier) {
     sqlite3_close(autre);
     std::printf("another program's commit to both lists shown: min %.0f ms, median %.0f ms, max %.0f ms (%zu commits)\n",
                 meilleur(delais), mediane(delais), *std::max_element(delais.begin(), delais.end()), delais.size());
+
+    // A save of our own, alone or right after another program's one-row commit (before the idle
+    // look finds it): from the call to both lists showing every new patient, interleaved.
+    std::vector<double> seules, apresAutre;
+    sqlite3_open(chemin.toUtf8().constData(), &autre);
+    sqlite3_busy_timeout(autre, 5000);
+    for (int i = 0; i < 40; ++i) {
+        pause(int(hasard.bounded(200)) + 100);
+        const bool ailleurs = i % 2 == 1;
+        if (ailleurs) {
+            const QByteArray sql =
+                QStringLiteral("INSERT INTO table_patients (nom, prenom) VALUES ('Ailleurs %1', 'Avant')").arg(i).toUtf8();
+            sqlite3_exec(autre, sql.constData(), nullptr, nullptr, nullptr);
+        }
+        const qint64 attendus = patients + (ailleurs ? 2 : 1);
+        const int avant = livraisons;
+        QElapsedTimer t;
+        t.start();
+        base.creerPatient(QStringLiteral("Nous %1").arg(i), QStringLiteral("Sauvegarde"), std::nullopt, std::nullopt);
+        attendre([&] { return patients == attendus && livraisons >= avant + 2; });
+        (ailleurs ? apresAutre : seules).push_back(ms(t));
+    }
+    sqlite3_close(autre);
+    std::printf("save to both lists shown: alone min %.1f ms, median %.1f ms; after another program's commit min %.1f ms, "
+                "median %.1f ms (x%.2f by median, %zu each)\n",
+                meilleur(seules), mediane(seules), meilleur(apresAutre), mediane(apresAutre),
+                mediane(apresAutre) / mediane(seules), seules.size());
 
     std::vector<double> relectures;
     for (int i = 0; i < 10; ++i) {

@@ -43,8 +43,10 @@
 // Another program may write the file through SQLite (any journal mode, VACUUM included). Its
 // commit is seen through PRAGMA data_version: after each job of the program's own, and, while the
 // program is idle, by the worker's look every Travailleur::intervalleVeilleMs, so that it reaches
-// the shown screens within a second on a small practice; every live query then reads in full again
-// (a hidden screen's when it is shown). A crash or a power cut within a commit is SQLite's to
+// the shown screens within a second. The rows it changed are told by their fingerprints in the file
+// (EmpreintesLignes) and patched in as the program's own writes are; a change too large to tell
+// (a restore, a schema change, a file in WAL mode) reads everything again (a hidden screen's when
+// it is shown). A crash or a power cut within a commit is SQLite's to
 // recover at the next opening, never an alarm; the file is written in the rollback journal, each
 // commit synced with its folder, whatever journal mode another tool left in it. Another program
 // may also cut the file, copy or rename another one over it, or delete it, or its volume may fail.
@@ -166,7 +168,7 @@ public:
     // Latest appointment first, quotes without appointment date last.
     Abonnement observerDevisDuPatient(qint64 patientId, QObject* contexte, Rappel<QList<Devis>> rappel);
     // Every quote whose patient exists, with that patient, in no defined order.
-    Abonnement observerTousLesDevis(QObject* contexte, Rappel<ListePartagee<LigneDevis>> rappel);
+    Abonnement observerDevisAvecPatient(QObject* contexte, Rappel<ListePartagee<LigneDevis>> rappel);
     // Quotes with an accepted amount above 0, their patient and instalments, by patient name.
     Abonnement observerSuiviPaiements(QObject* contexte, Rappel<ListePartagee<DevisAvecPaiements>> rappel);
     // Instalments of a quote: without planned date first, then by planned date, then creation.
@@ -220,6 +222,7 @@ public:
                                const std::optional<QDateTime>& dateNaissance,
                                const std::optional<QString>& provenance);
     QFuture<qint64> majProvenancePatient(qint64 id, const std::optional<QString>& provenance);
+    // A delete of one record that is already gone fails (cause ficheDisparue), like an edit of it.
     QFuture<void> supprimerPatient(qint64 id);  // with its quotes and their instalments
     // Deletes the patient only while it holds no quote, read again in the same statement: a quote
     // given to it meanwhile keeps it. True when it went.
@@ -228,13 +231,18 @@ public:
     QFuture<qint64> creerDevis(const TableDevisCompanion& ligne);
     QFuture<qint64> majDevis(qint64 id, const TableDevisCompanion& ligne);  // stamps modifieLe
     QFuture<qint64> deplacerDevis(qint64 devisId, qint64 patientId);
+    // One transaction: the quote given to `patientId`, then its former patient deleted when it
+    // holds no quote any more. True when the patient went. The quote gone fails (ficheDisparue),
+    // and a failure of either step leaves both as they were.
+    QFuture<bool> deplacerDevisEtSupprimerPatient(qint64 devisId, qint64 patientId, qint64 ancienPatientId);
     QFuture<qint64> validerDateRdv(qint64 id);  // modifieLe left as it is
     QFuture<void> supprimerDevis(qint64 id);    // with its instalments
     // The id of the specialist bearing the trimmed name (the smallest id), or of a new one.
     QFuture<qint64> creerCorrespondant(const QString& nom);
     // The quote form's Save, one transaction: the patient created, or its provenance written (the
     // save fails when that patient has gone), the specialist typed as new found or created, the
-    // quote inserted or updated (modifieLe stamped). Answers the quote's id. A failure, or a crash
+    // quote inserted or updated (modifieLe stamped). Answers the quote's id. The patient or the
+    // quote edited gone meanwhile fails the save (ficheDisparue). A failure, or a crash
     // on the way, leaves the file as it was, so the same save can simply be made again.
     QFuture<qint64> enregistrerDevis(const DevisAEnregistrer& saisie);
     // One transaction: per line with a name, a new patient and, when it carries one, its quote.

@@ -26,6 +26,25 @@ qint64 ecrireProvenance(Connexion& cx, qint64 id, const std::optional<QString>& 
         .executer();
 }
 
+// A write of one record that changed no row: the record is gone (deleted meanwhile, perhaps by
+// another program), and nothing is created in its place.
+qint64 uneFiche(qint64 changees, const char* quoi, qint64 id) {
+    if (changees == 0)
+        throw ErreurBase(ErreurBase::Genre::donneesInvalides,
+                         QStringLiteral("%1 %2 n'existe plus").arg(QLatin1String(quoi)).arg(id))
+            .avecCause(ErreurBase::Cause::ficheDisparue);
+    return changees;
+}
+
+// A patient with its quotes and their instalments; the patient gone fails, nothing deleted.
+void supprimerPatientEtSesDevis(Connexion& cx, qint64 id) {
+    cx.requete("DELETE FROM table_paiements WHERE devis_id IN (SELECT id FROM table_devis WHERE patient_id = ?)")
+        .lier({id})
+        .executer();
+    cx.requete("DELETE FROM table_devis WHERE patient_id = ?").lier({id}).executer();
+    uneFiche(cx.requete("DELETE FROM table_patients WHERE id = ?").lier({id}).executer(), "Le patient", id);
+}
+
 // The specialist bearing that (trimmed) name, created when none does.
 qint64 correspondantNomme(Connexion& cx, const QString& rogne) {
     {
@@ -68,13 +87,7 @@ QFuture<qint64> BaseDeDonnees::majProvenancePatient(qint64 id, const std::option
 }
 
 QFuture<void> BaseDeDonnees::supprimerPatient(qint64 id) {
-    return executerEnTransaction([id](Connexion& cx) {
-        cx.requete("DELETE FROM table_paiements WHERE devis_id IN (SELECT id FROM table_devis WHERE patient_id = ?)")
-            .lier({id})
-            .executer();
-        cx.requete("DELETE FROM table_devis WHERE patient_id = ?").lier({id}).executer();
-        cx.requete("DELETE FROM table_patients WHERE id = ?").lier({id}).executer();
-    });
+    return executerEnTransaction([id](Connexion& cx) { supprimerPatientEtSesDevis(cx, id); });
 }
 
 QFuture<bool> BaseDeDonnees::supprimerPatientSansDevis(qint64 id) {
@@ -115,6 +128,21 @@ QFuture<qint64> BaseDeDonnees::deplacerDevis(qint64 devisId, qint64 patientId) {
     });
 }
 
+QFuture<bool> BaseDeDonnees::deplacerDevisEtSupprimerPatient(qint64 devisId, qint64 patientId, qint64 ancienPatientId) {
+    const ValeurSql modifieLe = maintenant();
+    return executerEnTransaction([=](Connexion& cx) {
+        uneFiche(cx.requete("UPDATE table_devis SET patient_id = ?, modifie_le = ? WHERE id = ?")
+                     .lier({patientId, modifieLe, devisId})
+                     .executer(),
+                 "Le devis", devisId);
+        // A quote given to it meanwhile keeps it.
+        return cx.requete("DELETE FROM table_patients WHERE id = ?"
+                          " AND NOT EXISTS (SELECT 1 FROM table_devis WHERE patient_id = ?)")
+                   .lier({ancienPatientId, ancienPatientId})
+                   .executer() > 0;
+    });
+}
+
 QFuture<qint64> BaseDeDonnees::validerDateRdv(qint64 id) {
     return executer([id](Connexion& cx) {
         return cx.requete("UPDATE table_devis SET date_rdv_validee = 1 WHERE id = ?").lier({id}).executer();
@@ -124,7 +152,7 @@ QFuture<qint64> BaseDeDonnees::validerDateRdv(qint64 id) {
 QFuture<void> BaseDeDonnees::supprimerDevis(qint64 id) {
     return executerEnTransaction([id](Connexion& cx) {
         cx.requete("DELETE FROM table_paiements WHERE devis_id = ?").lier({id}).executer();
-        cx.requete("DELETE FROM table_devis WHERE id = ?").lier({id}).executer();
+        uneFiche(cx.requete("DELETE FROM table_devis WHERE id = ?").lier({id}).executer(), "Le devis", id);
     });
 }
 
@@ -146,15 +174,15 @@ QFuture<qint64> BaseDeDonnees::enregistrerDevis(const DevisAEnregistrer& saisie)
                 insererPatient(cx, nouveau->nom, nouveau->prenom, nouveau->dateNaissance, saisie.provenance);
         } else {
             // No row changed: the patient has gone, and a quote is never written for it.
-            if (ecrireProvenance(cx, saisie.patientId, saisie.provenance, valeurDate(instant)) == 0)
-                throw ErreurBase(ErreurBase::Genre::donneesInvalides,
-                                 QStringLiteral("Le patient %1 n'existe plus").arg(saisie.patientId));
+            uneFiche(ecrireProvenance(cx, saisie.patientId, saisie.provenance, valeurDate(instant)), "Le patient",
+                     saisie.patientId);
             ligne.patientId = saisie.patientId;
         }
         if (saisie.nouveauCorrespondant)
             ligne.correspondantId = std::optional<qint64>(correspondantNomme(cx, rogner(*saisie.nouveauCorrespondant)));
         if (!saisie.devisId) return insererLigne(cx, ligne);
-        mettreAJourLigne(cx, *saisie.devisId, ligne.copyWith(instant));
+        // The quote deleted meanwhile: the save fails, and neither it nor a new patient stays.
+        uneFiche(mettreAJourLigne(cx, *saisie.devisId, ligne.copyWith(instant)), "Le devis", *saisie.devisId);
         return *saisie.devisId;
     });
 }
@@ -209,7 +237,9 @@ QFuture<qint64> BaseDeDonnees::marquerPaiement(qint64 id, const std::optional<QD
 }
 
 QFuture<qint64> BaseDeDonnees::supprimerPaiement(qint64 id) {
-    return executer([id](Connexion& cx) { return cx.requete("DELETE FROM table_paiements WHERE id = ?").lier({id}).executer(); });
+    return executer([id](Connexion& cx) {
+        return uneFiche(cx.requete("DELETE FROM table_paiements WHERE id = ?").lier({id}).executer(), "Le paiement", id);
+    });
 }
 
 // --- Expenses --------------------------------------------------------------------------------
@@ -226,7 +256,9 @@ QFuture<qint64> BaseDeDonnees::modifierFrais(qint64 id, const TableFraisCompanio
 }
 
 QFuture<qint64> BaseDeDonnees::supprimerFrais(qint64 id) {
-    return executer([id](Connexion& cx) { return cx.requete("DELETE FROM table_frais WHERE id = ?").lier({id}).executer(); });
+    return executer([id](Connexion& cx) {
+        return uneFiche(cx.requete("DELETE FROM table_frais WHERE id = ?").lier({id}).executer(), "Le frais", id);
+    });
 }
 
 QFuture<qint64> BaseDeDonnees::copierFraisMoisPrecedent(int annee, int mois) {
@@ -290,7 +322,9 @@ QFuture<bool> BaseDeDonnees::renommerActe(qint64 id, const QString& libelle) {
 }
 
 QFuture<qint64> BaseDeDonnees::supprimerActe(qint64 id) {
-    return executer([id](Connexion& cx) { return cx.requete("DELETE FROM table_actes WHERE id = ?").lier({id}).executer(); });
+    return executer([id](Connexion& cx) {
+        return uneFiche(cx.requete("DELETE FROM table_actes WHERE id = ?").lier({id}).executer(), "L'acte", id);
+    });
 }
 
 QFuture<void> BaseDeDonnees::semerActesSiVide(const QString& code) {

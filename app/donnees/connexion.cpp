@@ -15,9 +15,7 @@
 #include <cstring>
 #include <limits>
 
-namespace {
-
-Tables bitDeTable(const char* table) {
+Tables tableDeNom(const char* table) {
     if (!table) return 0;
     if (std::strcmp(table, "table_patients") == 0) return tables::patients;
     if (std::strcmp(table, "table_devis") == 0) return tables::devis;
@@ -28,11 +26,13 @@ Tables bitDeTable(const char* table) {
     return 0;
 }
 
+namespace {
+
 // A DELETE without WHERE empties a table in one go and then reports no row to the update hook.
 // Asking SQLite to ignore the DELETE authorisation keeps the delete but makes it go row by row, so
 // that emptying a table wakes its live queries like any other delete.
 int autorisation(void*, int action, const char* table, const char*, const char*, const char*) {
-    if (action == SQLITE_DELETE && bitDeTable(table) != 0) return SQLITE_IGNORE;
+    if (action == SQLITE_DELETE && tableDeNom(table) != 0) return SQLITE_IGNORE;
     return SQLITE_OK;
 }
 
@@ -373,6 +373,13 @@ void Connexion::noterReference() {
     ecritParAilleurs();
 }
 
+void Connexion::garderSonMode() {
+    if (!garde_ || dansUneTransaction() || !garde_->enWal()) return;
+    prendreSonMode();
+    // The change of mode rewrote the header itself, the other tool's log brought into the file.
+    garde_->noterReference();
+}
+
 std::optional<qint64> Connexion::versionDonnees() {
     // Straight through the C API: a file already lost must not fail the caller here.
     if (!versionDonnees_ && sqlite3_prepare_v3(base_, "PRAGMA data_version", -1, SQLITE_PREPARE_PERSISTENT,
@@ -512,7 +519,7 @@ void Connexion::annulerTransaction(Tables avant, bool exterieure) noexcept {
 
 void Connexion::crochetModification(void* contexte, int, const char*, const char* table, long long id) {
     auto* cx = static_cast<Connexion*>(contexte);
-    const Tables bit = bitDeTable(table);
+    const Tables bit = tableDeNom(table);
     if (bit == 0) return;
     cx->tablesModifiees_ |= bit;
     cx->lignesTouchees_.ajouter(bit, id);

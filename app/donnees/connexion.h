@@ -35,6 +35,8 @@ inline constexpr Tables paiements = 1u << 4;
 inline constexpr Tables frais = 1u << 5;
 inline constexpr Tables tout = (1u << 6) - 1;
 }  // namespace tables
+// The bit of a table by its SQL name; 0 for a table that is none of the six.
+Tables tableDeNom(const char* table);
 
 // The row ids that the update hook reported per table, so that a live query can read again only
 // the rows a job touched. Past `limite` rows it only remembers that there were too many.
@@ -188,6 +190,11 @@ public:
     std::optional<ErreurBase> fichierPerdu() const;
     // The header on disk becomes the guard's reference: once the file is opened and prepared.
     void noterReference();
+    // Before each job: a file that another tool turned to WAL while the program runs is put back
+    // in the program's journal mode, as at opening, so that its header keeps following each commit
+    // (the guard's judgement) and no log of ours is written beside it. Throws ErreurBase as the
+    // opening does when the other tool keeps it open in WAL (a lock: the next job tries again).
+    void garderSonMode();
     // Whether another program committed to the file since the last call.
     bool ecritParAilleurs();
     // SQLite's PRAGMA data_version: it changes with every commit of another connection to the

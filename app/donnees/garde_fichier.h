@@ -71,6 +71,9 @@ public:
     // The transaction rolled back: its starting point is forgotten.
     void finEcriture() { debut_.reset(); }
 
+    // Whether the header on disk says WAL: another tool turned it on while the program runs.
+    bool enWal() const { return lire().wal; }
+
     // Whether a commit passed the hook and waits for its judgement after the commit.
     bool validationEnAttente() const { return enAttente_; }
     void oublierValidation() { enAttente_ = false; }

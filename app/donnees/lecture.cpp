@@ -163,7 +163,7 @@ const Jointure& jointurePatientsAvecDevis() {
     return j;
 }
 
-const Jointure& jointureTousLesDevis() {
+const Jointure& jointureDevisAvecPatient() {
     // Row id order: the order of the table itself, which a patched result can keep.
     static const Jointure j{colonnesDevis("d") + ", " + colonnesPatient("p"),
                             "table_devis d INNER JOIN table_patients p ON p.id = d.patient_id", {}, "d.id ASC"};
@@ -183,8 +183,8 @@ const QByteArray& sqlPatientsAvecDevis() {
     return sql;
 }
 
-const QByteArray& sqlTousLesDevis() {
-    static const QByteArray sql = jointureTousLesDevis().instruction();
+const QByteArray& sqlDevisAvecPatient() {
+    static const QByteArray sql = jointureDevisAvecPatient().instruction();
     return sql;
 }
 
@@ -250,12 +250,12 @@ const QByteArray& sqlPatientAvecDevisParPatient() {
 }
 
 const QByteArray& sqlLigneDevisParDevis() {
-    static const QByteArray sql = jointureTousLesDevis().instruction("d.id = ?", false);
+    static const QByteArray sql = jointureDevisAvecPatient().instruction("d.id = ?", false);
     return sql;
 }
 
 const QByteArray& sqlLignesDevisParPatient() {
-    static const QByteArray sql = jointureTousLesDevis().instruction("d.patient_id = ?", false);
+    static const QByteArray sql = jointureDevisAvecPatient().instruction("d.patient_id = ?", false);
     return sql;
 }
 

@@ -52,12 +52,12 @@ struct Jointure {
     QByteArray instruction(const QByteArray& autre = {}, bool ordonnee = true) const;
 };
 const Jointure& jointurePatientsAvecDevis();
-const Jointure& jointureTousLesDevis();
+const Jointure& jointureDevisAvecPatient();
 const Jointure& jointureSuiviPaiements();
 
 // The statements of the live queries and one-shot reads (their plans are checked by the tests).
 const QByteArray& sqlPatientsAvecDevis();
-const QByteArray& sqlTousLesDevis();
+const QByteArray& sqlDevisAvecPatient();
 const QByteArray& sqlSuiviPaiements();
 const QByteArray& sqlPatient();
 const QByteArray& sqlDevis();
@@ -74,8 +74,8 @@ QByteArray moitieParNom(const Jointure& jointure, bool premiere);
 
 // The statements that bring a joined result up to date, each for the one row id it binds.
 const QByteArray& sqlPatientAvecDevisParPatient();  // the rows of sqlPatientsAvecDevis of a patient
-const QByteArray& sqlLigneDevisParDevis();          // the row of sqlTousLesDevis of a quote
-const QByteArray& sqlLignesDevisParPatient();       // the rows of sqlTousLesDevis of a patient
+const QByteArray& sqlLigneDevisParDevis();          // the row of sqlDevisAvecPatient of a quote
+const QByteArray& sqlLignesDevisParPatient();       // the rows of sqlDevisAvecPatient of a patient
 const QByteArray& sqlSuiviParPatient();             // the rows of sqlSuiviPaiements of a patient
 const QByteArray& sqlPatientDuDevis();              // patient_id of a quote
 const QByteArray& sqlDevisDuPaiement();             // devis_id of an instalment
@@ -85,12 +85,12 @@ const QByteArray& sqlDevisDuPaiement();             // devis_id of an instalment
 void grouperPatients(Requete& q, QList<GroupePatient>& groupes, QHash<qint64, qsizetype>& place);
 // Rows of sqlSuiviPaiements (quote, patient, instalment columns) grouped into one group per quote.
 void grouperSuivi(Requete& q, QList<DevisAvecPaiements>& groupes, QHash<qint64, qsizetype>& place);
-// Rows of sqlTousLesDevis (quote columns, then patient columns), one line each.
+// Rows of sqlDevisAvecPatient (quote columns, then patient columns), one line each.
 QList<LigneDevis> lignesDevis(Requete& q, qsizetype reserve = 0);
 
 // The full reads of the joined live queries, as each delivery without a previous result runs them.
 ListePartagee<GroupePatient> patientsAvecDevis(Connexion& cx);
-ListePartagee<LigneDevis> tousLesDevis(Connexion& cx);
+ListePartagee<LigneDevis> devisAvecPatient(Connexion& cx);
 ListePartagee<DevisAvecPaiements> suiviPaiements(Connexion& cx);
 
 // Every row of a statement made into records.

@@ -39,6 +39,9 @@ std::optional<QString> nomDuMilieu(Connexion& cx) {
 class VueFigee {
 public:
     explicit VueFigee(Connexion& cx) : cx_(cx) {
+        // Within the worker's pass, its read transaction already holds the view.
+        if (cx_.dansUneTransaction()) return;
+        propre_ = true;
         cx_.executer("BEGIN");
         try {
             auto q = cx_.requete("PRAGMA schema_version");
@@ -54,10 +57,12 @@ public:
 
 private:
     void terminer() noexcept {
+        if (!propre_) return;
         if (cx_.dansUneTransaction()) sqlite3_exec(cx_.poignee(), "COMMIT", nullptr, nullptr, nullptr);
         if (cx_.dansUneTransaction()) sqlite3_exec(cx_.poignee(), "ROLLBACK", nullptr, nullptr, nullptr);
     }
     Connexion& cx_;
+    bool propre_ = false;  // the transaction is its own
 };
 
 // The other thread's heap keeps what its connection and its read's tables freed: given back
@@ -94,8 +99,9 @@ void preparerTas(qint64 octets) {
 
 bool lireEnDeuxMoities(Connexion& cx, const Jointure& jointure,
                        const std::function<void(Requete& q, bool premiere)>& lire) {
-    // Inside a job's own transaction, the second connection would not see what it wrote.
-    if (cx.dansUneTransaction()) return false;
+    // Inside a job's own transaction, the second connection would not see what it wrote. A read
+    // transaction holds the shared lock: no commit comes between the two halves.
+    if (sqlite3_txn_state(cx.poignee(), "main") == SQLITE_TXN_WRITE) return false;
     const std::optional<qint64> version = cx.versionDonnees();
     std::optional<VueFigee> vue(std::in_place, cx);
     const std::optional<QString> milieu = nomDuMilieu(cx);

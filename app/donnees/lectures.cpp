@@ -53,8 +53,8 @@ ListePartagee<GroupePatient> lirePatientsAvecDevis(Connexion& cx) {
                                      grouperPatients);
 }
 
-ListePartagee<LigneDevis> lireTousLesDevis(Connexion& cx) {
-    auto q = cx.requete(sqlTousLesDevis());
+ListePartagee<LigneDevis> lireDevisAvecPatient(Connexion& cx) {
+    auto q = cx.requete(sqlDevisAvecPatient());
     QList<LigneDevis> lignes = lignesDevis(q, tailleVue<2>());
     tailleVue<2>() = lignes.size();
     return rapiecage::enBlocs(std::move(lignes));
@@ -86,8 +86,8 @@ ListePartagee<GroupePatient> lecture::patientsAvecDevis(Connexion& cx) {
     return lirePatientsAvecDevis(cx);
 }
 
-ListePartagee<LigneDevis> lecture::tousLesDevis(Connexion& cx) {
-    return lireTousLesDevis(cx);
+ListePartagee<LigneDevis> lecture::devisAvecPatient(Connexion& cx) {
+    return lireDevisAvecPatient(cx);
 }
 
 ListePartagee<DevisAvecPaiements> lecture::suiviPaiements(Connexion& cx) {
@@ -123,9 +123,9 @@ Abonnement BaseDeDonnees::observerDevisDuPatient(qint64 patientId, QObject* cont
         contexte, std::move(rappel));
 }
 
-Abonnement BaseDeDonnees::observerTousLesDevis(QObject* contexte, Rappel<ListePartagee<LigneDevis>> rappel) {
-    return observer<ListePartagee<LigneDevis>>(QStringLiteral("tousLesDevis"), tables::devis | tables::patients,
-                                       lireTousLesDevis, rapiecage::tousLesDevis, contexte, std::move(rappel));
+Abonnement BaseDeDonnees::observerDevisAvecPatient(QObject* contexte, Rappel<ListePartagee<LigneDevis>> rappel) {
+    return observer<ListePartagee<LigneDevis>>(QStringLiteral("devisAvecPatient"), tables::devis | tables::patients,
+                                       lireDevisAvecPatient, rapiecage::devisAvecPatient, contexte, std::move(rappel));
 }
 
 Abonnement BaseDeDonnees::observerSuiviPaiements(QObject* contexte, Rappel<ListePartagee<DevisAvecPaiements>> rappel) {

@@ -246,7 +246,7 @@ std::optional<ListePartagee<GroupePatient>> patientsAvecDevis(Connexion& cx, con
     return relirePatients(cx, avant, relus, sqlPatientAvecDevisParPatient(), grouperPatients);
 }
 
-std::optional<ListePartagee<LigneDevis>> tousLesDevis(Connexion& cx, const ListePartagee<LigneDevis>& avant,
+std::optional<ListePartagee<LigneDevis>> devisAvecPatient(Connexion& cx, const ListePartagee<LigneDevis>& avant,
                                                       const LignesTouchees& touchees) {
     const QSet<qint64>& devisTouches = touchees.de(tables::devis);
     const QSet<qint64>& patientsTouches = touchees.de(tables::patients);

@@ -5,7 +5,7 @@
 // patch gives exactly what the full read would give now (the tests hold them equal), or nothing
 // when it cannot, and the full read runs instead.
 //
-//   if (auto neuf = rapiecage::tousLesDevis(cx, precedent, touchees)) ...
+//   if (auto neuf = rapiecage::devisAvecPatient(cx, precedent, touchees)) ...
 //
 // Runs on the database worker.
 #pragma once
@@ -34,7 +34,7 @@ std::optional<ListePartagee<GroupePatient>> patientsAvecDevis(Connexion& cx, con
                                                               const LignesTouchees& touchees);
 // Touched quotes are read again by id, touched patients with all their quotes; the rest is the
 // previous list, in quote id order.
-std::optional<ListePartagee<LigneDevis>> tousLesDevis(Connexion& cx, const ListePartagee<LigneDevis>& avant,
+std::optional<ListePartagee<LigneDevis>> devisAvecPatient(Connexion& cx, const ListePartagee<LigneDevis>& avant,
                                                       const LignesTouchees& touchees);
 // The unit read again is a patient: touched, or owning (before or now) a touched quote or the
 // quote of a touched instalment.

@@ -61,6 +61,10 @@ void Travailleur::assurerOuverture() {
     cx->noterReference();
     cx->oublierTablesModifiees();
     connexion_ = std::move(cx);
+    // Another file, or the same after a failure: the next pass takes its fingerprints.
+    empreintes_.oublier();
+    propres_.vider();
+    ecritAilleurs_ = false;
     if (perdu_) {
         // Opened again after a failure that passed: the interface may be told of the next one.
         perdu_ = false;
@@ -97,6 +101,7 @@ void Travailleur::executer(const BaseDeDonnees::Travail& travail) {
         // A file changed since the last job is not used for this one.
         verifierFichier();
         assurerOuverture();
+        connexion_->garderSonMode();
     } catch (...) {
         erreur = std::current_exception();
     }
@@ -110,16 +115,36 @@ void Travailleur::executer(const BaseDeDonnees::Travail& travail) {
     }
     constaterEcrituresAilleurs();
     if (!connexion_) return;
+    if (modifiees) propres_.fusionner(connexion_->lignesTouchees(), modifiees);
     reveiller(modifiees, connexion_->lignesTouchees());
     connexion_->oublierTablesModifiees();
 }
 
 void Travailleur::constaterEcrituresAilleurs() {
     if (verifierFichier() || !connexion_ || !connexion_->ecritParAilleurs()) return;
-    // Another program committed: what it changed is unknown, every query reads in full.
-    LignesTouchees toutes;
-    toutes.marquerTrop();
-    reveiller(tables::tout, toutes);
+    ecritAilleurs_ = true;
+    planifierPasse();
+}
+
+void Travailleur::rapprocherEmpreintes() {
+    if (!connexion_) return;
+    // The flag, or a commit since, as this transaction sees the file.
+    const bool depuis = connexion_->ecritParAilleurs();
+    if (!std::exchange(ecritAilleurs_, false) && !depuis) return;
+    std::optional<EmpreintesLignes::Differences> d = empreintes_.comparer(connexion_->poignee());
+    if (!d) {
+        LignesTouchees toutes;
+        toutes.marquerTrop();
+        propres_.vider();
+        reveiller(tables::tout, toutes);
+        return;
+    }
+    for (Tables t = 1; t <= tables::frais; t <<= 1)
+        if (!propres_.de(t).isEmpty()) d->tables |= t;
+    if (propres_.trop()) d->tables = tables::tout;
+    d->lignes.fusionner(propres_, tables::tout);
+    propres_.vider();
+    reveiller(d->tables, d->lignes);
 }
 
 void Travailleur::veiller() {
@@ -174,7 +199,24 @@ void Travailleur::planifierPasse() {
     QMetaObject::invokeMethod(this, [this] { passe(); }, Qt::QueuedConnection);
 }
 
+// A read transaction of the fingerprints' own: no writer commits while they are read. The reads
+// of the live queries keep a transaction each, so that SQLite checks the file again before each
+// (one transaction over all of them kept pages of a file that another program then copied over).
+bool Travailleur::commencerLecture(Connexion* cx) {
+    if (!cx || cx->dansUneTransaction()) return false;
+    sqlite3_exec(cx->poignee(), "BEGIN", nullptr, nullptr, nullptr);
+    // The first read takes the file's shared lock; a failure leaves each read to say why.
+    if (sqlite3_exec(cx->poignee(), "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    sqlite3_exec(cx->poignee(), "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
 void Travailleur::passe() {
+    Connexion* const cx = connexion_.get();
+    if (!vivantes_.isEmpty() && commencerLecture(cx)) {
+        rapprocherEmpreintes();  // its wake-ups are this pass's
+        if (cx->dansUneTransaction()) sqlite3_exec(cx->poignee(), "COMMIT", nullptr, nullptr, nullptr);
+    }
     passePrevue_ = false;
     // The screen in front first: its deliveries reach the interface thread before the others'.
     for (const bool devant : {true, false}) {
@@ -185,6 +227,18 @@ void Travailleur::passe() {
             relire(requete);
         }
     }
+    // The connection may have gone with a file found lost on the way.
+    if (!cx || connexion_.get() != cx || !(!empreintes_.valides() || propres_.trop()) || !commencerLecture(cx)) return;
+    // Nothing of another program since the live results were read: the fingerprints taken now,
+    // after this pass's deliveries, hold what the results hold. Past what a patch takes, the
+    // program's own rows are forgotten for fresh ones. A commit since is compared at the next pass.
+    if (cx->ecritParAilleurs()) {
+        ecritAilleurs_ = true;
+        planifierPasse();
+    } else if (!ecritAilleurs_ && empreintes_.prendre(cx->poignee())) {
+        propres_.vider();
+    }
+    if (cx->dansUneTransaction()) sqlite3_exec(cx->poignee(), "COMMIT", nullptr, nullptr, nullptr);
 }
 
 void Travailleur::relire(RequeteVivante& requete) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "donnees/base_de_donnees.h"
+#include "donnees/empreintes_lignes.h"
 
 #include <QHash>
 #include <QObject>
@@ -59,10 +60,16 @@ private:
     // Whether the open file was found changed, damaged or unreadable; if so the run stops using it.
     bool verifierFichier();
     // After each job, and every intervalleVeilleMs while idle: the file still the practice, and
-    // another program's commit since the last look wakes every live query to read in full.
+    // another program's commit since the last look brings a pass, which finds what it changed.
     void constaterEcrituresAilleurs();
+    // At the head of a pass, in a read transaction of its own: the rows another program's commits
+    // changed since the fingerprints were taken wake the live queries that read them, patched like
+    // the program's own writes; everything is read again when that cannot be told.
+    void rapprocherEmpreintes();
     void veiller();
     void reveiller(Tables modifiees, const LignesTouchees& touchees);
+    // BEGIN and a first read on the connection; false when it is in a transaction or cannot read.
+    bool commencerLecture(Connexion* cx);
     void planifierPasse();
     void passe();
     void relire(RequeteVivante& requete);
@@ -82,4 +89,10 @@ private:
     bool passePrevue_ = false;
     bool creationPermise_ = true;
     QTimer* veille_ = nullptr;  // on the worker thread, made at the first subscription
+    // Every row's fingerprint as the live results last read the file, but for `propres_`: the rows
+    // of the program's own writes since, read again with the next commit of another program (it
+    // may have put one back as the fingerprints hold it).
+    EmpreintesLignes empreintes_;
+    LignesTouchees propres_;
+    bool ecritAilleurs_ = false;  // another program committed since the last pass
 };

@@ -82,7 +82,7 @@ TEST(CommandesPatients, SupprimerEnCascadeDansUneTransaction) {
     brut.exec("CREATE TRIGGER t BEFORE DELETE ON table_patients BEGIN SELECT RAISE(ABORT, 'non'); END;");
     erreurDe(b->supprimerPatient(autre));
     EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_devis") + brut.entier("SELECT COUNT(*) FROM table_paiements"), 2);
-    EXPECT_NO_THROW(attendreFutur(b->supprimerPatient(999)));
+    EXPECT_EQ(erreurDe(b->supprimerPatient(999)).cause(), ErreurBase::Cause::ficheDisparue);
 }
 
 TEST(CommandesDevis, CreerAvecLesDefautsDeLaTable) {
@@ -269,12 +269,8 @@ TEST(Commandes, IdentifiantsInconnusSansEchec) {
     cas.push_back({"validerDateRdv", b->validerDateRdv(42)});
     cas.push_back({"modifierPaiement", b->modifierPaiement(42, paiement)});
     cas.push_back({"marquerPaiement", b->marquerPaiement(42, std::nullopt)});
-    cas.push_back({"supprimerPaiement", b->supprimerPaiement(42)});
     cas.push_back({"modifierFrais", b->modifierFrais(42, frais)});
-    cas.push_back({"supprimerFrais", b->supprimerFrais(42)});
-    cas.push_back({"supprimerActe", b->supprimerActe(42)});
     for (auto& c : cas) EXPECT_EQ(attendreFutur(c.futur), 0) << c.nom;
-    EXPECT_NO_THROW(attendreFutur(b->supprimerDevis(42)));
     EXPECT_TRUE(attendreFutur(b->renommerActe(42, "x")));  // the update completed, though it changed nothing
 }
 
@@ -325,7 +321,7 @@ std::string contenu(const QString& chemin) {
 TEST(EnregistrementDevis, NouveauPatientEtCorrespondantEnUnSeulReveil) {
     BaseTemporaire b;
     Collecte<ListePartagee<LigneDevis>> devis;
-    suivre(devis, [&](auto r) { return b->observerTousLesDevis(nullptr, r); });
+    suivre(devis, [&](auto r) { return b->observerDevisAvecPatient(nullptr, r); });
     calmer(*b);
     const qint64 id = attendreFutur(b->enregistrerDevis(saisieNouveauPatient("  Dr Neuf ")));
     calmer(*b);
@@ -357,8 +353,60 @@ TEST(EnregistrementDevis, PatientDisparuRienNEstEcrit) {
     s.nouveauPatient.reset();
     s.patientId = 77;
     const ErreurBase e = erreurDe(b->enregistrerDevis(s));
-    EXPECT_EQ(e.cause(), ErreurBase::Cause::autre);
+    EXPECT_EQ(e.cause(), ErreurBase::Cause::ficheDisparue);
     EXPECT_EQ(contenu(b.chemin), "0|0|0");  // not even the specialist
+}
+
+// A deletion, or the quote form's save, of a record already gone (deleted meanwhile, elsewhere)
+// fails as that record's disappearance, and nothing is created in its place.
+TEST(Commandes, FicheDisparueDiteEtRienCree) {
+    BaseTemporaire b;
+    const qint64 p = attendreFutur(b->creerPatient("DURAND", "Léa", std::nullopt, std::nullopt));
+    DevisAEnregistrer edition = saisieNouveauPatient();
+    edition.nouveauPatient.reset();
+    edition.patientId = p;
+    edition.devisId = 42;
+    DevisAEnregistrer editionPatientNeuf = saisieNouveauPatient();
+    editionPatientNeuf.devisId = 42;
+    struct Cas {
+        const char* nom;
+        std::function<ErreurBase()> ecrire;
+    };
+    const std::vector<Cas> cas = {
+        {"supprimerPatient", [&] { return erreurDe(b->supprimerPatient(42)); }},
+        {"supprimerDevis", [&] { return erreurDe(b->supprimerDevis(42)); }},
+        {"supprimerPaiement", [&] { return erreurDe(b->supprimerPaiement(42)); }},
+        {"supprimerFrais", [&] { return erreurDe(b->supprimerFrais(42)); }},
+        {"supprimerActe", [&] { return erreurDe(b->supprimerActe(42)); }},
+        {"devis modifié disparu", [&] { return erreurDe(b->enregistrerDevis(edition)); }},
+        {"devis modifié disparu, patient nouveau", [&] { return erreurDe(b->enregistrerDevis(editionPatientNeuf)); }},
+        {"déplacé et patient supprimé", [&] { return erreurDe(b->deplacerDevisEtSupprimerPatient(42, p, p)); }},
+    };
+    const std::string avant = contenu(b.chemin);
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(c.ecrire().cause(), ErreurBase::Cause::ficheDisparue);
+        EXPECT_EQ(contenu(b.chemin), avant);  // no quote, patient nor specialist made for it
+    }
+    Brut brut(b.chemin);
+    EXPECT_EQ(brut.entier("SELECT provenance IS NULL FROM table_patients"), 1);
+}
+
+// Moving a patient's last quote and deleting its record is one write: refused, nothing of it stays.
+TEST(CommandesDevis, DeplacerEtSupprimerLePatientRefuseNeDeplaceRien) {
+    BaseTemporaire b;
+    const qint64 source = patient(*b, "Source");
+    const qint64 cible = patient(*b, "Cible");
+    const qint64 d = devis(*b, source);
+    Brut brut(b.chemin);
+    brut.exec("CREATE TRIGGER refus BEFORE DELETE ON table_patients BEGIN SELECT RAISE(ABORT, 'refusé'); END");
+    erreurDe(b->deplacerDevisEtSupprimerPatient(d, cible, source));
+    EXPECT_EQ(brut.entier("SELECT patient_id FROM table_devis WHERE id = " + std::to_string(d)), source);
+    EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_patients"), 2);
+    brut.exec("DROP TRIGGER refus");
+    EXPECT_TRUE(attendreFutur(b->deplacerDevisEtSupprimerPatient(d, cible, source)));
+    EXPECT_EQ(brut.entier("SELECT patient_id FROM table_devis WHERE id = " + std::to_string(d)), cible);
+    EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_patients WHERE id = " + std::to_string(source)), 0);
 }
 
 // A write refused in the middle of the save, by a trigger of the program's own connection (another

@@ -53,7 +53,7 @@ protected:
     void SetUp() override {
         autreCabinet(autre);
         ecrireCabinet();
-        suivre(devis, [&](auto rappel) { return b->observerTousLesDevis(nullptr, rappel); });
+        suivre(devis, [&](auto rappel) { return b->observerDevisAvecPatient(nullptr, rappel); });
         b->surFichierPerdu(&contexte, [&](const ErreurBase& e) { pertes.push_back(e); });
         calmer(*b);
         ASSERT_EQ(devis.nombre(), 1);

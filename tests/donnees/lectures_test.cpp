@@ -47,7 +47,7 @@ TEST(Lectures, TablesVides) {
     Collecte<QList<Frais>> frais;
     Collecte<std::optional<Patient>> unPatient;
     suivre(groupes, [&](auto r) { return b->observerPatientsAvecDevis(nullptr, r); });
-    suivre(lignes, [&](auto r) { return b->observerTousLesDevis(nullptr, r); });
+    suivre(lignes, [&](auto r) { return b->observerDevisAvecPatient(nullptr, r); });
     suivre(suivi, [&](auto r) { return b->observerSuiviPaiements(nullptr, r); });
     suivre(frais, [&](auto r) { return b->observerFrais(2024, 3, nullptr, r); });
     suivre(unPatient, [&](auto r) { return b->observerPatient(1, nullptr, r); });
@@ -264,7 +264,7 @@ TEST(Lectures, TousLesDevisSansLesOrphelins) {
     Brut brut(b.chemin);
     brut.exec("INSERT INTO table_devis (patient_id) VALUES (999)");
     Collecte<ListePartagee<LigneDevis>> lignes;
-    suivre(lignes, [&](auto r) { return b->observerTousLesDevis(nullptr, r); });
+    suivre(lignes, [&](auto r) { return b->observerDevisAvecPatient(nullptr, r); });
     calmer(*b);
     ASSERT_EQ(lignes.dernier().size(), 1);
     EXPECT_EQ(lignes.dernier()[0].patient.id, p);
@@ -298,7 +298,7 @@ TEST(Lectures, ListesEtActesTries) {
 // ---------------------------------------------------------------------------------------------
 // Which writes wake which live queries.
 
-enum Vivante { patientsAvecDevis, unPatient, devisDuPatient, tousLesDevis, suiviPaiements, paiements, correspondants, frais, actes };
+enum Vivante { patientsAvecDevis, unPatient, devisDuPatient, devisAvecPatient, suiviPaiements, paiements, correspondants, frais, actes };
 
 struct Monde {
     qint64 patient = 0;
@@ -338,7 +338,7 @@ TEST_P(Reveil, SeulementLesTablesVraimentModifiees) {
     abonnements.push_back(b->observerPatientsAvecDevis(nullptr, compter(patientsAvecDevis)));
     abonnements.push_back(b->observerPatient(m.patient, nullptr, compter(unPatient)));
     abonnements.push_back(b->observerDevisDuPatient(m.patient, nullptr, compter(devisDuPatient)));
-    abonnements.push_back(b->observerTousLesDevis(nullptr, compter(tousLesDevis)));
+    abonnements.push_back(b->observerDevisAvecPatient(nullptr, compter(devisAvecPatient)));
     abonnements.push_back(b->observerSuiviPaiements(nullptr, compter(suiviPaiements)));
     abonnements.push_back(b->observerPaiements(m.devis, nullptr, compter(paiements)));
     abonnements.push_back(b->observerCorrespondants(nullptr, compter(correspondants)));
@@ -364,8 +364,8 @@ TableDevisCompanion commentaire(const char* texte) {
     return c;
 }
 
-const std::set<Vivante> lisentPatients = {patientsAvecDevis, unPatient, tousLesDevis, suiviPaiements};
-const std::set<Vivante> lisentDevis = {patientsAvecDevis, devisDuPatient, tousLesDevis, suiviPaiements};
+const std::set<Vivante> lisentPatients = {patientsAvecDevis, unPatient, devisAvecPatient, suiviPaiements};
+const std::set<Vivante> lisentDevis = {patientsAvecDevis, devisDuPatient, devisAvecPatient, suiviPaiements};
 
 INSTANTIATE_TEST_SUITE_P(
     Ecritures, Reveil,
@@ -379,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(
         CasReveil{"deplacerDevis", [](auto& b, auto& m) { attendreFutur(b.deplacerDevis(m.devis, m.patient)); }, lisentDevis},
         CasReveil{"ajouterPaiement", [](auto& b, auto& m) { attendreFutur(b.ajouterPaiement(m.devis, 1, std::nullopt, std::nullopt)); }, {suiviPaiements, paiements}},
         CasReveil{"marquerPaiement", [](auto& b, auto& m) { attendreFutur(b.marquerPaiement(m.paiement, dateLocale(2024, 5, 1))); }, {suiviPaiements, paiements}},
-        CasReveil{"supprimerPaiement inconnu", [](auto& b, auto&) { attendreFutur(b.supprimerPaiement(999)); }, {}},
+        CasReveil{"supprimerPaiement inconnu", [](auto& b, auto&) { erreurDe(b.supprimerPaiement(999)); }, {}},
         CasReveil{"ajouterFrais", [](auto& b, auto&) { attendreFutur(b.ajouterFrais(2024, 3, "fixe", "x", 1)); }, {frais}},
         CasReveil{"copierFraisMoisPrecedent", [](auto& b, auto&) { EXPECT_EQ(attendreFutur(b.copierFraisMoisPrecedent(2024, 3)), 1); }, {frais}},
         CasReveil{"copierFraisMoisPrecedent vide", [](auto& b, auto&) { EXPECT_EQ(attendreFutur(b.copierFraisMoisPrecedent(2024, 9)), 0); }, {}},
@@ -389,16 +389,16 @@ INSTANTIATE_TEST_SUITE_P(
         CasReveil{"ajouterActe nouveau", [](auto& b, auto&) { EXPECT_TRUE(attendreFutur(b.ajouterActe("Facette"))); }, {actes}},
         CasReveil{"renommerActe en doublon", [](auto& b, auto& m) { EXPECT_FALSE(attendreFutur(b.renommerActe(m.acte, "Sutures"))); }, {}},
         CasReveil{"supprimerActe", [](auto& b, auto& m) { EXPECT_EQ(attendreFutur(b.supprimerActe(m.acte)), 1); }, {actes}},
-        CasReveil{"supprimerDevis", [](auto& b, auto& m) { attendreFutur(b.supprimerDevis(m.devis)); }, {patientsAvecDevis, devisDuPatient, tousLesDevis, suiviPaiements, paiements}},
+        CasReveil{"supprimerDevis", [](auto& b, auto& m) { attendreFutur(b.supprimerDevis(m.devis)); }, {patientsAvecDevis, devisDuPatient, devisAvecPatient, suiviPaiements, paiements}},
         CasReveil{"supprimerPatient", [](auto& b, auto& m) { attendreFutur(b.supprimerPatient(m.patient)); },
-                  {patientsAvecDevis, unPatient, devisDuPatient, tousLesDevis, suiviPaiements, paiements}},
-        CasReveil{"supprimerPatient inconnu", [](auto& b, auto&) { attendreFutur(b.supprimerPatient(999)); }, {}},
+                  {patientsAvecDevis, unPatient, devisDuPatient, devisAvecPatient, suiviPaiements, paiements}},
+        CasReveil{"supprimerPatient inconnu", [](auto& b, auto&) { erreurDe(b.supprimerPatient(999)); }, {}},
         CasReveil{"import", [](auto& b, auto&) {
                       LigneImport l;
                       l.nom = "N";
                       l.aDevis = true;
                       EXPECT_EQ(attendreFutur(b.creerLignesImport({l})), (ResultatImport{1, 1}));
-                  }, {patientsAvecDevis, unPatient, devisDuPatient, tousLesDevis, suiviPaiements}},
+                  }, {patientsAvecDevis, unPatient, devisDuPatient, devisAvecPatient, suiviPaiements}},
         CasReveil{"import raté", [](auto& b, auto&) {
                       LigneImport l;
                       l.nom = "N";
@@ -442,7 +442,7 @@ TEST(Reveil, RafaleRegroupeeDernierEtatLivre) {
     const qint64 p = patient(*b, "A");
     const qint64 d = devis(*b, p);
     Collecte<ListePartagee<LigneDevis>> lignes;
-    suivre(lignes, [&](auto r) { return b->observerTousLesDevis(nullptr, r); });
+    suivre(lignes, [&](auto r) { return b->observerDevisAvecPatient(nullptr, r); });
     calmer(*b);
     // The worker waits until the whole burst is queued behind it.
     QSemaphore feu;

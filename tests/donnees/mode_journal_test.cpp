@@ -31,6 +31,25 @@ QFuture<qint64> sauver(BaseDeDonnees& base, const QString& nom) {
     return base.creerPatient(nom, QStringLiteral("P"), std::nullopt, std::nullopt);
 }
 
+// As cp does it: the same file, emptied and written again with another practice. The saves that
+// follow are refused and the loss is told; nothing of the program's is written into the copy,
+// then or when it lets the file go.
+void copierParDessusRepere(std::unique_ptr<BaseDeDonnees>& base, const QString& chemin, const QString& autre,
+                           const std::vector<ErreurBase>& pertes) {
+    const QByteArray copie = lireOctets(autre);
+    {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(copie);
+    }
+    for (int i = 0; i < 3; ++i) erreurDe(sauver(*base, QStringLiteral("Après la copie %1").arg(i)));
+    EXPECT_TRUE(attendre([&] { return !pertes.empty(); }));
+    base.reset();
+    EXPECT_TRUE(lireOctets(chemin) == copie);
+    EXPECT_FALSE(QFileInfo::exists(chemin + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFileInfo::exists(chemin + QStringLiteral("-journal")));
+}
+
 }  // namespace
 
 TEST(ModeJournal, SynchroniseChaqueValidationAvecSonDossier) {
@@ -96,18 +115,36 @@ TEST(ModeJournal, CopieSurUnFichierLaisseEnWalReperee) {
     std::vector<ErreurBase> pertes;
     base->surFichierPerdu(&contexte, [&](const ErreurBase& e) { pertes.push_back(e); });
     attendreFutur(sauver(*base, QStringLiteral("Avant la copie")));
-    // As cp does it: the same file, emptied and written again with the other practice.
-    const QByteArray copie = lireOctets(autre);
+    copierParDessusRepere(base, chemin, autre, pertes);
+}
+
+// Another tool turns WAL on while the program runs (the sqlite3 shell, then closed): the next save
+// puts the file back in the program's mode, what the tool wrote reaches the list, and a copy over
+// the file afterwards is caught with nothing of the program's written into it.
+TEST(ModeJournal, WalMisEnCoursDeRouteRemisPuisCopieReperee) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("suivi_patients.sqlite"));
+    const QString autre = dossier.filePath(QStringLiteral("autre.sqlite"));
     {
-        QFile f(chemin);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(copie);
+        BaseDeDonnees a(autre);
+        attendreFutur(sauver(a, QStringLiteral("Autre cabinet")));
     }
-    for (int i = 0; i < 3; ++i) erreurDe(sauver(*base, QStringLiteral("Après la copie %1").arg(i)));
-    EXPECT_TRUE(attendre([&] { return !pertes.empty(); }));
-    // Nothing of the program's is written into the copy, now or when it lets the file go.
-    base.reset();
-    EXPECT_TRUE(lireOctets(chemin) == copie);
+    auto base = std::make_unique<BaseDeDonnees>(chemin);
+    ajouterPatients(*base, 300);
+    Collecte<ListePartagee<GroupePatient>> patients;
+    suivre(patients, [&](auto rappel) { return base->observerPatientsAvecDevis(nullptr, rappel); });
+    QObject contexte;
+    std::vector<ErreurBase> pertes;
+    base->surFichierPerdu(&contexte, [&](const ErreurBase& e) { pertes.push_back(e); });
+    calmer(*base);
+    {
+        Brut shell(chemin);
+        EXPECT_EQ(shell.valeur("PRAGMA journal_mode = WAL"), "wal");
+        shell.exec("INSERT INTO table_patients (nom, prenom) VALUES ('Du shell', 'WAL')");
+    }
+    attendreFutur(sauver(*base, QStringLiteral("Après le WAL")));
+    EXPECT_EQ(formatDe(chemin), std::make_pair(1, 1));
     EXPECT_FALSE(QFileInfo::exists(chemin + QStringLiteral("-wal")));
-    EXPECT_FALSE(QFileInfo::exists(chemin + QStringLiteral("-journal")));
+    EXPECT_TRUE(attendre([&] { return patients.livraisons.back().ok() && patients.dernier().size() == 302; }));
+    copierParDessusRepere(base, chemin, autre, pertes);
 }

@@ -207,7 +207,7 @@ TEST(Rapiecage, ResultatRapieceEgalALaLectureComplete) {
     Collecte<ListePartagee<LigneDevis>> lignes;
     Collecte<ListePartagee<DevisAvecPaiements>> suivi;
     suivre(groupes, [&](auto r) { return b->observerPatientsAvecDevis(nullptr, r); });
-    suivre(lignes, [&](auto r) { return b->observerTousLesDevis(nullptr, r); });
+    suivre(lignes, [&](auto r) { return b->observerDevisAvecPatient(nullptr, r); });
     suivre(suivi, [&](auto r) { return b->observerSuiviPaiements(nullptr, r); });
     calmer(*b);
     ASSERT_EQ(groupes.nombre(), 1);
@@ -220,7 +220,7 @@ TEST(Rapiecage, ResultatRapieceEgalALaLectureComplete) {
         e.faire(*b, ids);
         calmer(*b);
         const auto complets = attendreFutur(b->executer(lecture::patientsAvecDevis));
-        const auto tous = attendreFutur(b->executer(lecture::tousLesDevis));
+        const auto tous = attendreFutur(b->executer(lecture::devisAvecPatient));
         const auto paiements = attendreFutur(b->executer(lecture::suiviPaiements));
         EXPECT_TRUE(egaux(groupes.dernier(), complets));
         EXPECT_TRUE(egaux(lignes.dernier(), tous));
@@ -271,10 +271,10 @@ int blocsPartages(const ListePartagee<Element>& avant, const ListePartagee<Eleme
     return n;
 }
 
-TEST(Rapiecage, GrandeListeSeulsLesBlocsTouchesRefaits) {
-    BaseTemporaire b;
-    // 600 patients by name, 3 quotes each, one instalment per accepted quote.
-    attendreFutur(b->executerEnTransaction([](Connexion& cx) {
+// 600 patients by name, 3 quotes each, one instalment per accepted quote: trees of several levels
+// in the file, and lists of many blocks.
+void remplirGrand(BaseDeDonnees& b) {
+    attendreFutur(b.executerEnTransaction([](Connexion& cx) {
         for (int i = 0; i < 600; ++i) {
             cx.requete("INSERT INTO table_patients (nom, prenom) VALUES (?, 'x')")
                 .lier({QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0'))})
@@ -291,13 +291,33 @@ TEST(Rapiecage, GrandeListeSeulsLesBlocsTouchesRefaits) {
             }
         }
     }));
+}
+
+// The three joined live queries followed, and their latest deliveries checked against full reads.
+struct TroisListes {
+    explicit TroisListes(BaseDeDonnees& b) {
+        suivre(groupes, [&](auto r) { return b.observerPatientsAvecDevis(nullptr, r); });
+        suivre(lignes, [&](auto r) { return b.observerDevisAvecPatient(nullptr, r); });
+        suivre(suivi, [&](auto r) { return b.observerSuiviPaiements(nullptr, r); });
+        calmer(b);
+    }
+    void egalesALaLecture(BaseDeDonnees& b) const {
+        EXPECT_TRUE(egaux(groupes.dernier(), attendreFutur(b.executer(lecture::patientsAvecDevis))));
+        EXPECT_TRUE(egaux(lignes.dernier(), attendreFutur(b.executer(lecture::devisAvecPatient))));
+        EXPECT_TRUE(egaux(suivi.dernier(), attendreFutur(b.executer(lecture::suiviPaiements))));
+    }
     Collecte<ListePartagee<GroupePatient>> groupes;
     Collecte<ListePartagee<LigneDevis>> lignes;
     Collecte<ListePartagee<DevisAvecPaiements>> suivi;
-    suivre(groupes, [&](auto r) { return b->observerPatientsAvecDevis(nullptr, r); });
-    suivre(lignes, [&](auto r) { return b->observerTousLesDevis(nullptr, r); });
-    suivre(suivi, [&](auto r) { return b->observerSuiviPaiements(nullptr, r); });
-    calmer(*b);
+};
+
+TEST(Rapiecage, GrandeListeSeulsLesBlocsTouchesRefaits) {
+    BaseTemporaire b;
+    remplirGrand(*b);
+    TroisListes listes(*b);
+    auto& groupes = listes.groupes;
+    auto& lignes = listes.lignes;
+    auto& suivi = listes.suivi;
     ASSERT_GT(lignes.dernier().nombreBlocs(), 10);
     ASSERT_GT(groupes.dernier().nombreBlocs(), 3);
 
@@ -328,15 +348,85 @@ TEST(Rapiecage, GrandeListeSeulsLesBlocsTouchesRefaits) {
         const auto suiviAvant = suivi.dernier();
         attendreFutur(b->executer(c.faire));
         calmer(*b);
-        EXPECT_TRUE(egaux(groupes.dernier(), attendreFutur(b->executer(lecture::patientsAvecDevis))));
-        EXPECT_TRUE(egaux(lignes.dernier(), attendreFutur(b->executer(lecture::tousLesDevis))));
-        EXPECT_TRUE(egaux(suivi.dernier(), attendreFutur(b->executer(lecture::suiviPaiements))));
+        listes.egalesALaLecture(*b);
         // Few blocks rebuilt: one write touches a handful, a rename two (where it was, where it goes).
         EXPECT_GE(blocsPartages(groupesAvant, groupes.dernier()), groupesAvant.nombreBlocs() - 3);
         EXPECT_GE(blocsPartages(suiviAvant, suivi.dernier()), suiviAvant.nombreBlocs() - 3);
         if (std::string(c.nom) != "devis d'un bloc entier supprimés") {
             EXPECT_GE(blocsPartages(lignesAvant, lignes.dernier()), lignesAvant.nombreBlocs() - 4);
         }
+    }
+}
+
+// Another program's commits, seen while this one is idle, are patched in like its own writes: the
+// rows each changed are found in the file (a same-size value, a long text's last page, a row put
+// back as it was after a write of ours, a VACUUM that changed no row), and the lists keep their
+// other blocks. A change of every row is read again in full.
+TEST(Rapiecage, CommitsDUnAutreProgrammeRapieces) {
+    BaseTemporaire b;
+    remplirGrand(*b);
+    TroisListes listes(*b);
+    auto& groupes = listes.groupes;
+    auto& lignes = listes.lignes;
+    auto& suivi = listes.suivi;
+    Brut autre(b.chemin);
+    const std::string longue(6000, 'x');
+    autre.exec("UPDATE table_devis SET commentaires = '" + longue + "' WHERE id = 20");
+    calmer(*b);
+
+    enum Attendu { rapiece, complet };
+    struct Cas {
+        const char* nom;
+        std::string sql;
+        bool seulSuivi = false;  // only the instalments changed: only the follow-up is woken
+        Attendu attendu = rapiece;
+        std::function<void()> avant = {};  // a write of the program's own first
+    };
+    const std::vector<Cas> cas = {
+        {"patient ajouté", "INSERT INTO table_patients (nom, prenom) VALUES ('P0300', 'Ailleurs')"},
+        {"montant de même taille", "UPDATE table_devis SET montant_devis = 101 WHERE id = 7"},
+        {"même montant changé encore dans la seconde", "UPDATE table_devis SET montant_devis = 102 WHERE id = 7"},
+        {"fin d'un long commentaire seule", "UPDATE table_devis SET commentaires = '" + longue.substr(1) + "y' WHERE id = 20"},
+        {"devis déplacé", "UPDATE table_devis SET patient_id = 598 WHERE id = 31"},
+        {"paiement marqué", "UPDATE table_paiements SET date_paiement = 1700000000 WHERE id = 5", true},
+        {"paiement supprimé", "DELETE FROM table_paiements WHERE id = 6", true},
+        {"patient supprimé avec ses devis",
+         "BEGIN; DELETE FROM table_paiements WHERE devis_id IN (SELECT id FROM table_devis WHERE patient_id = 300);"
+         "DELETE FROM table_devis WHERE patient_id = 300; DELETE FROM table_patients WHERE id = 300; COMMIT;"},
+        {"montant remis comme avant une écriture du programme", "UPDATE table_devis SET montant_devis = 100 WHERE id = 40",
+         false, rapiece,
+         [&] { attendreFutur(b->executer([](Connexion& cx) {
+                   cx.requete("UPDATE table_devis SET montant_devis = 9 WHERE id = 40").executer();
+               }));
+               calmer(*b); }},
+        {"VACUUM puis un patient", "VACUUM; INSERT INTO table_patients (nom, prenom) VALUES ('P0001', 'Après')"},
+        {"tous les prénoms changés", "UPDATE table_patients SET prenom = 'Tous'", false, complet},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        if (c.avant) c.avant();
+        const auto groupesAvant = groupes.dernier();
+        const auto lignesAvant = lignes.dernier();
+        const auto suiviAvant = suivi.dernier();
+        const int n[3] = {groupes.nombre(), lignes.nombre(), suivi.nombre()};
+        autre.exec(c.sql);
+        // No job of this program's meanwhile: the idle look finds the commit.
+        ASSERT_TRUE(attendre([&] {
+            return suivi.nombre() > n[2] && (c.seulSuivi || (groupes.nombre() > n[0] && lignes.nombre() > n[1]));
+        }));
+        ASSERT_TRUE(groupes.livraisons.back().ok() && lignes.livraisons.back().ok() && suivi.livraisons.back().ok());
+        listes.egalesALaLecture(*b);
+        if (c.attendu == rapiece) {
+            EXPECT_GE(blocsPartages(suiviAvant, suivi.dernier()), suiviAvant.nombreBlocs() - 3);
+            if (!c.seulSuivi) {
+                EXPECT_GE(blocsPartages(groupesAvant, groupes.dernier()), groupesAvant.nombreBlocs() - 3);
+                EXPECT_GE(blocsPartages(lignesAvant, lignes.dernier()), lignesAvant.nombreBlocs() - 4);
+            }
+        } else {
+            EXPECT_EQ(blocsPartages(groupesAvant, groupes.dernier()), 0);
+            EXPECT_EQ(blocsPartages(lignesAvant, lignes.dernier()), 0);
+        }
+        calmer(*b);
     }
 }
 
@@ -353,7 +443,7 @@ TEST(Index, PlansSansIndexAutomatiqueNiTriTemporaire) {
     remplir(*b);
     const std::vector<Plan> plans = {
         {"patients avec devis", lecture::sqlPatientsAvecDevis(), 0},
-        {"tous les devis", lecture::sqlTousLesDevis(), 0},
+        {"tous les devis", lecture::sqlDevisAvecPatient(), 0},
         {"suivi des paiements", lecture::sqlSuiviPaiements(), 0},
         {"patient", lecture::sqlPatient(), 1},
         {"devis du patient", lecture::sqlDevisDuPatient(), 1},

@@ -182,7 +182,7 @@ TEST_P(MiseANiveau, GardeLesDonneesEtAjouteLesColonnesALaFin) {
         }));
         EXPECT_TRUE(lignes);
         Collecte<ListePartagee<LigneDevis>> devis;
-        suivre(devis, [&](auto r) { return base.observerTousLesDevis(nullptr, r); });
+        suivre(devis, [&](auto r) { return base.observerDevisAvecPatient(nullptr, r); });
         calmer(base);
         ASSERT_EQ(devis.nombre(), 1);
         ASSERT_TRUE(devis.livraisons[0].ok()) << devis.livraisons[0].erreur().what();

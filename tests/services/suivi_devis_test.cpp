@@ -74,7 +74,7 @@ protected:
             lignes.append(l);
         }
         attendreFutur(base->creerLignesImport(lignes), 60000);
-        abonnement = base->observerTousLesDevis(nullptr, [this](const Resultat<ListePartagee<LigneDevis>>& r) {
+        abonnement = base->observerDevisAvecPatient(nullptr, [this](const Resultat<ListePartagee<LigneDevis>>& r) {
             ASSERT_TRUE(r.ok());
             livraison = r.valeur();
             ++livraisons;

@@ -128,7 +128,7 @@ public:
         parametres.devis = devis;
         parametres.nomLongTous = nomLongTous;
         bench::genererCabinet(base, parametres);
-        abonnements_.push_back(base.observerTousLesDevis(nullptr, [this](const Resultat<ListePartagee<LigneDevis>>& r) {
+        abonnements_.push_back(base.observerDevisAvecPatient(nullptr, [this](const Resultat<ListePartagee<LigneDevis>>& r) {
             ASSERT_TRUE(r.ok());
             lignes = r.valeur();
             ++livraisons;

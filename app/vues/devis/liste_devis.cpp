@@ -157,7 +157,7 @@ ListeDevis::ListeDevis(BaseDeDonnees& base, PresetDevis preset, Titre titre, QWi
     connect(&catalogueActif(), &CatalogueActif::langueChangee, this, [this] { retraduire(); });
     echec_ = new EchecLecture(this);
     echec_->suivre<ListePartagee<LigneDevis>>(
-        abonnement_, [this](auto rappel) { return base_.observerTousLesDevis(this, std::move(rappel)); },
+        abonnement_, [this](auto rappel) { return base_.observerDevisAvecPatient(this, std::move(rappel)); },
         [this](const Resultat<ListePartagee<LigneDevis>>& r) { surLivraison(r); });
 }
 

@@ -59,6 +59,20 @@ void deplacerDevisVersPatient(QWidget* contexte, BaseDeDonnees& base, const Devi
             terminer(IssueDeplacement::rien);
             return;
         }
+        const QString fait = l.deplacerDevisFait(nomCible);
+        if (reponse == kReponseSupprimer) {
+            // The move and the deletion of the record left empty: one write, done or refused whole.
+            baseGardee->deplacerDevisEtSupprimerPatient(devisId, cibleId, sourceId).then(garde, [=](QFuture<bool> g) {
+                if (const std::optional<ErreurBase::Cause> echec = causeEchec(g)) {
+                    signalerEchecEcriture(garde, *echec);
+                    terminer(IssueDeplacement::echec);
+                    return;
+                }
+                afficherNotification(garde, fait);
+                terminer(g.result() ? IssueDeplacement::ficheSupprimee : IssueDeplacement::ficheGardee);
+            });
+            return;
+        }
         baseGardee->deplacerDevis(devisId, cibleId).then(garde, [=](QFuture<qint64> f) {
             // A quote deleted meanwhile moves nowhere: said so, and no move to follow up.
             if (const std::optional<ErreurBase::Cause> echec = causeMiseAJour(f)) {
@@ -68,21 +82,6 @@ void deplacerDevisVersPatient(QWidget* contexte, BaseDeDonnees& base, const Devi
             }
             if (!baseGardee) {
                 terminer(IssueDeplacement::echec);
-                return;
-            }
-            const QString fait = l.deplacerDevisFait(nomCible);
-            if (reponse == kReponseSupprimer) {
-                baseGardee->supprimerPatientSansDevis(sourceId).then(garde, [=](QFuture<bool> g) {
-                    if (const std::optional<ErreurBase::Cause> echec = causeEchec(g)) {
-                        // Moved all the same: that is said first, then why the record stays.
-                        afficherNotification(garde, fait);
-                        signalerEchecEcriture(garde, *echec);
-                        terminer(IssueDeplacement::echecSuppression);
-                        return;
-                    }
-                    afficherNotification(garde, fait);
-                    terminer(g.result() ? IssueDeplacement::ficheSupprimee : IssueDeplacement::ficheGardee);
-                });
                 return;
             }
             // The undo belongs to the window: it outlives the list's part in the move.

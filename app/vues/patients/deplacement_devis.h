@@ -41,14 +41,13 @@ QuestionDeplacement questionDeplacement(const AppLocalizations& l, const QString
 
 enum class IssueDeplacement {
     rien,            // same patient, or cancelled: nothing written
-    echec,           // the move failed: nothing else done; a notification says why
+    echec,           // the move failed: nothing written; a notification says why
     deplace,         // moved; the notification offers the undo
     ficheSupprimee,  // moved and the emptied record deleted
     ficheGardee,     // moved, the deletion asked for, but the record had quotes again: kept
-    echecSuppression,  // moved, the deletion failed: record kept; the notifications say both
 };
 
-// Asks, writes (the move, then the deletion of the emptied record when asked for) and shows the
+// Asks, writes (the move, with the deletion of the emptied record when asked for: one write) and shows the
 // notification in the window of `contexte`. `fin` (tests) receives the outcome once the writes are
 // done; nothing runs after `contexte` has gone.
 void deplacerDevisVersPatient(QWidget* contexte, BaseDeDonnees& base, const DevisGlisse& glisse, const Patient& cible,

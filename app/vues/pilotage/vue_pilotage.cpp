@@ -158,7 +158,7 @@ VuePilotage::VuePilotage(BaseDeDonnees& base, QWidget* parent)
     });
     echec_ = new EchecLecture(this);
     echec_->suivre<ListePartagee<LigneDevis>>(
-        abonnement_, [this](auto rappel) { return base_.observerTousLesDevis(this, std::move(rappel)); },
+        abonnement_, [this](auto rappel) { return base_.observerDevisAvecPatient(this, std::move(rappel)); },
         [this](const Resultat<ListePartagee<LigneDevis>>& r) { surLivraison(r); });
 }
 

@@ -3,7 +3,7 @@
 // projection and the margin, with a two-layer progress bar; while the analyses are on, the
 // objective analysis and a comment under each group of cards.
 //
-// It follows every quote (observerTousLesDevis), the objective and the analyses switch; the body
+// It follows every quote (observerDevisAvecPatient), the objective and the analyses switch; the body
 // is rebuilt from the full list, with the current date and time, at each change and each time
 // the screen is shown (a hidden screen keeps its latest delivery); its figures are computed off the
 // interface thread, the previous body staying until they come. It writes two settings only.

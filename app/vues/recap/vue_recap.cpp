@@ -98,7 +98,7 @@ VueRecap::VueRecap(BaseDeDonnees& base, QWidget* parent) : QWidget(parent), base
     connect(&catalogueActif(), &CatalogueActif::langueChangee, this, [this] { retraduire(); });
     echec_ = new EchecLecture(this);
     echec_->suivre<ListePartagee<LigneDevis>>(abonnement_, [this](auto rappel) {
-        return base_.observerTousLesDevis(this, std::move(rappel));
+        return base_.observerDevisAvecPatient(this, std::move(rappel));
     }, [this](const Resultat<ListePartagee<LigneDevis>>& r) {
         livraison_ = r.valeur();
         aJour_ = false;

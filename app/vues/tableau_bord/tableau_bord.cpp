@@ -56,7 +56,7 @@ TableauBord::TableauBord(BaseDeDonnees& base, bool provenanceSeule, QWidget* par
     echec_ = new EchecLecture(this, colonne);
     if (!provenanceSeule_)
         echec_->suivre<ListePartagee<LigneDevis>>(abonnementDevis_, [this](auto rappel) {
-            return base_.observerTousLesDevis(this, std::move(rappel));
+            return base_.observerDevisAvecPatient(this, std::move(rappel));
         }, [this](const Resultat<ListePartagee<LigneDevis>>& r) { livrerDevis(r.valeur()); });
     echec_->suivre<ListePartagee<GroupePatient>>(abonnementPatients_, [this](auto rappel) {
         return base_.observerPatientsAvecDevis(this, std::move(rappel));

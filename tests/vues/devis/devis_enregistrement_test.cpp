@@ -283,6 +283,31 @@ TEST_F(EnregistrementDevis, PatientDisparuAucunDevisEcrit) {
     EXPECT_TRUE(resultats.empty());
 }
 
+// The quote being edited deleted elsewhere meanwhile: the save says the record is gone, keeps the
+// form open with what it holds, and creates nothing in its place.
+TEST_F(EnregistrementDevis, DevisSupprimeAilleursDitDisparuRienCree) {
+    const qint64 patient = creerPatient(QStringLiteral("Dupont"), QStringLiteral("Jean"));
+    TableDevisCompanion ligne;
+    ligne.patientId = patient;
+    ligne.montantDevis = 100000;
+    Devis stocke;
+    stocke.id = attendreFutur(base->creerDevis(ligne));
+    stocke.patientId = patient;
+    stocke.montantDevis = 100000;
+    QPointer<FormulaireDevis> f = ouvrir({.devis = stocke});
+    f->champCommentaires()->edition()->setPlainText(QStringLiteral("modifié"));
+    brut->exec("DELETE FROM table_devis;");
+    brut->exec("DELETE FROM journal;");
+    f->boutonEnregistrer()->click();
+    ASSERT_TRUE(attendre([&] { return !f || !f->enregistrementEnCours(); }));
+    ASSERT_TRUE(f) << "the form must stay open";
+    EXPECT_EQ(f->erreur(), AppLocalizations::actif().echecEcritureFicheDisparue());
+    EXPECT_EQ(f->champCommentaires()->edition()->toPlainText(), QStringLiteral("modifié"));
+    EXPECT_EQ(nombre("table_devis"), 0);
+    EXPECT_TRUE(journal().empty());
+    EXPECT_TRUE(resultats.empty());
+}
+
 // A write refused in the middle of the save (the quote's insert, after the patient and the
 // specialist), by a trigger of the program's own connection: nothing of the save stays, the form
 // says so and keeps what it holds, and the next attempt stores exactly one of each.

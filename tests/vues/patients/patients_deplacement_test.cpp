@@ -259,3 +259,14 @@ TEST_F(DeplacementTest, UnDevisSupprimeAvantLeDepotNEstPasAnnonceDeplace) {
     test::Brut brut{b.chemin};
     EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_devis"), 1);
 }
+
+// The move and the deletion of the emptied record are one write: when the deletion is refused,
+// the quote has not moved either, and the notification says why.
+TEST_F(DeplacementTest, SupprimerRefuseNeDeplaceRien) {
+    const qint64 d = devis(*b, source);
+    brut.exec("CREATE TRIGGER refus BEFORE DELETE ON table_patients BEGIN SELECT RAISE(ABORT, 'refusé'); END");
+    EXPECT_EQ(deplacer(glisse(d, 1), 2), IssueDeplacement::echec);
+    EXPECT_EQ(patientDuDevis(d), source);
+    EXPECT_EQ(nombrePatients(source), 1);
+    EXPECT_EQ(texteNotificationCourante(&f.fenetre), AppLocalizations::actif().echecEcriture());
+}

@@ -1,0 +1,272 @@
+#include "donnees/empreintes_lignes.h"
+
+#include <sqlite3.h>
+
+#include <QHashFunctions>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace {
+
+quint32 be16(const unsigned char* p) {
+    return (quint32(p[0]) << 8) | p[1];
+}
+
+quint32 be32(const unsigned char* p) {
+    return (quint32(p[0]) << 24) | (quint32(p[1]) << 16) | (quint32(p[2]) << 8) | p[3];
+}
+
+// A variable-length integer of the file format (at most 9 bytes); false when it runs past `fin`.
+bool varint(const unsigned char*& p, const unsigned char* fin, quint64& v) {
+    v = 0;
+    for (int i = 0; i < 9; ++i, ++p) {
+        if (p >= fin) return false;
+        if (i == 8) {
+            v = (v << 8) | *p++;
+            return true;
+        }
+        v = (v << 7) | (*p & 0x7F);
+        if (!(*p & 0x80)) {
+            ++p;
+            return true;
+        }
+    }
+    return false;
+}
+
+constexpr unsigned char pageInterieure = 0x05;  // interior page of a table's tree
+constexpr unsigned char pageFeuille = 0x0D;     // leaf page of a table's tree
+
+struct Cellule {
+    qint64 id;
+    quint64 empreinte;
+    quint32 debordement;  // first overflow page, 0 when the row fits in its page
+    quint64 reste;        // bytes of the row on its overflow pages
+};
+
+// What the walk needs of one page: for an interior page its children in key order, the right-most
+// last; for a leaf its cells.
+struct Page {
+    unsigned char type = 0;
+    std::vector<quint32> enfants;
+    std::vector<Cellule> cellules;
+};
+
+class Fichier {
+public:
+    explicit Fichier(sqlite3* base) {
+        if (sqlite3_file_control(base, "main", SQLITE_FCNTL_FILE_POINTER, &fichier_) != SQLITE_OK) fichier_ = nullptr;
+    }
+
+    bool lire(void* tampon, qint64 octets, qint64 position) const {
+        return fichier_ && fichier_->pMethods &&
+               fichier_->pMethods->xRead(fichier_, tampon, int(octets), position) == SQLITE_OK;
+    }
+    std::optional<qint64> taille() const {
+        sqlite3_int64 t = 0;
+        if (!fichier_ || !fichier_->pMethods || fichier_->pMethods->xFileSize(fichier_, &t) != SQLITE_OK) return std::nullopt;
+        return t;
+    }
+
+private:
+    sqlite3_file* fichier_ = nullptr;
+};
+
+// The cells of a table leaf (its bytes from `p`, `utile` of them usable, its header at `debut`).
+bool lireFeuille(const unsigned char* p, quint32 utile, quint32 debut, std::vector<Cellule>& cellules) {
+    const quint32 n = be16(p + debut + 3);
+    if (debut + 8 + 2 * quint64(n) > utile) return false;
+    // The most a row keeps on its page, and the least when it overflows (the file format's rules).
+    const quint64 maxLocal = utile - 35;
+    const quint64 minLocal = (quint64(utile) - 12) * 32 / 255 - 23;
+    const unsigned char* fin = p + utile;
+    cellules.reserve(n);
+    for (quint32 i = 0; i < n; ++i) {
+        const quint32 decalage = be16(p + debut + 8 + 2 * i);
+        if (decalage < debut + 8 || decalage >= utile) return false;
+        const unsigned char* c = p + decalage;
+        quint64 taille = 0, id = 0;
+        if (!varint(c, fin, taille) || !varint(c, fin, id)) return false;
+        quint64 local = taille;
+        if (taille > maxLocal) {
+            const quint64 k = minLocal + (taille - minLocal) % (utile - 4);
+            local = k <= maxLocal ? k : minLocal;
+        }
+        const bool deborde = local < taille;
+        if (c + local + (deborde ? 4 : 0) > fin) return false;
+        const quint64 empreinte = qHashBits(c, size_t(local), size_t(taille));
+        cellules.push_back({qint64(id), empreinte, deborde ? be32(c + local) : 0u, taille - local});
+    }
+    return true;
+}
+
+bool lireInterieure(const unsigned char* p, quint32 utile, quint32 debut, std::vector<quint32>& enfants) {
+    const quint32 n = be16(p + debut + 3);
+    if (debut + 12 + 2 * quint64(n) > utile) return false;
+    enfants.reserve(n + 1);
+    for (quint32 i = 0; i < n; ++i) {
+        const quint32 decalage = be16(p + debut + 12 + 2 * i);
+        if (decalage < debut + 12 || decalage + 4 > utile) return false;
+        enfants.push_back(be32(p + decalage));
+    }
+    enfants.push_back(be32(p + debut + 8));
+    return true;
+}
+
+}  // namespace
+
+std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base) {
+    const Fichier fichier(base);
+    unsigned char entete[100];
+    if (!fichier.lire(entete, sizeof entete, 0) || std::memcmp(entete, "SQLite format 3", 16) != 0) return std::nullopt;
+    // A file in WAL mode holds its latest pages in the log, not here.
+    if (entete[18] != 1 || entete[19] != 1) return std::nullopt;
+    const quint32 taillePage = be16(entete + 16) == 1 ? 65536u : be16(entete + 16);
+    if (taillePage < 512 || !std::has_single_bit(taillePage) || entete[20] >= taillePage - 480) return std::nullopt;
+    const quint32 utile = taillePage - entete[20];
+    const auto taille = fichier.taille();
+    if (!taille) return std::nullopt;
+    quint64 nombrePages = quint64(*taille) / taillePage;
+    if (be32(entete + 24) == be32(entete + 92)) nombrePages = std::min<quint64>(nombrePages, be32(entete + 28));
+    // Past a few hundred megabytes the practice is no practice this is made for: read everything.
+    if (nombrePages == 0 || nombrePages * taillePage > (quint64(512) << 20)) return std::nullopt;
+
+    Releve releve;
+
+    // The tables' roots, as SQLite reads them within the caller's transaction, and the schema's
+    // definitions (a VACUUM moves the roots and counts a schema change, but defines nothing anew).
+    quint32 racines[6] = {};
+    {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(base, "SELECT name, rootpage, type, sql FROM sqlite_schema ORDER BY type, name", -1, &s,
+                               nullptr) != SQLITE_OK) {
+            sqlite3_finalize(s);
+            return std::nullopt;
+        }
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            for (const int colonne : {0, 2, 3})
+                releve.schema = qHashBits(sqlite3_column_blob(s, colonne), size_t(sqlite3_column_bytes(s, colonne)),
+                                          size_t(releve.schema) + 1);
+            if (std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)), "table") != 0) continue;
+            const Tables t = tableDeNom(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+            const qint64 racine = sqlite3_column_int64(s, 1);
+            if (!t) continue;
+            if (racine < 1 || quint64(racine) > nombrePages) {
+                sqlite3_finalize(s);
+                return std::nullopt;
+            }
+            racines[std::countr_zero(t)] = quint32(racine);
+        }
+        if (sqlite3_finalize(s) != SQLITE_OK) return std::nullopt;
+    }
+
+    // Every page once, in file order, in large reads; the trees' pages kept by what they say.
+    std::vector<Page> pages(nombrePages + 1);
+    constexpr quint64 parLecture = 256;
+    std::vector<unsigned char> tampon(parLecture * taillePage);
+    for (quint64 premiere = 1; premiere <= nombrePages; premiere += parLecture) {
+        const quint64 n = std::min(parLecture, nombrePages - premiere + 1);
+        if (!fichier.lire(tampon.data(), qint64(n * taillePage), qint64((premiere - 1) * taillePage))) return std::nullopt;
+        for (quint64 i = 0; i < n; ++i) {
+            const unsigned char* p = tampon.data() + i * taillePage;
+            const quint64 numero = premiere + i;
+            const quint32 debut = numero == 1 ? 100 : 0;
+            Page& page = pages[numero];
+            // A page that is no tree's (overflow, free) may look like one: only the pages reached
+            // from a root below are used, and a page read as a tree but not sound is simply unused.
+            if (p[debut] == pageFeuille) {
+                if (lireFeuille(p, utile, debut, page.cellules)) page.type = pageFeuille;
+            } else if (p[debut] == pageInterieure) {
+                if (lireInterieure(p, utile, debut, page.enfants)) page.type = pageInterieure;
+            }
+        }
+    }
+    tampon = {};
+
+    // Each table's tree from its root, in key order; the overflow pages of long rows read then.
+    std::vector<bool> vues(nombrePages + 1, false);
+    std::vector<unsigned char> debordement(taillePage);
+    for (int t = 0; t < 6; ++t) {
+        if (!racines[t]) continue;
+        Lignes& lignes = releve.tables[t];
+        std::vector<std::pair<quint32, size_t>> pile{{racines[t], 0}};
+        while (!pile.empty()) {
+            auto& [numero, suivant] = pile.back();
+            if (suivant == 0) {
+                if (numero < 1 || numero > nombrePages || vues[numero]) return std::nullopt;
+                vues[numero] = true;
+            }
+            const Page& page = pages[numero];
+            if (page.type == pageFeuille) {
+                for (const Cellule& c : page.cellules) {
+                    if (!lignes.empty() && c.id <= lignes.back().first) return std::nullopt;
+                    quint64 empreinte = c.empreinte;
+                    quint64 reste = c.reste;
+                    for (quint32 d = c.debordement; reste > 0; d = be32(debordement.data())) {
+                        if (d < 1 || d > nombrePages || vues[d]) return std::nullopt;
+                        vues[d] = true;
+                        if (!fichier.lire(debordement.data(), taillePage, qint64(d - 1) * taillePage)) return std::nullopt;
+                        const quint64 ici = std::min<quint64>(reste, utile - 4);
+                        empreinte = qHashBits(debordement.data() + 4, size_t(ici), size_t(empreinte));
+                        reste -= ici;
+                    }
+                    lignes.emplace_back(c.id, empreinte);
+                }
+                pile.pop_back();
+            } else if (page.type == pageInterieure) {
+                if (suivant == page.enfants.size()) {
+                    pile.pop_back();
+                    continue;
+                }
+                const quint32 enfant = page.enfants[suivant++];
+                pile.emplace_back(enfant, 0);
+            } else {
+                return std::nullopt;
+            }
+        }
+    }
+    return releve;
+}
+
+bool EmpreintesLignes::prendre(sqlite3* base) {
+    auto releve = relever(base);
+    valides_ = releve.has_value();
+    if (releve) reference_ = std::move(*releve);
+    return valides_;
+}
+
+std::optional<EmpreintesLignes::Differences> EmpreintesLignes::comparer(sqlite3* base) {
+    const bool avaitReference = valides_;
+    auto releve = relever(base);
+    valides_ = releve.has_value();
+    if (!releve) return std::nullopt;
+    std::swap(reference_, *releve);
+    const Releve& avant = *releve;
+    if (!avaitReference || avant.schema != reference_.schema) return std::nullopt;
+    Differences d;
+    for (int t = 0; t < 6; ++t) {
+        const Tables bit = 1u << t;
+        const Lignes& a = avant.tables[t];
+        const Lignes& b = reference_.tables[t];
+        auto i = a.begin();
+        auto j = b.begin();
+        const auto toucher = [&](qint64 id) {
+            d.tables |= bit;
+            d.lignes.ajouter(bit, id);
+        };
+        while (i != a.end() || j != b.end()) {
+            if (j == b.end() || (i != a.end() && i->first < j->first)) {
+                toucher((i++)->first);
+            } else if (i == a.end() || j->first < i->first) {
+                toucher((j++)->first);
+            } else {
+                if (i->second != j->second) toucher(i->first);
+                ++i;
+                ++j;
+            }
+        }
+    }
+    return d;
+}
