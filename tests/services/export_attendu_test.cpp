@@ -75,7 +75,7 @@ QList<LigneDevis> cabinetExporte(BaseDeDonnees& base) {
     // The rows as the quote list is handed them, put in the order the quotes were made.
     ListePartagee<LigneDevis> livree;
     bool livre = false;
-    Abonnement abonnement = base.observerTousLesDevis(nullptr, [&](const Resultat<ListePartagee<LigneDevis>>& r) {
+    Abonnement abonnement = base.observerDevisAvecPatient(nullptr, [&](const Resultat<ListePartagee<LigneDevis>>& r) {
         EXPECT_TRUE(r.ok());
         if (r.ok()) livree = r.valeur();
         livre = true;
