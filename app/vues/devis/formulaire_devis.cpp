@@ -13,6 +13,7 @@
 #include "vues/actes/selecteur_actes.h"
 #include "vues/kit/theme.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -84,7 +86,15 @@ FormulaireDevis::FormulaireDevis(BaseDeDonnees& base, ParametresFormulaireDevis 
       base_(base), etat_(etatInitialDevis(parametres.devis, parametres.patientImpose)) {
     setProperty("dialogue", QStringLiteral("formulaireDevis"));
     construire();
+    ordonnerTabulation();
     actualiser();
+    // A field given the keyboard by Tab, by a dialog closing or by the form itself is brought into
+    // the scrolled view: the focus is never on a field out of sight.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* maintenant) {
+        auto* zone = findChild<QScrollArea*>(QStringLiteral("zoneChamps"));
+        if (zone && maintenant && zone->widget() && zone->widget()->isAncestorOf(maintenant))
+            zone->ensureWidgetVisible(maintenant, 0, 24);
+    });
     connect(&modeV2(), &ModeV2::change, this, [this] { actualiser(); });
     definirEnCours(true);
     chargerListes();
@@ -334,6 +344,38 @@ void FormulaireDevis::terminerChargement(const QList<Patient>& patients, const Q
     focaliserPremierTexte();
 }
 
+void FormulaireDevis::ordonnerTabulation() {
+    // The frame made its buttons before the blocks were filled: in the focus chain they came
+    // first, and Tab, running through the fields, never reached them. They go after the last field.
+    auto* liste = findChild<QWidget*>(QStringLiteral("listeChamps"));
+    auto* annuler = findChild<QPushButton*>(QStringLiteral("annulerFormulaire"));
+    QPushButton* enregistrer = boutonEnregistrer();
+    if (!liste || !annuler || !enregistrer) return;
+    QWidget* dernier = nullptr;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (liste->isAncestorOf(w)) dernier = w;
+    if (!dernier) return;
+    QWidget::setTabOrder(dernier, annuler);
+    QWidget::setTabOrder(annuler, enregistrer);
+}
+
+bool FormulaireDevis::focusNextPrevChild(bool suivant) {
+    // Tab and Shift+Tab go round the card's own controls: past Save back to the first one, never
+    // to the screen under the barrier (where the focus would show for a moment before coming back).
+    QWidget* depart = window()->focusWidget();
+    if (!depart || !isAncestorOf(depart)) return CadreFormulaireDialogue::focusNextPrevChild(suivant);
+    for (QWidget* w = depart;;) {
+        w = suivant ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == depart) return true;
+        const bool arret = isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
+                           w->isVisibleTo(this) && w->isEnabled() && !qobject_cast<QScrollArea*>(w);
+        if (arret) {
+            w->setFocus(suivant ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+}
+
 void FormulaireDevis::focaliserPremierTexte() {
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
         if (!isAncestorOf(w) || !w->isVisibleTo(this) || !w->isEnabled()) continue;
@@ -398,7 +440,10 @@ void FormulaireDevis::choisirStatut(StatutDevis statut) {
 void FormulaireDevis::choisirActes() {
     QPointer<FormulaireDevis> moi = this;
     ouvrirSelecteurActes(this, base_, etat_.selectionActes, [moi](std::optional<QStringList> selection) {
-        if (!moi || !selection) return;
+        if (!moi) return;
+        // Back on the field that opened the picker, chosen or cancelled, not on the form's first.
+        moi->champActes_->setFocus(Qt::OtherFocusReason);
+        if (!selection) return;
         moi->etat_.selectionActes.clear();
         for (const QString& libelle : *selection)
             if (!moi->etat_.selectionActes.contains(libelle)) moi->etat_.selectionActes.append(libelle);
