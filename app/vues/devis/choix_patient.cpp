@@ -180,6 +180,7 @@ void ChoixPatient::inscrire(CleFormulaire& cle) {
     cle.ajouter(champRecherche_, champRecherche_);
     cle.ajouter(champNom_, champNom_);
     cle.ajouter(champPrenom_, champPrenom_);
+    cle.ajouter(champNaissance_, champNaissance_);
 }
 
 void ChoixPatient::actualiser() {

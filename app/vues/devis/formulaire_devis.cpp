@@ -133,6 +133,7 @@ void FormulaireDevis::construire() {
         champDateRdv_->definirValeur(d);
     }, std::nullopt, rdv);
     champDateRdv_->setObjectName(QStringLiteral("dateRdv"));
+    cle_.ajouter(champDateRdv_, champDateRdv_);
     rdv->champs()->addWidget(champDateRdv_);
 
     // Quote.
@@ -205,6 +206,7 @@ void FormulaireDevis::construire() {
         champDateAccord_->definirValeur(d);
     }, std::nullopt, statut);
     champDateAccord_->setObjectName(QStringLiteral("dateAccord"));
+    cle_.ajouter(champDateAccord_, champDateAccord_);
     statut->champs()->addWidget(champDateAccord_);
     connect(champStatut_->liste(), &QComboBox::activated, this, [this](int index) {
         choisirStatut(static_cast<StatutDevis>(champStatut_->liste()->itemData(index).toInt()));
@@ -268,6 +270,7 @@ void FormulaireDevis::construire() {
                                                },
                                                std::nullopt, adresse);
     champDateRdvCorrespondant_->setObjectName(QStringLiteral("dateRdvCorrespondant"));
+    cle_.ajouter(champDateRdvCorrespondant_, champDateRdvCorrespondant_);
     adresse->champs()->addWidget(champDateRdvCorrespondant_);
     connect(champCorrespondant_->liste(), &QComboBox::activated, this, [this](int index) {
         const QVariant id = champCorrespondant_->liste()->itemData(index);
