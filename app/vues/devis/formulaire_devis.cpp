@@ -90,8 +90,8 @@ FormulaireDevis::FormulaireDevis(BaseDeDonnees& base, ParametresFormulaireDevis 
     actualiser();
     // A field given the keyboard by Tab, by a dialog closing or by the form itself is brought into
     // the scrolled view: the focus is never on a field out of sight.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* maintenant) {
-        auto* zone = findChild<QScrollArea*>(QStringLiteral("zoneChamps"));
+    QScrollArea* zone = findChild<QScrollArea*>(QStringLiteral("zoneChamps"));
+    suiviFocus_ = connect(qApp, &QApplication::focusChanged, this, [zone](QWidget*, QWidget* maintenant) {
         if (zone && maintenant && zone->widget() && zone->widget()->isAncestorOf(maintenant))
             zone->ensureWidgetVisible(maintenant, 0, 24);
     });
@@ -100,7 +100,10 @@ FormulaireDevis::FormulaireDevis(BaseDeDonnees& base, ParametresFormulaireDevis 
     chargerListes();
 }
 
-FormulaireDevis::~FormulaireDevis() = default;
+FormulaireDevis::~FormulaireDevis() {
+    // The fields are destroyed after this, and the focus they drop must not reach the slot.
+    disconnect(suiviFocus_);
+}
 
 QPushButton* FormulaireDevis::boutonEnregistrer() const {
     return findChild<QPushButton*>(QStringLiteral("enregistrerFormulaire"));

@@ -101,6 +101,7 @@ private:
     void finEchec(ErreurBase::Cause cause);
 
     BaseDeDonnees& base_;
+    QMetaObject::Connection suiviFocus_;
     EtatFormulaireDevis etat_;
     CleFormulaire cle_;
     bool enregistrementEnCours_ = false;
