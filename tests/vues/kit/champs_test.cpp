@@ -164,6 +164,8 @@ struct CasSaisieDate {
     std::optional<QDate> jour;  // none: refused
 };
 
+void PrintTo(const CasSaisieDate& c, std::ostream* os) { *os << c.nom; }
+
 class SaisieDate : public Controles, public ::testing::WithParamInterface<CasSaisieDate> {};
 
 // A date typed into the focused field and Enter: a date is handed over as a picked day is (at
