@@ -13,7 +13,6 @@
 #include "vues/actes/selecteur_actes.h"
 #include "vues/kit/theme.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,22 +87,12 @@ FormulaireDevis::FormulaireDevis(BaseDeDonnees& base, ParametresFormulaireDevis 
     construire();
     ordonnerTabulation();
     actualiser();
-    // A field given the keyboard by Tab, by a dialog closing or by the form itself is brought into
-    // the scrolled view: the focus is never on a field out of sight.
-    QScrollArea* zone = findChild<QScrollArea*>(QStringLiteral("zoneChamps"));
-    suiviFocus_ = connect(qApp, &QApplication::focusChanged, this, [zone](QWidget*, QWidget* maintenant) {
-        if (zone && maintenant && zone->widget() && zone->widget()->isAncestorOf(maintenant))
-            zone->ensureWidgetVisible(maintenant, 0, 24);
-    });
     connect(&modeV2(), &ModeV2::change, this, [this] { actualiser(); });
     definirEnCours(true);
     chargerListes();
 }
 
-FormulaireDevis::~FormulaireDevis() {
-    // The fields are destroyed after this, and the focus they drop must not reach the slot.
-    disconnect(suiviFocus_);
-}
+FormulaireDevis::~FormulaireDevis() = default;
 
 QPushButton* FormulaireDevis::boutonEnregistrer() const {
     return findChild<QPushButton*>(QStringLiteral("enregistrerFormulaire"));
@@ -447,8 +436,10 @@ void FormulaireDevis::choisirActes() {
     QPointer<FormulaireDevis> moi = this;
     ouvrirSelecteurActes(this, base_, etat_.selectionActes, [moi](std::optional<QStringList> selection) {
         if (!moi) return;
-        // Back on the field that opened the picker, chosen or cancelled, not on the form's first.
+        // Back on the field that opened the picker, chosen or cancelled, not on the form's first,
+        // and in view (Tab brings its field into view by itself; this focus is no Tab).
         moi->champActes_->setFocus(Qt::OtherFocusReason);
+        if (auto* zone = moi->findChild<QScrollArea*>(QStringLiteral("zoneChamps"))) zone->ensureWidgetVisible(moi->champActes_, 0, 24);
         if (!selection) return;
         moi->etat_.selectionActes.clear();
         for (const QString& libelle : *selection)

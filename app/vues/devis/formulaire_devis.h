@@ -101,7 +101,6 @@ private:
     void finEchec(ErreurBase::Cause cause);
 
     BaseDeDonnees& base_;
-    QMetaObject::Connection suiviFocus_;
     EtatFormulaireDevis etat_;
     CleFormulaire cle_;
     bool enregistrementEnCours_ = false;
