@@ -86,6 +86,7 @@ QString AppLocalizations::aideConseilsCorps() const { return composer(l10n::Cle:
 QString AppLocalizations::aideSauvegardeTitre() const { return composer(l10n::Cle::aideSauvegardeTitre); }
 QString AppLocalizations::aideSauvegardeCorps() const { return composer(l10n::Cle::aideSauvegardeCorps); }
 QString AppLocalizations::choisirDate() const { return composer(l10n::Cle::choisirDate); }
+QString AppLocalizations::dateSaisieInvalide() const { return composer(l10n::Cle::dateSaisieInvalide); }
 QString AppLocalizations::effacer() const { return composer(l10n::Cle::effacer); }
 QString AppLocalizations::provenance() const { return composer(l10n::Cle::provenance); }
 QString AppLocalizations::provenanceNonRenseignee() const { return composer(l10n::Cle::provenanceNonRenseignee); }

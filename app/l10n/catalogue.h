@@ -96,6 +96,7 @@ public:
     QString aideSauvegardeTitre() const;
     QString aideSauvegardeCorps() const;
     QString choisirDate() const;
+    QString dateSaisieInvalide() const;
     QString effacer() const;
     QString provenance() const;
     QString provenanceNonRenseignee() const;

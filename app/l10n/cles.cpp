@@ -70,6 +70,7 @@ const DescriptionCle kCles[kNombreCles] = {
     {"aideSauvegardeTitre", 0, {}, false},
     {"aideSauvegardeCorps", 0, {}, false},
     {"choisirDate", 0, {}, false},
+    {"dateSaisieInvalide", 0, {}, false},
     {"effacer", 0, {}, false},
     {"provenance", 0, {}, false},
     {"provenanceNonRenseignee", 0, {}, false},

@@ -95,6 +95,7 @@ enum class Cle : int {
     aideSauvegardeTitre,
     aideSauvegardeCorps,
     choisirDate,
+    dateSaisieInvalide,
     effacer,
     provenance,
     provenanceNonRenseignee,
@@ -698,7 +699,7 @@ enum class Cle : int {
     nomActe,
 };
 
-inline constexpr int kNombreCles = 665;
+inline constexpr int kNombreCles = 666;
 inline constexpr int kNombreAlias = 19;
 
 // Indexed by Cle.

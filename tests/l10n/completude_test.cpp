@@ -36,9 +36,9 @@ TEST_P(FichierDeLangue, AucuneCleNeManque) {
 INSTANTIATE_TEST_SUITE_P(CinqLangues, FichierDeLangue, ::testing::ValuesIn(l10n::kLanguesSupportees),
                          [](const auto& info) { return std::string(info.param); });
 
-// The 640 keys of the screens' texts, our own forty messages and four names for screen readers.
+// The 640 keys of the screens' texts, our own forty-one messages and four names for screen readers.
 TEST(DeclarationDesCles, ClesDeclareesSansDoublon) {
-    EXPECT_EQ(l10n::kNombreCles + l10n::kNombreAlias, 684);
+    EXPECT_EQ(l10n::kNombreCles + l10n::kNombreAlias, 685);
     QSet<QString> noms;
     for (const auto& d : l10n::kCles) noms.insert(QString::fromLatin1(d.nom));
     for (const auto& a : l10n::kAlias) {

@@ -7,6 +7,7 @@
 #include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
 #include "vues/devis/formulaire_devis_champs.h"
+#include "vues/devis/suggestions_patients.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/theme.h"
 
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int kLargeurSansMesure = 320;
 constexpr int kHauteurMaxSuggestions = 260;
-constexpr int kHauteurSuggestion = 40;
 
 }  // namespace
 
@@ -180,6 +180,7 @@ void ChoixPatient::inscrire(CleFormulaire& cle) {
     cle.ajouter(champRecherche_, champRecherche_);
     cle.ajouter(champNom_, champNom_);
     cle.ajouter(champPrenom_, champPrenom_);
+    cle.ajouter(champNaissance_, champNaissance_);
 }
 
 void ChoixPatient::actualiser() {
@@ -233,27 +234,10 @@ void ChoixPatient::montrerSuggestions() {
                 hote = w->parentWidget() ? w->parentWidget() : w;
                 break;
             }
-        const SchemaCouleurs& s = schema();
-        popup_ = new QListView(hote);
-        popup_->setAccessibleName(catalogueActif().catalogue().selectionnerPatient());
-        popup_->setObjectName(QStringLiteral("suggestionsPatients"));
+        popup_ = listeSuggestionsPatients(modeleSuggestions_, hote);
         // Opaque: it lies over the fields below it while it is open.
         popup_->setAutoFillBackground(true);
-        popup_->setModel(modeleSuggestions_);
-        popup_->setFocusPolicy(Qt::NoFocus);
-        popup_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        popup_->setSelectionMode(QAbstractItemView::SingleSelection);
-        popup_->setUniformItemSizes(true);
         popup_->setMouseTracking(true);
-        popup_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        popup_->setStyleSheet(QStringLiteral("QListView { background: %1; border: 1px solid %2; border-radius: 4px; }"
-                                             "QListView::item { padding-left: 12px; padding-right: 12px; min-height: %3px; color: %4; }"
-                                             "QListView::item:hover { background: %5; }"
-                                             "QListView::item:selected { background: %6; color: %4; }")
-                                  .arg(css(s.conteneurSurfacePlusBas), css(s.contourVariante))
-                                  .arg(kHauteurSuggestion)
-                                  .arg(css(s.surSurface), css(avecOpacite(s.surSurface, 0.06)),
-                                       css(avecOpacite(s.primaire, 0.14))));
         connect(popup_, &QListView::clicked, this, [this](const QModelIndex& index) { choisirSuggestion(index.row()); });
         for (QWidget* w = champRecherche_; w && w != hote; w = w->parentWidget()) {
             w->installEventFilter(this);
@@ -293,28 +277,11 @@ bool ChoixPatient::eventFilter(QObject* objet, QEvent* evenement) {
             cacherSuggestions();
         } else if (evenement->type() == QEvent::KeyPress && suggestionsVisibles()) {
             auto* touche = static_cast<QKeyEvent*>(evenement);
-            const int n = modeleSuggestions_->rowCount();
-            const int courant = popup_->currentIndex().isValid() ? popup_->currentIndex().row() : -1;
-            switch (touche->key()) {
-            case Qt::Key_Down:
-                popup_->setCurrentIndex(modeleSuggestions_->index(qMin(n - 1, courant + 1)));
-                return true;
-            case Qt::Key_Up:
-                popup_->setCurrentIndex(modeleSuggestions_->index(qMax(0, courant - 1)));
-                return true;
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                if (courant >= 0) {
-                    choisirSuggestion(courant);
-                    return true;
-                }
-                break;
-            case Qt::Key_Escape:
+            if (toucheSuggestions(touche, popup_, [this](int ligne) { choisirSuggestion(ligne); })) return true;
+            if (touche->key() == Qt::Key_Escape) {
                 // Closes the suggestions, not the form.
                 cacherSuggestions();
                 return true;
-            default:
-                break;
             }
         }
     } else if (suggestionsVisibles() && (evenement->type() == QEvent::Move || evenement->type() == QEvent::Resize)) {

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -84,6 +85,7 @@ FormulaireDevis::FormulaireDevis(BaseDeDonnees& base, ParametresFormulaireDevis 
       base_(base), etat_(etatInitialDevis(parametres.devis, parametres.patientImpose)) {
     setProperty("dialogue", QStringLiteral("formulaireDevis"));
     construire();
+    ordonnerTabulation();
     actualiser();
     connect(&modeV2(), &ModeV2::change, this, [this] { actualiser(); });
     definirEnCours(true);
@@ -123,6 +125,7 @@ void FormulaireDevis::construire() {
         champDateRdv_->definirValeur(d);
     }, std::nullopt, rdv);
     champDateRdv_->setObjectName(QStringLiteral("dateRdv"));
+    cle_.ajouter(champDateRdv_, champDateRdv_);
     rdv->champs()->addWidget(champDateRdv_);
 
     // Quote.
@@ -195,6 +198,7 @@ void FormulaireDevis::construire() {
         champDateAccord_->definirValeur(d);
     }, std::nullopt, statut);
     champDateAccord_->setObjectName(QStringLiteral("dateAccord"));
+    cle_.ajouter(champDateAccord_, champDateAccord_);
     statut->champs()->addWidget(champDateAccord_);
     connect(champStatut_->liste(), &QComboBox::activated, this, [this](int index) {
         choisirStatut(static_cast<StatutDevis>(champStatut_->liste()->itemData(index).toInt()));
@@ -258,6 +262,7 @@ void FormulaireDevis::construire() {
                                                },
                                                std::nullopt, adresse);
     champDateRdvCorrespondant_->setObjectName(QStringLiteral("dateRdvCorrespondant"));
+    cle_.ajouter(champDateRdvCorrespondant_, champDateRdvCorrespondant_);
     adresse->champs()->addWidget(champDateRdvCorrespondant_);
     connect(champCorrespondant_->liste(), &QComboBox::activated, this, [this](int index) {
         const QVariant id = champCorrespondant_->liste()->itemData(index);
@@ -334,6 +339,38 @@ void FormulaireDevis::terminerChargement(const QList<Patient>& patients, const Q
     focaliserPremierTexte();
 }
 
+void FormulaireDevis::ordonnerTabulation() {
+    // The frame made its buttons before the blocks were filled: in the focus chain they came
+    // first, and Tab, running through the fields, never reached them. They go after the last field.
+    auto* liste = findChild<QWidget*>(QStringLiteral("listeChamps"));
+    auto* annuler = findChild<QPushButton*>(QStringLiteral("annulerFormulaire"));
+    QPushButton* enregistrer = boutonEnregistrer();
+    if (!liste || !annuler || !enregistrer) return;
+    QWidget* dernier = nullptr;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (liste->isAncestorOf(w)) dernier = w;
+    if (!dernier) return;
+    QWidget::setTabOrder(dernier, annuler);
+    QWidget::setTabOrder(annuler, enregistrer);
+}
+
+bool FormulaireDevis::focusNextPrevChild(bool suivant) {
+    // Tab and Shift+Tab go round the card's own controls: past Save back to the first one, never
+    // to the screen under the barrier (where the focus would show for a moment before coming back).
+    QWidget* depart = window()->focusWidget();
+    if (!depart || !isAncestorOf(depart)) return CadreFormulaireDialogue::focusNextPrevChild(suivant);
+    for (QWidget* w = depart;;) {
+        w = suivant ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == depart) return true;
+        const bool arret = isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() &&
+                           w->isVisibleTo(this) && w->isEnabled() && !qobject_cast<QScrollArea*>(w);
+        if (arret) {
+            w->setFocus(suivant ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+}
+
 void FormulaireDevis::focaliserPremierTexte() {
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
         if (!isAncestorOf(w) || !w->isVisibleTo(this) || !w->isEnabled()) continue;
@@ -398,7 +435,12 @@ void FormulaireDevis::choisirStatut(StatutDevis statut) {
 void FormulaireDevis::choisirActes() {
     QPointer<FormulaireDevis> moi = this;
     ouvrirSelecteurActes(this, base_, etat_.selectionActes, [moi](std::optional<QStringList> selection) {
-        if (!moi || !selection) return;
+        if (!moi) return;
+        // Back on the field that opened the picker, chosen or cancelled, not on the form's first,
+        // and in view (Tab brings its field into view by itself; this focus is no Tab).
+        moi->champActes_->setFocus(Qt::OtherFocusReason);
+        if (auto* zone = moi->findChild<QScrollArea*>(QStringLiteral("zoneChamps"))) zone->ensureWidgetVisible(moi->champActes_, 0, 24);
+        if (!selection) return;
         moi->etat_.selectionActes.clear();
         for (const QString& libelle : *selection)
             if (!moi->etat_.selectionActes.contains(libelle)) moi->etat_.selectionActes.append(libelle);

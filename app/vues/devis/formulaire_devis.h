@@ -82,8 +82,13 @@ public:
     void surEchap() override;
     void surClicExterieur() override;
 
+protected:
+    bool focusNextPrevChild(bool suivant) override;
+
 private:
     void construire();
+    // Tab follows what shows: the fields, then Cancel and Save.
+    void ordonnerTabulation();
     void chargerListes();
     void terminerChargement(const QList<Patient>& patients, const QList<Correspondant>& specialistes);
     // The fields show etat_ again (the stored quote read when the form opened).

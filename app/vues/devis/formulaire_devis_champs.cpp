@@ -2,12 +2,14 @@
 
 #include "l10n/langue.h"
 #include "modeles/actes.h"
+#include "vues/kit/accessible_bouton.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/disposition_flux.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/theme.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -111,7 +113,36 @@ void ChampMultiligne::ajusterHauteur() {
 
 // --- Acts ---------------------------------------------------------------------------------------
 
+namespace {
+
+// What a screen reader meets in the acts field: a button named by its block ("Procedures"), whose
+// value is the acts it shows (or "No procedure selected"), and whose press opens the picker as a
+// click does.
+class AccessibleChampActes : public AccessibleAppuyable {
+public:
+    explicit AccessibleChampActes(ChampActes* champ) : AccessibleAppuyable(champ, QAccessible::Button) {}
+    ChampActes* champ() const { return static_cast<ChampActes*>(widget()); }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) return catalogueActif().catalogue().actes();
+        if (t == QAccessible::Description || t == QAccessible::Value) return champ()->texteAccessible();
+        return QAccessibleWidget::text(t);
+    }
+
+protected:
+    void appuyer() override {
+        if (champ()->surOuverture) champ()->surOuverture();
+    }
+};
+
+QAccessibleInterface* usineChampActes(const QString&, QObject* objet) {
+    auto* champ = qobject_cast<ChampActes*>(objet);
+    return champ ? new AccessibleChampActes(champ) : nullptr;
+}
+
+}  // namespace
+
 ChampActes::ChampActes(QWidget* parent) : CadreChamp(QString(), parent) {
+    installerUsineAccessible(&usineChampActes);
     setObjectName(QStringLiteral("champActes"));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
@@ -173,8 +204,22 @@ void ChampActes::definirSelection(const QStringList& selection) {
         puces_->layout()->addWidget(puce);
         elements_.append(puce);
     }
+    // The crosses come right after the field for Tab, as they show, not after the form's buttons.
+    QWidget* precedent = this;
+    for (QWidget* puce : std::as_const(elements_))
+        if (QPushButton* croix = puce->findChild<QPushButton*>(QStringLiteral("retirerActe"))) {
+            QWidget::setTabOrder(precedent, croix);
+            precedent = croix;
+        }
     puces_->updateGeometry();
     updateGeometry();
+    QAccessibleEvent description(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&description);
+}
+
+QString ChampActes::texteAccessible() const {
+    const QStringList libelles = libellesAffiches();
+    return libelles.isEmpty() ? aucun_->text() : libelles.join(QStringLiteral(", "));
 }
 
 QStringList ChampActes::libellesAffiches() const {

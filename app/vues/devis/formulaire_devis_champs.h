@@ -63,7 +63,8 @@ private:
 };
 
 // The acts of a quote: a framed box with a checklist symbol at its end, showing one small label per
-// act with a remove cross, or "No procedure selected". A click on the box asks to choose.
+// act with a remove cross, or "No procedure selected". A click on the box, Space or Enter asks to
+// choose; a screen reader meets a button whose value is the acts shown.
 class ChampActes : public CadreChamp {
     Q_OBJECT
 public:
@@ -71,6 +72,8 @@ public:
     // Shown in the order of comparerActes.
     void definirSelection(const QStringList& selection);
     QStringList libellesAffiches() const;
+    // The acts shown, one after the other, or "No procedure selected".
+    QString texteAccessible() const;
     // The remove cross of the chip of `libelle`; none when no chip shows it.
     QPushButton* croixDe(const QString& libelle) const;
     std::function<void()> surOuverture;

@@ -1,6 +1,7 @@
 #include "vues/kit/champs.h"
 
 #include "l10n/langue.h"
+#include "modeles/outils.h"
 
 #include "services/format.h"
 #include "vues/kit/accessible_bouton.h"
@@ -17,6 +18,7 @@
 #include <QMetaObject>
 #include <QWheelEvent>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -315,7 +317,90 @@ ChampDate::ChampDate(const QString& libelle, const std::optional<QDateTime>& val
     connect(effacer_, &QPushButton::clicked, this, [this] {
         if (surChangement_) surChangement_(std::nullopt);
     });
+    saisie_ = new QLineEdit(this);
+    saisie_->setObjectName(QStringLiteral("saisieDate"));
+    saisie_->setFrame(false);
+    saisie_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    saisie_->setMaxLength(16);
+    saisie_->setInputMethodHints(Qt::ImhPreferNumbers);
+    saisie_->setAccessibleName(libelle);
+    saisie_->installEventFilter(this);
+    saisie_->hide();
+    interieur()->insertWidget(0, saisie_, 1);
     actualiser();
+}
+
+bool ChampDate::saisieEnCours() const { return !saisie_->isHidden(); }
+
+void ChampDate::commencerSaisie(const QString& debut) {
+    saisie_->setText(debut);
+    saisie_->setAccessibleName(libelle());
+    saisie_->show();
+    setFocusProxy(saisie_);
+    actualiser();
+    saisie_->setFocus(Qt::OtherFocusReason);
+}
+
+bool ChampDate::terminerSaisie() {
+    if (!saisieEnCours()) return true;
+    if (rogner(saisie_->text()).isEmpty()) {
+        quitterSaisie();
+        return true;
+    }
+    const std::optional<QDate> jour = lireDateSaisie(saisie_->text());
+    if (!jour) {
+        // What was typed stays, to be mended.
+        definirErreur(AppLocalizations::actif().dateSaisieInvalide());
+        return false;
+    }
+    quitterSaisie();
+    transmettre(*jour);
+    return true;
+}
+
+void ChampDate::quitterSaisie() {
+    const bool avaitLeFocus = saisie_->hasFocus();
+    setFocusProxy(nullptr);
+    // The box's focus-out that this brings is no leaving by the user: what was typed is not taken
+    // again (nor after Escape).
+    quitte_ = true;
+    if (avaitLeFocus) setFocus(Qt::OtherFocusReason);
+    quitte_ = false;
+    saisie_->hide();
+    saisie_->clear();
+    definirErreur(QString());
+    actualiser();
+}
+
+void ChampDate::transmettre(const QDate& jour) {
+    // A day at midnight, local time, typed or picked alike.
+    if (surChangement_) surChangement_(QDateTime(jour, QTime(0, 0)));
+}
+
+bool ChampDate::valider() {
+    // A field the form hides (the agreement date of a pending quote) does not hold the save back.
+    return !isVisible() || terminerSaisie();
+}
+
+bool ChampDate::eventFilter(QObject* objet, QEvent* evenement) {
+    if (objet == saisie_ && evenement->type() == QEvent::KeyPress) {
+        auto* touche = static_cast<QKeyEvent*>(evenement);
+        if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) {
+            // Taken here: the date is handed over, or refused and kept; the form is not saved with it.
+            terminerSaisie();
+            return true;
+        }
+        if (touche->key() == Qt::Key_Escape) {
+            // Closes the typing, not the form.
+            quitterSaisie();
+            return true;
+        }
+    } else if (objet == saisie_ && evenement->type() == QEvent::FocusOut && saisieEnCours() && !quitte_) {
+        const Qt::FocusReason raison = static_cast<QFocusEvent*>(evenement)->reason();
+        // The window losing the front, or a pop-up over it, is no leaving of the field.
+        if (raison != Qt::ActiveWindowFocusReason && raison != Qt::PopupFocusReason) terminerSaisie();
+    }
+    return CadreChamp::eventFilter(objet, evenement);
 }
 
 void ChampDate::definirValeur(const std::optional<QDateTime>& valeur) {
@@ -336,8 +421,10 @@ void ChampDate::actualiser() {
     texte_->setPalette(p);
     QAccessibleEvent description(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&description);
-    calendrier_->setVisible(!valeur_);
-    effacer_->setVisible(valeur_.has_value());
+    const bool saisie = saisieEnCours();
+    texte_->setVisible(!saisie);
+    calendrier_->setVisible(!valeur_ && !saisie);
+    effacer_->setVisible(valeur_.has_value() && !saisie);
     nommerAction(effacer_, l.effacer());
 }
 
@@ -352,9 +439,7 @@ QDate ChampDate::jourOuverture() const {
 void ChampDate::ouvrirSelecteur() {
     QPointer<ChampDate> moi = this;
     choisirDate(this, jourOuverture(), [moi](std::optional<QDate> jour) {
-        if (!moi || !jour) return;
-        // The picked day at midnight, local time.
-        if (moi->surChangement_) moi->surChangement_(QDateTime(*jour, QTime(0, 0)));
+        if (moi && jour) moi->transmettre(*jour);
     });
 }
 
@@ -365,6 +450,12 @@ void ChampDate::mouseReleaseEvent(QMouseEvent* e) {
 void ChampDate::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         ouvrirSelecteur();
+        return;
+    }
+    const QString texte = e->text();
+    if (!saisieEnCours() && texte.size() == 1 && texte.front().isDigit() && texte.front().unicode() < 0x80 &&
+        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        commencerSaisie(texte);
         return;
     }
     CadreChamp::keyPressEvent(e);

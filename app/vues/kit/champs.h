@@ -8,6 +8,7 @@
 #include "modeles/provenance.h"
 #include "modeles/statuts.h"
 #include "vues/kit/dialogue.h"
+#include "vues/kit/saisie_date.h"
 
 #include <QColor>
 #include <QDate>
@@ -148,7 +149,11 @@ public:
 // A date in the outlined frame: "Choose a date" and a calendar symbol when empty, the date and a
 // clear button otherwise. A tap opens the date picker; the caller receives every change and sets
 // the value back with definirValeur.
-class ChampDate : public CadreChamp {
+// A date may be typed too: a digit typed on the focused field opens its text box with that digit.
+// Enter, or leaving the box, hands the date over as a picked one would be (lireDateSaisie); a text
+// that is no date is refused with a message under the field and kept in the box; Escape puts back
+// what the field showed. Checked by a form key, a refused text holds the save back.
+class ChampDate : public CadreChamp, public ChampVerifiable {
     Q_OBJECT
 public:
     using Changement = std::function<void(const std::optional<QDateTime>& date)>;
@@ -165,19 +170,32 @@ public:
     // Opens the picker (what a tap does).
     void ouvrirSelecteur();
     QPushButton* boutonEffacer() const { return effacer_; }
+    // The text box of a typed date; shown only while one is typed.
+    QLineEdit* saisie() const { return saisie_; }
+    bool saisieEnCours() const;
+    // Takes the typed date, if any: false while a text that is no date is shown.
+    bool valider() override;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
     void actualiser();
+    void commencerSaisie(const QString& debut);
+    // True when the typed text was a date (handed over) or empty (nothing changes).
+    bool terminerSaisie();
+    void quitterSaisie();
+    void transmettre(const QDate& jour);
     std::optional<QDateTime> valeur_;
     std::optional<QDateTime> dateInitiale_;
     Changement surChangement_;
     QLabel* texte_;
     QLabel* calendrier_;
     QPushButton* effacer_;
+    QLineEdit* saisie_;
+    bool quitte_ = false;
 };
 
 // The source drop-down: "Not specified" (none), then the six sources in their declared order.
@@ -224,9 +242,6 @@ private:
 };
 
 // --- Dialogs -----------------------------------------------------------------------------------
-
-inline const QDate kPremierJourSelectionnable{1900, 1, 1};
-inline const QDate kDernierJourSelectionnable{2100, 1, 1};
 
 // The date picker: the month of `initial`, days from 1 January 1900 to 1 January 2100. The chosen
 // day, or none when cancelled or dismissed.

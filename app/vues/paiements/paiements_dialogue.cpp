@@ -86,6 +86,9 @@ void EditerEcheanceDialog::enregistrer() {
         montant_->edition()->setFocus();
         return;
     }
+    // A typed date that is no date holds the save back too (both fields say why).
+    const bool prevueLue = datePrevue_->valider();
+    if (!datePaiement_->valider() || !prevueLue) return;
     const ResultatEcheance resultat{m.centimes, prevue_, paye_};
     if (!ecriture_) {
         terminer(resultat);

@@ -87,6 +87,7 @@ std::shared_ptr<FormulairePatient::Etat> FormulairePatient::construireEtat(const
 
     etat->cle.ajouter(etat->nom, etat->nom);
     etat->cle.ajouter(etat->prenom, etat->prenom);
+    etat->cle.ajouter(etat->date, etat->date);
     return etat;
 }
 

@@ -237,6 +237,13 @@ ListePatients::ListePatients(BaseDeDonnees& base, QWidget* parent) : QWidget(par
     vue_->surEntete = [this](const Patient& p) { ouvrirFichePatient(this, base_, p.id); };
     vue_->surSupprimerPatient = [this](const Patient& p) { supprimerPatient(p); };
     vue_->surDepot = [this](const DevisGlisse& g, const Patient& cible) { deplacerDevisVersPatient(this, base_, g, cible); };
+    vue_->surDeplacerDevis = [this](const DevisGlisse& g) {
+        // The patient chosen as in the quote form, then the same question and undo as a drop.
+        QPointer<ListePatients> moi = this;
+        demanderAutrePatient(this, base_, g.source.id, [moi, g](std::optional<Patient> cible) {
+            if (moi && cible) deplacerDevisVersPatient(moi, moi->base_, g, *cible);
+        });
+    };
     vue_->apercu = [](const Devis& d, QWidget* parent) { return apercuDevis(d, parent); };
     connect(&catalogueActif(), &CatalogueActif::langueChangee, this, [this] {
         actualiserTextes();

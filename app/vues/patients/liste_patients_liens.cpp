@@ -1,5 +1,6 @@
 #include "vues/patients/liste_patients_liens.h"
 
+#include "vues/devis/dialogue_choix_patient.h"
 #include "vues/devis/formulaire_devis.h"
 
 namespace {
@@ -24,6 +25,11 @@ bool formulaireDevisDisponible() { return bool(ouvreurDevis()); }
 
 void demanderFormulaireDevis(QWidget* contexte, BaseDeDonnees& base, const DemandeFormulaireDevis& demande) {
     if (ouvreurDevis()) ouvreurDevis()(contexte, base, demande);
+}
+
+void demanderAutrePatient(QWidget* contexte, BaseDeDonnees& base, qint64 exclu,
+                          std::function<void(std::optional<Patient>)> fin) {
+    choisirAutrePatient(contexte, base, exclu, std::move(fin));
 }
 
 void installerImportPatients(ImportPatients import) { importInstalle() = std::move(import); }

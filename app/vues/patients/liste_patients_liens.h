@@ -29,6 +29,11 @@ bool formulaireDevisDisponible();
 // Opens the installed quote form; nothing happens when none is installed.
 void demanderFormulaireDevis(QWidget* contexte, BaseDeDonnees& base, const DemandeFormulaireDevis& demande);
 
+// The quote form's patient search in a dialog of its own, never offering `exclu`: `fin` receives
+// the patient chosen, or none when cancelled.
+void demanderAutrePatient(QWidget* contexte, BaseDeDonnees& base, qint64 exclu,
+                          std::function<void(std::optional<Patient> patient)> fin);
+
 // The spreadsheet import, started with the screen's handle in the window (through which it shows
 // its dialogs and notifications) and the database; `fin` runs when it has ended, whatever the way.
 using ImportPatients = std::function<void(QWidget* contexte, BaseDeDonnees& base, std::function<void()> fin)>;

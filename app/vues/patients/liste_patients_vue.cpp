@@ -335,6 +335,14 @@ void VueListePatients::ouvrirMenuDevis(int ligne, const QPoint& pointVue) {
     menu->addAction(l.modifier(), this, [moi, devis] {
         if (moi && moi->surDevis) moi->surDevis(devis);
     });
+    // What a drag of the row carries, where the row can be dragged (grouped by patient): the way to
+    // another patient without the mouse.
+    if (x->patient) {
+        const DevisGlisse deplace{devis, *x->patient, x->nombre};
+        menu->addAction(l.deplacerDevisTitre(), this, [moi, deplace] {
+            if (moi && moi->surDeplacerDevis) moi->surDeplacerDevis(deplace);
+        });
+    }
     menu->addAction(l.supprimer(), this, [moi, devis] {
         if (moi && moi->surSupprimerDevis) moi->surSupprimerDevis(devis);
     });

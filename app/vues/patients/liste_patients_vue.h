@@ -87,6 +87,7 @@ public:
     // What the list's clicks do; the screen sets them.
     std::function<void(const Devis&)> surDevis;                          // a quote row, or its menu's Edit
     std::function<void(const Devis&)> surSupprimerDevis;                 // its menu's Delete
+    std::function<void(const DevisGlisse&)> surDeplacerDevis;           // its menu's Move quote
     std::function<void(const Patient&)> surEntete;                       // a patient's header
     std::function<void(const Patient&)> surSupprimerPatient;             // a header's delete button
     std::function<void(const DevisGlisse&, const Patient&)> surDepot;    // a quote dropped on a header

@@ -10,6 +10,7 @@
 #include "vues/devis/formulaire_devis_champs.h"
 #include "vues/actes/selecteur_actes.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QSemaphore>
@@ -591,6 +592,140 @@ TEST_F(FormulaireDevisTest, ActesPucesRetraitEtSelecteur) {
     EXPECT_TRUE(f->etat().selectionActes.isEmpty());
     EXPECT_TRUE(actes->libellesAffiches().isEmpty());
     EXPECT_TRUE(actes->findChild<QLabel*>(QStringLiteral("aucunActe"))->isVisible());
+}
+
+// Whether the middle of `w` lies in the scrolled view of the form's fields.
+bool enVue(FormulaireDevis* f, QWidget* w) {
+    const QWidget* vue = f->findChild<QScrollArea*>(QStringLiteral("zoneChamps"))->viewport();
+    return QRect(vue->mapToGlobal(QPoint(0, 0)), vue->size()).contains(w->mapToGlobal(w->rect().center()));
+}
+
+QString nomDe(const QWidget* w) {
+    if (!w) return QStringLiteral("nothing");
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// On a window too low for the whole form: Tab from the first field goes down the fields in the
+// order they show, each one brought into view, then Cancel and Save; past Save it goes round the
+// card, never under the barrier, and Shift+Tab comes back the same way.
+TEST_F(FormulaireDevisTest, TabParcourtLaCarteDansLOrdreAffiche) {
+    fenetre->resize(1000, 600);
+    fenetre->activateWindow();
+    ASSERT_TRUE(attendre([&] { return QApplication::activeWindow() == fenetre.get(); }));
+    creerPatient(QStringLiteral("Dupont"), QStringLiteral("Jean"));
+    FormulaireDevis* f = ouvrir();
+    ASSERT_TRUE(f);
+    QWidget* liste = f->findChild<QWidget*>(QStringLiteral("listeChamps"));
+    auto* annuler = f->findChild<QPushButton*>(QStringLiteral("annulerFormulaire"));
+    QPushButton* enregistrer = f->boutonEnregistrer();
+    ASSERT_TRUE(attendre([&] { return liste->isAncestorOf(QApplication::focusWidget()); }));
+    ASSERT_GT(f->findChild<QScrollArea*>(QStringLiteral("zoneChamps"))->verticalScrollBar()->maximum(), 0)
+        << "the form is not taller than its view";
+
+    QList<QWidget*> parcours;
+    for (int i = 0; i < 40 && QApplication::focusWidget() != enregistrer; ++i) {
+        QTest::keyClick(fenetre->windowHandle(), Qt::Key_Tab);
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_TRUE(w && f->isAncestorOf(w)) << "Tab left the card for " << nomDe(w).toStdString();
+        parcours << w;
+        if (liste->isAncestorOf(w)) EXPECT_TRUE(enVue(f, w)) << nomDe(w).toStdString() << " has the focus out of view";
+    }
+    ASSERT_EQ(QApplication::focusWidget(), enregistrer) << "40 Tabs never reached Save";
+    ASSERT_GE(parcours.size(), 3);
+    EXPECT_EQ(parcours[parcours.size() - 2], annuler) << "Cancel does not come just before Save";
+    EXPECT_TRUE(parcours.contains(f->champActes())) << "the acts field is no Tab stop";
+    EXPECT_TRUE(parcours.contains(f->champDateRdv())) << "the appointment date is no Tab stop";
+    int haut = -1000;
+    for (QWidget* w : parcours) {
+        if (!liste->isAncestorOf(w)) continue;
+        // Side by side (a field and its button) counts as one row.
+        const int y = w->mapTo(liste, QPoint(0, 0)).y();
+        EXPECT_GE(y, haut - 24) << nomDe(w).toStdString() << " comes before a field above it";
+        haut = qMax(haut, y);
+    }
+
+    QTest::keyClick(fenetre->windowHandle(), Qt::Key_Tab);
+    QWidget* apres = QApplication::focusWidget();
+    EXPECT_TRUE(apres && f->isAncestorOf(apres) && apres != enregistrer)
+        << "past Save the focus went to " << nomDe(apres).toStdString();
+    QTest::keyClick(fenetre->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), enregistrer) << "Shift+Tab went to " << nomDe(QApplication::focusWidget()).toStdString();
+    QTest::keyClick(fenetre->windowHandle(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), annuler);
+}
+
+// The acts field: a button named by its block whose value is its acts; Space, and the tree's press,
+// open the picker, and when the picker closes (cancelled or confirmed) the keyboard is back on the
+// acts field, in view, not on the form's first field.
+TEST_F(FormulaireDevisTest, ChampActesBoutonEtFocusApresLeSelecteur) {
+    fenetre->resize(1000, 600);
+    fenetre->activateWindow();
+    ASSERT_TRUE(attendre([&] { return QApplication::activeWindow() == fenetre.get(); }));
+    attendreFutur(base->ajouterActe(QStringLiteral("Couronne")));
+    FormulaireDevis* f = ouvrir();
+    ASSERT_TRUE(f);
+    ChampActes* actes = f->champActes();
+    const AppLocalizations l(QStringLiteral("en"));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(actes);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::Button);
+    EXPECT_EQ(a->text(QAccessible::Name), l.actes());
+    EXPECT_EQ(a->text(QAccessible::Value), l.aucunActe());
+    ASSERT_NE(a->actionInterface(), nullptr);
+    auto* barre = f->findChild<QScrollArea*>(QStringLiteral("zoneChamps"))->verticalScrollBar();
+
+    struct Cas {
+        const char* nom;
+        bool parLArbre;  // opened by the tree's press rather than Space
+        bool valider;
+    };
+    for (const Cas& c : {Cas{"Space then Escape", false, false}, Cas{"press then confirm", true, true}}) {
+        SCOPED_TRACE(c.nom);
+        actes->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(actes->hasFocus());
+        barre->setValue(0);
+        if (c.parLArbre) a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        else QTest::keyClick(fenetre->windowHandle(), Qt::Key_Space);
+        auto* selecteur = dialogueDe<SelecteurActes>();
+        ASSERT_NE(selecteur, nullptr) << "the picker did not open";
+        if (c.valider) {
+            ASSERT_TRUE(attendre([&] { return selecteur->liste()->model()->rowCount() == 1; }));
+            QTest::mouseClick(selecteur->liste()->viewport(), Qt::LeftButton, {},
+                              selecteur->liste()->visualRect(selecteur->liste()->model()->index(0, 0)).center());
+            selecteur->valider();
+        } else {
+            QTest::keyClick(fenetre->windowHandle(), Qt::Key_Escape);
+        }
+        ASSERT_TRUE(attendre([&] { return dialogueDe<SelecteurActes>() == nullptr; }));
+        laisserPasser();
+        EXPECT_EQ(QApplication::focusWidget(), actes) << "the focus went to " << nomDe(QApplication::focusWidget()).toStdString();
+        EXPECT_TRUE(enVue(f, actes)) << "the acts field has the focus out of view";
+    }
+    EXPECT_EQ(a->text(QAccessible::Value), QStringLiteral("Couronne"));
+}
+
+// A date typed into the appointment field is saved as the same day picked would be; a refused
+// text holds the save back, with the field saying why.
+TEST_F(FormulaireDevisTest, DateTapeeEnregistreeOuRefusee) {
+    fenetre->activateWindow();
+    ASSERT_TRUE(attendre([&] { return QApplication::activeWindow() == fenetre.get(); }));
+    const qint64 id = creerPatient(QStringLiteral("Dupont"), QStringLiteral("Jean"));
+    FormulaireDevis* f = ouvrir({.patientImpose = id});
+    ASSERT_TRUE(f);
+    saisir(f->champMontant()->edition(), QStringLiteral("1200"));
+    ChampDate* rdv = f->champDateRdv();
+    rdv->setFocus(Qt::TabFocusReason);
+    for (char ch : std::string("31/02/2025")) QTest::keyClick(QApplication::focusWidget(), ch);
+    f->boutonEnregistrer()->click();
+    laisserPasser();
+    EXPECT_EQ(compterDevis(), 0) << "saved past a refused date";
+    EXPECT_EQ(rdv->erreur(), AppLocalizations(QStringLiteral("en")).dateSaisieInvalide());
+    QLineEdit* saisie = rdv->saisie();
+    saisie->selectAll();
+    QTest::keyClicks(saisie, QStringLiteral("28/02/2025"));
+    f->boutonEnregistrer()->click();
+    ASSERT_TRUE(attendre([&] { return compterDevis() == 1; }));
+    EXPECT_EQ(brut->entier("SELECT date_rdv FROM table_devis"), minuit(2025, 2, 28).toSecsSinceEpoch());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "vues/outils_vues.h"
 
 #include "l10n/langue.h"
+#include "l10n/catalogue.h"
 #include "vues/kit/cellules.h"
 #include "vues/kit/cadre_formulaire_dialogue.h"
 #include "vues/kit/champs.h"
@@ -128,6 +129,141 @@ TEST_F(Controles, ChampDateEffacerPuisChoisir) {
     cliquerDehors();
     ASSERT_TRUE(attendreFermeture());
     EXPECT_EQ(changements, 2);
+}
+
+// A date field whose changes are recorded and shown back, as its callers do.
+struct ChampDateSuivi {
+    ChampDate* champ = nullptr;
+    std::vector<std::optional<QDateTime>> recus;
+};
+std::unique_ptr<ChampDateSuivi> champDateSuivi(QWidget* parent, const std::optional<QDateTime>& valeur = std::nullopt) {
+    auto suivi = std::make_unique<ChampDateSuivi>();
+    ChampDateSuivi* s = suivi.get();
+    s->champ = new ChampDate(QStringLiteral("Appointment date"), valeur, [s](const std::optional<QDateTime>& d) {
+        s->recus.push_back(d);
+        s->champ->definirValeur(d);
+    }, std::nullopt, parent);
+    s->champ->show();
+    return suivi;
+}
+
+// The window in front, so that the focus is the application's.
+void activer(QWidget& fenetre) {
+    fenetre.activateWindow();
+    EXPECT_TRUE(test::attendre([&] { return QApplication::activeWindow() == &fenetre; }));
+}
+
+// Keys as the focused widget receives them, one after the other (the first one moves the focus).
+void taperAuFocus(const QString& texte) {
+    for (QChar c : texte) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+struct CasSaisieDate {
+    const char* nom;
+    const char* texte;
+    std::optional<QDate> jour;  // none: refused
+};
+
+void PrintTo(const CasSaisieDate& c, std::ostream* os) { *os << c.nom; }
+
+class SaisieDate : public Controles, public ::testing::WithParamInterface<CasSaisieDate> {};
+
+// A date typed into the focused field and Enter: a date is handed over as a picked day is (at
+// midnight) and shown; anything else is refused with the message under the field, the text kept
+// as typed and nothing handed over, until Escape puts back what the field showed.
+TEST_P(SaisieDate, TapeePuisEntree) {
+    const CasSaisieDate& c = GetParam();
+    const std::optional<QDateTime> avant = QDateTime(QDate(2020, 6, 1), QTime(0, 0));
+    auto s = champDateSuivi(&fenetre, avant);
+    activer(fenetre);
+    s->champ->setFocus();
+    ASSERT_TRUE(s->champ->hasFocus());
+    taperAuFocus(QString::fromLatin1(c.texte));
+    ASSERT_TRUE(s->champ->saisieEnCours()) << "typing opened no text box";
+    EXPECT_EQ(QApplication::focusWidget(), s->champ->saisie());
+    EXPECT_EQ(s->champ->saisie()->text(), QString::fromLatin1(c.texte));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(dialogue(), nullptr) << "Enter in the typed date opened the picker";
+    if (c.jour) {
+        ASSERT_EQ(s->recus.size(), 1u);
+        EXPECT_EQ(s->recus[0], std::optional<QDateTime>(QDateTime(*c.jour, QTime(0, 0))));
+        EXPECT_FALSE(s->champ->saisieEnCours());
+        EXPECT_EQ(s->champ->texteAffiche(), c.jour->toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(s->champ->erreur(), QString());
+        EXPECT_TRUE(s->champ->hasFocus()) << "the keyboard left the field";
+    } else {
+        EXPECT_TRUE(s->recus.empty()) << "a refused text changed the date";
+        EXPECT_EQ(s->champ->erreur(), AppLocalizations(QStringLiteral("en")).dateSaisieInvalide());
+        ASSERT_TRUE(s->champ->saisieEnCours());
+        EXPECT_EQ(s->champ->saisie()->text(), QString::fromLatin1(c.texte)) << "the typed text was not kept";
+        EXPECT_FALSE(s->champ->valider()) << "a form key would save past the refused text";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(s->champ->saisieEnCours());
+        EXPECT_EQ(s->champ->erreur(), QString());
+        EXPECT_EQ(s->champ->texteAffiche(), QStringLiteral("01/06/2020"));
+        EXPECT_TRUE(s->recus.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, SaisieDate,
+    ::testing::Values(CasSaisieDate{"jour et mois sur deux chiffres", "05/03/2024", QDate(2024, 3, 5)},
+                      CasSaisieDate{"jour et mois sur un chiffre", "5/3/2024", QDate(2024, 3, 5)},
+                      CasSaisieDate{"29 fevrier bissextile", "29/02/2024", QDate(2024, 2, 29)},
+                      CasSaisieDate{"premier jour du selecteur", "01/01/1900", QDate(1900, 1, 1)},
+                      CasSaisieDate{"dernier jour du selecteur", "01/01/2100", QDate(2100, 1, 1)},
+                      CasSaisieDate{"29 fevrier non bissextile", "29/02/2023", std::nullopt},
+                      CasSaisieDate{"31 avril", "31/04/2024", std::nullopt},
+                      CasSaisieDate{"jour zero", "00/01/2024", std::nullopt},
+                      CasSaisieDate{"mois 13 a l americaine", "12/13/2024", std::nullopt},
+                      CasSaisieDate{"avant le selecteur", "31/12/1899", std::nullopt},
+                      CasSaisieDate{"apres le selecteur", "02/01/2100", std::nullopt},
+                      CasSaisieDate{"annee sur deux chiffres", "05/03/24", std::nullopt},
+                      CasSaisieDate{"tirets", "05-03-2024", std::nullopt},
+                      CasSaisieDate{"sans separateur", "05032024", std::nullopt}),
+    test_vues::ParNom());
+
+// The same pattern in every language, the refusal in the language shown; a typed day is the very
+// value the picker gives for it; leaving the box with Tab hands the date over too.
+TEST_F(Controles, SaisieDateDansLesCinqLanguesCommeLeSelecteur) {
+    activer(fenetre);
+    for (const char* code : l10n::kLanguesSupportees) {
+        SCOPED_TRACE(code);
+        catalogueActif().appliquer(QString::fromLatin1(code));
+        auto s = champDateSuivi(&fenetre);
+        s->champ->setFocus();
+        taperAuFocus(QStringLiteral("31/02/2024"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(s->champ->erreur(), AppLocalizations(QString::fromLatin1(code)).dateSaisieInvalide());
+        s->champ->saisie()->clear();
+        taperAuFocus(QStringLiteral("20/05/2006"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(s->recus.size(), 1u);
+        EXPECT_EQ(s->champ->erreur(), QString());
+
+        auto choisi = champDateSuivi(&fenetre);
+        choisi->champ->ouvrirSelecteur();
+        ASSERT_NE(dialogue(), nullptr);
+        dialogue()->findChild<QCalendarWidget*>()->setSelectedDate(QDate(2006, 5, 20));
+        QTest::mouseClick(dialogue()->findChild<QPushButton*>(QStringLiteral("validerDate")), Qt::LeftButton);
+        ASSERT_TRUE(attendreFermeture());
+        ASSERT_EQ(choisi->recus.size(), 1u);
+        EXPECT_EQ(s->recus[0], choisi->recus[0]) << "a typed day and a picked day differ";
+        EXPECT_EQ(s->champ->texteAffiche(), choisi->champ->texteAffiche());
+        delete choisi->champ;
+
+        // Typed, then Tab to the next control: handed over on the way out.
+        auto suivant = new QLineEdit(&fenetre);
+        suivant->show();
+        s->champ->setFocus();
+        taperAuFocus(QStringLiteral("1/2/2003"));
+        suivant->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(s->recus.size(), 2u);
+        EXPECT_EQ(s->recus[1], std::optional<QDateTime>(QDateTime(QDate(2003, 2, 1), QTime(0, 0))));
+        delete suivant;
+        delete s->champ;
+    }
+    catalogueActif().appliquer(QStringLiteral("en"));
 }
 
 // A wheel turned as the window system delivers it: only such a wheel goes on to the parents when

@@ -3,10 +3,13 @@
 #include "patients_outils_test.h"
 #include "vues/echec_lecture_outils.h"
 
+#include "services/format.h"
+#include "vues/kit/champs.h"
 #include "vues/kit/notifications.h"
 #include "vues/patients/defilement_glisse.h"
 
 #include "vues/patients/fiche_patient.h"
+#include "vues/devis/dialogue_choix_patient.h"
 #include "vues/devis/formulaire_devis.h"
 #include "vues/patients/formulaire_patient.h"
 #include "vues/patients/liste_patients.h"
@@ -14,6 +17,7 @@
 #include "vues/patients/liste_patients_vue.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -234,9 +238,11 @@ TEST_F(ListePatientsTest, SupprimerUnDevisParLeMenuDeSaLigne) {
     cliquerVue(geometrie_patients::colonnes(r, false).menu.center());
     auto* menu = e.vue()->findChild<QMenu*>(u"menuDevis"_qs);
     ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->actions().size(), 2);
+    ASSERT_EQ(menu->actions().size(), 3);
     EXPECT_EQ(menu->actions()[0]->text(), u"Edit"_qs);
-    menu->actions()[1]->trigger();
+    EXPECT_EQ(menu->actions()[1]->text(), u"Move quote"_qs);
+    EXPECT_EQ(menu->actions()[2]->text(), u"Delete"_qs);
+    menu->actions()[2]->trigger();
     EXPECT_EQ(f.dialogue()->findChild<QLabel*>(u"messageDialogue"_qs)->text(),
               u"Delete this quote? This action cannot be undone."_qs);
     f.boutonDialogue(1)->click();
@@ -392,6 +398,69 @@ TEST_F(ListePatientsTest, DeposerSurUnAutreEnteteDemandeEtDeplace) {
     EXPECT_EQ(brut.entier("SELECT patient_id FROM table_devis WHERE montant_devis = 111"), z);
 }
 
+// Without the mouse: the row's menu opened with the Menu key, "Move quote", the patient found by the
+// quote form's search with keys (never the quote's own patient), then the drop's own question, the
+// move in the file and its undo.
+TEST_F(ListePatientsTest, DeplacerUnDevisParLeMenuDeSaLigne) {
+    const qint64 a = patient(*b, u"Alpha"_qs, u"Anne"_qs);
+    const qint64 z = patient(*b, u"Zulu"_qs, u"Zoé"_qs);
+    patient(*b, u"Zubiri"_qs, u"Ana"_qs);
+    devis(*b, a, {.montant = 111});
+    devis(*b, a, {.montant = 333});
+    ListePatients& e = ouvrir();
+    VueListePatients* vue = e.vue();
+    f.fenetre.activateWindow();
+    ASSERT_TRUE(test::attendre([&] { return QApplication::activeWindow() == &f.fenetre; }));
+    vue->setFocus();
+    vue->setCurrentIndex(vue->modele()->index(ligneDe(u"devis 111"_qs)));
+    QTest::keyClick(vue, Qt::Key_Menu);
+    QMenu* menu = nullptr;
+    for (auto* m : vue->findChildren<QMenu*>(u"menuDevis"_qs))
+        if (m->isVisible()) menu = m;
+    ASSERT_NE(menu, nullptr);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down);
+    ASSERT_EQ(menu->activeAction(), menu->actions()[1]);
+    QTest::keyClick(menu, Qt::Key_Return);
+
+    auto* choix = qobject_cast<DialogueChoixPatient*>(f.dialogue());
+    ASSERT_NE(choix, nullptr) << "Move quote opened no patient choice";
+    ASSERT_TRUE(test::attendre([&] { return choix->chargee(); }));
+    QLineEdit* recherche = choix->champRecherche()->edition();
+    // The offscreen platform leaves no window active once a pop-up menu has gone (a window manager
+    // gives it back): the window is brought to the front again, as on a desktop.
+    f.fenetre.activateWindow();
+    ASSERT_TRUE(test::attendre([&] { return QApplication::activeWindow() == &f.fenetre; }));
+    ASSERT_TRUE(test::attendre([&] { return recherche->hasFocus(); })) << "the search does not have the keyboard";
+    QTest::keyClicks(QApplication::focusWidget(), u"alp"_qs);
+    EXPECT_TRUE(choix->patientsSuggeres().isEmpty()) << "the quote's own patient is offered";
+    EXPECT_TRUE(choix->texteAucunPatient()->isVisible());
+    recherche->clear();
+    QTest::keyClicks(QApplication::focusWidget(), u"zu"_qs);
+    ASSERT_EQ(choix->patientsSuggeres().size(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    const Patient vise = choix->patientsSuggeres()[1];
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+    ASSERT_TRUE(test::attendre([&] { return f.dialogue() && f.dialogue() != choix; })) << "no question after the choice";
+    EXPECT_EQ(f.dialogue()->findChild<QLabel*>(u"messageDialogue"_qs)->text(),
+              u"Move this quote from Alpha Anne to %1?"_qs.arg(nomAffiche(vise)));
+    ASSERT_EQ(vise.id, z) << "Down, Down did not reach the second suggestion";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    calme();
+    test::Brut brut(b.chemin);
+    EXPECT_EQ(brut.entier("SELECT patient_id FROM table_devis WHERE montant_devis = 111"), z);
+    EXPECT_EQ(lignes(), (QStringList{u"# Alpha Anne"_qs, u"devis 333"_qs, u"# Zubiri Ana"_qs, u"vide"_qs, u"# Zulu Zoé"_qs,
+                                     u"devis 111"_qs}));
+    QPushButton* annuler = nullptr;
+    for (auto* bouton : f.fenetre.findChildren<QPushButton*>(u"actionNotification"_qs))
+        if (bouton->isVisibleTo(&f.fenetre)) annuler = bouton;
+    ASSERT_NE(annuler, nullptr) << "no undo";
+    annuler->click();
+    ASSERT_TRUE(test::attendre([&] { return brut.entier("SELECT patient_id FROM table_devis WHERE montant_devis = 111") == a; }));
+}
+
 // The speed law: nothing before the band, a creep inside it, faster the further past the edge and
 // only by that distance (held still, the pace stays), the ceiling at the end of the room, whatever
 // room the screen leaves.
@@ -506,7 +575,7 @@ TEST_F(ListePatientsTest, AuClavierEntreeOuvreEtLaToucheMenuOuvreLeMenu) {
         for (auto* m : vue->findChildren<QMenu*>(u"menuDevis"_qs))
             if (m->isVisible()) menu = m;
         ASSERT_NE(menu, nullptr) << touche;
-        EXPECT_EQ(menu->actions().size(), 2);
+        EXPECT_EQ(menu->actions().size(), 3);
         menu->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
