@@ -8,7 +8,7 @@
 // code) the two programs' runs alternate on the same files, so that both see the same machine.
 //
 //   bench_totaux [--tailles 10000,20000,40000] [--fois N] [--sauvegardes N] [--autre PROGRAMME]
-//               [--seuls ecran,ecran]
+//               [--seuls ecran,ecran] [--garder DOSSIER (the practices made there once and kept)]
 //   bench_totaux --ecrans FICHIER N [ecran,ecran] (one child run, for a profiler)
 #include "commun/cabinet.h"
 #include "commun/ecran.h"
@@ -23,6 +23,7 @@
 #include "vues/patients/liste_patients.h"
 #include "vues/patients/liste_patients_vue.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -204,14 +205,16 @@ int main(int argc, char** argv) {
     std::printf("Sauvegarde -> écran peint, %d écrans, %d sauvegardes par exécution, %d exécutions entrelacées "
                 "(charge %s)\n",
                 int(liste.size()), sauvegardes, fois, qPrintable(chargeMachine()));
-    QTemporaryDir dossier;
+    QTemporaryDir temporaire;
+    const QString garder = option("--garder", QString());
+    const QDir dossier(garder.isEmpty() ? temporaire.path() : garder);
     QStringList fichiers;
     for (int t : tailles) {
         ParametresCabinet p;
         p.patients = t;
         p.devis = 4 * t;
         const QString chemin = dossier.filePath(QStringLiteral("cabinet_%1.sqlite").arg(t));
-        {
+        if (!QFile::exists(chemin)) {
             BaseDeDonnees base(chemin);
             genererCabinet(base, p);
         }

@@ -273,10 +273,7 @@ ListePatientsCalculee SuiviListePatients::calculer(const ListePartagee<GroupePat
             debut += bloc->elements.size();
         }
         std::sort(entrants.begin(), entrants.end(), avantParNom);
-        etat_->patients.clear();
-        etat_->patients.reserve(restes.size() + entrants.size());
-        std::merge(restes.begin(), restes.end(), entrants.begin(), entrants.end(), std::back_inserter(etat_->patients),
-                   avantParNom);
+        etat_->patients = inserer(restes, entrants, avantParNom);
         etat_->groupes = groupes;
     }
     ListePatientsCalculee c;
