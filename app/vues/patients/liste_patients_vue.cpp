@@ -307,6 +307,10 @@ VueListePatients::VueListePatients(QWidget* parent) : QListView(parent), modele_
     connect(&minuterieBord_, &QTimer::timeout, this, [this] { defilerAuBord(); });
 }
 
+void VueListePatients::dataChanged(const QModelIndex& debut, const QModelIndex& fin, const QList<int>& roles) {
+    QAbstractItemView::dataChanged(debut, fin, roles);
+}
+
 void VueListePatients::mousePressEvent(QMouseEvent* e) {
     e->accept();
     if (glisse_ || e->button() != Qt::LeftButton) return;

@@ -110,6 +110,9 @@ public:
     void ouvrirMenuDevis(int ligne, const QPoint& pointVue);
 
 protected:
+    // Every line is as high as any other: a changed line leaves the layout as it is, which
+    // QListView would make again for every row at each change.
+    void dataChanged(const QModelIndex& debut, const QModelIndex& fin, const QList<int>& roles = {}) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
