@@ -1,13 +1,15 @@
-// A quote save seen by the four analysis screens (steering, profitability, recap, advice) in the
-// program started by its real start-up path: from the write's commit to the visible screen's own
-// paint after it rebuilt; the longest outermost interface event meanwhile; the CPU time of the
-// whole process per save (worker, background computation and interface together); the resident
-// memory after the saves. Each run is a child process; with `--autre PROGRAMME` (the same
-// benchmark built from other code) the two programs' runs alternate on the same files, so that
-// both see the same machine.
+// A quote save seen by every screen that shows quotes (the patient list, both quote lists, the
+// dashboard, steering, profitability, recap, advice and the payment follow-up) in the program
+// started by its real start-up path: from the write's commit to the visible screen's own paint
+// after it rebuilt from its own live queries' deliveries; the longest outermost interface event
+// meanwhile; the CPU time of the whole process per save (worker, background computation and
+// interface together); the resident memory after the saves. The payment switch is on in every
+// child. Each run is a child process; with `--autre PROGRAMME` (the same benchmark built from other
+// code) the two programs' runs alternate on the same files, so that both see the same machine.
 //
 //   bench_totaux [--tailles 10000,20000,40000] [--fois N] [--sauvegardes N] [--autre PROGRAMME]
-//   bench_totaux --ecrans FICHIER N (one child run, for a profiler)
+//               [--seuls ecran,ecran] [--garder DOSSIER (the practices made there once and kept)]
+//   bench_totaux --ecrans FICHIER N [ecran,ecran] (one child run, for a profiler)
 #include "commun/cabinet.h"
 #include "commun/ecran.h"
 #include "commun/mesure.h"
@@ -21,6 +23,7 @@
 #include "vues/patients/liste_patients.h"
 #include "vues/patients/liste_patients_vue.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -37,12 +40,33 @@ using namespace bench;
 
 namespace {
 
-const std::vector<std::pair<Section, const char*>> kEcrans = {
-    {Section::pilotage, "pilotage"},
-    {Section::rentabilite, "rentabilite"},
-    {Section::recap, "recap"},
-    {Section::analyse, "conseils"},
+// The live queries of a screen that a quote write wakes: its save is painted once all delivered.
+enum Requete { patients = 1, tousDevis = 2, suiviPaiements = 4 };
+struct Ecran {
+    Section section;
+    const char* nom;
+    int requetes;
 };
+const std::vector<Ecran> kEcrans = {
+    {Section::patients, "patients", patients},
+    {Section::tousDevis, "tous_devis", tousDevis},
+    {Section::devisRelancer, "a_relancer", tousDevis},
+    {Section::tableauBord, "tableau_bord", patients | tousDevis},
+    {Section::pilotage, "pilotage", tousDevis},
+    {Section::rentabilite, "rentabilite", tousDevis},
+    {Section::recap, "recap", tousDevis},
+    {Section::analyse, "conseils", tousDevis},
+    {Section::suiviPaiements, "paiements", suiviPaiements},
+};
+
+// The screens named in `noms` (comma-separated), all of them for none.
+std::vector<Ecran> ecransNommes(const QString& noms) {
+    const QStringList choisis = noms.split(u',', Qt::SkipEmptyParts);
+    std::vector<Ecran> e;
+    for (const Ecran& m : kEcrans)
+        if (choisis.isEmpty() || choisis.contains(QLatin1String(m.nom))) e.push_back(m);
+    return e;
+}
 
 double cpuProcessusMs() {
     timespec t{};
@@ -58,8 +82,9 @@ double memoireMo() {
     return -1;
 }
 
-// Child: each screen shown once, then `sauvegardes` quote writes, the four screens in turn.
-int ecrans(const QString& chemin, int sauvegardes) {
+// Child: each screen shown once, then `sauvegardes` quote writes, the screens in turn.
+int ecrans(const QString& chemin, int sauvegardes, const std::vector<Ecran>& liste) {
+    qputenv("SORELVIN_MODE_V2", "1");
     int argc = 1;
     char nom[] = "bench_totaux";
     char* argv[] = {nom, nullptr};
@@ -73,45 +98,60 @@ int ecrans(const QString& chemin, int sauvegardes) {
         attendre([] { return CalculArrierePlan::enAttente() == 0; });
         QCoreApplication::processEvents();
     };
-    for (const auto& e : kEcrans) {
-        racine->choisirSection(e.first);
+    for (const Ecran& e : liste) {
+        racine->choisirSection(e.section);
         calme();
     }
     std::map<std::string, std::vector<double>> sauvegarde, arret, cpu;
     std::atomic<qint64> commit{0};
     qint64 quoteId = 1;
     for (int i = 0; i < sauvegardes; ++i) {
-        const auto& e = kEcrans[size_t(i) % kEcrans.size()];
-        if (racine->section() != e.first) {
-            racine->choisirSection(e.first);
+        const Ecran& e = liste[size_t(i) % liste.size()];
+        if (racine->section() != e.section) {
+            racine->choisirSection(e.section);
             calme();
         }
-        int recues = 0;
-        Abonnement sonde = base.observerDevisAvecPatient(nullptr, [&](const auto&) {
+        // Probes on the screen's own live queries: their deliveries come in the same events as
+        // the screen's.
+        int attendues = 0, recues = 0;
+        std::vector<Abonnement> sondes;
+        const auto sonde = [&](const auto&) {
             ++recues;
             application.marquerReconstruction();
-        });
+        };
+        if (e.requetes & patients) {
+            ++attendues;
+            sondes.push_back(base.observerPatientsAvecDevis(nullptr, sonde));
+        }
+        if (e.requetes & tousDevis) {
+            ++attendues;
+            sondes.push_back(base.observerDevisAvecPatient(nullptr, sonde));
+        }
+        if (e.requetes & suiviPaiements) {
+            ++attendues;
+            sondes.push_back(base.observerSuiviPaiements(nullptr, sonde));
+        }
         calme();
         recues = 0;
-        application.surveiller(racine->ecran(e.first));
+        application.surveiller(racine->ecran(e.section));
         application.pire = 0;
         application.mesurer = true;
         const double cpuAvant = cpuProcessusMs();
         const qint64 id = quoteId;
         quoteId += 37;
         sauvegarderDevis(base, application, id, i, commit);
-        const qint64 fin = peintAJour(application, [&] { return recues >= 1; }).first;
-        sauvegarde[e.second].push_back(double(fin - commit.load()) / 1e6);
+        const qint64 fin = peintAJour(application, [&] { return recues >= attendues; }).first;
+        sauvegarde[e.nom].push_back(double(fin - commit.load()) / 1e6);
         calme();
-        cpu[e.second].push_back(cpuProcessusMs() - cpuAvant);
+        cpu[e.nom].push_back(cpuProcessusMs() - cpuAvant);
         application.mesurer = false;
-        arret[e.second].push_back(application.pire);
+        arret[e.nom].push_back(application.pire);
     }
-    for (const auto& e : kEcrans) {
-        auto imprimer = [&](const char* genre, const std::vector<double>& v) { imprimerMesures(genre, e.second, v, 3); };
-        imprimer("sauvegarde", sauvegarde[e.second]);
-        imprimer("arret", arret[e.second]);
-        imprimer("cpu", cpu[e.second]);
+    for (const Ecran& e : liste) {
+        auto imprimer = [&](const char* genre, const std::vector<double>& v) { imprimerMesures(genre, e.nom, v, 3); };
+        imprimer("sauvegarde", sauvegarde[e.nom]);
+        imprimer("arret", arret[e.nom]);
+        imprimer("cpu", cpu[e.nom]);
     }
     std::printf("memoire|%.1f\n", memoireMo());
     std::fflush(stdout);
@@ -145,7 +185,9 @@ double pire(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_ele
 
 int main(int argc, char** argv) {
     for (int i = 1; i + 2 < argc; ++i)
-        if (qstrcmp(argv[i], "--ecrans") == 0) return ecrans(QString::fromLocal8Bit(argv[i + 1]), QByteArray(argv[i + 2]).toInt());
+        if (qstrcmp(argv[i], "--ecrans") == 0)
+            return ecrans(QString::fromLocal8Bit(argv[i + 1]), QByteArray(argv[i + 2]).toInt(),
+                          ecransNommes(i + 3 < argc ? QString::fromLocal8Bit(argv[i + 3]) : QString()));
     QCoreApplication application(argc, argv);
     const QStringList args = application.arguments();
     auto option = [&](const char* nom, const QString& defaut) {
@@ -156,19 +198,23 @@ int main(int argc, char** argv) {
     for (const QString& t : option("--tailles", QStringLiteral("10000,20000,40000")).split(u',')) tailles.append(t.toInt());
     const int fois = option("--fois", QStringLiteral("3")).toInt();
     const int sauvegardes = option("--sauvegardes", QStringLiteral("48")).toInt();
+    const QString seuls = option("--seuls", QString());
+    const std::vector<Ecran> liste = ecransNommes(seuls);
     QStringList programmes = {QCoreApplication::applicationFilePath()};
     if (const QString autre = option("--autre", QString()); !autre.isEmpty()) programmes.prepend(autre);
-    std::printf("Sauvegarde -> écran peint, 4 écrans d'analyse, %d sauvegardes par exécution, %d exécutions entrelacées "
+    std::printf("Sauvegarde -> écran peint, %d écrans, %d sauvegardes par exécution, %d exécutions entrelacées "
                 "(charge %s)\n",
-                sauvegardes, fois, qPrintable(chargeMachine()));
-    QTemporaryDir dossier;
+                int(liste.size()), sauvegardes, fois, qPrintable(chargeMachine()));
+    QTemporaryDir temporaire;
+    const QString garder = option("--garder", QString());
+    const QDir dossier(garder.isEmpty() ? temporaire.path() : garder);
     QStringList fichiers;
     for (int t : tailles) {
         ParametresCabinet p;
         p.patients = t;
         p.devis = 4 * t;
         const QString chemin = dossier.filePath(QStringLiteral("cabinet_%1.sqlite").arg(t));
-        {
+        if (!QFile::exists(chemin)) {
             BaseDeDonnees base(chemin);
             genererCabinet(base, p);
         }
@@ -179,12 +225,12 @@ int main(int argc, char** argv) {
     for (int r = 0; r < fois; ++r)
         for (qsizetype t = 0; t < tailles.size(); ++t)
             for (qsizetype p = 0; p < programmes.size(); ++p)
-                lire(lancer(programmes[p], {QStringLiteral("--ecrans"), fichiers[t], QString::number(sauvegardes)}),
+                lire(lancer(programmes[p], {QStringLiteral("--ecrans"), fichiers[t], QString::number(sauvegardes), seuls}),
                      figures[size_t(p)][size_t(t)]);
     std::printf("programmes : %s\n", qPrintable(programmes.join(QStringLiteral(" | "))));
-    for (const auto& e : kEcrans) {
-        const QString ecran = QString::fromLatin1(e.second);
-        std::printf("\n%s\n  %-8s %-10s %25s %19s %17s\n", e.second, "patients", "programme", "sauvegarde->peint min/méd",
+    for (const Ecran& e : liste) {
+        const QString ecran = QString::fromLatin1(e.nom);
+        std::printf("\n%s\n  %-8s %-10s %25s %19s %17s\n", e.nom, "patients", "programme", "sauvegarde->peint min/méd",
                     "événement méd/pire", "CPU/sauv. méd");
         for (qsizetype t = 0; t < tailles.size(); ++t)
             for (qsizetype p = 0; p < programmes.size(); ++p) {

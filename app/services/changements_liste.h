@@ -119,6 +119,25 @@ Renumerotation renumeroter(const ListePartagee<T>& avant, const ListePartagee<T>
     return r;
 }
 
+// std::merge of `entrants` (few) into `restes` (many), both sorted by `avant`: each entrant's place
+// found by a binary search, and the rows between copied whole, so that the comparisons read the
+// keys of a few rows rather than of every row (far apart in memory in a large list).
+template <typename T, typename Avant>
+std::vector<T> inserer(const std::vector<T>& restes, const std::vector<T>& entrants, Avant&& avant) {
+    std::vector<T> resultat;
+    resultat.reserve(restes.size() + entrants.size());
+    auto debut = restes.begin();
+    for (const T& e : entrants) {
+        // After the equal rows of `restes`, as std::merge puts them.
+        const auto place = std::upper_bound(debut, restes.end(), e, avant);
+        resultat.insert(resultat.end(), debut, place);
+        resultat.push_back(e);
+        debut = place;
+    }
+    resultat.insert(resultat.end(), debut, restes.end());
+    return resultat;
+}
+
 // A sorted order of previous row numbers carried into the new delivery: the rows gone or rebuilt
 // left out, `entrants` (new row numbers) merged in at their places. `avant` is the strict order of
 // two new row numbers, ties included (the unchanged rows keep their order among themselves).
@@ -130,8 +149,5 @@ std::vector<qsizetype> reordonner(const std::vector<qsizetype>& ordre, const Ren
     for (const qsizetype i : ordre)
         if (const qsizetype j = r.nouveau[size_t(i)]; j >= 0) restes.push_back(j);
     std::sort(entrants.begin(), entrants.end(), avant);
-    std::vector<qsizetype> resultat;
-    resultat.reserve(restes.size() + entrants.size());
-    std::merge(restes.begin(), restes.end(), entrants.begin(), entrants.end(), std::back_inserter(resultat), avant);
-    return resultat;
+    return inserer(restes, entrants, avant);
 }

@@ -49,7 +49,10 @@ void StatsCourantes::ajouter(const Devis& d) {
         break;
     case StatutDevis::enAttente: ++nbEnAttente_; break;
     }
-    if (const auto delai = d.delaiJours()) delais_.insert(std::upper_bound(delais_.begin(), delais_.end(), *delai), *delai);
+    if (const auto delai = d.delaiJours()) {
+        ++delais_[*delai];
+        ++nbDelais_;
+    }
     if (d.dateRdv && d.dateRdv->isValid()) {
         const QDate jour = d.dateRdv->date();
         Mois& m = mois_[{jour.year(), jour.month()}];
@@ -92,8 +95,11 @@ void StatsCourantes::retirer(const Devis& d) {
     case StatutDevis::enAttente: --nbEnAttente_; break;
     }
     if (const auto delai = d.delaiJours()) {
-        const auto it = std::lower_bound(delais_.begin(), delais_.end(), *delai);
-        if (it != delais_.end() && *it == *delai) delais_.erase(it);
+        const auto it = delais_.find(*delai);
+        if (it != delais_.end()) {
+            --nbDelais_;
+            if (--it->second == 0) delais_.erase(it);
+        }
     }
     if (d.dateRdv && d.dateRdv->isValid()) {
         const QDate jour = d.dateRdv->date();
@@ -170,10 +176,20 @@ std::optional<StatsTableau> StatsCourantes::stats() const {
     });
     s.parActe.reserve(actes.size());
     for (const auto& [libelle, a] : actes) s.parActe.push_back({*libelle, a->nb});
-    if (!delais_.empty()) {
-        const size_t milieu = delais_.size() / 2;
-        s.delaiMedian = delais_.size() % 2 == 1 ? double(delais_[milieu])
-                                                : (double(delais_[milieu - 1]) + double(delais_[milieu])) / 2.0;
+    if (nbDelais_ > 0) {
+        // The middle one (and the one below it for an even count), walking the distinct delays.
+        const qint64 milieu = nbDelais_ / 2;
+        std::optional<qint64> bas, haut;
+        qint64 vus = 0;
+        for (const auto& [delai, nb] : delais_) {
+            vus += nb;
+            if (!bas && vus > milieu - 1) bas = delai;
+            if (vus > milieu) {
+                haut = delai;
+                break;
+            }
+        }
+        s.delaiMedian = nbDelais_ % 2 == 1 ? double(*haut) : (double(*bas) + double(*haut)) / 2.0;
     }
     const qint64 repondus = s.nbAcceptes + s.nbPartiels + s.nbRefuses;
     if (repondus > 0) s.tauxAcceptation = double(s.nbAcceptes + s.nbPartiels) / double(repondus);

@@ -1,6 +1,7 @@
 // The statistics of calculerStats kept as running totals: a quote taken out or put in costs its own
 // figures, not the list's, so that a save reaches the screens at the cost of the rows it changed.
-// The delays are kept sorted for the median, the changed ones moved into place; each act keeps its
+// The delays are kept as counts per whole day, so that the median walks the distinct delays (a few
+// hundred days) and a change costs one lookup instead of moving the sorted delays; each act keeps its
 // first-met rank (quote id, place in the quote's list), which is calculerStats' order of ties over
 // quotes in id order.
 //
@@ -81,7 +82,8 @@ private:
     qint64 nbEnAttente_ = 0, nbAcceptes_ = 0, nbPartiels_ = 0, nbRefuses_ = 0;
     std::array<qint64, 4> proposes_{}, acceptes_{}, refuses_{};
     SommeCourante totalPropose_, totalAccepte_;
-    std::vector<qint64> delais_;  // sorted
+    std::map<qint64, qint64> delais_;  // delay in days -> quotes with it
+    qint64 nbDelais_ = 0;
     std::map<std::pair<int, int>, Mois> mois_;  // (year, month)
     std::unordered_map<QString, Acte, Hachage, Egal> actes_;
 };

@@ -348,7 +348,7 @@ void ListePatients::montrer(ListePatientsCalculee calcul, bool garderDefilement)
     titre_->setText(l.patients() + QStringLiteral(" (") + QString::number(calcul.nombre) + QStringLiteral(")"));
     if (donnees_->isEmpty()) {
         // Whatever the search and the grouping.
-        vue_->modele()->definir(donnees_, {}, parJour_);
+        vue_->modele()->definir(donnees_, QList<EntreePatients>{}, parJour_);
         corps_->setCurrentIndex(kAccueil);
         return;
     }
@@ -357,7 +357,7 @@ void ListePatients::montrer(ListePatientsCalculee calcul, bool garderDefilement)
     entete_->definirParJour(parJour_);
     const bool vide = calcul.entrees.isEmpty();
     const int defilement = vue_->verticalScrollBar()->value();
-    vue_->modele()->definir(donnees_, std::move(calcul.entrees), parJour_);
+    vue_->modele()->definir(donnees_, calcul, parJour_);
     if (garderDefilement) vue_->verticalScrollBar()->setValue(defilement);
     else vue_->scrollToTop();
     aucuneEntree_->setText(vide ? ::texteAucuneEntree(texteRecherche_, l) : QString());

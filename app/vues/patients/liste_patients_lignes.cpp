@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
 QString requeteRecherche(const QString& texteRecherche) { return sansAccents(rogner(texteRecherche)); }
@@ -108,12 +109,14 @@ std::vector<ClePatient> clesPatients(const ListePartagee<GroupePatient>& groupes
     return patients;
 }
 
-QList<EntreePatients> entreesDe(const std::vector<ClePatient>& patients) {
-    qsizetype lignes = 0;
-    for (const ClePatient& c : patients) lignes += 1 + qMax<qsizetype>(1, c.groupe->devis.size());
-    QList<EntreePatients> entrees;
-    entrees.reserve(lignes);
-    for (const ClePatient& c : patients) {
+// The lines of a patient: its header and its quotes, or one empty line.
+qsizetype lignesDe(const ClePatient& c) { return 1 + qMax<qsizetype>(1, c.groupe->devis.size()); }
+
+// The entries of patients [debut, fin) appended to `entrees`.
+void ajouterEntrees(QList<EntreePatients>& entrees, std::vector<ClePatient>::const_iterator debut,
+                    std::vector<ClePatient>::const_iterator fin) {
+    for (; debut != fin; ++debut) {
+        const ClePatient& c = *debut;
         const GroupePatient& g = *c.groupe;
         const qint64 nombre = g.devis.size();
         EntreePatients entete;
@@ -135,6 +138,14 @@ QList<EntreePatients> entreesDe(const std::vector<ClePatient>& patients) {
             entrees.append(std::move(ligne));
         }
     }
+}
+
+QList<EntreePatients> entreesDe(const std::vector<ClePatient>& patients) {
+    qsizetype lignes = 0;
+    for (const ClePatient& c : patients) lignes += lignesDe(c);
+    QList<EntreePatients> entrees;
+    entrees.reserve(lignes);
+    ajouterEntrees(entrees, patients.begin(), patients.end());
     return entrees;
 }
 
@@ -240,6 +251,11 @@ struct SuiviListePatients::Etat {
     ListePartagee<GroupePatient> groupes;
     QString requete;
     std::vector<ClePatient> patients;  // sorted; pointing into `groupes`
+    QList<EntreePatients> entrees;     // of `patients`
+    // The entries before, held until the next call so that the list model, letting them go, does
+    // not free them on the interface thread.
+    QList<EntreePatients> precedentes;
+    quint64 numero = 0;
 };
 
 SuiviListePatients::SuiviListePatients() = default;
@@ -256,15 +272,18 @@ ListePatientsCalculee SuiviListePatients::calculer(const ListePartagee<GroupePat
     const QString requete = requeteRecherche(texteRecherche);
     const Renumerotation r =
         etat_ && etat_->requete == requete ? renumeroter(etat_->groupes, groupes) : Renumerotation{};
+    ListePatientsCalculee c;
     if (!etat_ || etat_->requete != requete || r.presqueTout()) {
-        etat_ = std::make_unique<Etat>(Etat{groupes, requete, clesPatients(groupes, requete)});
+        const quint64 numero = etat_ ? etat_->numero : 0;
+        etat_ = std::make_unique<Etat>(Etat{groupes, requete, clesPatients(groupes, requete), {}, {}, numero});
+        etat_->entrees = entreesDe(etat_->patients);
     } else {
         std::vector<ClePatient> restes;
         restes.reserve(etat_->patients.size());
-        for (ClePatient c : etat_->patients)
-            if (const qsizetype j = r.nouveau[size_t(c.index)]; j >= 0) {
-                c.index = j;
-                restes.push_back(c);
+        for (ClePatient p : etat_->patients)
+            if (const qsizetype j = r.nouveau[size_t(p.index)]; j >= 0) {
+                p.index = j;
+                restes.push_back(p);
             }
         std::vector<ClePatient> entrants;
         qsizetype debut = 0;
@@ -273,15 +292,48 @@ ListePatientsCalculee SuiviListePatients::calculer(const ListePartagee<GroupePat
             debut += bloc->elements.size();
         }
         std::sort(entrants.begin(), entrants.end(), avantParNom);
-        etat_->patients.clear();
-        etat_->patients.reserve(restes.size() + entrants.size());
-        std::merge(restes.begin(), restes.end(), entrants.begin(), entrants.end(), std::back_inserter(etat_->patients),
-                   avantParNom);
+        std::vector<ClePatient> patients = inserer(restes, entrants, avantParNom);
+        // The kept patients are in the same order before and after: between two of them, the
+        // entries of the patients that left give way to those of the patients that came.
+        const auto garde = [&](const ClePatient& p) { return r.nouveau[size_t(p.index)] >= 0; };
+        const auto entrant = [&](const ClePatient& p) { return std::binary_search(r.neufs.begin(), r.neufs.end(), p.index); };
+        QList<EntreePatients> entrees;
+        entrees.reserve(etat_->entrees.size() + qsizetype(entrants.size()));
+        const QList<EntreePatients>& anciennes = etat_->entrees;
+        auto i = etat_->patients.cbegin();
+        auto k = patients.cbegin();
+        qsizetype a = 0;  // row of patient i before
+        while (i != etat_->patients.cend() || k != patients.cend()) {
+            const qsizetype a0 = a, c0 = entrees.size();
+            for (; i != etat_->patients.cend() && !garde(*i); ++i) a += lignesDe(*i);
+            const auto k0 = k;
+            while (k != patients.cend() && entrant(*k)) ++k;
+            ajouterEntrees(entrees, k0, k);
+            if (a > a0 || entrees.size() > c0) c.remplacements.push_back({a0, a - a0, c0, entrees.size() - c0});
+            // The same kept patient on both sides, with the same lines.
+            const qsizetype debutGarde = a;
+            while (i != etat_->patients.cend() && k != patients.cend() && garde(*i) && !entrant(*k)) {
+                a += lignesDe(*i);
+                ++i;
+                ++k;
+            }
+            for (qsizetype j = debutGarde; j < a; ++j) entrees.append(anciennes[j]);
+            if (a == a0 && entrees.size() == c0) {
+                // Not the same kept patients on both sides: cannot be, but a full pass is sound.
+                c.remplacements.clear();
+                entrees = entreesDe(patients);
+                c.remplacements.push_back({0, anciennes.size(), 0, entrees.size()});
+                break;
+            }
+        }
+        etat_->patients = std::move(patients);
         etat_->groupes = groupes;
+        etat_->precedentes = std::exchange(etat_->entrees, std::move(entrees));
+        c.depuis = etat_->numero;
     }
-    ListePatientsCalculee c;
+    c.numero = ++etat_->numero;
     c.nombre = qint64(etat_->patients.size());
-    c.entrees = entreesDe(etat_->patients);
+    c.entrees = etat_->entrees;
     return c;
 }
 

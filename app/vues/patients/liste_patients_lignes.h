@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 enum class GenreEntree {
     entete,  // a group header: a patient, or an appointment day
@@ -67,19 +68,35 @@ struct BornesJours {
 QList<EntreePatients> entreesParJour(const ListePartagee<GroupePatient>& groupes, const QString& texteRecherche,
                                      const BornesJours& bornes, const AppLocalizations& l);
 
+// Entries of an earlier result replaced by entries of a later one: its rows [debut, debut +
+// retirees) by the later rows [place, place + ajoutees).
+struct RemplacementEntrees {
+    qsizetype debut = 0;
+    qsizetype retirees = 0;
+    qsizetype place = 0;
+    qsizetype ajoutees = 0;
+    bool operator==(const RemplacementEntrees&) const = default;
+};
+
 // What the list shows of a delivery for a search, a grouping and bounds: the title's count and the
 // entries (pointing into `groupes`).
 struct ListePatientsCalculee {
     qint64 nombre = 0;
     QList<EntreePatients> entrees;
+    // A followed result: its number and, when it was made from result `depuis`, what changed since,
+    // in ascending rows (a list model moves those rows only). 0: none.
+    quint64 numero = 0;
+    quint64 depuis = 0;
+    std::vector<RemplacementEntrees> remplacements;
 };
 ListePatientsCalculee calculerListePatients(const ListePartagee<GroupePatient>& groupes, const QString& texteRecherche,
                                             bool parJour, const BornesJours& bornes, const AppLocalizations& l);
 
 // The same followed from one delivery to the next under the same search, grouped by patient: the
 // patients of the rebuilt blocks taken out of the sorted names and put in again at their places,
-// instead of a sort of every patient. A full pass for the first delivery, a full re-read, another
-// search, or the grouping by day. Safe from any thread, one call at a time.
+// instead of a sort of every patient, and their entries replaced in the previous entries, the others
+// kept. A full pass for the first delivery, a full re-read, another search, or the grouping by day.
+// Safe from any thread, one call at a time.
 class SuiviListePatients {
 public:
     SuiviListePatients();

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QToolTip>
+#include <limits>
 
 // --- Geometry ----------------------------------------------------------------------------------
 
@@ -70,16 +71,61 @@ void ModeleListePatients::definir(std::shared_ptr<const ListePartagee<GroupePati
     beginResetModel();
     // The new entries point into the new list; the old list goes only once they are gone.
     entrees_ = std::move(entrees);
+    lignes_ = entrees_.size();
     donnees_ = std::move(donnees);
     parJour_ = parJour;
+    numero_ = 0;
     endResetModel();
 }
 
-const EntreePatients* ModeleListePatients::entree(int ligne) const {
-    return ligne >= 0 && ligne < entrees_.size() ? &entrees_[ligne] : nullptr;
+void ModeleListePatients::definir(std::shared_ptr<const ListePartagee<GroupePatient>> donnees,
+                                  const ListePatientsCalculee& calcul, bool parJour) {
+    if (calcul.depuis == 0 || calcul.depuis != numero_ || parJour != parJour_) {
+        definir(std::move(donnees), calcul.entrees, parJour);
+        numero_ = calcul.numero;
+        return;
+    }
+    // The replacements from the first to the last: the rows before the one being made are the new
+    // entries, those after it the previous ones, shifted by what the replacements so far added.
+    // The replaced entries point into the previous list, kept until the end; every other entry
+    // into blocks both lists share.
+    const auto precedentes = std::exchange(donnees_, std::move(donnees));
+    anciennes_ = std::exchange(entrees_, calcul.entrees);
+    numero_ = calcul.numero;
+    qsizetype decalage = 0;
+    for (const RemplacementEntrees& r : calcul.remplacements) {
+        const qsizetype ligne = r.debut + decalage;
+        const qsizetype communes = std::min(r.retirees, r.ajoutees);
+        frontiere_ = ligne + communes;
+        decalage_ = decalage;
+        if (communes > 0) emit dataChanged(index(int(ligne)), index(int(ligne + communes - 1)));
+        if (r.retirees > communes) {
+            beginRemoveRows({}, int(ligne + communes), int(ligne + r.retirees - 1));
+            decalage_ = decalage - (r.retirees - communes);
+            lignes_ -= r.retirees - communes;
+            endRemoveRows();
+        } else if (r.ajoutees > communes) {
+            beginInsertRows({}, int(ligne + communes), int(ligne + r.ajoutees - 1));
+            frontiere_ = ligne + r.ajoutees;
+            decalage_ = decalage + (r.ajoutees - communes);
+            lignes_ += r.ajoutees - communes;
+            endInsertRows();
+        }
+        decalage += r.ajoutees - r.retirees;
+    }
+    frontiere_ = std::numeric_limits<qsizetype>::max();
+    anciennes_ = {};
+    lignes_ = entrees_.size();
 }
 
-int ModeleListePatients::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(entrees_.size()); }
+const EntreePatients* ModeleListePatients::entree(int ligne) const {
+    if (ligne < 0 || ligne >= lignes_) return nullptr;
+    if (ligne < frontiere_) return ligne < entrees_.size() ? &entrees_[ligne] : nullptr;
+    const qsizetype j = ligne - decalage_;
+    return j >= 0 && j < anciennes_.size() ? &anciennes_[j] : nullptr;
+}
+
+int ModeleListePatients::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(lignes_); }
 
 QVariant ModeleListePatients::data(const QModelIndex& index, int role) const {
     const EntreePatients* e = entree(index.row());
@@ -260,6 +306,10 @@ VueListePatients::VueListePatients(QWidget* parent) : QListView(parent), modele_
     verticalScrollBar()->setSingleStep(kHauteurLigne / 2);
     minuterieBord_.setInterval(16);
     connect(&minuterieBord_, &QTimer::timeout, this, [this] { defilerAuBord(); });
+}
+
+void VueListePatients::dataChanged(const QModelIndex& debut, const QModelIndex& fin, const QList<int>& roles) {
+    QAbstractItemView::dataChanged(debut, fin, roles);
 }
 
 void VueListePatients::mousePressEvent(QMouseEvent* e) {

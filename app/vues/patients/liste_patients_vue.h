@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace geometrie_patients {
@@ -40,6 +41,11 @@ public:
 
     // Replaces everything at once: the delivered list the entries point into, and the entries.
     void definir(std::shared_ptr<const ListePartagee<GroupePatient>> donnees, QList<EntreePatients> entrees, bool parJour);
+    // The same from a computed result: when it follows the result shown now, only the rows it
+    // replaced change (rows changed in place, removed or inserted), so that the view keeps its
+    // layout, current row and selection; otherwise everything at once.
+    void definir(std::shared_ptr<const ListePartagee<GroupePatient>> donnees, const ListePatientsCalculee& calcul,
+                 bool parJour);
     const QList<EntreePatients>& entrees() const { return entrees_; }
     const EntreePatients* entree(int ligne) const;
     bool parJour() const { return parJour_; }
@@ -57,6 +63,12 @@ private:
     void rafraichirLignes(const std::function<bool(const EntreePatients&)>& concernee);
     std::shared_ptr<const ListePartagee<GroupePatient>> donnees_;
     QList<EntreePatients> entrees_;
+    qsizetype lignes_ = 0;  // the rows the view knows of (fewer or more than entrees_ while rows move)
+    quint64 numero_ = 0;    // of the computed result shown; 0: none
+    // While rows move: rows from frontiere_ on are still anciennes_[row - decalage_].
+    QList<EntreePatients> anciennes_;
+    qsizetype frontiere_ = std::numeric_limits<qsizetype>::max();
+    qsizetype decalage_ = 0;
     bool parJour_ = false;
     qint64 devisGlisse_ = 0;
     qint64 patientSurvole_ = 0;
@@ -99,6 +111,9 @@ public:
     void ouvrirMenuDevis(int ligne, const QPoint& pointVue);
 
 protected:
+    // Every line is as high as any other: a changed line leaves the layout as it is, which
+    // QListView would make again for every row at each change.
+    void dataChanged(const QModelIndex& debut, const QModelIndex& fin, const QList<int>& roles = {}) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
