@@ -14,7 +14,7 @@
 //     on both: the update hook notes the tables and rows changed; the commit hook runs
 //     GardeFichier::avantValidation, and once the COMMIT or the statement is done, apresValidation
 //   the promise finishes: its QFuture's continuation runs on the screen's thread, result or ErreurBase
-//   Travailleur::reveiller: the live queries that read a changed table are stale; passe() runs
+//   Travailleur::reveiller: the live queries that read a changed table are stale; relirePerimees() runs
 //     them (patched from the rows touched, or in full) ─► BaseDeDonnees::livrer on the interface
 //     thread ─► each Abonnement's callback, held while its screen's zone is suspended
 //

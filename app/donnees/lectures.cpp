@@ -11,9 +11,13 @@ namespace {
 
 using namespace lecture;
 
-// The size of the previous result of a read on this worker: the next one is about as large.
-template <int>
-qsizetype& tailleVue() {
+// The size of the previous result of a read on this worker: the next one is about as large. One
+// per read, named by a tag of its own.
+struct LecturePatients;
+struct LectureDevis;
+struct LectureSuiviPaiements;
+template <typename Lecture>
+qsizetype& taillePrecedente() {
     static thread_local qsizetype taille = 0;
     return taille;
 }
@@ -49,20 +53,20 @@ ListePartagee<Element> lireParNom(Connexion& cx, const Jointure& jointure, const
 
 // A group per patient, in order of first row.
 ListePartagee<GroupePatient> lirePatientsAvecDevis(Connexion& cx) {
-    return lireParNom<GroupePatient>(cx, jointurePatientsAvecDevis(), sqlPatientsAvecDevis(), tailleVue<1>(),
+    return lireParNom<GroupePatient>(cx, jointurePatientsAvecDevis(), sqlPatientsAvecDevis(), taillePrecedente<LecturePatients>(),
                                      grouperPatients);
 }
 
 ListePartagee<LigneDevis> lireDevisAvecPatient(Connexion& cx) {
     auto q = cx.requete(sqlDevisAvecPatient());
-    QList<LigneDevis> lignes = lignesDevis(q, tailleVue<2>());
-    tailleVue<2>() = lignes.size();
+    QList<LigneDevis> lignes = lignesDevis(q, taillePrecedente<LectureDevis>());
+    taillePrecedente<LectureDevis>() = lignes.size();
     return rapiecage::enBlocs(std::move(lignes));
 }
 
 // A group per quote.
 ListePartagee<DevisAvecPaiements> lireSuiviPaiements(Connexion& cx) {
-    return lireParNom<DevisAvecPaiements>(cx, jointureSuiviPaiements(), sqlSuiviPaiements(), tailleVue<3>(),
+    return lireParNom<DevisAvecPaiements>(cx, jointureSuiviPaiements(), sqlSuiviPaiements(), taillePrecedente<LectureSuiviPaiements>(),
                                           grouperSuivi);
 }
 

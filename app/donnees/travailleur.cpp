@@ -78,7 +78,7 @@ void Travailleur::assurerOuverture() {
             aRelancer = aRelancer || requete.attendue();
         }
     }
-    if (aRelancer) planifierPasse();
+    if (aRelancer) planifierRelecture();
 }
 
 bool Travailleur::verifierFichier() {
@@ -123,7 +123,7 @@ void Travailleur::executer(const BaseDeDonnees::Travail& travail) {
 void Travailleur::constaterEcrituresAilleurs() {
     if (verifierFichier() || !connexion_ || !connexion_->ecritParAilleurs()) return;
     ecritAilleurs_ = true;
-    planifierPasse();
+    planifierRelecture();
 }
 
 void Travailleur::rapprocherEmpreintes() {
@@ -133,10 +133,10 @@ void Travailleur::rapprocherEmpreintes() {
     if (!std::exchange(ecritAilleurs_, false) && !depuis) return;
     std::optional<EmpreintesLignes::Differences> d = empreintes_.comparer(connexion_->poignee());
     if (!d) {
-        LignesTouchees toutes;
-        toutes.marquerTrop();
+        LignesTouchees inconnues;
+        inconnues.marquerTrop();
         propres_.vider();
-        reveiller(tables::tout, toutes);
+        reveiller(tables::tout, inconnues);
         return;
     }
     for (Tables t = 1; t <= tables::frais; t <<= 1)
@@ -172,7 +172,7 @@ void Travailleur::reveiller(Tables modifiees, const LignesTouchees& touchees) {
         for (Tables t = 1; t <= tables::frais; t <<= 1)
             if ((communes & t) && touchees.de(t).isEmpty() && !touchees.trop()) requete.touchees.marquerTrop();
     }
-    if (aRelancer) planifierPasse();
+    if (aRelancer) planifierRelecture();
     if (!depasses.isEmpty()) {
         // Shown again, they wait for the fresh result instead of rebuilding from an old one; the
         // old one is let go now.
@@ -192,11 +192,11 @@ void Travailleur::reveiller(Tables modifiees, const LignesTouchees& touchees) {
     }
 }
 
-void Travailleur::planifierPasse() {
-    if (passePrevue_) return;
-    passePrevue_ = true;
+void Travailleur::planifierRelecture() {
+    if (relecturePrevue_) return;
+    relecturePrevue_ = true;
     // Behind every job already queued: a burst of writes gives one run.
-    QMetaObject::invokeMethod(this, [this] { passe(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { relirePerimees(); }, Qt::QueuedConnection);
 }
 
 // A read transaction of the fingerprints' own: no writer commits while they are read. The reads
@@ -211,13 +211,13 @@ bool Travailleur::commencerLecture(Connexion* cx) {
     return false;
 }
 
-void Travailleur::passe() {
+void Travailleur::relirePerimees() {
     Connexion* const cx = connexion_.get();
     if (!vivantes_.isEmpty() && commencerLecture(cx)) {
         rapprocherEmpreintes();  // its wake-ups are this pass's
         if (cx->dansUneTransaction()) sqlite3_exec(cx->poignee(), "COMMIT", nullptr, nullptr, nullptr);
     }
-    passePrevue_ = false;
+    relecturePrevue_ = false;
     // The screen in front first: its deliveries reach the interface thread before the others'.
     for (const bool devant : {true, false}) {
         for (auto it = vivantes_.begin(); it != vivantes_.end(); ++it) {
@@ -234,7 +234,7 @@ void Travailleur::passe() {
     // program's own rows are forgotten for fresh ones. A commit since is compared at the next pass.
     if (cx->ecritParAilleurs()) {
         ecritAilleurs_ = true;
-        planifierPasse();
+        planifierRelecture();
     } else if (!ecritAilleurs_ && empreintes_.prendre(cx->poignee())) {
         propres_.vider();
     }
@@ -301,7 +301,7 @@ void Travailleur::abonner(quint64 id, const QString& cle, Tables lues, BaseDeDon
         livrer({id}, *it);
     } else {
         it->perimee = true;
-        if (it->attendue()) planifierPasse();
+        if (it->attendue()) planifierRelecture();
     }
 }
 
@@ -333,7 +333,7 @@ void Travailleur::definirSuspensions(const QList<Etat>& etats) {
         else
             it->devant.remove(id);
     }
-    if (aRelancer) planifierPasse();
+    if (aRelancer) planifierRelecture();
 }
 
 void Travailleur::fermer() {

@@ -70,8 +70,8 @@ private:
     void reveiller(Tables modifiees, const LignesTouchees& touchees);
     // BEGIN and a first read on the connection; false when it is in a transaction or cannot read.
     bool commencerLecture(Connexion* cx);
-    void planifierPasse();
-    void passe();
+    void planifierRelecture();
+    void relirePerimees();
     void relire(RequeteVivante& requete);
     void livrer(const QSet<quint64>& ids, const RequeteVivante& requete);
 
@@ -86,7 +86,7 @@ private:
     bool perdu_ = false;
     QHash<QString, RequeteVivante> vivantes_;
     QHash<quint64, QString> cleDe_;
-    bool passePrevue_ = false;
+    bool relecturePrevue_ = false;
     bool creationPermise_ = true;
     QTimer* veille_ = nullptr;  // on the worker thread, made at the first subscription
     // Every row's fingerprint as the live results last read the file, but for `propres_`: the rows
