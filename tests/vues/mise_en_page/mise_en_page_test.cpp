@@ -177,14 +177,14 @@ protected:
         for (Section s : kSections)
             fixerHorloge<ListeDevis, VueSuiviPatients, TableauBord, VuePilotage, VueRentabilite, VueConseils,
                          VueSuiviPaiements>(application->racine()->ecran(s), horloge);
-        calmer(*base);
+        test::calmer(*base);
         test::traiterEnAttente();
     }
 
     // Looks at the window as it is now.
     void verifier(const QString& vue) {
         // What the screens were delivered and compute off the interface thread is shown first.
-        calmer(*base);
+        test::calmer(*base);
         attendre([] { return CalculArrierePlan::enAttente() == 0; });
         test::traiterEnAttente();
         QWidget* fenetre = application.get();
