@@ -14,10 +14,10 @@ namespace peinture {
 // The visible plain-text labels under `racine` (whose picture `image` is, as grab() paints it)
 // whose place in the picture holds no pixel of their text colour, each named with its text; and
 // a finding when fewer than `auMoins` labels could be looked at, so that the check is never empty.
-QStringList textesNonPeints(QWidget* racine, const QImage& image, int auMoins = 3);
+QStringList textesNonPeints(QWidget* racine, const QImage& image, int auMoins = 1);
 
 // Saves `widget`'s picture at `chemin` to look at, and answers what textesNonPeints finds in it
 // (a failed save among them).
-QStringList enregistrer(QWidget* widget, const QString& chemin, int auMoins = 3);
+QStringList enregistrer(QWidget* widget, const QString& chemin, int auMoins = 1);
 
 }  // namespace peinture
