@@ -1,5 +1,7 @@
 #include "peinture.h"
 
+#include "vues/kit/champs.h"
+
 #include <QLabel>
 #include <QPixmap>
 #include <QRegion>
@@ -52,7 +54,10 @@ QStringList textesNonPeints(QWidget* racine, const QImage& picture, int auMoins)
                          QPoint(int((place.right() + 1) * echelle) - 1, int((place.bottom() + 1) * echelle) - 1));
         if (!image.rect().contains(zone) || zone.isEmpty()) continue;
         ++vus;
-        if (pixelsDuTexte(image, zone, l->palette().color(l->foregroundRole())) < 2)
+        // A status chip draws its text itself, in its status's colour.
+        const auto* pastille = qobject_cast<const PastilleStatut*>(l);
+        const QColor couleur = pastille ? pastille->couleur() : l->palette().color(l->foregroundRole());
+        if (pixelsDuTexte(image, zone, couleur) < 2)
             trouves << QStringLiteral("text not painted: %1 \"%2\"").arg(l->objectName(), texte.left(60));
     }
     if (vus < auMoins)
