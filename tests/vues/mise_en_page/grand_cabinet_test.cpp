@@ -163,13 +163,16 @@ TEST_P(GrandCabinet, FiguresEtGraphiques) {
     // The objective is below what is achieved and estimated: both amounts over the bar's end.
     auto* pilotage = qobject_cast<VuePilotage*>(montrer(Section::pilotage));
     ASSERT_NE(pilotage, nullptr);
-    const qint64 sansObjectif = pilotage->findChild<BarreProgressionPilotage*>()->barre().objectif;
+    // The bar, with the objective it shows; none without an objective.
+    const auto objectifMontre = [&]() -> qint64 {
+        const auto* b = pilotage->findChild<BarreProgressionPilotage*>();
+        return b ? b->barre().objectif : -1;
+    };
+    const qint64 avant = objectifMontre();
     pilotage->champObjectif()->setText(QStringLiteral("2 500 000"));
     QTest::mouseClick(pilotage->boutonEnregistrer(), Qt::LeftButton);
     // The objective saved and the cards computed again with it.
-    ASSERT_TRUE(attendre([&] {
-        return pilotage->findChild<BarreProgressionPilotage*>()->barre().objectif != sansObjectif && !pilotage->calculEnCours();
-    }));
+    ASSERT_TRUE(attendre([&] { return objectifMontre() != avant && !pilotage->calculEnCours(); }));
     test::traiterEnAttente();
     QStringList coupes;
     for (CarteIndicateur* c : pilotage->findChildren<CarteIndicateur*>()) {
