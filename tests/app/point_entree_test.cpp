@@ -45,7 +45,10 @@ TEST(PointEntree, DemarrageCompletPuisRappel) {
 
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     EXPECT_TRUE(QFile::exists(QDir(documents).filePath(QStringLiteral("suivi_patients.sqlite"))));
-    // The start records where the practice is; the capture's language and section are not saved.
+    // The start records where the practice is, once the file is open (not always before the root
+    // shows on a loaded machine); the capture's language and section are not saved.
+    ASSERT_TRUE(test::attendre([&] { return mt.preferences.ecritures > 0; }));
+    test::traiterEnAttente();
     EXPECT_EQ(mt.preferences.ecritures, 1);
     EXPECT_EQ(mt.preferences.valeurs.keys(), QStringList{QStringLiteral("dernier_cabinet")})
         << "the capture overrides are not saved";

@@ -11,7 +11,33 @@ bool attendre(const std::function<bool()>& condition, int delaiMs) {
         if (minuteur.elapsed() > delaiMs) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The pace of the polling: the condition may be another thread's, which posts nothing.
         QThread::usleep(200);
+    }
+    return true;
+}
+
+namespace {
+
+const QEvent::Type kMarqueur = QEvent::Type(QEvent::registerEventType());
+
+class Marqueur : public QObject {
+public:
+    bool recu = false;
+    bool event(QEvent* e) override {
+        if (e->type() != kMarqueur) return QObject::event(e);
+        recu = true;
+        return true;
+    }
+};
+
+}  // namespace
+
+bool traiterEnAttente(int delaiMs) {
+    for (int tour = 0; tour < 2; ++tour) {
+        Marqueur marqueur;
+        QCoreApplication::postEvent(&marqueur, new QEvent(kMarqueur), Qt::LowEventPriority);
+        if (!attendre([&] { return marqueur.recu; }, delaiMs)) return false;
     }
     return true;
 }

@@ -17,6 +17,12 @@ namespace test {
 // Runs the event loop until `condition` holds or `delaiMs` has passed; answers the condition.
 bool attendre(const std::function<bool()>& condition, int delaiMs = 5000);
 
+// Runs the event loop until what it holds queued now has been handled (layouts, repaints, queued
+// calls, the continuations of futures already done, deferred deletes) and what that queued in
+// turn: a marker posted behind them at the lowest priority has come back, twice. Timers and other
+// threads' work are not covered: wait on what they bring.
+bool traiterEnAttente(int delaiMs = 5000);
+
 // Whether `widget` holds the keyboard focus, waiting a little for it. Under a loaded offscreen run
 // the window may not be active yet: the widget its window will give focus to counts then.
 bool aLeFocus(QWidget* widget, int delaiMs = 2000);

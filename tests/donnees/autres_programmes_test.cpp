@@ -256,7 +256,8 @@ TEST_P(ChangementReel, AucuneEcritureRapporteeFaite) {
     const ErreurBase suivante = erreurDe(sauver(*c.base, QStringLiteral("Après")));
     EXPECT_EQ(suivante.cause(), cas.cause) << suivante.what();
     ASSERT_TRUE(attendre([&] { return !c.pertes.empty(); }));
-    QTest::qWait(20);
+    // The worker told of the loss before it failed the second save: a second telling is queued.
+    test::traiterEnAttente();
     EXPECT_EQ(c.pertes.size(), 1u);
     EXPECT_EQ(c.pertes.front().cause(), cas.cause) << c.pertes.front().what();
     EXPECT_EQ(c.pertes.front().genre(), ErreurBase::Genre::ouverture);
@@ -308,6 +309,7 @@ TEST(AutresProgrammes, LectureDeQuatreSecondesAttendue) {
     QElapsedTimer t;
     t.start();
     auto ecriture = sauver(*c.base);
+    // The reader's four seconds are the case itself, not a wait for something.
     std::this_thread::sleep_for(std::chrono::seconds(4));
     lecteur.write("COMMIT;\n.quit\n");
     EXPECT_NO_THROW(attendreFutur(ecriture));

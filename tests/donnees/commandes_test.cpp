@@ -216,6 +216,7 @@ TEST(Commandes, HorodatageAuMomentDeLAppel) {
     std::vector<QFuture<qint64>> futurs;
     for (const Cas& c : cas) futurs.push_back(c.commande());
     const qint64 apresAppels = QDateTime::currentSecsSinceEpoch();
+    // A wait on the clock itself, polled at a pace.
     while (QDateTime::currentSecsSinceEpoch() <= apresAppels) QThread::msleep(20);
     verrou->release();
     for (size_t i = 0; i < cas.size(); ++i) EXPECT_EQ(attendreFutur(futurs[i]), 1) << cas[i].nom;

@@ -548,6 +548,7 @@ public:
             sqlite3_busy_timeout(db, 5000);  // its commit may wait for our reader
             if (sqlite3_exec(db, prise.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) erreur_ = sqlite3_errmsg(db);
             pris.set_value();
+            // How long the other process holds its lock is the case itself.
             std::this_thread::sleep_for(std::chrono::milliseconds(dureeMs));
             if (erreur_.empty() && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
                 erreur_ = sqlite3_errmsg(db);

@@ -43,7 +43,8 @@ TEST(Moteur, ReponseAppeleeUneSeuleFois) {
     int appels = 0;
     m.canal(QStringLiteral("double")).invoquer(QStringLiteral("x"), {}, [&](const QVariant&) { ++appels; });
     test::attendre([&] { return appels > 0; });
-    test::attendre([] { return false; }, 50);
+    // The second answer would be queued right behind the first.
+    test::traiterEnAttente();
     EXPECT_EQ(appels, 1);
 }
 

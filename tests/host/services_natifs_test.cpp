@@ -164,7 +164,7 @@ TEST_P(SelecteurDansLeTheme, BoutonsLisiblesEtDossierDocuments) {
     // Before a file is chosen in the open mode, the default button is disabled: dimmed, but its
     // text still readable (Fusion draws a translucent fill as a dark one).
     if (dialogue->acceptMode() == QFileDialog::AcceptOpen) {
-        test::attendre([] { return false; }, 50);
+        test::traiterEnAttente();
         for (QPushButton* b : dialogue->findChildren<QPushButton*>())
             if (b->isVisible() && b->isDefault()) EXPECT_GE(contrasteTexte(b), 4.5) << b->text().toStdString() << " (default, disabled)";
     }
@@ -179,7 +179,7 @@ TEST_P(SelecteurDansLeTheme, BoutonsLisiblesEtDossierDocuments) {
         return nullptr;
     };
     ASSERT_TRUE(test::attendre([&] { return accepter() != nullptr; })) << "no button to accept with";
-    test::attendre([] { return false; }, 50);
+    test::traiterEnAttente();
     for (QAbstractButton* b : boutons->buttons()) {
         auto* bouton = qobject_cast<QPushButton*>(b);
         if (!bouton || !bouton->isVisible() || !bouton->isEnabled()) continue;

@@ -198,8 +198,10 @@ TEST(FichiersExportDeathTest, TueePendantLEcritureNeLaisseRien) {
             const LibellesExport l = libellesExport(AppLocalizations("fr"));
             QList<QStringList> lignes;
             for (int i = 0; i < 200000; ++i) lignes.append(lignesExportDevis(deuxDevis(), l).at(i % 2));
-            std::thread tueur([] {
-                QThread::msleep(300);
+            // Killed once the writing has begun: the save file's temporary file is in the folder
+            // (looked for at a pace; the workbook takes far longer to write).
+            std::thread tueur([dossier] {
+                while (dossier.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) QThread::msleep(1);
                 std::raise(SIGKILL);
             });
             ecrireXlsxDevis(chemin, lignes, l.colonnes);

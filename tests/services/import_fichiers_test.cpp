@@ -487,6 +487,7 @@ TEST(FichierOrdinaire, FifoDossierEtPeripheriqueRefusesLienSuivi) {
     const QString fifo = dossier.path() + "/tube.csv";
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     QFuture<TableImport> lecture = lireTableDepuisFichier(fifo);
+    // QFuture has no wait with a limit: polled at a pace, five seconds at most.
     for (int i = 0; i < 500 && !lecture.isFinished(); ++i) QThread::msleep(10);
     const bool fini = lecture.isFinished();
     if (!fini) {
@@ -529,6 +530,8 @@ TEST(LectureImportDeathTest, ArretDeLApplicationInterromptLaLectureEnCours) {
         if (!f.open(QIODevice::WriteOnly) || f.write(octets) != octets.size()) std::_Exit(2);
         f.close();
         auto lecture = lireTableDepuisFichier(f.fileName());
+        // Not a wait for an event: both outcomes below pass. The pause only lets the stop fall in
+        // the middle of the read most times.
         QThread::msleep(50);
         arreterLecturesImport();
         // Stopped in the middle, or refused before it began: either way the read let go.

@@ -123,7 +123,8 @@ ResultatMaj verifier(ServeurLocal& serveur, int delaiMs = kDelaiMajMs) {
     verifierMiseAJour([&](const ResultatMaj& r) { resultat = r; ++appels; }, serveur.adresse(), delaiMs);
     EXPECT_FALSE(resultat.has_value()) << "the result never arrives inside the call";
     EXPECT_TRUE(test::attendre([&] { return resultat.has_value(); }, 8000));
-    test::attendre([] { return false; }, 50);
+    // A second answer (a finished reply and its error both) would be queued behind the first.
+    test::traiterEnAttente();
     EXPECT_EQ(appels, 1);
     return resultat.value_or(MajErreur{});
 }
@@ -216,8 +217,9 @@ TEST(VerifierMiseAJour, CorpsSansFinNeRemplitPasLaMemoire) {
     ServeurSansFin serveur;
     std::optional<ResultatMaj> resultat;
     verifierMiseAJour([&](const ResultatMaj& r) { resultat = r; }, serveur.adresse(), 5000);
-    // The interface thread is busy for a while: the reply must not buffer the body meanwhile.
-    test::attendre([] { return false; }, 100);
+    // Once the body flows, the interface thread is busy for a while: the reply must not buffer the
+    // body meanwhile. The busy half second is the case itself, not a wait for something.
+    ASSERT_TRUE(test::attendre([&] { return serveur.envoyes() > 0; }));
     QThread::msleep(500);
     ASSERT_TRUE(test::attendre([&] { return resultat.has_value(); }, 5000));
     EXPECT_TRUE(std::holds_alternative<MajErreur>(*resultat));

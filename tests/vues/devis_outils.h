@@ -81,8 +81,9 @@ protected:
     bool attendreSansDialogue() {
         return attendre([&] { return dialogue() == nullptr; });
     }
-    // Lets queued deliveries and deferred deletions run.
-    static void laisserPasser(int ms = 50) { attendre([] { return false; }, ms); }
+    // Lets what the last gesture started run to its end: the writes it asked for, their deliveries,
+    // deferred deletions, and what each queued in turn.
+    void laisserPasser() { test_vues::toutTraite(*base); }
 
     std::unique_ptr<BaseDeDonnees> base;
     std::unique_ptr<test::Brut> brut;

@@ -5,6 +5,7 @@
 #include "donnees/outils_base.h"
 #include "outils_ecrans.h"
 #include "outils_vues.h"
+#include "peinture.h"
 
 #include <gtest/gtest.h>
 
@@ -92,10 +93,10 @@ inline qint64 devis(BaseDeDonnees& base, qint64 patientId, const NouveauDevis& d
 
 // Lets the layouts settle and the progress indicators turn, then writes captures/<nom>.png.
 inline void capturer(QWidget& w, const QString& nom) {
-    test::attendre([] { return false; }, 120);
+    test::traiterEnAttente();
     QDir().mkpath(QStringLiteral("captures"));
     const QString chemin = QStringLiteral("captures/%1.png").arg(nom);
-    EXPECT_TRUE(w.grab().save(chemin)) << chemin.toStdString();
+    EXPECT_EQ(peinture::enregistrer(&w, chemin), QStringList()) << chemin.toStdString();
 }
 
 // The pictures of a screen: each of the five languages at the two window sizes.

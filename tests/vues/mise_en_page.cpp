@@ -480,7 +480,7 @@ QStringList problemes(QWidget* fenetre) {
     QStringList liste;
     if (!fenetre) return {QStringLiteral("no window")};
     // Layouts and deliveries that are still queued first: the window as the user sees it.
-    test::attendre([] { return false; }, 30);
+    test::traiterEnAttente();
     QList<QWidget*> controles;
     parcourir(fenetre, controles, liste);
     verifierChevauchements(controles, liste);
@@ -544,7 +544,7 @@ bool sansNom(QAccessibleInterface* a) { return a && a->text(QAccessible::Name).t
 QStringList controlesSansNom(QWidget* fenetre) {
     QStringList liste;
     if (!fenetre) return {QStringLiteral("no window")};
-    test::attendre([] { return false; }, 30);
+    test::traiterEnAttente();
     QList<QWidget*> widgets = fenetre->findChildren<QWidget*>();
     widgets.prepend(fenetre);
     for (QWidget* w : widgets) {

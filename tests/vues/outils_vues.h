@@ -6,6 +6,7 @@
 #include "config.h"
 #include "donnees/base_de_donnees.h"
 #include "services/reglages.h"
+#include "vues/kit/calcul_arriere_plan.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <QFuture>
 #include <QObject>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <cctype>
 #include <memory>
 #include <string>
@@ -47,6 +49,22 @@ T attendreResultat(QFuture<T> futur) {
 inline void attendreFin(QFuture<void> futur) {
     EXPECT_TRUE(test::attendre([&] { return futur.isFinished(); }, 10000));
     futur.waitForFinished();
+}
+
+// Every stage a screen's chain may still run has run, for a test that checks that something does
+// not happen: what is queued on the interface thread, the database's jobs and the deliveries they
+// cause, the file work on Qt's shared pool, the screens' background computations, and what each
+// of them queued in turn.
+inline void toutTraite(BaseDeDonnees& base) {
+    for (int tour = 0; tour < 3; ++tour) {
+        EXPECT_TRUE(test::traiterEnAttente());
+        // The live pass of a write runs after its job: a second job is behind it.
+        attendreFin(base.executer([](Connexion&) {}));
+        attendreFin(base.executer([](Connexion&) {}));
+        QThreadPool::globalInstance()->waitForDone();
+        EXPECT_TRUE(test::attendre([] { return CalculArrierePlan::enAttente() == 0; }));
+    }
+    EXPECT_TRUE(test::traiterEnAttente());
 }
 
 inline QString cheminCaptureTest() { return qEnvironmentVariable("HOME") + QStringLiteral("/.sorelvin_capture"); }

@@ -25,7 +25,7 @@ TEST_P(HauteurElements, LibelleEnGrasEnEntier) {
     barre->construire(true);
     for (Section s : kSections) {
         barre->selectionner(s);
-        test::attendre([] { return false; }, 20);
+        test::traiterEnAttente();
         for (Section autre : kSections) {
             ElementBarre* e = barre->element(autre);
             ASSERT_NE(e, nullptr);
@@ -62,15 +62,15 @@ TEST_P(SelectionVisible, ElementChoisiDansLaVue) {
     barre->construire(true);
     if (c.moment == Moment::avantAffichage) barre->selectionner(c.section);
     f->mettre(barre);
-    test::attendre([] { return false; }, 50);
+    test::traiterEnAttente();
     if (c.avant) {
         barre->selectionner(*c.avant);
-        test::attendre([] { return false; }, 50);
+        test::traiterEnAttente();
     }
     if (c.moment == Moment::apresAffichage) barre->selectionner(c.section);
     if (c.moment == Moment::apresReduction) {
         barre->selectionner(c.section);
-        test::attendre([] { return false; }, 50);
+        test::traiterEnAttente();
         f->fenetre.resize(petite);
     }
     auto* defilement = barre->findChild<QScrollArea*>(QStringLiteral("listeSections"));

@@ -226,7 +226,7 @@ TEST_F(Demarrage, OrdreDesEtapes) {
     lancer();
     ASSERT_TRUE(test::attendre([&] { return lectures == 1; }));
     // Held: no application yet, no database file.
-    test::attendre([] { return false; }, 200);
+    test::traiterEnAttente();
     EXPECT_EQ(application(), nullptr);
     EXPECT_EQ(pageErreur(), nullptr);
     EXPECT_FALSE(QFileInfo::exists(cheminBase()));

@@ -26,6 +26,7 @@
 #include <QSemaphore>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -230,7 +231,7 @@ TEST_F(RacineTest, EcransCachesAttendentDEtreMontres) {
     creerPatientEtDevis(fini);
     ASSERT_TRUE(test::attendre([&] { return fini; }));
     // Whatever arrives meanwhile is held.
-    QTest::qWait(200);
+    test_vues::toutTraite(*base);
     EXPECT_EQ(devis->modele()->rowCount(), 0);
     QTest::mouseClick(r.barreLaterale()->element(Section::tousDevis), Qt::LeftButton);
     EXPECT_TRUE(test::attendre([&] { return devis->modele()->rowCount() == 1; })) << "the fresh result once shown";
@@ -269,7 +270,13 @@ TEST_F(RacineTest, EcranEnRetardLeDitJusquACeQuIlSoitAJour) {
     QTest::mouseClick(r.barreLaterale()->element(Section::tousDevis), Qt::LeftButton);
     EXPECT_TRUE(tourne(ecran)) << "shown with old figures";
     ASSERT_TRUE(test::attendre([&] { return !base->livraisonsEnRetard(ecran); })) << "the fresh delivery";
-    QTest::qWait(100);
+    // The ring is looked at every 30 ms and goes after two calm looks: four periods, one after the
+    // other, each give its timer a turn before ours (it falls due first).
+    for (int i = 0; i < 4; ++i) {
+        bool tic = false;
+        QTimer::singleShot(35, ecran, [&] { tic = true; });
+        ASSERT_TRUE(test::attendre([&] { return tic; }));
+    }
     EXPECT_TRUE(tourne(ecran)) << "its computation still waits";
     EXPECT_EQ(devis->modele()->rowCount(), 0);
     retenu.liberer();

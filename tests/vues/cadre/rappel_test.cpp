@@ -94,7 +94,7 @@ TEST_F(Rappel, LeDialogueEtSesTextes) {
     EXPECT_EQ(message->width(), dialogue()->width() - marges.left() - marges.right());
     // Ticking saves nothing until a button is pressed.
     cocher();
-    test::attendre([] { return false; }, 50);
+    test::traiterEnAttente();
     EXPECT_EQ(mt.preferences.ecritures, 0);
 }
 
@@ -161,7 +161,7 @@ TEST_F(Rappel, LeMasqueEstEnregistreAvantLaSauvegarde) {
     cocher();
     presser(kSauver);
     ASSERT_TRUE(test::attendre([&] { return bool(reponseEcriture); }));
-    test::attendre([] { return false; }, 50);
+    test::traiterEnAttente();
     EXPECT_EQ(sauvegardes, 0);
     reponseEcriture(true);
     ASSERT_TRUE(test::attendre([&] { return sauvegardes == 1; }));
@@ -188,7 +188,7 @@ TEST_F(Rappel, ClicExterieurEtEchap) {
     DialogueActions* d = dialogue();
     QWidget* barriere = d->parentWidget();
     QTest::mouseClick(barriere, Qt::LeftButton, {}, QPoint(5, 5));
-    test::attendre([] { return false; }, 50);
+    test::traiterEnAttente();
     EXPECT_EQ(dialogue(), d) << "a click outside does not close the reminder";
     EXPECT_TRUE(mt.moteur().sortieEnAttente());
     // Escape is its cancel button.
@@ -206,7 +206,7 @@ TEST_F(Rappel, DeuxiemeDemandePendantLeDialogue) {
     EcouteurCycle::transmettre([&](bool s) { reponses.push_back(s); });
     ASSERT_TRUE(attendreDialogue());
     EcouteurCycle::transmettre([&](bool s) { reponses.push_back(s); });
-    test::attendre([] { return false; }, 50);
+    test::traiterEnAttente();
     EXPECT_EQ(Dialogue::ouverts(racine.get()).size(), 1);
     presser(kFermer);
     ASSERT_TRUE(test::attendre([&] { return reponses.size() == 2; }));

@@ -273,7 +273,7 @@ TEST_F(EnregistrementDevis, PatientDisparuAucunDevisEcrit) {
     brut->exec("DELETE FROM journal;");
     f->boutonEnregistrer()->click();
     test::calmer(*base);
-    laisserPasser(100);
+    laisserPasser();
     ASSERT_TRUE(f) << "the form must stay open";
     EXPECT_EQ(nombre("table_devis"), 0);
     EXPECT_TRUE(journal().empty());

@@ -64,7 +64,7 @@ TEST_F(FormulaireDevisTest, ListeIlliseeGardeLIndicateurMaisSeFermeParEchap) {
     QPointer<FormulaireDevis> f = ouvrirFormulaireDevis(fenetre.get(), *base, {}, [this](std::optional<bool> r) {
         resultats.push_back(r);
     });
-    laisserPasser(300);
+    laisserPasser();
     ASSERT_TRUE(f);
     EXPECT_TRUE(f->enCours());
     EXPECT_TRUE(f->etat().chargement);
@@ -256,7 +256,7 @@ TEST_P(VerificationPartielForm, BloqueOuLaisseEnregistrer) {
         EXPECT_EQ(compterDevis(), 1);
         return;
     }
-    laisserPasser(200);
+    laisserPasser();
     ASSERT_TRUE(f);
     EXPECT_EQ(compterDevis(), 0);
     const AppLocalizations en(QStringLiteral("en"));
@@ -335,7 +335,7 @@ TEST_F(FormulaireDevisTest, UnMessageDErreurPartDesQueLeChampEstBon) {
     // Still too high after one more digit: the message stays.
     QTest::keyClick(f->champPartiel()->edition(), Qt::Key_Backspace);
     QTest::keyClicks(f->champPartiel()->edition(), QStringLiteral("1"));
-    laisserPasser(100);
+    laisserPasser();
     EXPECT_FALSE(f->champPartiel()->erreur().isEmpty());
     // A larger quote amount makes the same partial amount fine.
     QTest::keyClicks(f->champMontant()->edition(), QStringLiteral("0"));
@@ -587,7 +587,7 @@ TEST_F(FormulaireDevisTest, ActesPucesRetraitEtSelecteur) {
         QPushButton* croix = actes->croixDe(QString::fromUtf8(libelle));
         ASSERT_NE(croix, nullptr) << libelle;
         croix->click();
-        laisserPasser(20);
+        laisserPasser();
     }
     EXPECT_TRUE(f->etat().selectionActes.isEmpty());
     EXPECT_TRUE(actes->libellesAffiches().isEmpty());

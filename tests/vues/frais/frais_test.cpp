@@ -282,8 +282,7 @@ TEST_F(VueFraisTest, CopieQuiEchoueAuMilieuNeCopieRien) {
     Brut(base->chemin()).exec("CREATE TRIGGER refus BEFORE INSERT ON table_frais WHEN NEW.mois = 3 AND "
                               "(SELECT COUNT(*) FROM table_frais WHERE mois = 3) >= 1 BEGIN SELECT RAISE(ABORT, 'refus'); END;");
     v->boutonCopier()->click();
-    calmer(*base);
-    test::attendre([] { return false; }, 100);
+    test_vues::toutTraite(*base);
     EXPECT_EQ(compter("mois = 3"), 0);
     EXPECT_EQ(compter("1"), 3);
     EXPECT_EQ(v->texteTotal(), u"Total du mois : 0,00\u00A0€"_qs);

@@ -28,7 +28,7 @@ protected:
     }
     // `dessous`: a dialog open under the one looked at, whose card the upper barrier dims.
     void verifier(const QString& nom, const QString& dessous = {}) {
-        test::attendre([] { return false; }, 150);
+        test::traiterEnAttente();
         QStringList problemes = mise_en_page::problemes(&fenetre->fenetre);
         if (!dessous.isEmpty())
             problemes.removeIf([&](const QString& p) { return p.startsWith("dialog card not drawn: " + dessous); });

@@ -498,7 +498,7 @@ TEST_P(MenusDuKit, ElementsHautsEtSurvolTeinte) {
     QAction* premiere = menu->actions().value(0);
     ASSERT_NE(premiere, nullptr);
     menu->setActiveAction(premiere);
-    test::attendre([] { return false; }, 50);
+    test::traiterEnAttente();
     const QRect element = menu->actionGeometry(premiere);
     EXPECT_GE(element.height(), 36) << "items of the stock height";
     const QImage image = menu->grab().toImage();
@@ -537,7 +537,7 @@ TEST_F(ImportExportTest, ApercuSansGrilleNiEnteteEnRelief) {
     DialogueActions* apercu = attendreDialogue("dialogueApercuImport");
     auto* table = apercu->findChild<QTableWidget*>("tableApercu");
     ASSERT_NE(table, nullptr);
-    test::attendre([] { return false; }, 50);
+    test::traiterEnAttente();
     const QImage image = table->grab().toImage();
     const QPoint vue = table->viewport()->mapTo(table, QPoint(0, 0));
     // Column 1 holds one letter at its start: its right end is blank, up to the next column.
@@ -594,8 +594,11 @@ TEST_F(ImportExportTest, ExportDeLaListeDesDevisCommeALEcran) {
     retirerNotificationCourante(&fenetre->fenetre);
 
     // Cancelled: nothing; an impossible place: the failure.
+    const qsizetype demandes = mt.selecteur.appels.size();
     liste->menuExport()->actions()[0]->trigger();
-    test::attendre([] { return false; }, 100);
+    // The chooser answered "cancelled": what that answer would start is queued behind it.
+    ASSERT_TRUE(test::attendre([&] { return mt.selecteur.appels.size() == demandes + 1; }));
+    test::traiterEnAttente();
     EXPECT_EQ(notification(), QString());
     mt.selecteur.reponses.push_back(dossier.filePath("absent/devis.xlsx"));
     liste->menuExport()->actions()[1]->trigger();

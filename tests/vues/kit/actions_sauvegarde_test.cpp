@@ -157,7 +157,8 @@ TEST_F(ActionsSauvegarde, EcranFermeEnCoursArreteSansBruit) {
     sauvegarderBase(ecran.get(), *base, [&] { fini = true; });
     repondre(kOui);
     ecran.reset();
-    test::attendre([] { return false; }, 200);
+    // The chooser's answer, the read of the practice and the file's writing would each have run.
+    test_vues::toutTraite(*base);
     EXPECT_FALSE(fini);
     EXPECT_FALSE(QFile::exists(fichier(QStringLiteral("s.json"))));
 }

@@ -60,7 +60,7 @@ TEST(Confirmation, TailleSelonLeTexte) {
                          [](bool) {});
     Dialogue* d = f.dialogue();
     ASSERT_NE(d, nullptr);
-    test::attendre([] { return false; }, 30);
+    test::traiterEnAttente();
     auto* titre = d->findChild<QLabel*>(QStringLiteral("titreDialogue"));
     auto* message = d->findChild<QLabel*>(QStringLiteral("messageDialogue"));
     ASSERT_TRUE(titre && message);
@@ -113,7 +113,7 @@ TEST(ColonnesTable, EntetesEntiersEtCommentairesAuReste) {
     table->setModel(&modele);
     table->horizontalHeader()->setSortIndicatorShown(true);
     installerLargeursColonnes(table->horizontalHeader(), {{150, 0, 0}, 2, 0, {}});
-    test::attendre([] { return false; }, 30);
+    test::traiterEnAttente();
     const QStringList problemes = mise_en_page::problemes(&f.fenetre);
     EXPECT_TRUE(problemes.isEmpty()) << problemes.join(u'\n').toStdString();
     QHeaderView* h = table->horizontalHeader();
@@ -187,7 +187,7 @@ TEST(GarderSurUneRangee, CartesRetrecies) {
         garderSurUneRangee(rangee, cartes, 10);
         rangee->setGeometry(0, 0, largeur, 100);
         rangee->show();
-        test::attendre([] { return false; }, 30);
+        test::traiterEnAttente();
         QSet<int> y;
         for (QWidget* c : cartes) y.insert(c->y());
         EXPECT_EQ(y.size(), 1) << largeur;

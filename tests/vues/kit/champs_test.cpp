@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 namespace {
@@ -322,7 +323,8 @@ TEST_P(MoletteListe, FermeeLaisseDefilerLeFormulaire) {
         QAbstractItemView* vue = liste->view();
         ASSERT_TRUE(test::attendre([&] { return vue->isVisible(); }));
         const QRect r = vue->visualRect(vue->model()->index(5, 0));
-        // The list ignores a release that comes within a double click of its opening.
+        // The list ignores a release that comes within a double click of its opening: a time that
+        // must pass, not a wait for an event.
         QTest::qWait(QApplication::doubleClickInterval() + 50);
         QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, r.center());
         ASSERT_TRUE(test::attendre([&] { return !vue->isVisible(); }));
@@ -437,7 +439,7 @@ TEST_F(Controles, CadreFormulaireLimiteEtDefile) {
     auto* cadre = new CadreFormulaireDialogue(QStringLiteral("New patient"), champs, [&] { ++enregistrements; },
                                               [&](std::optional<bool> r) { reponses.push_back(r); });
     cadre->afficher(&fenetre);
-    test::attendre([] { return false; }, 50);
+    test::traiterEnAttente();
     EXPECT_LE(cadre->height(), 510);
     EXPECT_LE(cadre->width(), 540);
     auto* zone = cadre->findChild<QScrollArea*>(QStringLiteral("zoneChamps"));
@@ -454,7 +456,7 @@ TEST_F(Controles, CadreFormulaireLimiteEtDefile) {
     EXPECT_EQ(enregistrements, 1);
     EXPECT_TRUE(cadre->estOuvert());
     cadre->definirEnCours(true);
-    test::attendre([] { return false; }, 50);
+    test::traiterEnAttente();
     EXPECT_FALSE(enregistrer->isVisible());
     EXPECT_TRUE(cadre->findChild<QWidget*>(QStringLiteral("indicateurProgression"))->isVisible());
     cliquerDehors();
@@ -569,7 +571,11 @@ TEST_F(Controles, NotificationsEnFile) {
     afficherNotification(&fenetre, attente);
     ASSERT_TRUE(test::attendre([&] { return texteNotificationCourante(&fenetre) == QStringLiteral("moved"); },
                                kDureeNotificationMs + 2000));
-    test::attendre([] { return false; }, 300);
+    // A timer that must not fire: a whole notification's time passes, paced by a timer of its own
+    // started after the notification's.
+    bool passe = false;
+    QTimer::singleShot(kDureeNotificationMs + 100, &fenetre, [&] { passe = true; });
+    ASSERT_TRUE(test::attendre([&] { return passe; }, kDureeNotificationMs + 5000));
     EXPECT_EQ(texteNotificationCourante(&fenetre), QStringLiteral("moved"));
     QPushButton* bouton = nullptr;
     for (auto* b : fenetre.findChildren<QPushButton*>(QStringLiteral("actionNotification")))

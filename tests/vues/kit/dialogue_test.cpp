@@ -68,7 +68,7 @@ TEST_P(PileDialogues, EchapFermeLeDialogueDessousApresLEditeur) {
     }
     ASSERT_TRUE(test::attendre([&] { return !garde; }));
     EXPECT_EQ(f.dialogue(), dessous);
-    test::attendre([] { return false; }, 50);
+    test::traiterEnAttente();
 
     echap(f.fenetre);
     EXPECT_TRUE(test::attendre([&] { return reponse.has_value(); }, 1000)) << "Escape no longer reaches the dialog";

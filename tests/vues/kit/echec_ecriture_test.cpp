@@ -105,7 +105,7 @@ TEST(SignalerSiEchec, UneNotificationParEchecRienPourUneReussite) {
     test_ecrans::Fenetre f{QSize(1280, 720)};
     auto* ecran = f.mettre(new QWidget);
     signalerSiEchec(ecran, reussit());
-    test::attendre([] { return false; }, 50);
+    test::traiterEnAttente();
     EXPECT_TRUE(texteNotificationCourante(&f.fenetre).isEmpty());
 
     signalerSiEchec(ecran, echoue<qint64>(Cause::fichierOccupe));
@@ -133,7 +133,7 @@ TEST(SignalerSiEchec, EcranPartiRienNEstDit) {
     delete ecran;
     promesse.setException(ErreurBase(ErreurBase::Genre::sqlite, QStringLiteral("refus")).avecCause(Cause::disquePlein));
     promesse.finish();
-    test::attendre([] { return false; }, 50);
+    test::traiterEnAttente();
     EXPECT_TRUE(texteNotificationCourante(&f.fenetre).isEmpty());
 }
 

@@ -147,7 +147,7 @@ protected:
         filtre->definirHorloge([] { return kMaintenant; });
         changements = std::make_unique<QSignalSpy>(filtre, &FiltrePeriode::change);
         ASSERT_TRUE(test::attendre([&] { return filtre->isVisible(); }));
-        test::attendre([] { return false; }, 30);
+        test::traiterEnAttente();
     }
     void TearDown() override {
         changements.reset();

@@ -242,7 +242,7 @@ TEST_F(Graphiques, LegendeDansLOrdreEtDefilementADroite) {
     auto* zone = placer(new DefilementHorizontal, QRect(0, 100, 300, 200));
     auto* graphique = new GraphiqueBarres;
     zone->definirGraphique(graphique, 1200);
-    QTest::qWait(10);
+    test::traiterEnAttente();
     QScrollBar* barre = zone->horizontalScrollBar();
     EXPECT_GT(barre->maximum(), 0);
     EXPECT_EQ(barre->value(), barre->maximum());

@@ -4,6 +4,7 @@
 // card runs past the right edge of its page.
 #include "vues/analyses_outils_test.h"
 #include "vues/mise_en_page/langues_tailles.h"
+#include "vues/peinture.h"
 
 #include "vues/cadre/application.h"
 #include "vues/cadre/racine.h"
@@ -22,7 +23,7 @@ using namespace test_analyses;
 class CapturesAnalyses : public mise_en_page::VueEnLangue {
 protected:
     void enregistrer(QWidget& w, QWidget* ecran, const QString& nom) {
-        test::attendre([] { return false; }, 200);
+        test::traiterEnAttente();
         // Nothing of a page's cards or tables lies beyond its right edge.
         for (QScrollArea* zone : ecran->findChildren<QScrollArea*>()) {
             if (!zone->isVisible() || !zone->widget()) continue;
@@ -38,7 +39,7 @@ protected:
                                    .arg(nom, langue)
                                    .arg(GetParam().taille.width())
                                    .arg(GetParam().taille.height());
-        EXPECT_TRUE(w.grab().save(chemin)) << chemin.toStdString();
+        EXPECT_EQ(peinture::enregistrer(&w, chemin), QStringList()) << chemin.toStdString();
     }
 };
 

@@ -116,7 +116,7 @@ protected:
             },
             20000);
         EXPECT_TRUE(pret) << nomSection(s).toStdString();
-        attendre([] { return false; }, 150);
+        test::traiterEnAttente();
         return ecran;
     }
 
@@ -165,9 +165,17 @@ TEST_P(GrandCabinet, FiguresEtGraphiques) {
     // The objective is below what is achieved and estimated: both amounts over the bar's end.
     auto* pilotage = qobject_cast<VuePilotage*>(montrer(Section::pilotage));
     ASSERT_NE(pilotage, nullptr);
+    // The bar, with the objective it shows; none without an objective.
+    const auto objectifMontre = [&]() -> qint64 {
+        const auto* b = pilotage->findChild<BarreProgressionPilotage*>();
+        return b ? b->barre().objectif : -1;
+    };
+    const qint64 avant = objectifMontre();
     pilotage->champObjectif()->setText(QStringLiteral("2 500 000"));
     QTest::mouseClick(pilotage->boutonEnregistrer(), Qt::LeftButton);
-    attendre([] { return false; }, 300);
+    // The objective saved and the cards computed again with it.
+    ASSERT_TRUE(attendre([&] { return objectifMontre() != avant && !pilotage->calculEnCours(); }));
+    test::traiterEnAttente();
     QStringList coupes;
     for (CarteIndicateur* c : pilotage->findChildren<CarteIndicateur*>()) {
         if (!c->isVisible()) continue;
@@ -201,7 +209,7 @@ TEST_P(GrandCabinet, FiguresEtGraphiques) {
         EXPECT_TRUE(attendre([&] { return rangees(application.get(), filtres, QString()) == 1; }))
             << "filters with bounds set: " << rangees(application.get(), filtres, QString()) << " rows";
     else
-        attendre([] { return false; }, 200);
+        test::traiterEnAttente();
     EXPECT_EQ(rangees(application.get(), stats, QStringLiteral("carteStat")), 1) << "statistics with bounds set";
     verifier(nomSection(Section::tousDevis) + QStringLiteral("_bornes"), nomsCoupes(devis));
 

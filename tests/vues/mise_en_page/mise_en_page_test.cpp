@@ -177,14 +177,16 @@ protected:
         for (Section s : kSections)
             fixerHorloge<ListeDevis, VueSuiviPatients, TableauBord, VuePilotage, VueRentabilite, VueConseils,
                          VueSuiviPaiements>(application->racine()->ecran(s), horloge);
-        attendre([] { return false; }, 200);
+        test::calmer(*base);
+        test::traiterEnAttente();
     }
 
     // Looks at the window as it is now.
     void verifier(const QString& vue) {
-        // What the screens compute off the interface thread is shown first.
+        // What the screens were delivered and compute off the interface thread is shown first.
+        test::calmer(*base);
         attendre([] { return CalculArrierePlan::enAttente() == 0; });
-        attendre([] { return false; }, 120);
+        test::traiterEnAttente();
         QWidget* fenetre = application.get();
         const QStringList trouves = mise_en_page::problemes(fenetre);
         const QString image = mise_en_page::capturer(fenetre, vue, langue);
@@ -204,7 +206,7 @@ protected:
                 question->bouton(1)->click();
             else
                 dialogue()->surEchap();
-            attendre([] { return false; }, 30);
+            test::traiterEnAttente();
         }
         ASSERT_EQ(dialogue(), nullptr);
     }
@@ -238,7 +240,7 @@ TEST_P(MiseEnPage, Dialogues) {
     ouvrirApplication();
     const AppLocalizations& l = catalogueActif().catalogue();
     application->racine()->choisirSection(Section::patients);
-    attendre([] { return false; }, 100);
+    test::traiterEnAttente();
 
     confirmerSuppression(application.get(), l, l.supprimerPatientMsg(QStringLiteral("DE LA FONTAINE-SAINT-ÉTIENNE BOISSONNEAU Marie-Thérèse Éléonore")),
                          [](bool) {});
@@ -272,7 +274,7 @@ TEST_P(MiseEnPage, Dialogues) {
     QTest::keyClicks(f->choixPatient()->champRecherche()->edition(), QStringLiteral("d"));
     verifier(QStringLiteral("formulaire_devis_suggestions"));
     f->choisirActes();
-    attendre([] { return false; }, 150);
+    ASSERT_TRUE(attendre([&] { return Dialogue::ouverts(application.get()).size() >= 2; }));
     verifier(QStringLiteral("selecteur_actes"));
     fermerDialogues();
 
@@ -296,8 +298,8 @@ TEST_P(MiseEnPage, Dialogues) {
     verifier(QStringLiteral("notification"));
     retirerNotificationCourante(application.get());
 
-    ouvrirFichePatient(application.get(), *base, ids[0]);
-    attendre([] { return false; }, 300);
+    // Its records come by a live query: the check waits for their delivery.
+    ASSERT_NE(ouvrirFichePatient(application.get(), *base, ids[0]), nullptr);
     verifier(QStringLiteral("fiche_patient"));
 }
 
@@ -341,7 +343,7 @@ TEST_P(MiseEnPage, PageErreur) {
                                                       std::function<void(QWidget*)>{});
     page->resize(GetParam().taille);
     page->show();
-    attendre([] { return false; }, 100);
+    test::traiterEnAttente();
     const QStringList trouves = mise_en_page::problemes(page.get());
     mise_en_page::capturer(page.get(), QStringLiteral("page_erreur"), langue);
     EXPECT_TRUE(trouves.isEmpty()) << trouves.join(QLatin1String("\n  ")).toStdString();
@@ -357,7 +359,7 @@ TEST_P(MiseEnPage, PageErreurVerrou) {
     // A try that found the file still in use says so under the button.
     page->commencerEssai();
     page->finEssai(catalogueActif().catalogue().reessaiToujoursOccupe());
-    attendre([] { return false; }, 100);
+    test::traiterEnAttente();
     const QStringList trouves = mise_en_page::problemes(page.get());
     mise_en_page::capturer(page.get(), QStringLiteral("page_erreur_verrou"), langue);
     EXPECT_TRUE(trouves.isEmpty()) << trouves.join(QLatin1String("\n  ")).toStdString();

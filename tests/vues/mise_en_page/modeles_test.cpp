@@ -99,7 +99,7 @@ protected:
     void montrer(Section s) {
         application->racine()->choisirSection(s);
         attendre([] { return CalculArrierePlan::enAttente() == 0; }, 20000);
-        attendre([] { return false; }, 50);
+        test::traiterEnAttente();
         surveiller(application->racine()->ecran(s));
     }
     void taper(QWidget* ecran, const char* nom, const QString& texte) {
@@ -151,7 +151,7 @@ TEST_F(ModelesGrandCabinet, ChaqueModeleEstCoherent) {
         QTest::keyClicks(recherche, QStringLiteral("xyz"));
         recherche->clear();
     }
-    attendre([] { return false; }, 50);
+    test::traiterEnAttente();
     for (Section s : {Section::patients, Section::tousDevis}) {
         application->racine()->choisirSection(s);
         attendre([&] {

@@ -328,7 +328,7 @@ TEST_F(SuiviPaiementsTest, DialogueBorneDefileAuDelaDeSaHauteur) {
     fenetre = std::make_unique<Fenetre>(QSize(1440, 900));
     PaiementsDialog* dlg = ouvrir(d, std::nullopt);
     ASSERT_TRUE(test::attendre([&] { return dlg->lignes().size() == 14; }));
-    test::attendre([] { return false; }, 100);
+    test::traiterEnAttente();
     EXPECT_LE(dlg->height(), 620);
     EXPECT_LE(dlg->width(), 520);
     // The add button stays inside the card, under a list that scrolls.

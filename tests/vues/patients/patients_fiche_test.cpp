@@ -207,6 +207,6 @@ TEST_F(FichePatientTest, CaptureEnFrancais) {
     devis(*b, p, {.montant = 42050, .rdv = dateLocale(2024, 2, 12), .actes = u"Détartrage"_qs});
     devis(*b, p, {.montant = 185000, .rdv = dateLocale(2024, 3, 4, 9), .actes = u"Implant;Couronne"_qs, .accepte = 90000});
     ouvrir(p);
-    EXPECT_FALSE(capturer(&f.fenetre, u"fiche_patient_fr"_qs).isNull());
+    EXPECT_EQ(peinture::textesNonPeints(&f.fenetre, capturer(&f.fenetre, u"fiche_patient_fr"_qs)), QStringList());
     langue("en");
 }

@@ -208,7 +208,8 @@ TEST_P(CaptureFormulairePatient, NouveauAvecErreur) {
     FormulairePatient* form = ouvrir();
     form->champPrenom()->edition()->setText(u"Léa"_qs);
     enregistrer(form);
-    EXPECT_FALSE(capturer(&f.fenetre, QStringLiteral("formulaire_patient_%1").arg(QLatin1String(GetParam()))).isNull());
+    const QImage image = capturer(&f.fenetre, QStringLiteral("formulaire_patient_%1").arg(QLatin1String(GetParam())));
+    EXPECT_EQ(peinture::textesNonPeints(&f.fenetre, image), QStringList());
     langue("en");
 }
 

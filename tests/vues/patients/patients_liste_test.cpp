@@ -277,7 +277,7 @@ TEST_F(ListePatientsTest, LaListeSuitLesEcrituresEtGardeSonDefilement) {
     patient(*b, u"Zzz"_qs, u"dernier"_qs);
     calme();
     EXPECT_TRUE(test::attendre([&] { return e.titre() == u"Patients (61)"_qs; }));
-    test::attendre([] { return false; }, 50);
+    test::traiterEnAttente();
     EXPECT_EQ(barre->value(), 400);
 }
 
@@ -294,7 +294,7 @@ TEST_F(ListePatientsTest, UneRechercheTapeePendantLeCalculDUneLivraisonLEmporte)
     EXPECT_TRUE(e.calculEnCours());
     e.champRecherche()->setText(u"m"_qs);
     ASSERT_TRUE(test::attendre([&] { return !e.calculEnCours(); }));
-    test::attendre([] { return false; }, 50);
+    test::traiterEnAttente();
     EXPECT_EQ(lignes(), (QStringList{u"# Martin Lucie"_qs, u"vide"_qs, u"# Moreau Élodie"_qs, u"vide"_qs}));
     EXPECT_EQ(e.titre(), u"Patients (2)"_qs);
 }
@@ -617,5 +617,5 @@ INSTANTIATE_TEST_SUITE_P(Langues, CaptureListePatients, ::testing::Values("fr", 
 
 TEST_F(ListePatientsTest, CaptureAccueil) {
     ListePatients& e = ouvrir();
-    EXPECT_FALSE(capturer(&e, u"liste_patients_accueil_en"_qs).isNull());
+    EXPECT_EQ(peinture::textesNonPeints(&e, capturer(&e, u"liste_patients_accueil_en"_qs)), QStringList());
 }

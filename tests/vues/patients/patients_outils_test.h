@@ -4,6 +4,7 @@
 
 #include "donnees/outils_base.h"
 #include "vues/outils_ecrans.h"
+#include "vues/peinture.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 // to the captures folder of the layout check (the whole window, and the whole scrolling list).
 #include "vues/mise_en_page.h"
 #include "vues/outils_vues.h"
+#include "vues/peinture.h"
 
 #include "l10n/langue.h"
 #include "vues/cadre/application.h"
@@ -159,7 +160,7 @@ TEST_P(CapturesPilotage, QuatreObjectifs) {
         ecran->champObjectif()->setText(texteObjectifInitial(objectif));
         reglages().definirObjectif(objectif);
         ASSERT_TRUE(attendre([&] { return !ecran->calculEnCours(); }));
-        attendre([] { return false; }, 120);
+        test::traiterEnAttente();
         const QString cas = QStringLiteral("%1_%2_%3x%4").arg(QString::fromLatin1(etat.nom), langue).arg(taille.width()).arg(taille.height());
         verifier(ecran, cas);
         // The side bar is the root window's, looked at by its own layout check: only this screen's
@@ -171,8 +172,9 @@ TEST_P(CapturesPilotage, QuatreObjectifs) {
         EXPECT_TRUE(problemes.isEmpty()) << cas.toStdString() << " (" << image.toStdString() << "):\n  "
                                          << problemes.join(QLatin1String("\n  ")).toStdString();
         // The whole scrolling list, beyond what the window shows.
-        EXPECT_TRUE(ecran->defilement()->widget()->grab().save(
-            mise_en_page::dossierCaptures() + QStringLiteral("/pilotage_%1_tout.png").arg(cas)));
+        EXPECT_EQ(peinture::enregistrer(ecran->defilement()->widget(),
+                                        mise_en_page::dossierCaptures() + QStringLiteral("/pilotage_%1_tout.png").arg(cas)),
+                  QStringList());
     }
     // What decides between the four: the remaining work is gone once the objective is reached.
     reglages().definirObjectif(qint64(double(estime) * 0.9));

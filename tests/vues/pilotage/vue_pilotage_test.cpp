@@ -195,7 +195,8 @@ TEST_F(EcranPilotageTest, ReconstruitApresUneEcritureEtQuandIlReapparait) {
     const int avant = ecran->reconstructions();
     reglages().definirObjectif(20000000);
     devis(kMaintenant.addDays(-5), 1000000, 1000000);
-    attendre([] { return false; }, 300);
+    // The write and what it would wake have run: no rebuild while hidden.
+    test_vues::toutTraite(*base);
     EXPECT_EQ(ecran->reconstructions(), avant);
     ecran->show();
     calcule(ecran);

@@ -108,7 +108,7 @@ TEST_F(VueRecapTest, LargeurEtroiteDefileEnGardantLaPremiereColonne) {
     fenetre = std::make_unique<test_ecrans::Fenetre>(QSize(700, 700));
     VueRecap* v = ouvrir();
     TableChiffres* t = v->table();
-    test::attendre([] { return false; }, 50);
+    test::traiterEnAttente();
     ASSERT_LT(t->width(), t->largeurContenu());
     ASSERT_GT(t->horizontalScrollBar()->maximum(), 0);
     t->horizontalScrollBar()->setValue(t->horizontalScrollBar()->maximum());
@@ -127,7 +127,7 @@ TEST_F(VueRecapTest, UnPeuEtroiteResserreSesColonnesSansDefiler) {
     fenetre = std::make_unique<test_ecrans::Fenetre>(QSize(1000, 700));
     VueRecap* v = ouvrir();
     TableChiffres* t = v->table();
-    test::attendre([] { return false; }, 50);
+    test::traiterEnAttente();
     // Less room than the columns ask for, more than their texts need: the spare width goes, no scroll.
     ASSERT_LT(t->width(), t->largeurContenu());
     EXPECT_LE(t->largeurColonnes(), t->width());
@@ -148,7 +148,8 @@ TEST_F(VueRecapTest, CacheeElleAttendDEtreMontree) {
     VueRecap* v = ouvrir();
     v->hide();
     ecrireDevis(*base, attendreFutur(base->creerPatient("N", "P", std::nullopt, std::nullopt)), {QDate(2025, 2, 3), 1000, 1000});
-    test::attendre([] { return false; }, 300);
+    // The write and what it would wake have run: the hidden table still shows the old count.
+    test_vues::toutTraite(*base);
     EXPECT_EQ(cellule(v, 0, 1), QStringLiteral("17"));
     v->show();
     // Aggregated off the interface thread once shown.

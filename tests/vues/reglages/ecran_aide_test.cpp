@@ -1,5 +1,6 @@
 // The help screen: the topics, which one is open, the width of the page, and its pictures.
 #include "vues/outils_vues.h"
+#include "vues/peinture.h"
 
 #include "l10n/langue.h"
 #include "vues/reglages/ecran_aide.h"
@@ -28,7 +29,7 @@ protected:
         vue = std::make_unique<VueAide>();
         vue->resize(largeur, 800);
         vue->show();
-        test::attendre([] { return false; }, 50);
+        test::traiterEnAttente();
     }
     QList<bool> ouvertes() const {
         QList<bool> etats;
@@ -66,7 +67,7 @@ TEST_F(EcranAide, LargeurDuContenu) {
     EXPECT_EQ(vue->colonne()->width(), 720);
     EXPECT_EQ(vue->colonne()->x(), 0);
     vue->resize(600, 800);
-    test::attendre([] { return false; }, 50);
+    test::traiterEnAttente();
     auto* defilement = vue->findChild<QScrollArea*>();
     ASSERT_NE(defilement, nullptr);
     EXPECT_EQ(vue->colonne()->width(), defilement->viewport()->width());
@@ -88,13 +89,13 @@ TEST_P(CapturesAide, EnregistrerLesImages) {
     QDir().mkpath(QStringLiteral("captures"));
     creer(1100);
     vue->resize(1100, 900);
-    test::attendre([] { return false; }, 100);
-    EXPECT_TRUE(vue->grab().save(QStringLiteral("captures/aide_%1.png").arg(langue)));
+    test::traiterEnAttente();
+    EXPECT_EQ(peinture::enregistrer(vue.get(), QStringLiteral("captures/aide_%1.png").arg(langue)), QStringList());
     QTest::mouseClick(vue->rubriques()[4]->entete(), Qt::LeftButton);
     QTest::mouseClick(vue->rubriques()[0]->entete(), Qt::LeftButton);
     vue->resize(560, 900);
-    test::attendre([] { return false; }, 100);
-    EXPECT_TRUE(vue->grab().save(QStringLiteral("captures/aide_etroit_%1.png").arg(langue)));
+    test::traiterEnAttente();
+    EXPECT_EQ(peinture::enregistrer(vue.get(), QStringLiteral("captures/aide_etroit_%1.png").arg(langue)), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Langues, CapturesAide, ::testing::Values("fr", "en"));

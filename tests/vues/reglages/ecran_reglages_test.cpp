@@ -2,6 +2,7 @@
 // buttons and the update block in each of its states (the check itself is a fake).
 #include "l10n/typographie.h"
 #include "vues/outils_vues.h"
+#include "vues/peinture.h"
 
 #include "l10n/langue.h"
 #include "modeles/actes.h"
@@ -176,7 +177,7 @@ TEST_F(EcranReglages, BoutonsDeSauvegardeOuvrentLeursConfirmations) {
     // The open dialog cancelled: nothing is said.
     QTest::mouseClick(d->bouton(1), Qt::LeftButton);
     ASSERT_TRUE(test::attendre([&] { return mt.selecteur.appels.size() == 1; }));
-    test::attendre([] { return false; }, 100);
+    test::traiterEnAttente();
     EXPECT_TRUE(texteNotificationCourante(vue.get()).isEmpty());
     EXPECT_TRUE(mt.selecteur.appels.size() == 1);
 }
@@ -257,7 +258,7 @@ TEST_F(EcranReglages, NouvelleVersionNotesEtTelechargement) {
     finVerification(MajDisponible{QStringLiteral("1.3"), QStringLiteral("file:///etc/passwd"), std::nullopt});
     EXPECT_EQ(enfant<QLabel>("notesMaj"), nullptr);
     QTest::mouseClick(enfant<QPushButton>("boutonTelechargerMaj"), Qt::LeftButton);
-    test::attendre([] { return false; }, 50);
+    test::traiterEnAttente();
     EXPECT_EQ(mt.urls.ouvertes.size(), 1);
 }
 
@@ -291,24 +292,24 @@ TEST_P(CapturesReglages, EnregistrerLesImages) {
     QDir().mkpath(QStringLiteral("captures"));
     creer();
     vue->resize(1100, 760);
-    test::attendre([] { return false; }, 100);
-    EXPECT_TRUE(vue->grab().save(QStringLiteral("captures/reglages_%1.png").arg(langue)));
+    test::traiterEnAttente();
+    EXPECT_EQ(peinture::enregistrer(vue.get(), QStringLiteral("captures/reglages_%1.png").arg(langue)), QStringList());
 
     vue->sectionMaj()->verifier();
-    test::attendre([] { return false; }, 100);
-    EXPECT_TRUE(vue->grab().save(QStringLiteral("captures/reglages_verification_%1.png").arg(langue)));
+    test::traiterEnAttente();
+    EXPECT_EQ(peinture::enregistrer(vue.get(), QStringLiteral("captures/reglages_verification_%1.png").arg(langue)), QStringList());
     finVerification(MajDisponible{QStringLiteral("1.2"), QStringLiteral("https://exemple.fr/page"),
                                   QStringLiteral("• Corrections\n• Export plus rapide")});
     afficherNotification(vue.get(), catalogueActif().catalogue().sauvegardeReussie());
-    test::attendre([] { return false; }, 150);
-    EXPECT_TRUE(vue->grab().save(QStringLiteral("captures/reglages_maj_%1.png").arg(langue)));
+    test::traiterEnAttente();
+    EXPECT_EQ(peinture::enregistrer(vue.get(), QStringLiteral("captures/reglages_maj_%1.png").arg(langue)), QStringList());
     retirerNotificationCourante(vue.get());
 
     vue->sectionMaj()->verifier();
     finVerification(MajErreur{});
     vue->resize(420, 760);  // narrow: chips and buttons wrap
-    test::attendre([] { return false; }, 150);
-    EXPECT_TRUE(vue->grab().save(QStringLiteral("captures/reglages_etroit_%1.png").arg(langue)));
+    test::traiterEnAttente();
+    EXPECT_EQ(peinture::enregistrer(vue.get(), QStringLiteral("captures/reglages_etroit_%1.png").arg(langue)), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Langues, CapturesReglages, ::testing::Values("fr", "en"));

@@ -76,7 +76,7 @@ protected:
     }
     // The figures are computed off the interface thread: until the last ones asked for are shown.
     static void calcule(TableauBord* t) { ASSERT_TRUE(test::attendre([&] { return !t->calculEnCours(); })); }
-    static void calmer() { test::attendre([] { return false; }, 40); }
+    static void calmer() { test::traiterEnAttente(); }
     static std::vector<QString> valeurs(TableauBord* t) {
         std::vector<QString> v;
         for (int i = 0; i < 6; ++i) v.push_back(t->indicateurs()->valeur(i)->text());
@@ -316,7 +316,7 @@ TEST_P(TableauBordCaptures, CinqLanguesDeuxTailles) {
     auto* t = mettre(new TableauBord(*base, false));
     t->definirHorloge([] { return kMaintenant; });
     ASSERT_TRUE(test::attendre([&] { return t->livraisons() > 0 && !t->provenance()->estVide() && !t->calculEnCours(); }));
-    test::attendre([] { return false; }, 250);
+    test::traiterEnAttente();
     for (GraphiqueAnime* g : t->findChildren<GraphiqueAnime*>()) g->terminerAnimation();
     const std::string ou = c.nom;
     EXPECT_FALSE(t->synthese()->estVide());
@@ -332,13 +332,15 @@ TEST_P(TableauBordCaptures, CinqLanguesDeuxTailles) {
     const QString code = QLatin1String(c.langue);
     mise_en_page::capturer(&fenetre->fenetre, QStringLiteral("tableau_bord"), code);
     // The whole scrolling content too, to look at every card at once.
-    t->defilement()->widget()->grab().save(
-        QStringLiteral("%1/tableau_bord_entier_%2_%3.png").arg(mise_en_page::dossierCaptures(), code).arg(c.taille.width()));
+    EXPECT_EQ(peinture::enregistrer(t->defilement()->widget(), QStringLiteral("%1/tableau_bord_entier_%2_%3.png")
+                                                                   .arg(mise_en_page::dossierCaptures(), code)
+                                                                   .arg(c.taille.width())),
+              QStringList());
 
     // Custom period: the row shows its date buttons.
     t->filtre()->definirEtat({Periode::personnalise, QDate(2023, 1, 1), QDate(2024, 6, 30)});
     t->reconstruire();
-    test::attendre([] { return false; }, 200);
+    test::traiterEnAttente();
     ASSERT_TRUE(test::attendre([&] { return !t->calculEnCours(); }));
     verifierSansCoupe(t->filtre(), ou + " custom");
     mise_en_page::capturer(&fenetre->fenetre, QStringLiteral("tableau_bord_perso"), code);
@@ -346,7 +348,7 @@ TEST_P(TableauBordCaptures, CinqLanguesDeuxTailles) {
     ecrans.clear();
     auto* seule = mettre(new TableauBord(*base, true));
     ASSERT_TRUE(test::attendre([&] { return !seule->provenance()->estVide(); }));
-    test::attendre([] { return false; }, 250);
+    test::traiterEnAttente();
     verifierSansCoupe(seule, ou + " provenance");
     mise_en_page::capturer(&fenetre->fenetre, QStringLiteral("provenance"), code);
 }
