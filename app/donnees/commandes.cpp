@@ -36,6 +36,14 @@ qint64 uneFiche(qint64 changees, const char* quoi, qint64 id) {
     return changees;
 }
 
+// An edit of one record: the record gone fails as above; an edit holding no entry writes nothing
+// and is no failure.
+template <typename C>
+qint64 modifierFiche(Connexion& cx, qint64 id, const C& ligne, const char* quoi) {
+    const qint64 changees = mettreAJourLigne(cx, id, ligne);
+    return ligne.toColumns().isEmpty() ? changees : uneFiche(changees, quoi, id);
+}
+
 // A patient with its quotes and their instalments; the patient gone fails, nothing deleted.
 void supprimerPatientEtSesDevis(Connexion& cx, qint64 id) {
     cx.requete("DELETE FROM table_paiements WHERE devis_id IN (SELECT id FROM table_devis WHERE patient_id = ?)")
@@ -227,12 +235,14 @@ QFuture<qint64> BaseDeDonnees::ajouterPaiement(qint64 devisId, qint64 montant,
 }
 
 QFuture<qint64> BaseDeDonnees::modifierPaiement(qint64 id, const TablePaiementsCompanion& ligne) {
-    return executer([id, ligne](Connexion& cx) { return mettreAJourLigne(cx, id, ligne); });
+    return executer([id, ligne](Connexion& cx) { return modifierFiche(cx, id, ligne, "Le paiement"); });
 }
 
 QFuture<qint64> BaseDeDonnees::marquerPaiement(qint64 id, const std::optional<QDateTime>& date) {
     return executer([id, date](Connexion& cx) {
-        return cx.requete("UPDATE table_paiements SET date_paiement = ? WHERE id = ?").lier({valeurDate(date), id}).executer();
+        return uneFiche(
+            cx.requete("UPDATE table_paiements SET date_paiement = ? WHERE id = ?").lier({valeurDate(date), id}).executer(),
+            "Le paiement", id);
     });
 }
 
@@ -252,7 +262,7 @@ QFuture<qint64> BaseDeDonnees::ajouterFrais(int annee, int mois, const QString& 
 }
 
 QFuture<qint64> BaseDeDonnees::modifierFrais(qint64 id, const TableFraisCompanion& ligne) {
-    return executer([id, ligne](Connexion& cx) { return mettreAJourLigne(cx, id, ligne); });
+    return executer([id, ligne](Connexion& cx) { return modifierFiche(cx, id, ligne, "Le frais"); });
 }
 
 QFuture<qint64> BaseDeDonnees::supprimerFrais(qint64 id) {

@@ -369,6 +369,10 @@ TEST(Commandes, FicheDisparueDiteEtRienCree) {
     edition.devisId = 42;
     DevisAEnregistrer editionPatientNeuf = saisieNouveauPatient();
     editionPatientNeuf.devisId = 42;
+    TablePaiementsCompanion paiement;
+    paiement.montant = 450;
+    TableFraisCompanion frais;
+    frais.libelle = QStringLiteral("Loyer");
     struct Cas {
         const char* nom;
         std::function<ErreurBase()> ecrire;
@@ -379,6 +383,9 @@ TEST(Commandes, FicheDisparueDiteEtRienCree) {
         {"supprimerPaiement", [&] { return erreurDe(b->supprimerPaiement(42)); }},
         {"supprimerFrais", [&] { return erreurDe(b->supprimerFrais(42)); }},
         {"supprimerActe", [&] { return erreurDe(b->supprimerActe(42)); }},
+        {"modifierPaiement", [&] { return erreurDe(b->modifierPaiement(42, paiement)); }},
+        {"marquerPaiement", [&] { return erreurDe(b->marquerPaiement(42, std::nullopt)); }},
+        {"modifierFrais", [&] { return erreurDe(b->modifierFrais(42, frais)); }},
         {"devis modifié disparu", [&] { return erreurDe(b->enregistrerDevis(edition)); }},
         {"devis modifié disparu, patient nouveau", [&] { return erreurDe(b->enregistrerDevis(editionPatientNeuf)); }},
         {"déplacé et patient supprimé", [&] { return erreurDe(b->deplacerDevisEtSupprimerPatient(42, p, p)); }},
