@@ -14,14 +14,19 @@
 
 namespace {
 
-// One file for the whole run, rewritten for each input.
+// One file for the whole run, rewritten for each input and removed at the end.
+char modele[] = "/tmp/fuzz_empreintes_XXXXXX";
+
 const std::string& chemin() {
     static const std::string c = [] {
-        std::string modele = "/tmp/fuzz_empreintes_XXXXXX";
-        const int fd = mkstemp(modele.data());
+        const int fd = mkstemp(modele);
         if (fd < 0) std::abort();
         close(fd);
-        return modele;
+        std::atexit([] {
+            for (const char* suffixe : {"", "-journal", "-wal", "-shm"})
+                std::remove((std::string(modele) + suffixe).c_str());
+        });
+        return std::string(modele);
     }();
     return c;
 }

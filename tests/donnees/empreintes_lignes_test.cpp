@@ -75,7 +75,8 @@ TEST_P(Dommage, NoAnswerOnAFileItCannotWalk) {
     QTemporaryDir dossier;
     const QString chemin = dossier.filePath(QStringLiteral("cabinet.sqlite"));
     petitCabinet(chemin);
-    const quint32 racine = quint32(Brut(chemin).entier("SELECT rootpage FROM sqlite_schema WHERE name = 'table_patients'"));
+    const quint32 racine =
+        quint32(Brut(chemin).entier("SELECT rootpage FROM sqlite_schema WHERE name = 'table_patients'"));
     const qint64 taille = QFileInfo(chemin).size();
     const auto [position, octets] = GetParam().dommage(taille, racine);
     ecrire(chemin, position, octets);
@@ -92,15 +93,19 @@ std::pair<qint64, QByteArray> boucle(qint64 taille, quint32) {
 std::pair<qint64, QByteArray> horsDuFichier(qint64 taille, quint32) {
     return {taille - 2 * taillePage, be(0x7FFFFFFF, 4)};
 }
-std::pair<qint64, QByteArray> cellulePassePage(qint64, quint32 racine) { return {qint64(racine - 1) * taillePage + 8, be(0xFFFF, 2)}; }
-std::pair<qint64, QByteArray> tropDeCellules(qint64, quint32 racine) { return {qint64(racine - 1) * taillePage + 3, be(0xFFFF, 2)}; }
+std::pair<qint64, QByteArray> cellulePassePage(qint64, quint32 racine) {
+    return {qint64(racine - 1) * taillePage + 8, be(0xFFFF, 2)};
+}
+std::pair<qint64, QByteArray> tropDeCellules(qint64, quint32 racine) {
+    return {qint64(racine - 1) * taillePage + 3, be(0xFFFF, 2)};
+}
 
-INSTANTIATE_TEST_SUITE_P(
-    Empreintes, Dommage,
-    ::testing::Values(
-        CasDommage{"overflow_chain_back_to_itself", boucle}, CasDommage{"overflow_chain_out_of_the_file", horsDuFichier},
-        CasDommage{"cell_past_the_page", cellulePassePage}, CasDommage{"more_cells_than_the_page_holds", tropDeCellules}),
-    [](const auto& info) { return std::string(info.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Empreintes, Dommage,
+                         ::testing::Values(CasDommage{"overflow_chain_back_to_itself", boucle},
+                                           CasDommage{"overflow_chain_out_of_the_file", horsDuFichier},
+                                           CasDommage{"cell_past_the_page", cellulePassePage},
+                                           CasDommage{"more_cells_than_the_page_holds", tropDeCellules}),
+                         [](const auto& info) { return std::string(info.param.nom); });
 
 // Another program's schema row without a type: SQLite takes the unique index of the acts' label,
 // which has no SQL text, as it was. The tables are
