@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dossier="${SORELVIN_FUZZ_BUILD:-build-fuzz}"
 secondes="${SORELVIN_FUZZ_SECONDES:-60}"
-cibles=(csv xlsx sauvegarde)
+cibles=(csv xlsx sauvegarde empreintes)
 # A checking build (scripts/construire.sh with SORELVIN_SANITISEURS=1) already has the targets:
 # named as SORELVIN_FUZZ_BUILD, it is used as it is.
 if ! grep -qs '^SORELVIN_FUZZ:BOOL=ON' "$dossier/CMakeCache.txt"; then

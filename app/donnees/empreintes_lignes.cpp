@@ -149,7 +149,9 @@ std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base)
             for (const int colonne : {0, 2, 3})
                 releve.schema = qHashBits(sqlite3_column_blob(s, colonne), size_t(sqlite3_column_bytes(s, colonne)),
                                           size_t(releve.schema) + 1);
-            if (std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)), "table") != 0) continue;
+            // SQLite accepts a row without a type for an index without SQL text (a unique column's).
+            const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+            if (!type || std::strcmp(type, "table") != 0) continue;
             const Tables t = tableDeNom(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
             const qint64 racine = sqlite3_column_int64(s, 1);
             if (!t) continue;

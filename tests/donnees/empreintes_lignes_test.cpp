@@ -1,0 +1,132 @@
+// The row fingerprints read a practice file another program may have written: a file it does not
+// recognise gives no answer (the caller reads everything again), never a crash or a read out of it.
+#include "donnees/empreintes_lignes.h"
+#include "donnees/schema.h"
+#include "outils_base.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <utility>
+#include <string>
+
+using namespace test;
+
+namespace {
+
+constexpr int taillePage = 512;
+
+// A practice of two patients and a quote, the second patient's name long enough to run over
+// several overflow pages, which end the file: the last page's pointer to a next is never read, the
+// one before it is.
+void petitCabinet(const QString& chemin) {
+    Brut b(chemin);
+    b.exec("PRAGMA page_size = " + std::to_string(taillePage));
+    for (const QByteArray& c : schema::instructionsCreation()) b.exec(c.toStdString());
+    b.exec("INSERT INTO table_patients (nom, prenom) VALUES ('Durand', 'Anne')");
+    b.exec("INSERT INTO table_patients (nom, prenom) VALUES ('" + std::string(2000, 'x') + "', 'Long')");
+    b.exec("INSERT INTO table_devis (patient_id, commentaires) VALUES (1, 'Couronne')");
+}
+
+void ecrire(const QString& chemin, qint64 position, const QByteArray& octets) {
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(position));
+    ASSERT_EQ(f.write(octets), octets.size());
+}
+
+QByteArray be(quint32 v, int octets) {
+    QByteArray o;
+    for (int i = octets - 1; i >= 0; --i) o.append(char((v >> (8 * i)) & 0xFF));
+    return o;
+}
+
+// A connection as the worker holds one: each use of the fingerprints within a read transaction.
+class Lecteur {
+public:
+    explicit Lecteur(const QString& chemin) { sqlite3_open(chemin.toUtf8().constData(), &base_); }
+    ~Lecteur() { sqlite3_close(base_); }
+    Lecteur(const Lecteur&) = delete;
+
+    template <typename F>
+    auto dansUneLecture(F&& f) {
+        sqlite3_exec(base_, "BEGIN", nullptr, nullptr, nullptr);
+        EXPECT_EQ(sqlite3_exec(base_, "PRAGMA schema_version", nullptr, nullptr, nullptr), SQLITE_OK);
+        auto r = f(base_);
+        sqlite3_exec(base_, "COMMIT", nullptr, nullptr, nullptr);
+        return r;
+    }
+
+private:
+    sqlite3* base_ = nullptr;
+};
+
+struct CasDommage {
+    const char* nom;
+    // The bytes and where they go, from the file's size (its last pages are the overflow chain's
+    // last) and the patients' root page.
+    std::pair<qint64, QByteArray> (*dommage)(qint64 taille, quint32 racinePatients);
+};
+
+void PrintTo(const CasDommage& cas, std::ostream* sortie) { *sortie << cas.nom; }
+
+class Dommage : public ::testing::TestWithParam<CasDommage> {};
+
+TEST_P(Dommage, NoAnswerOnAFileItCannotWalk) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("cabinet.sqlite"));
+    petitCabinet(chemin);
+    const quint32 racine =
+        quint32(Brut(chemin).entier("SELECT rootpage FROM sqlite_schema WHERE name = 'table_patients'"));
+    const qint64 taille = QFileInfo(chemin).size();
+    const auto [position, octets] = GetParam().dommage(taille, racine);
+    ecrire(chemin, position, octets);
+
+    Lecteur lecteur(chemin);
+    EmpreintesLignes empreintes;
+    EXPECT_FALSE(lecteur.dansUneLecture([&](sqlite3* b) { return empreintes.prendre(b); }));
+    EXPECT_FALSE(empreintes.valides());
+}
+
+std::pair<qint64, QByteArray> boucle(qint64 taille, quint32) {
+    return {taille - 2 * taillePage, be(quint32(taille / taillePage - 1), 4)};
+}
+std::pair<qint64, QByteArray> horsDuFichier(qint64 taille, quint32) {
+    return {taille - 2 * taillePage, be(0x7FFFFFFF, 4)};
+}
+std::pair<qint64, QByteArray> cellulePassePage(qint64, quint32 racine) {
+    return {qint64(racine - 1) * taillePage + 8, be(0xFFFF, 2)};
+}
+std::pair<qint64, QByteArray> tropDeCellules(qint64, quint32 racine) {
+    return {qint64(racine - 1) * taillePage + 3, be(0xFFFF, 2)};
+}
+
+INSTANTIATE_TEST_SUITE_P(Empreintes, Dommage,
+                         ::testing::Values(CasDommage{"overflow_chain_back_to_itself", boucle},
+                                           CasDommage{"overflow_chain_out_of_the_file", horsDuFichier},
+                                           CasDommage{"cell_past_the_page", cellulePassePage},
+                                           CasDommage{"more_cells_than_the_page_holds", tropDeCellules}),
+                         [](const auto& info) { return std::string(info.param.nom); });
+
+// Another program's schema row without a type: SQLite takes the unique index of the acts' label,
+// which has no SQL text, as it was. The tables are
+// walked as before and another program's change to a row is still told.
+TEST(Empreintes, SchemaRowWithoutATypeIsNoTable) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("cabinet.sqlite"));
+    petitCabinet(chemin);
+    {
+        Brut b(chemin);
+        b.exec("PRAGMA writable_schema = ON");
+        b.exec("UPDATE sqlite_schema SET type = NULL WHERE name = 'sqlite_autoindex_table_actes_1'");
+    }
+    Lecteur lecteur(chemin);
+    EmpreintesLignes empreintes;
+    ASSERT_TRUE(lecteur.dansUneLecture([&](sqlite3* b) { return empreintes.prendre(b); }));
+    Brut(chemin).exec("UPDATE table_patients SET prenom = 'Anna' WHERE id = 1");
+    const auto d = lecteur.dansUneLecture([&](sqlite3* b) { return empreintes.comparer(b); });
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(d->tables, Tables(tables::patients));
+    EXPECT_EQ(d->lignes.de(tables::patients), QSet<qint64>{1});
+}
+
+}  // namespace
