@@ -74,10 +74,16 @@ private:
     sqlite3_file* fichier_ = nullptr;
 };
 
+// The most cells a page of `utile` usable bytes holds: each takes at least 6 of them with its
+// pointer, as SQLite's own check of a page has it.
+quint32 celluleMax(quint32 utile) { return (utile - 8) / 6; }
+
 // The cells of a table leaf (its bytes from `p`, `utile` of them usable, its header at `debut`).
 bool lireFeuille(const unsigned char* p, quint32 utile, quint32 debut, std::vector<Cellule>& cellules) {
     const quint32 n = be16(p + debut + 3);
-    if (debut + 8 + 2 * quint64(n) > utile) return false;
+    // No page holds more cells than SQLite itself admits: a damaged count held at its word would
+    // keep many times the file's size in memory.
+    if (n > celluleMax(utile) || debut + 8 + 2 * quint64(n) > utile) return false;
     // The most a row keeps on its page, and the least when it overflows (the file format's rules).
     const quint64 maxLocal = utile - 35;
     const quint64 minLocal = (quint64(utile) - 12) * 32 / 255 - 23;
@@ -104,7 +110,7 @@ bool lireFeuille(const unsigned char* p, quint32 utile, quint32 debut, std::vect
 
 bool lireInterieure(const unsigned char* p, quint32 utile, quint32 debut, std::vector<quint32>& enfants) {
     const quint32 n = be16(p + debut + 3);
-    if (debut + 12 + 2 * quint64(n) > utile) return false;
+    if (n > celluleMax(utile) || debut + 12 + 2 * quint64(n) > utile) return false;
     enfants.reserve(n + 1);
     for (quint32 i = 0; i < n; ++i) {
         const quint32 decalage = be16(p + debut + 12 + 2 * i);
@@ -180,8 +186,10 @@ std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base)
             // from a root below are used, and a page read as a tree but not sound is simply unused.
             if (p[debut] == pageFeuille) {
                 if (lireFeuille(p, utile, debut, page.cellules)) page.type = pageFeuille;
+                else page.cellules = {};
             } else if (p[debut] == pageInterieure) {
                 if (lireInterieure(p, utile, debut, page.enfants)) page.type = pageInterieure;
+                else page.enfants = {};
             }
         }
     }

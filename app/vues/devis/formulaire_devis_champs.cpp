@@ -3,6 +3,7 @@
 #include "l10n/langue.h"
 #include "modeles/actes.h"
 #include "vues/kit/accessible_bouton.h"
+#include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/disposition_flux.h"
 #include "vues/kit/icones.h"
@@ -85,6 +86,8 @@ ChampMultiligne::ChampMultiligne(const QString& indication, int lignesMax, QWidg
     edition_->setFrameShape(QFrame::NoFrame);
     edition_->setPlaceholderText(indication);
     edition_->setAccessibleName(indication);
+    // Its hint is all the label it shows: a screen reader is given it as its label too.
+    lierEtiquette(edition_, indication);
     edition_->setTabChangesFocus(true);
     edition_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     edition_->document()->setDocumentMargin(2);

@@ -189,6 +189,14 @@ public:
             const QString propre = widget()->accessibleDescription();
             return propre.isEmpty() ? static_cast<GraphiqueAnime*>(widget())->texteFigures() : propre;
         }
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            // Unnamed of its own, a chart is named by the card it is drawn in, as a sighted user
+            // reads it: the card's painted title.
+            for (const QWidget* w = widget()->parentWidget(); w; w = w->parentWidget()) {
+                const QString titre = w->property(kProprieteTitreAccessible).toString();
+                if (!titre.isEmpty()) return titre;
+            }
+        }
         return QAccessibleWidget::text(t);
     }
 };

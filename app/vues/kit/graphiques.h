@@ -68,6 +68,10 @@ private:
     static inline int actifs_ = 0;  // interface thread only
 };
 
+// The property by which a widget holding charts (a card) names those that have no name of their
+// own, for a screen reader: the title it paints over them.
+inline constexpr const char* kProprieteTitreAccessible = "titreAccessible";
+
 // The base of the charts: the 150 ms linear transition from the previous data to the new one.
 class GraphiqueAnime : public QWidget, public TextesPeints {
     Q_OBJECT

@@ -5,6 +5,7 @@
 #include "vues/kit/controles.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/disposition_flux.h"
+#include "vues/kit/graphiques.h"
 #include "vues/kit/icones.h"
 #include "vues/kit/lignes_texte.h"
 #include "vues/kit/theme.h"
@@ -112,7 +113,10 @@ CarteGraphique::CarteGraphique(int hauteur, QWidget* parent) : QFrame(parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-void CarteGraphique::definirTitre(const QString& titre) { titre_->setText(titre); }
+void CarteGraphique::definirTitre(const QString& titre) {
+    titre_->setText(titre);
+    setProperty(kProprieteTitreAccessible, titre);
+}
 
 void CarteGraphique::definirContenu(QWidget* contenu) { zone_->layout()->addWidget(contenu); }
 
