@@ -254,10 +254,6 @@ TEST(CommandesDevis, RelusEgauxJusquAuChangement) {
 
 TEST(Commandes, IdentifiantsInconnusSansEchec) {
     BaseTemporaire b;
-    TablePaiementsCompanion paiement;
-    paiement.montant = 5;
-    TableFraisCompanion frais;
-    frais.libelle = QStringLiteral("x");
     struct Cas {
         const char* nom;
         QFuture<qint64> futur;
@@ -268,9 +264,10 @@ TEST(Commandes, IdentifiantsInconnusSansEchec) {
     cas.push_back({"majDevis", b->majDevis(42, TableDevisCompanion{})});
     cas.push_back({"deplacerDevis", b->deplacerDevis(42, 1)});
     cas.push_back({"validerDateRdv", b->validerDateRdv(42)});
-    cas.push_back({"modifierPaiement", b->modifierPaiement(42, paiement)});
-    cas.push_back({"marquerPaiement", b->marquerPaiement(42, std::nullopt)});
-    cas.push_back({"modifierFrais", b->modifierFrais(42, frais)});
+    // An instalment's or an expense's edit that meets no record says so (FicheDisparueDiteEtRienCree);
+    // with nothing to write, it writes nothing and fails nothing.
+    cas.push_back({"modifierPaiement vide", b->modifierPaiement(42, TablePaiementsCompanion{})});
+    cas.push_back({"modifierFrais vide", b->modifierFrais(42, TableFraisCompanion{})});
     for (auto& c : cas) EXPECT_EQ(attendreFutur(c.futur), 0) << c.nom;
     EXPECT_TRUE(attendreFutur(b->renommerActe(42, "x")));  // the update completed, though it changed nothing
 }

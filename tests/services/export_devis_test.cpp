@@ -6,6 +6,7 @@
 #include "services/import_fichiers.h"
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <QDir>
 #include <QFile>
@@ -208,7 +209,16 @@ TEST(FichiersExportDeathTest, TueePendantLEcritureNeLaisseRien) {
             tueur.join();  // the export ended first: the kill still comes
         },
         ::testing::KilledBySignal(SIGKILL), "");
-    EXPECT_EQ(dossier.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+    // Killed before the workbook took its name, nothing is left; after, the whole workbook (a
+    // loaded machine may run the rename before the kill). Never a part of one nor a temporary file.
+    const QStringList reste = dossier.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (!reste.isEmpty()) {
+        EXPECT_EQ(reste, QStringList{"devis.xlsx"});
+        int erreur = 0;
+        zip_t* classeur = zip_open(QFile::encodeName(chemin).constData(), ZIP_CHECKCONS | ZIP_RDONLY, &erreur);
+        EXPECT_NE(classeur, nullptr) << "a part of a workbook was left, libzip error " << erreur;
+        if (classeur) zip_discard(classeur);
+    }
     dossier.removeRecursively();
 }
 

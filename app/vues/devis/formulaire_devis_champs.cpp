@@ -86,13 +86,14 @@ ChampMultiligne::ChampMultiligne(const QString& indication, int lignesMax, QWidg
     edition_->setFrameShape(QFrame::NoFrame);
     edition_->setPlaceholderText(indication);
     edition_->setAccessibleName(indication);
-    // Its hint is all the label it shows: a screen reader is given it as its label too.
-    lierEtiquette(edition_, indication);
     edition_->setTabChangesFocus(true);
     edition_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: transparent; }"));
     edition_->document()->setDocumentMargin(2);
     edition_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     interieur()->addWidget(edition_, 1);
+    // Its hint is all the label it shows: a screen reader is given it as its label too, beside it
+    // where the layout put it.
+    lierEtiquette(edition_, indication);
     setFocusProxy(edition_);
     connect(edition_->document(), &QTextDocument::contentsChanged, this, [this] { ajusterHauteur(); });
     connect(edition_->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,

@@ -183,7 +183,8 @@ namespace {
 // figures.
 class AccessibleGraphique : public QAccessibleWidget {
 public:
-    explicit AccessibleGraphique(GraphiqueAnime* g) : QAccessibleWidget(g, QAccessible::Chart) {}
+    explicit AccessibleGraphique(GraphiqueAnime* g)
+        : QAccessibleWidget(g, g->property(kProprieteAxeSeul).toBool() ? QAccessible::Pane : QAccessible::Chart) {}
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Description) {
             const QString propre = widget()->accessibleDescription();
@@ -843,6 +844,8 @@ DefilementHorizontal::DefilementHorizontal(QWidget* parent) : QScrollArea(parent
     setWidgetResizable(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The chart inside takes the focus and tells its figures; the area itself is no control.
+    setFocusPolicy(Qt::NoFocus);
     setStyleSheet(feuilleDefilementFin() + QStringLiteral(" QScrollArea { background: transparent; }"));
     viewport()->setAutoFillBackground(false);
     QScrollBar* barre = horizontalScrollBar();

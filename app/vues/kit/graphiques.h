@@ -72,6 +72,10 @@ private:
 // own, for a screen reader: the title it paints over them.
 inline constexpr const char* kProprieteTitreAccessible = "titreAccessible";
 
+// Set on a chart drawn only as the scale of another beside it: no figure of its own to tell, so
+// neither a chart for a screen reader nor a Tab stop.
+inline constexpr const char* kProprieteAxeSeul = "axeSeul";
+
 // The base of the charts: the 150 ms linear transition from the previous data to the new one.
 class GraphiqueAnime : public QWidget, public TextesPeints {
     Q_OBJECT

@@ -381,6 +381,8 @@ BlocParMois::BlocParMois(QWidget* parent) : BlocAvecVide(parent) {
     ligne->setSpacing(0);
     axe_ = new GraphiqueBarres(contenu);
     axe_->setObjectName(QStringLiteral("axeMois"));
+    axe_->setProperty(kProprieteAxeSeul, true);
+    axe_->setFocusPolicy(Qt::NoFocus);
     axe_->setFixedWidth(48);
     ligne->addWidget(axe_, 0, Qt::AlignTop);
     defilement_ = new DefilementHorizontal(contenu);
