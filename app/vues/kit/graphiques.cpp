@@ -430,6 +430,10 @@ GraphiqueLignes::GraphiqueLignes(QWidget* parent) : GraphiqueAnime(parent) {
     vue_->setMouseTracking(true);
     vue_->viewport()->setMouseTracking(true);
     vue_->viewport()->installEventFilter(this);
+    // The chart takes the focus and tells its figures; neither its view nor the view's viewport
+    // is a Tab stop of its own.
+    vue_->setFocusPolicy(Qt::NoFocus);
+    vue_->viewport()->setFocusPolicy(Qt::NoFocus);
     calque_ = new CalqueLignes(this);
     connect(this, &GraphiqueAnime::avance, this, [this] { placerSeries(); });
 }
