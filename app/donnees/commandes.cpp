@@ -53,6 +53,21 @@ void supprimerPatientEtSesDevis(Connexion& cx, qint64 id) {
     uneFiche(cx.requete("DELETE FROM table_patients WHERE id = ?").lier({id}).executer(), "Le patient", id);
 }
 
+// The quote given to another patient; answers the rows changed.
+qint64 donnerDevis(Connexion& cx, qint64 devisId, qint64 patientId, const ValeurSql& modifieLe) {
+    return cx.requete("UPDATE table_devis SET patient_id = ?, modifie_le = ? WHERE id = ?")
+        .lier({patientId, modifieLe, devisId})
+        .executer();
+}
+
+// The patient deleted if no quote is theirs (then no instalment either); whether it was.
+bool supprimerSiSansDevis(Connexion& cx, qint64 id) {
+    return cx.requete("DELETE FROM table_patients WHERE id = ?"
+                      " AND NOT EXISTS (SELECT 1 FROM table_devis WHERE patient_id = ?)")
+               .lier({id, id})
+               .executer() > 0;
+}
+
 // The specialist bearing that (trimmed) name, created when none does.
 qint64 correspondantNomme(Connexion& cx, const QString& rogne) {
     {
@@ -99,13 +114,7 @@ QFuture<void> BaseDeDonnees::supprimerPatient(qint64 id) {
 }
 
 QFuture<bool> BaseDeDonnees::supprimerPatientSansDevis(qint64 id) {
-    return executer([id](Connexion& cx) {
-        // Without quotes it has no instalments either.
-        return cx.requete("DELETE FROM table_patients WHERE id = ?"
-                          " AND NOT EXISTS (SELECT 1 FROM table_devis WHERE patient_id = ?)")
-                   .lier({id, id})
-                   .executer() > 0;
-    });
+    return executer([id](Connexion& cx) { return supprimerSiSansDevis(cx, id); });
 }
 
 QFuture<bool> BaseDeDonnees::patientExiste(qint64 id) {
@@ -129,25 +138,15 @@ QFuture<qint64> BaseDeDonnees::majDevis(qint64 id, const TableDevisCompanion& li
 
 QFuture<qint64> BaseDeDonnees::deplacerDevis(qint64 devisId, qint64 patientId) {
     const ValeurSql modifieLe = maintenant();
-    return executer([=](Connexion& cx) {
-        return cx.requete("UPDATE table_devis SET patient_id = ?, modifie_le = ? WHERE id = ?")
-            .lier({patientId, modifieLe, devisId})
-            .executer();
-    });
+    return executer([=](Connexion& cx) { return donnerDevis(cx, devisId, patientId, modifieLe); });
 }
 
 QFuture<bool> BaseDeDonnees::deplacerDevisEtSupprimerPatient(qint64 devisId, qint64 patientId, qint64 ancienPatientId) {
     const ValeurSql modifieLe = maintenant();
     return executerEnTransaction([=](Connexion& cx) {
-        uneFiche(cx.requete("UPDATE table_devis SET patient_id = ?, modifie_le = ? WHERE id = ?")
-                     .lier({patientId, modifieLe, devisId})
-                     .executer(),
-                 "Le devis", devisId);
+        uneFiche(donnerDevis(cx, devisId, patientId, modifieLe), "Le devis", devisId);
         // A quote given to it meanwhile keeps it.
-        return cx.requete("DELETE FROM table_patients WHERE id = ?"
-                          " AND NOT EXISTS (SELECT 1 FROM table_devis WHERE patient_id = ?)")
-                   .lier({ancienPatientId, ancienPatientId})
-                   .executer() > 0;
+        return supprimerSiSansDevis(cx, ancienPatientId);
     });
 }
 
