@@ -138,7 +138,9 @@ TEST_P(ToucheDialogue, PresseLeBonBouton) {
         ASSERT_TRUE(reponse.has_value());
         EXPECT_EQ(*reponse, c.attendu);
     }
-    if (c.focus == Focus::texteLong) EXPECT_EQ(texteLong->toPlainText(), QStringLiteral("\n")) << "Enter is the text's own";
+    if (c.focus == Focus::texteLong) {
+        EXPECT_EQ(texteLong->toPlainText(), QStringLiteral("\n")) << "Enter is the text's own";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
