@@ -38,6 +38,7 @@ bool varint(const unsigned char*& p, const unsigned char* fin, quint64& v) {
 
 constexpr unsigned char pageInterieure = 0x05;  // interior page of a table's tree
 constexpr unsigned char pageFeuille = 0x0D;     // leaf page of a table's tree
+constexpr unsigned char feuilleConnue = 0xFF;   // a leaf the previous walk found with these bytes
 
 struct Cellule {
     qint64 id;
@@ -50,6 +51,7 @@ struct Cellule {
 // last; for a leaf its cells.
 struct Page {
     unsigned char type = 0;
+    quint64 empreinte = 0;  // of a leaf's bytes
     std::vector<quint32> enfants;
     std::vector<Cellule> cellules;
 };
@@ -123,7 +125,7 @@ bool lireInterieure(const unsigned char* p, quint32 utile, quint32 debut, std::v
 
 }  // namespace
 
-std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base) {
+std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base, const Releve* precedent) {
     const Fichier fichier(base);
     unsigned char entete[100];
     if (!fichier.lire(entete, sizeof entete, 0) || std::memcmp(entete, "SQLite format 3", 16) != 0) return std::nullopt;
@@ -140,6 +142,14 @@ std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base)
     if (nombrePages == 0 || nombrePages * taillePage > (quint64(512) << 20)) return std::nullopt;
 
     Releve releve;
+    releve.taillePage = taillePage;
+    releve.utile = utile;
+    // The previous walk's leaves hold for this one only when the pages are cut the same way.
+    if (precedent && (precedent->taillePage != taillePage || precedent->utile != utile)) precedent = nullptr;
+    const auto connue = [&](quint64 numero) -> const Feuille* {
+        if (!precedent || numero >= precedent->feuilles.size() || precedent->feuilles[numero].table < 0) return nullptr;
+        return &precedent->feuilles[numero];
+    };
 
     // The tables' roots, as SQLite reads them within the caller's transaction, and the schema's
     // definitions (a VACUUM moves the roots and counts a schema change, but defines nothing anew).
@@ -185,7 +195,10 @@ std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base)
             // A page that is no tree's (overflow, free) may look like one: only the pages reached
             // from a root below are used, and a page read as a tree but not sound is simply unused.
             if (p[debut] == pageFeuille) {
-                if (lireFeuille(p, utile, debut, page.cellules)) page.type = pageFeuille;
+                // A leaf whose bytes are the previous walk's holds the rows it held then.
+                page.empreinte = qHashBits(p, taillePage, taillePage);
+                if (const Feuille* f = connue(numero); f && f->empreinte == page.empreinte) page.type = feuilleConnue;
+                else if (lireFeuille(p, utile, debut, page.cellules)) page.type = pageFeuille;
                 else page.cellules = {};
             } else if (p[debut] == pageInterieure) {
                 if (lireInterieure(p, utile, debut, page.enfants)) page.type = pageInterieure;
@@ -198,6 +211,7 @@ std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base)
     // Each table's tree from its root, in key order; the overflow pages of long rows read then.
     std::vector<bool> vues(nombrePages + 1, false);
     std::vector<unsigned char> debordement(taillePage);
+    releve.feuilles.resize(nombrePages + 1);
     for (int t = 0; t < 6; ++t) {
         if (!racines[t]) continue;
         Lignes& lignes = releve.tables[t];
@@ -208,8 +222,27 @@ std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base)
                 if (numero < 1 || numero > nombrePages || vues[numero]) return std::nullopt;
                 vues[numero] = true;
             }
-            const Page& page = pages[numero];
+            Page& page = pages[numero];
+            if (page.type == feuilleConnue) {
+                const Feuille& f = *connue(numero);
+                const Lignes& avant = precedent->tables[t];
+                if (f.table == t && quint64(f.debut) + f.nombre <= avant.size()) {
+                    const auto premiere = avant.begin() + f.debut;
+                    if (f.nombre > 0 && !lignes.empty() && premiere->first <= lignes.back().first) return std::nullopt;
+                    releve.feuilles[numero] = {page.empreinte, quint32(lignes.size()), f.nombre, qint8(t)};
+                    lignes.insert(lignes.end(), premiere, premiere + f.nombre);
+                    pile.pop_back();
+                    continue;
+                }
+                // Another table's leaf before, with the same bytes: parsed as any other.
+                if (!fichier.lire(debordement.data(), taillePage, qint64(numero - 1) * taillePage) ||
+                    !lireFeuille(debordement.data(), utile, numero == 1 ? 100 : 0, page.cellules))
+                    return std::nullopt;
+                page.type = pageFeuille;
+            }
             if (page.type == pageFeuille) {
+                const size_t premiere = lignes.size();
+                bool deborde = false;
                 for (const Cellule& c : page.cellules) {
                     if (!lignes.empty() && c.id <= lignes.back().first) return std::nullopt;
                     quint64 empreinte = c.empreinte;
@@ -223,7 +256,11 @@ std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base)
                         reste -= ici;
                     }
                     lignes.emplace_back(c.id, empreinte);
+                    deborde = deborde || c.debordement != 0;
                 }
+                // A row on overflow pages may change there alone: such a leaf is parsed every time.
+                if (!deborde)
+                    releve.feuilles[numero] = {page.empreinte, quint32(premiere), quint16(page.cellules.size()), qint8(t)};
                 pile.pop_back();
             } else if (page.type == pageInterieure) {
                 if (suivant == page.enfants.size()) {
@@ -241,7 +278,7 @@ std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base)
 }
 
 bool EmpreintesLignes::prendre(sqlite3* base) {
-    auto releve = relever(base);
+    auto releve = relever(base, valides_ ? &reference_ : nullptr);
     valides_ = releve.has_value();
     if (releve) reference_ = std::move(*releve);
     return valides_;
@@ -249,7 +286,7 @@ bool EmpreintesLignes::prendre(sqlite3* base) {
 
 std::optional<EmpreintesLignes::Differences> EmpreintesLignes::comparer(sqlite3* base) {
     const bool avaitReference = valides_;
-    auto releve = relever(base);
+    auto releve = relever(base, valides_ ? &reference_ : nullptr);
     valides_ = releve.has_value();
     if (!releve) return std::nullopt;
     std::swap(reference_, *releve);
