@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <tuple>
 
 namespace {
 
@@ -215,6 +216,8 @@ std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base,
     for (int t = 0; t < 6; ++t) {
         if (!racines[t]) continue;
         Lignes& lignes = releve.tables[t];
+        // About as many rows as the last walk found: the list is not grown (and copied) row by row.
+        if (precedent) lignes.reserve(precedent->tables[t].size() + precedent->tables[t].size() / 16 + 64);
         std::vector<std::pair<quint32, size_t>> pile{{racines[t], 0}};
         while (!pile.empty()) {
             auto& [numero, suivant] = pile.back();
@@ -297,16 +300,25 @@ std::optional<EmpreintesLignes::Differences> EmpreintesLignes::comparer(sqlite3*
         const Tables bit = 1u << t;
         const Lignes& a = avant.tables[t];
         const Lignes& b = reference_.tables[t];
+        // Most rows are the same, in the same places: only what lies between the first and the
+        // last that differ is merged by id.
         auto i = a.begin();
         auto j = b.begin();
+        std::tie(i, j) = std::mismatch(i, a.end(), j, b.end());
+        auto finA = a.end();
+        auto finB = b.end();
+        while (finA != i && finB != j && *(finA - 1) == *(finB - 1)) {
+            --finA;
+            --finB;
+        }
         const auto toucher = [&](qint64 id) {
             d.tables |= bit;
             d.lignes.ajouter(bit, id);
         };
-        while (i != a.end() || j != b.end()) {
-            if (j == b.end() || (i != a.end() && i->first < j->first)) {
+        while (i != finA || j != finB) {
+            if (j == finB || (i != finA && i->first < j->first)) {
                 toucher((i++)->first);
-            } else if (i == a.end() || j->first < i->first) {
+            } else if (i == finA || j->first < i->first) {
                 toucher((j++)->first);
             } else {
                 if (i->second != j->second) toucher(i->first);
