@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <tuple>
 
 namespace {
 
@@ -183,7 +182,7 @@ std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base,
 
     // Every page once, in file order, in large reads; the trees' pages kept by what they say.
     std::vector<Page> pages(nombrePages + 1);
-    constexpr quint64 parLecture = 256;
+    constexpr quint64 parLecture = 32;
     std::vector<unsigned char> tampon(parLecture * taillePage);
     for (quint64 premiere = 1; premiere <= nombrePages; premiere += parLecture) {
         const quint64 n = std::min(parLecture, nombrePages - premiere + 1);
@@ -287,6 +286,23 @@ bool EmpreintesLignes::prendre(sqlite3* base) {
     return valides_;
 }
 
+namespace {
+
+// How many rows the two runs of `n` share from their start (`debut`) or from their end: compared
+// a few pages of bytes at a time, then row by row where they part.
+size_t communs(const std::pair<qint64, quint64>* a, const std::pair<qint64, quint64>* b, size_t n, bool debut) {
+    static_assert(sizeof(std::pair<qint64, quint64>) == 16);
+    constexpr size_t parMorceau = 256;
+    size_t k = 0;
+    const auto a0 = [&](size_t m) { return debut ? a + k : a + (n - k - m); };
+    const auto b0 = [&](size_t m) { return debut ? b + k : b + (n - k - m); };
+    while (k + parMorceau <= n && std::memcmp(a0(parMorceau), b0(parMorceau), parMorceau * 16) == 0) k += parMorceau;
+    while (k < n && *a0(1) == *b0(1)) ++k;
+    return k;
+}
+
+}  // namespace
+
 std::optional<EmpreintesLignes::Differences> EmpreintesLignes::comparer(sqlite3* base) {
     const bool avaitReference = valides_;
     auto releve = relever(base, valides_ ? &reference_ : nullptr);
@@ -302,15 +318,13 @@ std::optional<EmpreintesLignes::Differences> EmpreintesLignes::comparer(sqlite3*
         const Lignes& b = reference_.tables[t];
         // Most rows are the same, in the same places: only what lies between the first and the
         // last that differ is merged by id.
-        auto i = a.begin();
-        auto j = b.begin();
-        std::tie(i, j) = std::mismatch(i, a.end(), j, b.end());
-        auto finA = a.end();
-        auto finB = b.end();
-        while (finA != i && finB != j && *(finA - 1) == *(finB - 1)) {
-            --finA;
-            --finB;
-        }
+        const size_t debut = communs(a.data(), b.data(), std::min(a.size(), b.size()), true);
+        const size_t reste = std::min(a.size(), b.size()) - debut;
+        const size_t fin = communs(a.data() + (a.size() - reste), b.data() + (b.size() - reste), reste, false);
+        auto i = a.begin() + qsizetype(debut);
+        auto j = b.begin() + qsizetype(debut);
+        const auto finA = a.end() - qsizetype(fin);
+        const auto finB = b.end() - qsizetype(fin);
         const auto toucher = [&](qint64 id) {
             d.tables |= bit;
             d.lignes.ajouter(bit, id);

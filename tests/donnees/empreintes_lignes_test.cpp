@@ -71,18 +71,22 @@ struct CasDommage {
 
 void PrintTo(const CasDommage& cas, std::ostream* sortie) { *sortie << cas.nom; }
 
-class Dommage : public ::testing::TestWithParam<CasDommage> {};
-
-TEST_P(Dommage, NoAnswerOnAFileItCannotWalk) {
+// The small practice on a file of its own, and its damage written when the test says.
+class Dommage : public ::testing::TestWithParam<CasDommage> {
+protected:
+    void SetUp() override { petitCabinet(chemin); }
+    void endommager() {
+        const quint32 racine =
+            quint32(Brut(chemin).entier("SELECT rootpage FROM sqlite_schema WHERE name = 'table_patients'"));
+        const auto [position, octets] = GetParam().dommage(QFileInfo(chemin).size(), racine);
+        ecrire(chemin, position, octets);
+    }
     QTemporaryDir dossier;
     const QString chemin = dossier.filePath(QStringLiteral("cabinet.sqlite"));
-    petitCabinet(chemin);
-    const quint32 racine =
-        quint32(Brut(chemin).entier("SELECT rootpage FROM sqlite_schema WHERE name = 'table_patients'"));
-    const qint64 taille = QFileInfo(chemin).size();
-    const auto [position, octets] = GetParam().dommage(taille, racine);
-    ecrire(chemin, position, octets);
+};
 
+TEST_P(Dommage, NoAnswerOnAFileItCannotWalk) {
+    endommager();
     Lecteur lecteur(chemin);
     EmpreintesLignes empreintes;
     EXPECT_FALSE(lecteur.dansUneLecture([&](sqlite3* b) { return empreintes.prendre(b); }));
@@ -91,16 +95,10 @@ TEST_P(Dommage, NoAnswerOnAFileItCannotWalk) {
 
 // The same damage after a sound walk: the pages it changed are read again, not taken as they were.
 TEST_P(Dommage, NoAnswerOnceTheFileItWalkedIsDamaged) {
-    QTemporaryDir dossier;
-    const QString chemin = dossier.filePath(QStringLiteral("cabinet.sqlite"));
-    petitCabinet(chemin);
-    const quint32 racine =
-        quint32(Brut(chemin).entier("SELECT rootpage FROM sqlite_schema WHERE name = 'table_patients'"));
     Lecteur lecteur(chemin);
     EmpreintesLignes empreintes;
     ASSERT_TRUE(lecteur.dansUneLecture([&](sqlite3* b) { return empreintes.prendre(b); }));
-    const auto [position, octets] = GetParam().dommage(QFileInfo(chemin).size(), racine);
-    ecrire(chemin, position, octets);
+    endommager();
     EXPECT_FALSE(lecteur.dansUneLecture([&](sqlite3* b) { return empreintes.comparer(b); }).has_value());
     EXPECT_FALSE(empreintes.valides());
 }
