@@ -38,6 +38,7 @@ bool varint(const unsigned char*& p, const unsigned char* fin, quint64& v) {
 
 constexpr unsigned char pageInterieure = 0x05;  // interior page of a table's tree
 constexpr unsigned char pageFeuille = 0x0D;     // leaf page of a table's tree
+constexpr unsigned char feuilleConnue = 0xFF;   // a leaf the previous walk found with these bytes
 
 struct Cellule {
     qint64 id;
@@ -50,6 +51,7 @@ struct Cellule {
 // last; for a leaf its cells.
 struct Page {
     unsigned char type = 0;
+    quint64 empreinte = 0;  // of a leaf's bytes
     std::vector<quint32> enfants;
     std::vector<Cellule> cellules;
 };
@@ -123,7 +125,7 @@ bool lireInterieure(const unsigned char* p, quint32 utile, quint32 debut, std::v
 
 }  // namespace
 
-std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base) {
+std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base, const Releve* precedent) {
     const Fichier fichier(base);
     unsigned char entete[100];
     if (!fichier.lire(entete, sizeof entete, 0) || std::memcmp(entete, "SQLite format 3", 16) != 0) return std::nullopt;
@@ -140,6 +142,14 @@ std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base)
     if (nombrePages == 0 || nombrePages * taillePage > (quint64(512) << 20)) return std::nullopt;
 
     Releve releve;
+    releve.taillePage = taillePage;
+    releve.utile = utile;
+    // The previous walk's leaves hold for this one only when the pages are cut the same way.
+    if (precedent && (precedent->taillePage != taillePage || precedent->utile != utile)) precedent = nullptr;
+    const auto connue = [&](quint64 numero) -> const Feuille* {
+        if (!precedent || numero >= precedent->feuilles.size() || precedent->feuilles[numero].table < 0) return nullptr;
+        return &precedent->feuilles[numero];
+    };
 
     // The tables' roots, as SQLite reads them within the caller's transaction, and the schema's
     // definitions (a VACUUM moves the roots and counts a schema change, but defines nothing anew).
@@ -172,7 +182,7 @@ std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base)
 
     // Every page once, in file order, in large reads; the trees' pages kept by what they say.
     std::vector<Page> pages(nombrePages + 1);
-    constexpr quint64 parLecture = 256;
+    constexpr quint64 parLecture = 32;
     std::vector<unsigned char> tampon(parLecture * taillePage);
     for (quint64 premiere = 1; premiere <= nombrePages; premiere += parLecture) {
         const quint64 n = std::min(parLecture, nombrePages - premiere + 1);
@@ -185,7 +195,10 @@ std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base)
             // A page that is no tree's (overflow, free) may look like one: only the pages reached
             // from a root below are used, and a page read as a tree but not sound is simply unused.
             if (p[debut] == pageFeuille) {
-                if (lireFeuille(p, utile, debut, page.cellules)) page.type = pageFeuille;
+                // A leaf whose bytes are the previous walk's holds the rows it held then.
+                page.empreinte = qHashBits(p, taillePage, taillePage);
+                if (const Feuille* f = connue(numero); f && f->empreinte == page.empreinte) page.type = feuilleConnue;
+                else if (lireFeuille(p, utile, debut, page.cellules)) page.type = pageFeuille;
                 else page.cellules = {};
             } else if (p[debut] == pageInterieure) {
                 if (lireInterieure(p, utile, debut, page.enfants)) page.type = pageInterieure;
@@ -198,9 +211,12 @@ std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base)
     // Each table's tree from its root, in key order; the overflow pages of long rows read then.
     std::vector<bool> vues(nombrePages + 1, false);
     std::vector<unsigned char> debordement(taillePage);
+    releve.feuilles.resize(nombrePages + 1);
     for (int t = 0; t < 6; ++t) {
         if (!racines[t]) continue;
         Lignes& lignes = releve.tables[t];
+        // About as many rows as the last walk found: the list is not grown (and copied) row by row.
+        if (precedent) lignes.reserve(precedent->tables[t].size() + precedent->tables[t].size() / 16 + 64);
         std::vector<std::pair<quint32, size_t>> pile{{racines[t], 0}};
         while (!pile.empty()) {
             auto& [numero, suivant] = pile.back();
@@ -208,8 +224,27 @@ std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base)
                 if (numero < 1 || numero > nombrePages || vues[numero]) return std::nullopt;
                 vues[numero] = true;
             }
-            const Page& page = pages[numero];
+            Page& page = pages[numero];
+            if (page.type == feuilleConnue) {
+                const Feuille& f = *connue(numero);
+                const Lignes& avant = precedent->tables[t];
+                if (f.table == t && quint64(f.debut) + f.nombre <= avant.size()) {
+                    const auto premiere = avant.begin() + f.debut;
+                    if (f.nombre > 0 && !lignes.empty() && premiere->first <= lignes.back().first) return std::nullopt;
+                    releve.feuilles[numero] = {page.empreinte, quint32(lignes.size()), f.nombre, qint8(t)};
+                    lignes.insert(lignes.end(), premiere, premiere + f.nombre);
+                    pile.pop_back();
+                    continue;
+                }
+                // Another table's leaf before, with the same bytes: parsed as any other.
+                if (!fichier.lire(debordement.data(), taillePage, qint64(numero - 1) * taillePage) ||
+                    !lireFeuille(debordement.data(), utile, numero == 1 ? 100 : 0, page.cellules))
+                    return std::nullopt;
+                page.type = pageFeuille;
+            }
             if (page.type == pageFeuille) {
+                const size_t premiere = lignes.size();
+                bool deborde = false;
                 for (const Cellule& c : page.cellules) {
                     if (!lignes.empty() && c.id <= lignes.back().first) return std::nullopt;
                     quint64 empreinte = c.empreinte;
@@ -223,7 +258,11 @@ std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base)
                         reste -= ici;
                     }
                     lignes.emplace_back(c.id, empreinte);
+                    deborde = deborde || c.debordement != 0;
                 }
+                // A row on overflow pages may change there alone: such a leaf is parsed every time.
+                if (!deborde)
+                    releve.feuilles[numero] = {page.empreinte, quint32(premiere), quint16(page.cellules.size()), qint8(t)};
                 pile.pop_back();
             } else if (page.type == pageInterieure) {
                 if (suivant == page.enfants.size()) {
@@ -241,15 +280,32 @@ std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base)
 }
 
 bool EmpreintesLignes::prendre(sqlite3* base) {
-    auto releve = relever(base);
+    auto releve = relever(base, valides_ ? &reference_ : nullptr);
     valides_ = releve.has_value();
     if (releve) reference_ = std::move(*releve);
     return valides_;
 }
 
+namespace {
+
+// How many rows the two runs of `n` share from their start (`debut`) or from their end: compared
+// a few pages of bytes at a time, then row by row where they part.
+size_t communs(const std::pair<qint64, quint64>* a, const std::pair<qint64, quint64>* b, size_t n, bool debut) {
+    static_assert(sizeof(std::pair<qint64, quint64>) == 16);
+    constexpr size_t parMorceau = 256;
+    size_t k = 0;
+    const auto a0 = [&](size_t m) { return debut ? a + k : a + (n - k - m); };
+    const auto b0 = [&](size_t m) { return debut ? b + k : b + (n - k - m); };
+    while (k + parMorceau <= n && std::memcmp(a0(parMorceau), b0(parMorceau), parMorceau * 16) == 0) k += parMorceau;
+    while (k < n && *a0(1) == *b0(1)) ++k;
+    return k;
+}
+
+}  // namespace
+
 std::optional<EmpreintesLignes::Differences> EmpreintesLignes::comparer(sqlite3* base) {
     const bool avaitReference = valides_;
-    auto releve = relever(base);
+    auto releve = relever(base, valides_ ? &reference_ : nullptr);
     valides_ = releve.has_value();
     if (!releve) return std::nullopt;
     std::swap(reference_, *releve);
@@ -260,16 +316,23 @@ std::optional<EmpreintesLignes::Differences> EmpreintesLignes::comparer(sqlite3*
         const Tables bit = 1u << t;
         const Lignes& a = avant.tables[t];
         const Lignes& b = reference_.tables[t];
-        auto i = a.begin();
-        auto j = b.begin();
+        // Most rows are the same, in the same places: only what lies between the first and the
+        // last that differ is merged by id.
+        const size_t debut = communs(a.data(), b.data(), std::min(a.size(), b.size()), true);
+        const size_t reste = std::min(a.size(), b.size()) - debut;
+        const size_t fin = communs(a.data() + (a.size() - reste), b.data() + (b.size() - reste), reste, false);
+        auto i = a.begin() + qsizetype(debut);
+        auto j = b.begin() + qsizetype(debut);
+        const auto finA = a.end() - qsizetype(fin);
+        const auto finB = b.end() - qsizetype(fin);
         const auto toucher = [&](qint64 id) {
             d.tables |= bit;
             d.lignes.ajouter(bit, id);
         };
-        while (i != a.end() || j != b.end()) {
-            if (j == b.end() || (i != a.end() && i->first < j->first)) {
+        while (i != finA || j != finB) {
+            if (j == finB || (i != finA && i->first < j->first)) {
                 toucher((i++)->first);
-            } else if (i == a.end() || j->first < i->first) {
+            } else if (i == finA || j->first < i->first) {
                 toucher((j++)->first);
             } else {
                 if (i->second != j->second) toucher(i->first);

@@ -16,7 +16,9 @@
 //
 //   BEGIN; ... if (const auto d = empreintes.comparer(base)) reveiller(d->tables, d->lignes); ...
 //
-// Costs one read of the file and a hash of each row's bytes; holds two integers per row.
+// Costs one read of the file and a hash of each page; only the pages whose bytes changed since the
+// last walk are parsed and their rows hashed, the others' rows taken as that walk left them. Holds
+// two integers per row and two per page.
 #pragma once
 
 #include "donnees/connexion.h"
@@ -44,11 +46,22 @@ public:
 
 private:
     using Lignes = std::vector<std::pair<qint64, quint64>>;  // (row id, hash), by row id
+    // A table leaf as a walk found it, for the next walk to take its rows as they were when its
+    // bytes are the same: none of its rows runs onto overflow pages (those may change alone).
+    struct Feuille {
+        quint64 empreinte = 0;  // of the page's bytes
+        quint32 debut = 0;      // its first row's index in its table's list
+        quint16 nombre = 0;     // its rows
+        qint8 table = -1;       // -1: no such leaf
+    };
     struct Releve {
         quint64 schema = 0;  // the schema's definitions: a change of them is no row's
         Lignes tables[6];
+        quint32 taillePage = 0, utile = 0;
+        std::vector<Feuille> feuilles;  // by page number
     };
-    static std::optional<Releve> relever(sqlite3* base);
+    // The file now; `precedent`'s unchanged leaves are not parsed again.
+    static std::optional<Releve> relever(sqlite3* base, const Releve* precedent);
 
     Releve reference_;
     bool valides_ = false;

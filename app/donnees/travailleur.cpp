@@ -241,15 +241,33 @@ void Travailleur::relirePerimees() {
     if (cx->dansUneTransaction()) sqlite3_exec(cx->poignee(), "COMMIT", nullptr, nullptr, nullptr);
 }
 
+void Travailleur::terminerLecture(Connexion* cx) {
+    if (!cx || !cx->dansUneTransaction()) return;
+    if (sqlite3_exec(cx->poignee(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(cx->poignee(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 void Travailleur::relire(RequeteVivante& requete) {
     requete.perimee = false;
     // The replaced result is let go only once the new one is on its way.
     const std::shared_ptr<const void> ancien = std::move(requete.dernier);
     requete.derniereErreur.reset();
-    LignesTouchees touchees;
-    std::swap(touchees, requete.touchees);
+    if (avantLecture) avantLecture();
+    Connexion* lue = nullptr;
     try {
         assurerOuverture();
+        lue = connexion_.get();
+        // A read transaction of its own, in which the file is as the fingerprints hold it: a commit
+        // of another program since they were compared is compared first, in it. Read outside, a
+        // row changed after the comparison and put back before the next one would stay on screen
+        // with a value the file no longer holds.
+        if (commencerLecture(lue) && lue->ecritParAilleurs()) {
+            ecritAilleurs_ = true;
+            rapprocherEmpreintes();  // may wake this query with more rows
+            requete.perimee = false;
+        }
+        LignesTouchees touchees;
+        std::swap(touchees, requete.touchees);
         // Patched from the previous result when the jobs touched few rows; read in full otherwise.
         if (requete.rapiecage && ancien && !touchees.trop() && !touchees.vide())
             requete.dernier = requete.rapiecage(*connexion_, ancien, touchees);
@@ -260,6 +278,7 @@ void Travailleur::relire(RequeteVivante& requete) {
         requete.derniereErreur =
             std::make_shared<const ErreurBase>(ErreurBase::Genre::sqlite, QString::fromLocal8Bit(e.what()));
     }
+    if (lue == connexion_.get()) terminerLecture(lue);
     // What was read from a file cut or replaced meanwhile is not delivered.
     if (verifierFichier()) {
         requete.dernier.reset();

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QTimer>
 #include <QSet>
+#include <functional>
 #include <optional>
 
 class Travailleur : public QObject {
@@ -36,6 +37,10 @@ public:
     // How often, while a live query is followed, the worker looks whether another program has
     // committed: its commit reaches the screens within about this, plus their read.
     static constexpr int intervalleVeilleMs = 400;
+
+    // Tests: run on the worker just before each live query of a pass reads, outside any
+    // transaction, so that another connection can commit there.
+    static inline std::function<void()> avantLecture;
 
 private:
     struct RequeteVivante {
@@ -70,6 +75,7 @@ private:
     void reveiller(Tables modifiees, const LignesTouchees& touchees);
     // BEGIN and a first read on the connection; false when it is in a transaction or cannot read.
     bool commencerLecture(Connexion* cx);
+    static void terminerLecture(Connexion* cx);
     void planifierRelecture();
     void relirePerimees();
     void relire(RequeteVivante& requete);

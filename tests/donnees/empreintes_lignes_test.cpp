@@ -6,8 +6,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <utility>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 
 using namespace test;
 
@@ -69,21 +71,35 @@ struct CasDommage {
 
 void PrintTo(const CasDommage& cas, std::ostream* sortie) { *sortie << cas.nom; }
 
-class Dommage : public ::testing::TestWithParam<CasDommage> {};
-
-TEST_P(Dommage, NoAnswerOnAFileItCannotWalk) {
+// The small practice on a file of its own, and its damage written when the test says.
+class Dommage : public ::testing::TestWithParam<CasDommage> {
+protected:
+    void SetUp() override { petitCabinet(chemin); }
+    void endommager() {
+        const quint32 racine =
+            quint32(Brut(chemin).entier("SELECT rootpage FROM sqlite_schema WHERE name = 'table_patients'"));
+        const auto [position, octets] = GetParam().dommage(QFileInfo(chemin).size(), racine);
+        ecrire(chemin, position, octets);
+    }
     QTemporaryDir dossier;
     const QString chemin = dossier.filePath(QStringLiteral("cabinet.sqlite"));
-    petitCabinet(chemin);
-    const quint32 racine =
-        quint32(Brut(chemin).entier("SELECT rootpage FROM sqlite_schema WHERE name = 'table_patients'"));
-    const qint64 taille = QFileInfo(chemin).size();
-    const auto [position, octets] = GetParam().dommage(taille, racine);
-    ecrire(chemin, position, octets);
+};
 
+TEST_P(Dommage, NoAnswerOnAFileItCannotWalk) {
+    endommager();
     Lecteur lecteur(chemin);
     EmpreintesLignes empreintes;
     EXPECT_FALSE(lecteur.dansUneLecture([&](sqlite3* b) { return empreintes.prendre(b); }));
+    EXPECT_FALSE(empreintes.valides());
+}
+
+// The same damage after a sound walk: the pages it changed are read again, not taken as they were.
+TEST_P(Dommage, NoAnswerOnceTheFileItWalkedIsDamaged) {
+    Lecteur lecteur(chemin);
+    EmpreintesLignes empreintes;
+    ASSERT_TRUE(lecteur.dansUneLecture([&](sqlite3* b) { return empreintes.prendre(b); }));
+    endommager();
+    EXPECT_FALSE(lecteur.dansUneLecture([&](sqlite3* b) { return empreintes.comparer(b); }).has_value());
     EXPECT_FALSE(empreintes.valides());
 }
 
@@ -127,6 +143,88 @@ TEST(Empreintes, SchemaRowWithoutATypeIsNoTable) {
     ASSERT_TRUE(d.has_value());
     EXPECT_EQ(d->tables, Tables(tables::patients));
     EXPECT_EQ(d->lignes.de(tables::patients), QSet<qint64>{1});
+}
+
+// Every row of the six tables by id, its values joined: what another program's commit changed is
+// what differs between two of these.
+using Contenu = std::map<std::string, std::map<std::string, std::string>>;
+const char* const kTables[] = {"table_patients", "table_devis", "table_actes", "table_correspondants", "table_paiements",
+                               "table_frais"};
+
+Contenu contenu(Brut& b) {
+    Contenu c;
+    for (const char* t : kTables)
+        for (const std::string& ligne : b.lignes(std::string("SELECT id, * FROM ") + t))
+            c[t][ligne.substr(0, ligne.find('|'))] = ligne;
+    return c;
+}
+
+// The rows of `avant` and `apres` that differ, as "table:id".
+std::set<std::string> differences(const Contenu& avant, const Contenu& apres) {
+    std::set<std::string> d;
+    for (const char* t : kTables) {
+        const auto& a = avant.count(t) ? avant.at(t) : std::map<std::string, std::string>{};
+        const auto& b = apres.count(t) ? apres.at(t) : std::map<std::string, std::string>{};
+        for (const auto& [id, ligne] : a)
+            if (!b.count(id) || b.at(id) != ligne) d.insert(std::string(t) + ":" + id);
+        for (const auto& [id, ligne] : b)
+            if (!a.count(id)) d.insert(std::string(t) + ":" + id);
+    }
+    return d;
+}
+
+std::set<std::string> enTexte(const EmpreintesLignes::Differences& d) {
+    std::set<std::string> s;
+    for (int i = 0; i < 6; ++i)
+        for (const qint64 id : d.lignes.de(Tables(1u << i))) s.insert(std::string(kTables[i]) + ":" + std::to_string(id));
+    return s;
+}
+
+// Another program's commits one after the other on a practice of many pages, each compared with
+// the walk before it: the rows told are exactly those whose values changed, whether their page
+// was the only one changed, split, merged, moved by a VACUUM, or held a long row whose overflow
+// pages alone changed; the pages no commit touched are taken as the walk before found them.
+TEST(Empreintes, GeneratedCommitsToldRowForRow) {
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("cabinet.sqlite"));
+    Brut b(chemin);
+    b.exec("PRAGMA page_size = 1024");
+    for (const QByteArray& c : schema::instructionsCreation()) b.exec(c.toStdString());
+    b.exec("BEGIN");
+    for (int i = 1; i <= 800; ++i) {
+        b.exec("INSERT INTO table_patients (nom, prenom) VALUES ('Patient " + std::to_string(i) + "', 'Élodie')");
+        b.exec("INSERT INTO table_devis (patient_id, montant_devis, commentaires) VALUES (" + std::to_string(i) + ", " +
+               std::to_string(1000 + i) + ", '" + std::string(i % 97 == 0 ? 3000 : 10, 'c') + "')");
+    }
+    b.exec("COMMIT");
+    const std::vector<std::string> commits = {
+        "UPDATE table_devis SET montant_devis = 2001 WHERE id = 400",
+        "UPDATE table_patients SET prenom = 'Anne' WHERE id IN (3, 500, 799)",
+        "INSERT INTO table_patients (nom, prenom) VALUES ('Nouveau', 'x')",
+        "DELETE FROM table_devis WHERE id BETWEEN 100 AND 160",
+        "UPDATE table_devis SET commentaires = '" + std::string(2999, 'c') + "d' WHERE id = 97",
+        "UPDATE table_patients SET nom = '" + std::string(900, 'n') + "' WHERE id = 250",
+        "INSERT INTO table_paiements (devis_id, montant) VALUES (5, 10)",
+        "VACUUM",
+        "UPDATE table_devis SET montant_devis = 7 WHERE id = 800",
+        "DELETE FROM table_patients WHERE id = 1",
+        "INSERT INTO table_devis (id, patient_id, montant_devis) VALUES (130, 2, 5)",
+        "UPDATE table_devis SET montant_devis = montant_devis WHERE id = 10",  // rewritten, unchanged
+        "UPDATE table_paiements SET montant = 11",
+    };
+    Lecteur lecteur(chemin);
+    EmpreintesLignes empreintes;
+    ASSERT_TRUE(lecteur.dansUneLecture([&](sqlite3* base) { return empreintes.prendre(base); }));
+    Contenu avant = contenu(b);
+    for (const std::string& sql : commits) {
+        SCOPED_TRACE(sql);
+        b.exec(sql);
+        const Contenu apres = contenu(b);
+        const auto d = lecteur.dansUneLecture([&](sqlite3* base) { return empreintes.comparer(base); });
+        ASSERT_TRUE(d.has_value());
+        EXPECT_EQ(enTexte(*d), differences(avant, apres));
+        avant = apres;
+    }
 }
 
 }  // namespace

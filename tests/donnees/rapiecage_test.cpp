@@ -4,6 +4,7 @@
 // indexes: no automatic index and no sort in a temporary B-tree.
 #include "donnees/lecture.h"
 #include "donnees/schema.h"
+#include "donnees/travailleur.h"
 #include "outils_base.h"
 
 #include <atomic>
@@ -311,6 +312,14 @@ struct TroisListes {
     Collecte<ListePartagee<DevisAvecPaiements>> suivi;
 };
 
+// Every pass that another program's commit brought has delivered: a job's future is done before
+// the worker looks for such a commit and queues its pass, so the second job may run before that
+// pass; the third runs after it.
+void calmerApresAutre(BaseDeDonnees& b) {
+    for (int i = 0; i < 3; ++i) attendreFutur(b.executer([](Connexion&) {}));
+    QCoreApplication::processEvents();
+}
+
 TEST(Rapiecage, GrandeListeSeulsLesBlocsTouchesRefaits) {
     BaseTemporaire b;
     remplirGrand(*b);
@@ -372,7 +381,7 @@ TEST(Rapiecage, CommitsDUnAutreProgrammeRapieces) {
     Brut autre(b.chemin);
     const std::string longue(6000, 'x');
     autre.exec("UPDATE table_devis SET commentaires = '" + longue + "' WHERE id = 20");
-    calmer(*b);
+    calmerApresAutre(*b);
 
     enum Attendu { rapiece, complet };
     struct Cas {
@@ -427,6 +436,48 @@ TEST(Rapiecage, CommitsDUnAutreProgrammeRapieces) {
             EXPECT_EQ(blocsPartages(lignesAvant, lignes.dernier()), 0);
         }
         calmer(*b);
+    }
+}
+
+// Another program commits twice while a pass reads: once after the pass compared the rows, before
+// the first live query reads, and once more, putting the row back as the comparison saw it, before
+// the next query reads. Each list still ends equal to the file: the first one read must not keep
+// the value in between, which no later comparison would find changed.
+TEST(Rapiecage, CommitsPendantUnePasseRetrouves) {
+    struct Cas {
+        const char* nom;
+        std::string premier, entre, remis;  // `remis` puts back what `premier` wrote
+    };
+    const std::vector<Cas> cas = {
+        {"montant d'un devis suivi", "UPDATE table_devis SET montant_devis = 201 WHERE id = 7",
+         "UPDATE table_devis SET montant_devis = 202 WHERE id = 7",
+         "UPDATE table_devis SET montant_devis = 201 WHERE id = 7"},
+        {"nom d'un patient", "UPDATE table_patients SET nom = 'P0100b' WHERE id = 101",
+         "UPDATE table_patients SET nom = 'A' WHERE id = 101", "UPDATE table_patients SET nom = 'P0100b' WHERE id = 101"},
+        {"patient ajouté puis renommé", "INSERT INTO table_patients (id, nom, prenom) VALUES (5000, 'P0200', 'Neuf')",
+         "UPDATE table_patients SET nom = 'Z' WHERE id = 5000", "UPDATE table_patients SET nom = 'P0200' WHERE id = 5000"},
+    };
+    BaseTemporaire b;
+    remplirGrand(*b);
+    TroisListes listes(*b);
+    Brut autre(b.chemin);
+    // The worker calls the hook: it is set and cleared there, between two of its passes.
+    const auto accrocher = [&](std::function<void()> crochet) {
+        attendreFutur(b->executer([&crochet](Connexion&) { Travailleur::avantLecture = std::move(crochet); }));
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::atomic<int> lectures = 0;
+        accrocher([&] {
+            const int n = lectures++;
+            if (n == 0) autre.exec(c.entre);
+            if (n == 1) autre.exec(c.remis);
+        });
+        autre.exec(c.premier);
+        ASSERT_TRUE(attendre([&] { return lectures >= 2; }));
+        accrocher(nullptr);
+        calmerApresAutre(*b);
+        listes.egalesALaLecture(*b);
     }
 }
 
