@@ -1,0 +1,207 @@
+// The real program started again after what a desktop does to it: killed in the middle of a commit
+// (the rollback journal left beside the practice, as a crash or a power cut leaves it), and started
+// on a practice that was opened there before and has been moved away since.
+#include "fenetre_reelle.h"
+
+#include "l10n/catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <atomic>
+#include <signal.h>
+#include <sys/stat.h>
+#include <thread>
+
+namespace {
+
+using namespace fenetre;
+
+// Moves a file with the shell's own program, as a user's file manager would.
+bool deplacer(const QString& de, const QString& vers) { return QProcess::execute(QStringLiteral("mv"), {de, vers}) == 0; }
+
+class DemarrageReel : public FenetreReelle {
+protected:
+    const AppLocalizations l{QStringLiteral("en")};
+
+    Accessible listePatients() { return programme->fenetre().trouver(roles::liste); }
+    bool listeMontre(const QString& nom) {
+        for (const Accessible& c : listePatients().cellulesAffichees(40))
+            if (c.nom().contains(nom)) return true;
+        return false;
+    }
+    bool etiquetteMontree(const QString& texte) {
+        return !programme->fenetre()
+                    .chercher([&](const Accessible& a) { return a.role() == roles::etiquette && a.nom() == texte; }, true)
+                    .isEmpty();
+    }
+    // The start-up page of a practice that cannot be opened, in any of its causes.
+    bool pageErreurMontree() { return etiquetteMontree(QStringLiteral("Error opening database")); }
+};
+
+// --- Killed in the middle of a commit -------------------------------------------------------------
+
+enum class PointCoupure {
+    journalPose,  // the journal is there, the practice file not written yet
+    baseEcrite,   // the practice file is being written over and its journal is still there: a hot journal
+};
+
+struct CasCoupure {
+    const char* nom;
+    PointCoupure point;
+};
+
+class CoupureEnCommit : public DemarrageReel, public ::testing::WithParamInterface<CasCoupure> {};
+
+struct Etat {
+    qint64 taille = -1;
+    qint64 modifieNs = -1;
+    bool operator==(const Etat&) const = default;
+};
+
+Etat etat(const QByteArray& chemin) {
+    struct stat s;
+    if (::stat(chemin.constData(), &s) != 0) return {};
+    return {qint64(s.st_size), qint64(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec};
+}
+
+// The import of a few thousand patients, one transaction, is killed at the chosen point; the next
+// start opens the practice as SQLite's recovery leaves it, without any alarm, with every patient
+// that was there before and the import either whole or not at all.
+TEST_P(CoupureEnCommit, LeDemarrageSuivantOuvreLaPratiqueSansAlarme) {
+    constexpr int kLignes = 5000;
+    OptionsProgramme options;
+    options.rappelMasque = true;
+    demarrer(options, {{QStringLiteral("Dupont"), QStringLiteral("Jeanne")}, {QStringLiteral("Martin"), QStringLiteral("Paul")}});
+    ASSERT_TRUE(attendre([&] { return listeMontre(QStringLiteral("Dupont")); }, 60000)) << "the patient list never showed";
+
+    QByteArray csv = "Nom;Prénom;Date de naissance\n";
+    for (int i = 1; i <= kLignes; ++i) csv += QStringLiteral("Import%1;Lot;01/02/1980\n").arg(i, 5, 10, QChar(u'0')).toUtf8();
+    const Accessible mappage = ouvrirMappageImport(csv);
+    ASSERT_TRUE(mappage.valide()) << "the import's column mapping did not open";
+    const Accessible importer = mappage.trouver(roles::bouton, l.importer());
+    ASSERT_TRUE(importer.valide());
+
+    const QByteArray base = QFile::encodeName(programme->cheminBase());
+    const QByteArray journal = base + "-journal";
+    ASSERT_FALSE(QFileInfo::exists(QString::fromLocal8Bit(journal))) << "a journal before the import";
+    const Etat avant = etat(base);
+    const PointCoupure point = GetParam().point;
+    const pid_t pid = pid_t(programme->pid());
+    // Its own thread, polling without pause: the window between the first page written over the
+    // file and the journal's deletion lasts the file's sync, a few milliseconds.
+    std::atomic<bool> arret = false;
+    std::atomic<bool> tue = false;
+    std::thread guet([&] {
+        while (!arret.load()) {
+            struct stat j;
+            if (::stat(journal.constData(), &j) == 0 && (point == PointCoupure::journalPose || !(etat(base) == avant))) {
+                ::kill(pid, SIGKILL);
+                tue = true;
+                return;
+            }
+        }
+    });
+    cliquerSur(importer);
+    // A check of what will be imported may come first: it is confirmed.
+    attendre([&] {
+        if (tue.load()) return true;
+        const Accessible valider = programme->fenetre().trouver(roles::bouton, l.importValiderImport());
+        if (valider.valide()) valider.agir();
+        return !programme->enCours();
+    }, 120000);
+    arret = true;
+    guet.join();
+    ASSERT_TRUE(tue.load()) << "the import ended before its commit was caught";
+    ASSERT_TRUE(programme->attendreFin(15000).has_value());
+    ASSERT_TRUE(QFileInfo::exists(QString::fromLocal8Bit(journal))) << "the kill must leave the journal beside the file";
+    if (point == PointCoupure::baseEcrite) ASSERT_FALSE(etat(base) == avant) << "the file was written over before the kill";
+
+    ASSERT_TRUE(programme->demarrer()) << programme->sortieErreur().toStdString();
+    attendre([&] { return listeMontre(QStringLiteral("Dupont")) || pageErreurMontree() || !programme->enCours(); }, 60000);
+    EXPECT_FALSE(etiquetteMontree(l.erreurBaseModifiee())) << "the recovered file is blamed on another program";
+    EXPECT_FALSE(pageErreurMontree()) << "an error page instead of the practice";
+    EXPECT_TRUE(listeMontre(QStringLiteral("Dupont"))) << "the practice's list did not show";
+    EXPECT_TRUE(attendreControle(roles::bouton, l.nouveauPatient()).valide());
+
+    EXPECT_EQ(lire(QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+    EXPECT_EQ(lire(QStringLiteral("SELECT nom, prenom FROM table_patients WHERE prenom <> 'Lot' ORDER BY id")),
+              (QStringList{QStringLiteral("Dupont|Jeanne"), QStringLiteral("Martin|Paul")}));
+    const auto importes = lire(QStringLiteral("SELECT count(*) FROM table_patients WHERE prenom = 'Lot'"));
+    ASSERT_TRUE(importes && importes->size() == 1);
+    EXPECT_TRUE(importes->first() == QStringLiteral("0") || importes->first() == QString::number(kLignes))
+        << "the import is half there: " << importes->first().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(PointsDeCoupure, CoupureEnCommit,
+                         ::testing::Values(CasCoupure{"journal_pose", PointCoupure::journalPose},
+                                           CasCoupure{"base_ecrite", PointCoupure::baseEcrite}),
+                         [](const ::testing::TestParamInfo<CasCoupure>& i) { return std::string(i.param.nom); });
+
+// --- A practice gone from its place at start ------------------------------------------------------
+
+enum class Issue {
+    remiseEnPlace,    // Try again while the file is away, then once it is back
+    nouveauCabinet,   // the explicit choice of a new, empty practice
+};
+
+class PratiqueAbsente : public DemarrageReel, public ::testing::WithParamInterface<Issue> {};
+
+// Opened once (the preferences keep the path), closed, moved away: the next start names the file
+// gone and its path, and offers Try again and a new empty practice; it never makes one on its own.
+TEST_P(PratiqueAbsente, LaPageNommeLeFichierEtNeLeRemplacePas) {
+    OptionsProgramme options;
+    options.rappelMasque = true;
+    demarrer(options);
+    ASSERT_TRUE(attendre([&] { return listeMontre(QStringLiteral("Dupont")); }, 60000)) << "the patient list never showed";
+    demanderFermeture(programme->fenetrePrincipale());
+    ASSERT_EQ(fin(), 0) << programme->sortieErreur().toStdString();
+    QFile preferences(programme->maison() + QStringLiteral("/.config/Sorelvin/Sorelvin/preferences.ini"));
+    ASSERT_TRUE(preferences.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(preferences.readAll().contains("dernier_cabinet")) << "the opening left no trace in the preferences";
+
+    const QString chemin = programme->cheminBase();
+    const QString ailleurs = programme->maison() + QStringLiteral("/ailleurs.sqlite");
+    ASSERT_TRUE(deplacer(chemin, ailleurs));
+
+    ASSERT_TRUE(programme->demarrer()) << programme->sortieErreur().toStdString();
+    const Accessible reessayer = attendreControle(roles::bouton, l.reessayerOuverture(), 60000);
+    ASSERT_TRUE(reessayer.valide()) << "no Try again on the start-up page";
+    EXPECT_TRUE(etiquetteMontree(l.erreurBaseIntrouvable())) << "the page does not say the file is gone";
+    EXPECT_TRUE(etiquetteMontree(chemin)) << "the page does not name the path";
+    const Accessible nouveau = programme->fenetre().trouver(roles::bouton, l.nouveauCabinetVide());
+    ASSERT_TRUE(nouveau.valide()) << "no explicit choice of a new practice";
+    EXPECT_FALSE(QFileInfo::exists(chemin)) << "a file was made at the path without being asked for";
+
+    if (GetParam() == Issue::remiseEnPlace) {
+        cliquerSur(reessayer);
+        EXPECT_TRUE(attendre([&] { return etiquetteMontree(l.reessaiToujoursAbsent()); })) << "the try does not say the file is still away";
+        EXPECT_TRUE(montre(roles::bouton, l.reessayerOuverture())) << "the page went while the file is away";
+        EXPECT_FALSE(QFileInfo::exists(chemin)) << "the try made a file at the path";
+
+        ASSERT_TRUE(deplacer(ailleurs, chemin));
+        Accessible encore;
+        ASSERT_TRUE(attendre([&] { return (encore = programme->fenetre().trouver(roles::bouton, l.reessayerOuverture())).active(); }));
+        cliquerSur(encore);
+        EXPECT_TRUE(attendre([&] { return listeMontre(QStringLiteral("Dupont")); }, 60000)) << "the practice put back did not open";
+        EXPECT_EQ(lire(QStringLiteral("SELECT nom, prenom FROM table_patients")), QStringList{QStringLiteral("Dupont|Jeanne")});
+    } else {
+        cliquerSur(nouveau);
+        EXPECT_TRUE(attendreControle(roles::bouton, l.nouveauPatient(), 60000).valide()) << "the new practice did not open";
+        EXPECT_FALSE(pageErreurMontree());
+        EXPECT_TRUE(QFileInfo::exists(chemin)) << "no practice made at the path";
+        EXPECT_EQ(lire(QStringLiteral("SELECT count(*) FROM table_patients")), QStringList{QStringLiteral("0")});
+        test::Brut ancien(ailleurs);
+        EXPECT_EQ(ancien.lignes("SELECT nom, prenom FROM table_patients"), std::vector<std::string>{"Dupont|Jeanne"})
+            << "the practice moved away was touched";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Issues, PratiqueAbsente, ::testing::Values(Issue::remiseEnPlace, Issue::nouveauCabinet),
+                         [](const ::testing::TestParamInfo<Issue>& i) {
+                             return std::string(i.param == Issue::remiseEnPlace ? "remise_en_place" : "nouveau_cabinet");
+                         });
+
+}  // namespace
