@@ -160,20 +160,25 @@ TEST_P(PratiqueAbsente, LaPageNommeLeFichierEtNeLeRemplacePas) {
     ASSERT_EQ(fin(), 0) << programme->sortieErreur().toStdString();
     QFile preferences(programme->maison() + QStringLiteral("/.config/Sorelvin/Sorelvin/preferences.ini"));
     ASSERT_TRUE(preferences.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(preferences.readAll().contains("dernier_cabinet")) << "the opening left no trace in the preferences";
+    EXPECT_TRUE(preferences.readAll().contains("dernier_cabinet")) << "the opening left no trace in the preferences";
 
     const QString chemin = programme->cheminBase();
     const QString ailleurs = programme->maison() + QStringLiteral("/ailleurs.sqlite");
     ASSERT_TRUE(deplacer(chemin, ailleurs));
 
     ASSERT_TRUE(programme->demarrer()) << programme->sortieErreur().toStdString();
-    const Accessible reessayer = attendreControle(roles::bouton, l.reessayerOuverture(), 60000);
+    Accessible reessayer;
+    attendre([&] {
+        reessayer = programme->fenetre().trouver(roles::bouton, l.reessayerOuverture());
+        return reessayer.valide() || montre(roles::bouton, l.nouveauPatient()) || !programme->enCours();
+    }, 60000);
+    EXPECT_FALSE(montre(roles::bouton, l.nouveauPatient())) << "a practice opened at the path";
+    EXPECT_FALSE(QFileInfo::exists(chemin)) << "a file was made at the path without being asked for";
     ASSERT_TRUE(reessayer.valide()) << "no Try again on the start-up page";
     EXPECT_TRUE(etiquetteMontree(l.erreurBaseIntrouvable())) << "the page does not say the file is gone";
     EXPECT_TRUE(etiquetteMontree(chemin)) << "the page does not name the path";
     const Accessible nouveau = programme->fenetre().trouver(roles::bouton, l.nouveauCabinetVide());
     ASSERT_TRUE(nouveau.valide()) << "no explicit choice of a new practice";
-    EXPECT_FALSE(QFileInfo::exists(chemin)) << "a file was made at the path without being asked for";
 
     if (GetParam() == Issue::remiseEnPlace) {
         cliquerSur(reessayer);
