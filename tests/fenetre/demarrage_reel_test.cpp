@@ -3,6 +3,7 @@
 // on a practice that was opened there before and has been moved away since.
 #include "fenetre_reelle.h"
 
+#include "donnees/outils_base.h"
 #include "l10n/catalogue.h"
 
 #include <gtest/gtest.h>
