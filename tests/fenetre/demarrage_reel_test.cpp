@@ -13,8 +13,11 @@
 #include <QProcess>
 #include <atomic>
 #include <signal.h>
+#include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -46,7 +49,8 @@ protected:
 
 enum class PointCoupure {
     journalPose,  // the journal is there, the practice file not written yet
-    baseEcrite,   // the practice file is being written over and its journal is still there: a hot journal
+    baseEcrite,   // the commit is writing over the practice file, its journal still there: a hot journal
+    shellCoupe,   // the same left by the sqlite3 shell, killed in its own commit while the program was closed
 };
 
 struct CasCoupure {
@@ -56,21 +60,20 @@ struct CasCoupure {
 
 class CoupureEnCommit : public DemarrageReel, public ::testing::WithParamInterface<CasCoupure> {};
 
-struct Etat {
-    qint64 taille = -1;
-    qint64 modifieNs = -1;
-    bool operator==(const Etat&) const = default;
-};
-
-Etat etat(const QByteArray& chemin) {
-    struct stat s;
-    if (::stat(chemin.constData(), &s) != 0) return {};
-    return {qint64(s.st_size), qint64(s.st_mtim.tv_sec) * 1000000000 + s.st_mtim.tv_nsec};
+// The file's header, the first page's first 100 bytes: its change counter moves once a commit
+// writes over the file (pages spilled before the commit leave it as it was).
+std::string entete(const QByteArray& chemin) {
+    char octets[100];
+    const int f = ::open(chemin.constData(), O_RDONLY);
+    if (f < 0) return {};
+    const ssize_t lus = ::pread(f, octets, sizeof octets, 0);
+    ::close(f);
+    return lus > 0 ? std::string(octets, size_t(lus)) : std::string();
 }
 
-// The import of a few thousand patients, one transaction, is killed at the chosen point; the next
-// start opens the practice as SQLite's recovery leaves it, without any alarm, with every patient
-// that was there before and the import either whole or not at all.
+// The program's import of a few thousand patients, one transaction, or the shell's large insert, is
+// killed at the chosen point; the next start opens the practice as SQLite's recovery leaves it,
+// without any alarm, with every patient that was there before and the insert whole or not at all.
 TEST_P(CoupureEnCommit, LeDemarrageSuivantOuvreLaPratiqueSansAlarme) {
     constexpr int kLignes = 5000;
     OptionsProgramme options;
@@ -78,47 +81,69 @@ TEST_P(CoupureEnCommit, LeDemarrageSuivantOuvreLaPratiqueSansAlarme) {
     demarrer(options, {{QStringLiteral("Dupont"), QStringLiteral("Jeanne")}, {QStringLiteral("Martin"), QStringLiteral("Paul")}});
     ASSERT_TRUE(attendre([&] { return listeMontre(QStringLiteral("Dupont")); }, 60000)) << "the patient list never showed";
 
-    QByteArray csv = "Nom;Prénom;Date de naissance\n";
-    for (int i = 1; i <= kLignes; ++i) csv += QStringLiteral("Import%1;Lot;01/02/1980\n").arg(i, 5, 10, QChar(u'0')).toUtf8();
-    const Accessible mappage = ouvrirMappageImport(csv);
-    ASSERT_TRUE(mappage.valide()) << "the import's column mapping did not open";
-    const Accessible importer = mappage.trouver(roles::bouton, l.importer());
-    ASSERT_TRUE(importer.valide());
-
     const QByteArray base = QFile::encodeName(programme->cheminBase());
     const QByteArray journal = base + "-journal";
-    ASSERT_FALSE(QFileInfo::exists(QString::fromLocal8Bit(journal))) << "a journal before the import";
-    const Etat avant = etat(base);
     const PointCoupure point = GetParam().point;
-    const pid_t pid = pid_t(programme->pid());
-    // Its own thread, polling without pause: the window between the first page written over the
-    // file and the journal's deletion lasts the file's sync, a few milliseconds.
     std::atomic<bool> arret = false;
     std::atomic<bool> tue = false;
-    std::thread guet([&] {
-        while (!arret.load()) {
-            struct stat j;
-            if (::stat(journal.constData(), &j) == 0 && (point == PointCoupure::journalPose || !(etat(base) == avant))) {
-                ::kill(pid, SIGKILL);
-                tue = true;
-                return;
+    std::string avant;
+    // Its own thread, polling without pause: the window between the header written over the file
+    // and the journal's deletion may last no more than the file's sync, a few milliseconds.
+    const auto guetter = [&](pid_t pid) {
+        avant = entete(base);
+        return std::thread([&, pid] {
+            while (!arret.load()) {
+                struct stat j;
+                if (::stat(journal.constData(), &j) == 0 && (point == PointCoupure::journalPose || entete(base) != avant)) {
+                    ::kill(pid, SIGKILL);
+                    tue = true;
+                    return;
+                }
             }
-        }
-    });
-    cliquerSur(importer);
-    // A check of what will be imported may come first: it is confirmed.
-    attendre([&] {
-        if (tue.load()) return true;
-        const Accessible valider = programme->fenetre().trouver(roles::bouton, l.importValiderImport());
-        if (valider.valide()) valider.agir();
-        return !programme->enCours();
-    }, 120000);
+        });
+    };
+    int lignes = kLignes;
+    QProcess shell;
+    std::thread guet;
+    if (point == PointCoupure::shellCoupe) {
+        demanderFermeture(programme->fenetrePrincipale());
+        ASSERT_EQ(fin(), 0);
+        // A cache of a few pages: the transaction spills onto the file long before its commit.
+        lignes = 200000;
+        shell.start(QStringLiteral("sqlite3"), {programme->cheminBase()});
+        ASSERT_TRUE(shell.waitForStarted());
+        guet = guetter(pid_t(shell.processId()));
+        shell.write(QStringLiteral("PRAGMA cache_size = 10; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                   "WHERE i < %1) INSERT INTO table_patients (nom, prenom) SELECT printf('Import%06d', i), 'Lot' "
+                                   "FROM n; COMMIT;\n")
+                        .arg(lignes)
+                        .toUtf8());
+        shell.closeWriteChannel();
+        shell.waitForFinished(120000);
+    } else {
+        QByteArray csv = "Nom;Prénom;Date de naissance\n";
+        for (int i = 1; i <= kLignes; ++i) csv += QStringLiteral("Import%1;Lot;01/02/1980\n").arg(i, 5, 10, QChar(u'0')).toUtf8();
+        const Accessible mappage = ouvrirMappageImport(csv);
+        ASSERT_TRUE(mappage.valide()) << "the import's column mapping did not open";
+        const Accessible importer = mappage.trouver(roles::bouton, l.importer());
+        ASSERT_TRUE(importer.valide());
+        ASSERT_FALSE(QFileInfo::exists(QString::fromLocal8Bit(journal))) << "a journal before the import";
+        guet = guetter(pid_t(programme->pid()));
+        cliquerSur(importer);
+        // A check of what will be imported may come first: it is confirmed.
+        attendre([&] {
+            if (tue.load()) return true;
+            const Accessible valider = programme->fenetre().trouver(roles::bouton, l.importValiderImport());
+            if (valider.valide()) valider.agir();
+            return !programme->enCours();
+        }, 120000);
+    }
     arret = true;
     guet.join();
-    ASSERT_TRUE(tue.load()) << "the import ended before its commit was caught";
-    ASSERT_TRUE(programme->attendreFin(15000).has_value());
+    if (point != PointCoupure::shellCoupe) ASSERT_TRUE(programme->attendreFin(15000).has_value());
+    ASSERT_TRUE(tue.load()) << "the commit ended before it was caught";
     ASSERT_TRUE(QFileInfo::exists(QString::fromLocal8Bit(journal))) << "the kill must leave the journal beside the file";
-    if (point == PointCoupure::baseEcrite) ASSERT_FALSE(etat(base) == avant) << "the file was written over before the kill";
+    if (point != PointCoupure::journalPose) ASSERT_NE(entete(base), avant) << "the commit had written over the file before the kill";
 
     ASSERT_TRUE(programme->demarrer()) << programme->sortieErreur().toStdString();
     attendre([&] { return listeMontre(QStringLiteral("Dupont")) || pageErreurMontree() || !programme->enCours(); }, 60000);
@@ -132,13 +157,14 @@ TEST_P(CoupureEnCommit, LeDemarrageSuivantOuvreLaPratiqueSansAlarme) {
               (QStringList{QStringLiteral("Dupont|Jeanne"), QStringLiteral("Martin|Paul")}));
     const auto importes = lire(QStringLiteral("SELECT count(*) FROM table_patients WHERE prenom = 'Lot'"));
     ASSERT_TRUE(importes && importes->size() == 1);
-    EXPECT_TRUE(importes->first() == QStringLiteral("0") || importes->first() == QString::number(kLignes))
+    EXPECT_TRUE(importes->first() == QStringLiteral("0") || importes->first() == QString::number(lignes))
         << "the import is half there: " << importes->first().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(PointsDeCoupure, CoupureEnCommit,
                          ::testing::Values(CasCoupure{"journal_pose", PointCoupure::journalPose},
-                                           CasCoupure{"base_ecrite", PointCoupure::baseEcrite}),
+                                           CasCoupure{"base_ecrite", PointCoupure::baseEcrite},
+                                           CasCoupure{"shell_coupe", PointCoupure::shellCoupe}),
                          [](const ::testing::TestParamInfo<CasCoupure>& i) { return std::string(i.param.nom); });
 
 // --- A practice gone from its place at start ------------------------------------------------------
