@@ -129,7 +129,8 @@ TEST_P(CoupureEnCommit, LeDemarrageSuivantOuvreLaPratiqueSansAlarme) {
         ASSERT_TRUE(importer.valide());
         ASSERT_FALSE(QFileInfo::exists(QString::fromLocal8Bit(journal))) << "a journal before the import";
         guet = guetter(pid_t(programme->pid()));
-        cliquerSur(importer);
+        // Through the tree: a click may land while the card still settles, and the import never starts.
+        EXPECT_TRUE(importer.agir());
         // A check of what will be imported may come first: it is confirmed.
         attendre([&] {
             if (tue.load()) return true;
