@@ -8,7 +8,7 @@
 // - re-read: the shell changes 400 patients, more rows than a patch takes, so the lists are read
 //   again in full; the same two figures.
 // Each `--fois` times (20 unless said) at spread idle moments, one-row and re-read interleaved;
-// min, median and max. On a practice of 20,000 patients and 80,000 quotes unless --patients and
+// min, median, mean and max. On a practice of 20,000 patients and 80,000 quotes unless --patients and
 // --devis say otherwise.
 //
 //   bench_autre_programme [--patients N] [--devis N] [--fois N]
@@ -49,8 +49,12 @@ void imprimer(const char* nom, const std::vector<double>& v) {
         std::printf("  %-34s none\n", nom);
         return;
     }
-    std::printf("  %-34s min %7.1f  median %7.1f  max %7.1f  (%zu)\n", nom, meilleur(v), mediane(v),
-                *std::max_element(v.begin(), v.end()), v.size());
+    // The mean beside them: the idle look's moment falls anywhere in its period, evenly, so the
+    // mean is what a change of the path's own cost moves most surely.
+    double somme = 0;
+    for (double x : v) somme += x;
+    std::printf("  %-34s min %7.1f  median %7.1f  mean %7.1f  max %7.1f  (%zu)\n", nom, meilleur(v), mediane(v),
+                somme / double(v.size()), *std::max_element(v.begin(), v.end()), v.size());
 }
 
 }  // namespace
