@@ -12,10 +12,18 @@
 // The act comes at evenly spread moments of the read, measured once per read beforehand.
 //
 // Then bursts: 300 saves sent at once while, at a random moment of the burst (seeded), the file
-// is cut to half or another practice is copied over it. Counts per act:
+// is cut to half or another practice is copied over it (copie-taille: the other practice, its
+// change counter raised above ours, the file left exactly as long as it was). Counts per act:
 //   unnoticed  tries where a save that began after the act had ended was reported done
 //   after      the saves so reported, over all tries
 //   refused    tries where a save was refused (the change was caught)
+//   lost       saves so reported that the file at the path lacks afterwards
+//   damaged    tries that leave the file failing its integrity check
+//
+// Then a copy between two saves: one save, the program idle, the other practice (its counter
+// above ours; as it is, or left as long as ours) copied in place, a second save; the copy and the
+// save at moments spread from 50 ms to 1.5 s. Counts: caught (the second save refused), missed
+// (reported done), lost and damaged as above. --rafales-seulement runs only these last rows.
 //
 // With --disque-retire, and only that: the disk pulled out a moment after a save. The other
 // practice (small) is put on an ext4 volume of a loop device; a child opens it, makes one save,
@@ -92,6 +100,15 @@ qint64 entierBrut(sqlite3* db, const char* sql) {
     return v;
 }
 
+// The file's change counter: the header's four bytes at offset 24, big-endian.
+qint64 compteur(const QString& chemin) {
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray o = f.read(28);
+    if (o.size() < 28) return -1;
+    return (qint64(quint8(o[24])) << 24) | (quint8(o[25]) << 16) | (quint8(o[26]) << 8) | quint8(o[27]);
+}
+
 Signature signatureFichier(const QString& chemin) {
     sqlite3* db = nullptr;
     Signature s;
@@ -133,12 +150,20 @@ void agir(const QString& acte, const QString& chemin, const QString& autre) {
         (void)::truncate(c.constData(), QFileInfo(chemin).size() / 2);
     } else if (acte == QLatin1String("zero")) {
         (void)::truncate(c.constData(), 0);
-    } else if (acte == QLatin1String("copie")) {
+    } else if (acte == QLatin1String("copie") || acte == QLatin1String("copie-taille")) {
+        // As cp does it: the same file emptied and written again; "copie-taille" leaves it exactly
+        // as long as it was (the other practice, then zeros SQLite ignores past its pages).
         QFile source(autre);
         if (!source.open(QIODevice::ReadOnly)) return;
+        const qint64 taille = QFileInfo(chemin).size();
         const int f = ::open(c.constData(), O_WRONLY | O_TRUNC);
         if (f < 0) return;
-        for (QByteArray bloc; !(bloc = source.read(128 * 1024)).isEmpty();) (void)!::write(f, bloc.constData(), size_t(bloc.size()));
+        qint64 ecrits = 0;
+        for (QByteArray bloc; !(bloc = source.read(128 * 1024)).isEmpty();) {
+            (void)!::write(f, bloc.constData(), size_t(bloc.size()));
+            ecrits += bloc.size();
+        }
+        if (acte == QLatin1String("copie-taille") && ecrits < taille) (void)!::ftruncate(f, taille);
         ::close(f);
     } else if (acte == QLatin1String("renommage")) {
         (void)::rename(autre.toLocal8Bit().constData(), c.constData());
@@ -246,6 +271,39 @@ struct Ligne {
 
 using Horloge = std::chrono::steady_clock;
 
+// The file at the path as another reader, or the next start, reads it: how many
+// of these patients (saves reported done) it lacks, and whether it fails its integrity check.
+struct Constat {
+    int perdues = 0;
+    bool abime = false;
+};
+
+Constat constater(const QString& chemin, const QStringList& noms) {
+    Constat c;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(chemin.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {int(noms.size()), true};
+    }
+    sqlite3_stmt* s = nullptr;
+    c.abime = true;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        c.abime = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) != "ok";
+    sqlite3_finalize(s);
+    for (const QString& nom : noms) {
+        const QByteArray n = nom.toUtf8();
+        bool trouve = false;
+        if (sqlite3_prepare_v2(db, "SELECT 1 FROM table_patients WHERE nom = ?", -1, &s, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(s, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+            trouve = sqlite3_step(s) == SQLITE_ROW;
+        }
+        sqlite3_finalize(s);
+        c.perdues += !trouve;
+    }
+    sqlite3_close(db);
+    return c;
+}
+
 // One burst, in this process: 300 saves sent at once, the act `delaiUs` after the first is sent.
 // Prints how many saves began after the act had ended and were reported done, how many were
 // refused, and how long the burst took.
@@ -283,6 +341,7 @@ int rafale(const QStringList& a) {
             });
     }
     int apres = 0, refusees = 0;
+    QStringList faitesApres;
     for (int i = 0; i < kSauvegardes; ++i) {
         bool faite = false;
         try {
@@ -291,12 +350,52 @@ int rafale(const QStringList& a) {
         } catch (...) {
         }
         if (!faite) ++refusees;
-        else if (debuts[size_t(i)] > finActe.load()) ++apres;
+        else if (debuts[size_t(i)] > finActe.load()) {
+            ++apres;
+            faitesApres << QStringLiteral("Rafale %1").arg(i);
+        }
     }
     const qint64 dureeMs = duree.elapsed();
     if (autreProgramme.joinable()) autreProgramme.join();
     // The act ended after the last save began: nothing began after it, whatever was reported.
-    std::printf("rafale %d %d %lld\n", apres, refusees, qint64(dureeMs));
+    const Constat c = constater(chemin, faitesApres);
+    std::printf("rafale %d %d %lld %d %d\n", apres, refusees, qint64(dureeMs), c.perdues, c.abime ? 1 : 0);
+    return 0;
+}
+
+// One try of a copy between two saves, in this process: a save, the program idle, another
+// complete practice copied in place over the file `delaiMs` after it, and a second save
+// `delaiMs` after the copy. Prints whether the first and the second were reported done, whether
+// a save reported done is missing from the file afterwards, and whether the file is damaged.
+int entreSauvegardes(const QStringList& a) {
+    const QString chemin = a[0], autre = a[1], acte = a[2];
+    const int delaiMs = a[3].toInt();
+    bool premiere = false, seconde = false;
+    {
+        BaseDeDonnees base(chemin);
+        const auto sauver = [&](const QString& nom) {
+            try {
+                auto f = base.creerPatient(nom, QStringLiteral("Entre"), std::nullopt, std::nullopt);
+                attendre([&] { return f.isFinished(); });
+                f.waitForFinished();
+                return f.resultCount() == 1;
+            } catch (...) {
+                return false;
+            }
+        };
+        premiere = sauver(QStringLiteral("Avant la copie"));
+        const auto pause = [](int ms) {
+            QEventLoop boucle;
+            QTimer::singleShot(ms, &boucle, &QEventLoop::quit);
+            boucle.exec();
+        };
+        pause(delaiMs);
+        agir(acte, chemin, autre);
+        pause(delaiMs);
+        seconde = sauver(QStringLiteral("Après la copie"));
+    }
+    const Constat c = constater(chemin, seconde ? QStringList{QStringLiteral("Après la copie")} : QStringList());
+    std::printf("entre %d %d %d %d\n", premiere ? 1 : 0, seconde ? 1 : 0, c.perdues, c.abime ? 1 : 0);
     return 0;
 }
 
@@ -595,6 +694,7 @@ int main(int argc, char** argv) {
     if (arguments.size() >= 11 && arguments[1] == QLatin1String("--essai")) return essai(arguments.mid(2));
     if (arguments.size() >= 6 && arguments[1] == QLatin1String("--rafale")) return rafale(arguments.mid(2));
     if (arguments.size() >= 6 && arguments[1] == QLatin1String("--disque")) return disque(arguments.mid(2));
+    if (arguments.size() >= 6 && arguments[1] == QLatin1String("--entre")) return entreSauvegardes(arguments.mid(2));
     const bool rafalesSeulement = arguments.contains(QStringLiteral("--rafales-seulement"));
 
     ParametresCabinet parametres;
@@ -616,6 +716,19 @@ int main(int argc, char** argv) {
     { BaseDeDonnees b(maitre); genererCabinet(b, parametres); }
     { BaseDeDonnees b(autreMaitre); genererCabinet(b, autreParametres); }
     const Signature ancienne = signatureFichier(maitre);
+    // The other practice as it is after more commits than ours will ever have made in a try: its
+    // change counter above ours, as another copy of a practice in use may well be.
+    const QString autreAvance = dossier.filePath(QStringLiteral("autre_avance.sqlite"));
+    QFile::copy(autreMaitre, autreAvance);
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(autreAvance.toUtf8().constData(), &db);
+        sqlite3_exec(db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
+        const qint64 cible = compteur(maitre) + 1000;
+        for (int i = 0; compteur(autreAvance) <= cible && i < 100000; ++i)
+            sqlite3_exec(db, qPrintable(QStringLiteral("PRAGMA user_version = %1").arg(i + 1)), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
     std::printf("practice %d patients / %d quotes (%lld bytes); other practice %d / %d (%lld bytes); %d tries per row\n",
                 parametres.patients, parametres.devis, qint64(QFileInfo(maitre).size()), autreParametres.patients,
                 autreParametres.devis, qint64(QFileInfo(autreMaitre).size()), fois);
@@ -633,10 +746,13 @@ int main(int argc, char** argv) {
     const QString autre = dossier.filePath(QStringLiteral("autre.sqlite"));
     // Runs one try in a child, on fresh copies of both practices; answers the `nombres` figures of
     // its line that starts with `mot`, or nothing when it ended abnormally.
-    const auto executer = [&](const QStringList& arguments, const QByteArray& mot, int nombres, QList<qint64>& sortie) {
-        for (const QString& f : {chemin, autre, chemin + QStringLiteral("-journal")}) QFile::remove(f);
+    const auto executer = [&](const QStringList& arguments, const QByteArray& mot, int nombres, QList<qint64>& sortie,
+                              const QString& avance = {}) {
+        for (const QString& f : {chemin, autre, chemin + QStringLiteral("-journal"), autre + QStringLiteral(".avance")})
+            QFile::remove(f);
         QFile::copy(maitre, chemin);
         QFile::copy(autreMaitre, autre);
+        if (!avance.isEmpty()) QFile::copy(avance, autre + QStringLiteral(".avance"));
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(QCoreApplication::applicationFilePath(), arguments);
@@ -688,15 +804,21 @@ int main(int argc, char** argv) {
 
     // Bursts of saves, the act at a random moment of the burst.
     const auto lancerRafale = [&](const QString& acte, int delaiUs, QList<qint64>& sortie) {
-        return executer({QStringLiteral("--rafale"), acte, chemin, autre, QString::number(delaiUs)}, "rafale", 3, sortie);
+        // The same-size copy puts the practice whose counter is above ours.
+        if (acte == QLatin1String("copie-taille")) {
+            return executer({QStringLiteral("--rafale"), acte, chemin, autre + QStringLiteral(".avance"), QString::number(delaiUs)},
+                            "rafale", 5, sortie, autreAvance);
+        }
+        return executer({QStringLiteral("--rafale"), acte, chemin, autre, QString::number(delaiUs)}, "rafale", 5, sortie);
     };
     QList<qint64> mesure;
     qint64 dureeRafaleMs = 1;
     if (lancerRafale(QStringLiteral("aucun"), 0, mesure)) dureeRafaleMs = std::max<qint64>(1, mesure[2]);
-    std::printf("\n%-12s %6s %8s %10s %8s %8s\n", "burst act", "tries", "crashes", "unnoticed", "after", "refused");
+    std::printf("\n%-12s %6s %8s %10s %8s %8s %6s %8s\n", "burst act", "tries", "crashes", "unnoticed", "after", "refused",
+                "lost", "damaged");
     QRandomGenerator hasard(4242);
-    for (const QString& acte : {QStringLiteral("moitie"), QStringLiteral("copie")}) {
-        int essais = 0, plantages = 0, inapercus = 0, apres = 0, refus = 0;
+    for (const QString& acte : {QStringLiteral("moitie"), QStringLiteral("copie"), QStringLiteral("copie-taille")}) {
+        int essais = 0, plantages = 0, inapercus = 0, apres = 0, refus = 0, perdues = 0, abimes = 0;
         for (int i = 0; i < fois; ++i) {
             const int delaiUs = int(hasard.bounded(qint64(dureeRafaleMs) * 1000));
             QList<qint64> r;
@@ -708,10 +830,36 @@ int main(int argc, char** argv) {
             inapercus += r[0] > 0;
             apres += int(r[0]);
             refus += r[1] > 0;
+            perdues += int(r[3]);
+            abimes += r[4] > 0;
         }
-        std::printf("%-12s %6d %8d %10d %8d %8d\n", qPrintable(acte), essais, plantages, inapercus, apres, refus);
+        std::printf("%-12s %6d %8d %10d %8d %8d %6d %8d\n", qPrintable(acte), essais, plantages, inapercus, apres, refus,
+                    perdues, abimes);
         std::fflush(stdout);
     }
     std::printf("(burst of 300 saves: %lld ms)\n", dureeRafaleMs);
+
+    // Another complete practice, its counter above ours, copied in place between two saves while
+    // the program is idle; the copy and the second save at spread moments.
+    std::printf("\n%-12s %6s %8s %6s %7s %6s %8s\n", "copy between", "tries", "crashes", "caught", "missed", "lost", "damaged");
+    for (const QString& acte : {QStringLiteral("copie"), QStringLiteral("copie-taille")}) {
+        int essais = 0, plantages = 0, pris = 0, manques = 0, perdues = 0, abimes = 0;
+        for (int i = 0; i < fois; ++i) {
+            QList<qint64> r;
+            ++essais;
+            const int delaiMs = 50 + 1450 * i / std::max(1, fois - 1);
+            if (!executer({QStringLiteral("--entre"), chemin, autre + QStringLiteral(".avance"), acte, QString::number(delaiMs)},
+                          "entre", 4, r, autreAvance) || r[0] != 1) {
+                ++plantages;
+                continue;
+            }
+            pris += r[1] == 0;
+            manques += r[1] == 1;
+            perdues += int(r[2]);
+            abimes += r[3] > 0;
+        }
+        std::printf("%-12s %6d %8d %6d %7d %6d %8d\n", qPrintable(acte), essais, plantages, pris, manques, perdues, abimes);
+        std::fflush(stdout);
+    }
     return 0;
 }

@@ -199,12 +199,17 @@ bool Programme::demarrer() {
         if (!marqueur.open(QIODevice::WriteOnly)) return false;
         marqueur.write((options_.langue + u'\n' + options_.sectionDepart + u'\n').toUtf8());
     }
-    QByteArray preferences = "[General]\n";
-    if (options_.rappelMasque) preferences += QByteArray("rappel_sauvegarde_masque=") + (*options_.rappelMasque ? "true" : "false") + "\n";
-    if (!options_.capture) preferences += "langue=" + options_.langue.toUtf8() + "\n";
+    // A later run in the same home meets the preferences the one before left (the last practice).
+    principale_ = 0;
+    application_ = {};
     QFile fichierPreferences(m.filePath(QStringLiteral(".config/Sorelvin/Sorelvin/preferences.ini")));
-    if (!fichierPreferences.open(QIODevice::WriteOnly) || fichierPreferences.write(preferences) < 0) return false;
-    fichierPreferences.close();
+    if (!fichierPreferences.exists()) {
+        QByteArray preferences = "[General]\n";
+        if (options_.rappelMasque) preferences += QByteArray("rappel_sauvegarde_masque=") + (*options_.rappelMasque ? "true" : "false") + "\n";
+        if (!options_.capture) preferences += "langue=" + options_.langue.toUtf8() + "\n";
+        if (!fichierPreferences.open(QIODevice::WriteOnly) || fichierPreferences.write(preferences) < 0) return false;
+        fichierPreferences.close();
+    }
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();  // the display and the bus
     env.insert(QStringLiteral("HOME"), maison());

@@ -79,9 +79,11 @@ public:
     QString maison() const { return maison_.path(); }
     QString langue() const { return options_.langue; }
     QString cheminBase() const;  // ~/Documents/suivi_patients.sqlite
-    // Until the main window is shown and its accessibility tree reached.
+    // Until the main window is shown and its accessibility tree reached. Again after the end of a
+    // run: the same home, its practice and its preferences.
     bool demarrer();
     bool enCours() const { return processus_.state() != QProcess::NotRunning; }
+    qint64 pid() const { return processus_.processId(); }  // for a kill from another thread
     // Waits for the process to end; answers its exit code, or nothing when it still runs.
     std::optional<int> attendreFin(int delaiMs);
     QString sortieErreur();  // what the program wrote on stderr so far
