@@ -37,13 +37,6 @@ using namespace bench;
 
 namespace {
 
-// Sleeps in the event loop without waking on its own: what the program does while idle.
-void pause(int ms) {
-    QEventLoop boucle;
-    QTimer::singleShot(ms, &boucle, &QEventLoop::quit);
-    boucle.exec();
-}
-
 void imprimer(const char* nom, const std::vector<double>& v) {
     if (v.empty()) {
         std::printf("  %-34s none\n", nom);
@@ -76,12 +69,12 @@ int main(int argc, char** argv) {
     BaseDeDonnees& base = racine->base();
     ListePatients* liste = listeComplete(mt);
     calmer(base);
-    pause(1000);
+    dormir(1000);
 
     const double cpu0 = tempsProcesseurMs();
     QElapsedTimer mur;
     mur.start();
-    pause(10000);
+    dormir(10000);
     const double cpu = tempsProcesseurMs() - cpu0, murMs = ms(mur);
 
     // A probe on the list's own live query: its deliveries come in the same events as the list's.
@@ -111,7 +104,7 @@ int main(int argc, char** argv) {
     int sansPeinture = 0, rates = 0;
     QRandomGenerator hasard(47);
     for (int i = 0; i < 2 * fois; ++i) {
-        pause(300 + int(hasard.bounded(700)));
+        dormir(300 + int(hasard.bounded(700)));
         const bool relecture = i % 2 == 1;
         const qint64 attendus = relecture ? patients : patients + 1;
         marque = QStringLiteral("Externe %1").arg(i);

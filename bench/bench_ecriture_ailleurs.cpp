@@ -31,12 +31,6 @@ using namespace bench;
 
 namespace {
 
-void pause(int ms) {
-    QEventLoop boucle;
-    QTimer::singleShot(ms, &boucle, &QEventLoop::quit);
-    boucle.exec();
-}
-
 void imprimer(const char* genre, const std::vector<double>& v) {
     std::printf("%s", genre);
     for (const double x : v) std::printf("|%.3f", x);
@@ -62,33 +56,15 @@ int mesurer(const QString& maitre, int sauvegardes) {
     attendre([&] { return patients >= 0 && livraisons[1] > 0 && suivis >= 0; });
     calmer(base);
 
-    sqlite3* autre = nullptr;
-    sqlite3_open(chemin.toUtf8().constData(), &autre);
-    sqlite3_busy_timeout(autre, 5000);
-    std::vector<double> seules, apresAutre;
-    QRandomGenerator hasard(7);
-    for (int i = 0; i < 2 * sauvegardes; ++i) {
-        // Past the idle look's interval now and then, within it mostly: the commit is found by the
-        // save's own job, not before.
-        pause(int(hasard.bounded(200)) + 100);
-        const bool ailleurs = i % 2 == 1;
-        if (ailleurs) {
-            const QByteArray sql =
-                QStringLiteral("INSERT INTO table_patients (nom, prenom) VALUES ('Ailleurs %1', 'Avant')").arg(i).toUtf8();
-            sqlite3_exec(autre, sql.constData(), nullptr, nullptr, nullptr);
-        }
-        const qint64 attendus = patients + (ailleurs ? 2 : 1);
-        const int avant[3] = {livraisons[0], livraisons[1], livraisons[2]};
-        QElapsedTimer t;
-        t.start();
-        base.creerPatient(QStringLiteral("Nous %1").arg(i), QStringLiteral("Sauvegarde"), std::nullopt, std::nullopt);
-        attendre([&] {
-            return patients == attendus && livraisons[0] > avant[0] && livraisons[1] > avant[1] && livraisons[2] > avant[2];
-        });
-        (ailleurs ? apresAutre : seules).push_back(ms(t));
-        calmer(base);
-    }
-    sqlite3_close(autre);
+    const auto [seules, apresAutre] = sauvegarderEnAlternance(
+        base, chemin, sauvegardes, 7, [&] { return patients; },
+        [&](qint64 attendus) {
+            const int avant[3] = {livraisons[0], livraisons[1], livraisons[2]};
+            return [&, attendus, a0 = avant[0], a1 = avant[1], a2 = avant[2]] {
+                return patients == attendus && livraisons[0] > a0 && livraisons[1] > a1 && livraisons[2] > a2;
+            };
+        },
+        [&] { calmer(base); });
     imprimer("seule", seules);
     imprimer("apres", apresAutre);
     std::fflush(stdout);

@@ -384,14 +384,9 @@ int entreSauvegardes(const QStringList& a) {
             }
         };
         premiere = sauver(QStringLiteral("Avant la copie"));
-        const auto pause = [](int ms) {
-            QEventLoop boucle;
-            QTimer::singleShot(ms, &boucle, &QEventLoop::quit);
-            boucle.exec();
-        };
-        pause(delaiMs);
+        dormir(delaiMs);
         agir(acte, chemin, autre);
-        pause(delaiMs);
+        dormir(delaiMs);
         seconde = sauver(QStringLiteral("Après la copie"));
     }
     const Constat c = constater(chemin, seconde ? QStringList{QStringLiteral("Après la copie")} : QStringList());
@@ -602,19 +597,12 @@ int veille(const QString& maitre, const QTemporaryDir& dossier) {
         ++livraisons;
     });
     attendre([&] { return patients >= 0 && lignes >= 0; });
-    // Sleeps in the event loop without waking every millisecond as attendre does: the idle CPU is
-    // the program's own.
-    const auto pause = [](int ms) {
-        QEventLoop boucle;
-        QTimer::singleShot(ms, &boucle, &QEventLoop::quit);
-        boucle.exec();
-    };
-    pause(1000);
+    dormir(1000);
     const int livraisonsAvant = livraisons;
     const double cpu0 = secondesCpu();
     QElapsedTimer mur;
     mur.start();
-    pause(10000);
+    dormir(10000);
     const double cpu = secondesCpu() - cpu0, murS = ms(mur) / 1000.0;
     std::printf("idle: %.3f s CPU over %.1f s (%.2f %%), %d deliveries\n", cpu, murS, 100.0 * cpu / murS,
                 livraisons - livraisonsAvant);
@@ -625,7 +613,7 @@ int veille(const QString& maitre, const QTemporaryDir& dossier) {
     std::vector<double> delais;
     QRandomGenerator hasard(99);
     for (int i = 0; i < 20; ++i) {
-        pause(int(hasard.bounded(700)) + 300);
+        dormir(int(hasard.bounded(700)) + 300);
         const qint64 attendus = patients + 1;
         const QByteArray sql = QStringLiteral("INSERT INTO table_patients (nom, prenom) VALUES ('Ailleurs %1', 'Veille')").arg(i).toUtf8();
         const int devisAvant = livraisons;
@@ -641,26 +629,9 @@ int veille(const QString& maitre, const QTemporaryDir& dossier) {
 
     // A save of our own, alone or right after another program's one-row commit (before the idle
     // look finds it): from the call to both lists showing every new patient, interleaved.
-    std::vector<double> seules, apresAutre;
-    sqlite3_open(chemin.toUtf8().constData(), &autre);
-    sqlite3_busy_timeout(autre, 5000);
-    for (int i = 0; i < 40; ++i) {
-        pause(int(hasard.bounded(200)) + 100);
-        const bool ailleurs = i % 2 == 1;
-        if (ailleurs) {
-            const QByteArray sql =
-                QStringLiteral("INSERT INTO table_patients (nom, prenom) VALUES ('Ailleurs %1', 'Avant')").arg(i).toUtf8();
-            sqlite3_exec(autre, sql.constData(), nullptr, nullptr, nullptr);
-        }
-        const qint64 attendus = patients + (ailleurs ? 2 : 1);
-        const int avant = livraisons;
-        QElapsedTimer t;
-        t.start();
-        base.creerPatient(QStringLiteral("Nous %1").arg(i), QStringLiteral("Sauvegarde"), std::nullopt, std::nullopt);
-        attendre([&] { return patients == attendus && livraisons >= avant + 2; });
-        (ailleurs ? apresAutre : seules).push_back(ms(t));
-    }
-    sqlite3_close(autre);
+    const auto [seules, apresAutre] = sauvegarderEnAlternance(base, chemin, 20, 99, [&] { return patients; }, [&](qint64 attendus) {
+        return [&, attendus, avant = livraisons] { return patients == attendus && livraisons >= avant + 2; };
+    });
     std::printf("save to both lists shown: alone min %.1f ms, median %.1f ms; after another program's commit min %.1f ms, "
                 "median %.1f ms (x%.2f by median, %zu each)\n",
                 meilleur(seules), mediane(seules), meilleur(apresAutre), mediane(apresAutre),
@@ -679,7 +650,7 @@ int veille(const QString& maitre, const QTemporaryDir& dossier) {
         t.start();
         attendre([&] { return livraisons >= avant + 2; });
         relectures.push_back(ms(t));
-        pause(200);
+        dormir(200);
     }
     std::printf("full re-read of both lists (%lld patients, %lld quotes): min %.0f ms, median %.0f ms\n", patients, lignes,
                 meilleur(relectures), mediane(relectures));

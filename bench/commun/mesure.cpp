@@ -3,12 +3,15 @@
 #include "donnees/base_de_donnees.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QRandomGenerator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTimer>
 #include <algorithm>
 #include <ctime>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace bench {
@@ -96,6 +99,43 @@ void attendre(const std::function<bool()>& condition) {
     QTimer reveil;
     reveil.start(1);
     while (!condition()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void dormir(int ms) {
+    QEventLoop boucle;
+    QTimer::singleShot(ms, &boucle, &QEventLoop::quit);
+    boucle.exec();
+}
+
+SauvegardesAlternees sauvegarderEnAlternance(BaseDeDonnees& base, const QString& chemin, int paires, quint32 graine,
+                                             const std::function<qint64()>& patients,
+                                             const std::function<std::function<bool()>(qint64)>& vu,
+                                             const std::function<void()>& apres) {
+    sqlite3* autre = nullptr;
+    sqlite3_open(chemin.toUtf8().constData(), &autre);
+    sqlite3_busy_timeout(autre, 5000);
+    SauvegardesAlternees figures;
+    QRandomGenerator hasard(graine);
+    for (int i = 0; i < 2 * paires; ++i) {
+        // Past the idle look's interval now and then, within it mostly: the commit is found by the
+        // save's own job, not before.
+        dormir(int(hasard.bounded(200)) + 100);
+        const bool ailleurs = i % 2 == 1;
+        if (ailleurs) {
+            const QByteArray sql =
+                QStringLiteral("INSERT INTO table_patients (nom, prenom) VALUES ('Ailleurs %1', 'Avant')").arg(i).toUtf8();
+            sqlite3_exec(autre, sql.constData(), nullptr, nullptr, nullptr);
+        }
+        const std::function<bool()> montre = vu(patients() + (ailleurs ? 2 : 1));
+        QElapsedTimer t;
+        t.start();
+        base.creerPatient(QStringLiteral("Nous %1").arg(i), QStringLiteral("Sauvegarde"), std::nullopt, std::nullopt);
+        attendre(montre);
+        (ailleurs ? figures.apresAutre : figures.seules).push_back(ms(t));
+        if (apres) apres();
+    }
+    sqlite3_close(autre);
+    return figures;
 }
 
 void calmer(BaseDeDonnees& base) {

@@ -58,11 +58,27 @@ QString chargeMachine();
 
 // Runs the event loop until `condition` holds (benchmarks only: the program never does this).
 void attendre(const std::function<bool()>& condition);
+// Sleeps `ms` in the event loop without waking on its own, as the program does while idle: unlike
+// attendre, it leaves the idle CPU the program's own.
+void dormir(int ms);
 
 // Lets the database worker run dry: an empty job waited for twice over (what was queued behind
 // the first, such as live queries run again, is done before the second), then the deliveries
 // posted meanwhile.
 void calmer(BaseDeDonnees& base);
+
+// Saves of our own (a new patient each), alternately alone and right after another program's
+// one-row commit made through its own connection before the idle look finds it, each timed from
+// the call until `vu(patients attendus)`'s condition holds. `vu` is called before the save, so
+// that its condition can keep what was delivered until then; `apres` runs after each save,
+// outside the time.
+struct SauvegardesAlternees {
+    std::vector<double> seules, apresAutre;
+};
+SauvegardesAlternees sauvegarderEnAlternance(BaseDeDonnees& base, const QString& chemin, int paires, quint32 graine,
+                                             const std::function<qint64()>& patients,
+                                             const std::function<std::function<bool()>(qint64)>& vu,
+                                             const std::function<void()>& apres = {});
 
 // The list type a live query of records T delivers: shared blocks for the three joined reads.
 template <typename T>
