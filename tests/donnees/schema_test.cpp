@@ -164,6 +164,61 @@ void fixture(Brut& b, int version) {
     b.exec("PRAGMA user_version = " + std::to_string(version));
 }
 
+// The whole structure SQLite keeps for a file, as text: every object's stored creation text, then
+// for each table its columns (hidden ones too), indexes with their columns, and foreign keys.
+std::vector<std::string> structure(Brut& b) {
+    std::vector<std::string> s = {"user_version " + b.valeur("PRAGMA user_version")};
+    for (const std::string& ligne : b.lignes("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name"))
+        s.push_back("objet " + ligne);
+    for (const std::string& table : b.colonne("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name")) {
+        for (const std::string& ligne : b.lignes("SELECT * FROM pragma_table_xinfo('" + table + "')"))
+            s.push_back(table + " colonne " + ligne);
+        for (const std::string& ligne : b.lignes("SELECT * FROM pragma_index_list('" + table + "') ORDER BY name"))
+            s.push_back(table + " index " + ligne);
+        for (const std::string& index : b.colonne("SELECT name FROM pragma_index_list('" + table + "') ORDER BY name"))
+            for (const std::string& c : b.lignes("SELECT * FROM pragma_index_xinfo('" + index + "')"))
+                s.push_back(table + " index " + index + " colonne " + c);
+        for (const std::string& ligne : b.lignes("SELECT * FROM pragma_foreign_key_list('" + table + "')"))
+            s.push_back(table + " cle_etrangere " + ligne);
+    }
+    return s;
+}
+
+// The structure of a new file and of one upgraded from the first version, against the files kept
+// in tests/donnees/attendus: a file made by this program must open in any earlier one, and every
+// file of ours must stay as it was. After a deliberate change of the tables, rewrite them with
+//   SORELVIN_REECRIRE_ATTENDUS=1 build/tests/tests_donnees --gtest_filter='*StructureDuFichier*'
+// and read the diff line by line before committing.
+class StructureDuFichier : public ::testing::TestWithParam<int> {};
+
+TEST_P(StructureDuFichier, EstCelleQueGardentLesAttendus) {
+    const int version = GetParam();
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("suivi_patients.sqlite"));
+    if (version > 0) {
+        Brut b(chemin);
+        fixture(b, version);
+    }
+    {
+        BaseDeDonnees base(chemin);
+        attendreFutur(base.executer([](Connexion&) {}));
+    }
+    Brut b(chemin);
+    std::string obtenu;
+    for (const std::string& ligne : structure(b)) obtenu += ligne + "\n";
+    const QString attendu = QStringLiteral(SORELVIN_SOURCE_DIR "/tests/donnees/attendus/structure_%1.txt")
+                                .arg(version == 0 ? QStringLiteral("nouveau_fichier") : QStringLiteral("depuis_version_%1").arg(version));
+    if (qEnvironmentVariableIntValue("SORELVIN_REECRIRE_ATTENDUS") == 1) {
+        QFile f(attendu);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(obtenu.data(), qint64(obtenu.size()));
+    }
+    EXPECT_EQ(obtenu, lireOctets(attendu).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Schema, StructureDuFichier, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? std::string("Nouveau") : "DepuisVersion1"; });
+
 class MiseANiveau : public ::testing::TestWithParam<int> {};
 
 TEST_P(MiseANiveau, GardeLesDonneesEtAjouteLesColonnesALaFin) {
