@@ -922,4 +922,65 @@ TEST(LignesPartielles, ControleAvantEcriture) {
     EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_frais") + brut.entier("SELECT COUNT(*) FROM table_patients"), 0);
 }
 
+// Rows of several shapes written in turn on one connection, each by the statement of its own shape:
+// a present entry is written, an absent one keeps its default (insert) or its value (update), and
+// an insert that may skip a repeated label is not the one that must fail on it.
+TEST(LignesPartielles, ChaqueFormeEcritSesColonnes) {
+    BaseTemporaire b;
+    const qint64 patient = attendreFutur(b->creerPatient(QStringLiteral("Nom"), QStringLiteral("Prénom"), std::nullopt, std::nullopt));
+    struct Cas {
+        std::optional<qint64> montant;
+        std::optional<QString> commentaires;
+        bool valide;
+        std::string stocke;  // montant_devis|commentaires|date_rdv_validee after the insert
+    };
+    const std::vector<Cas> cas = {
+        {std::nullopt, std::nullopt, false, "0||0"},
+        {123456789, std::nullopt, false, "123456789||0"},
+        {std::nullopt, QStringLiteral("à rappeler"), true, "0|à rappeler|1"},
+        {std::nullopt, std::nullopt, false, "0||0"},
+        {7, QStringLiteral("é"), false, "7|é|0"},
+    };
+    std::vector<qint64> ids;
+    for (const Cas& c : cas) {
+        TableDevisCompanion ligne;
+        ligne.patientId = patient;
+        if (c.montant) ligne.montantDevis = *c.montant;
+        if (c.commentaires) ligne.commentaires = *c.commentaires;
+        if (c.valide) ligne.dateRdvValidee = true;
+        ids.push_back(attendreFutur(b->executer([ligne](Connexion& cx) { return insererLigne(cx, ligne); })));
+    }
+    Brut brut(b.chemin);
+    const std::string lecture = "SELECT montant_devis, commentaires, date_rdv_validee FROM table_devis ORDER BY id";
+    std::vector<std::string> attendus;
+    for (const Cas& c : cas) attendus.push_back(c.stocke);
+    EXPECT_EQ(brut.lignes(lecture), attendus);
+
+    // Updates in the shapes of the inserts above, in another order.
+    for (size_t i = cas.size(); i-- > 0;) {
+        TableDevisCompanion ligne;
+        if (cas[i].montant) ligne.montantDevis = *cas[i].montant + 1;
+        if (cas[i].commentaires) ligne.commentaires = *cas[i].commentaires + QStringLiteral(" !");
+        if (cas[i].valide) ligne.dateRdvValidee = false;
+        EXPECT_EQ(attendreFutur(b->executer([&, ligne](Connexion& cx) { return mettreAJourLigne(cx, ids[i], ligne); })),
+                  ligne.forme() == 0 ? 0 : 1);
+    }
+    EXPECT_EQ(brut.lignes(lecture), (std::vector<std::string>{"0||0", "123456790||0", "0|à rappeler !|0", "0||0", "8|é !|0"}));
+
+    const auto saufDoublon = [&](const char* libelle) {
+        return attendreFutur(b->executer([libelle](Connexion& cx) {
+            return insererLigneSaufDoublon(cx, ligneActe(QString::fromUtf8(libelle)));
+        }));
+    };
+    const std::optional<qint64> couronne = saufDoublon("Couronne");
+    ASSERT_TRUE(couronne);
+    EXPECT_EQ(saufDoublon("Couronne"), std::nullopt);
+    const std::optional<qint64> implant = saufDoublon("Implant");
+    ASSERT_TRUE(implant);
+    EXPECT_NE(*implant, *couronne);
+    EXPECT_EQ(erreurDe(b->executer([](Connexion& cx) { return insererLigne(cx, ligneActe(QStringLiteral("Couronne"))); })).genre(),
+              ErreurBase::Genre::sqlite);
+    EXPECT_EQ(brut.colonne("SELECT libelle FROM table_actes ORDER BY id"), (std::vector<std::string>{"Couronne", "Implant"}));
+}
+
 }  // namespace
