@@ -1,5 +1,6 @@
 #include "donnees/schema.h"
 
+#include "donnees/compagnons.h"
 #include "donnees/description_tables.h"
 
 #include "modeles/actes.h"
@@ -287,7 +288,9 @@ qint64 nettoyerLibellesActes(Connexion& cx) {
         for (const auto& [id, actes] : devis) {
             const QString corrige = corrigerActesStockes(actes);
             if (corrige == actes) continue;
-            cx.requete("UPDATE table_devis SET actes = ? WHERE id = ?").lier({corrige, id}).executer();
+            TableDevisCompanion ligne;
+            ligne.actes = corrige;
+            mettreAJourLigne(cx, id, ligne);
             ++changements;
         }
         std::vector<std::pair<qint64, QString>> actes;
@@ -297,7 +300,7 @@ qint64 nettoyerLibellesActes(Connexion& cx) {
         }
         for (const CorrectionActe& c : correctionsTableActes(actes)) {
             if (c.nouveauLibelle)
-                cx.requete("UPDATE table_actes SET libelle = ? WHERE id = ?").lier({*c.nouveauLibelle, c.id}).executer();
+                mettreAJourLigne(cx, c.id, ligneActe(*c.nouveauLibelle));
             else
                 cx.requete("DELETE FROM table_actes WHERE id = ?").lier({c.id}).executer();
             ++changements;
