@@ -43,7 +43,7 @@ QList<QStringList> rangees(const QList<LigneImport>& lignes) {
     for (const LigneImport& l : lignes)
         r.append({l.nom, l.prenom, date(l.dateNaissance), l.provenance.value_or(QString()), date(l.dateRdv),
                   l.aDevis ? eurosExport(l.montantDevis) : QString(), l.aDevis ? eurosExport(l.coutElements) : QString(),
-                  l.aDevis ? QString::number(l.tempsEstime) : QString(), l.actes, date(l.dateAccord),
+                  l.aDevis ? QString::number(l.tempsEstimeMin) : QString(), l.actes, date(l.dateAccord),
                   l.montantAccepte ? eurosExport(*l.montantAccepte) : QString(), l.commentaires});
     return r;
 }
@@ -124,7 +124,7 @@ QList<LigneDevis> devisExport(int nombre) {
         d.devis.dateRdv = l.dateRdv;
         d.devis.montantDevis = l.montantDevis;
         d.devis.coutElements = l.coutElements;
-        d.devis.tempsEstimeMin = l.tempsEstime;
+        d.devis.tempsEstimeMin = l.tempsEstimeMin;
         d.devis.actes = l.actes;
         d.devis.dateAccord = l.dateAccord;
         d.devis.montantAccepte = l.montantAccepte;

@@ -10,8 +10,8 @@ namespace {
 
 // The time stamp of a command is the time it was called, not the later time at which the worker
 // reaches it behind other jobs.
-ValeurSql maintenant() {
-    return valeurDate(QDateTime::currentDateTime());
+QDateTime maintenant() {
+    return QDateTime::currentDateTime();
 }
 
 qint64 insererPatient(Connexion& cx, const QString& nom, const QString& prenom,
@@ -20,10 +20,11 @@ qint64 insererPatient(Connexion& cx, const QString& nom, const QString& prenom,
 }
 
 qint64 ecrireProvenance(Connexion& cx, qint64 id, const std::optional<QString>& provenance,
-                        const ValeurSql& modifieLe) {
-    return cx.requete("UPDATE table_patients SET provenance = ?, modifie_le = ? WHERE id = ?")
-        .lier({valeurTexte(provenance), modifieLe, id})
-        .executer();
+                        const QDateTime& modifieLe) {
+    TablePatientsCompanion ligne;
+    ligne.provenance = provenance;
+    ligne.modifieLe = modifieLe;
+    return mettreAJourLigne(cx, id, ligne);
 }
 
 // A write of one record that changed no row: the record is gone (deleted meanwhile, perhaps by
@@ -41,7 +42,7 @@ qint64 uneFiche(qint64 changees, const char* quoi, qint64 id) {
 template <typename C>
 qint64 modifierFiche(Connexion& cx, qint64 id, const C& ligne, const char* quoi) {
     const qint64 changees = mettreAJourLigne(cx, id, ligne);
-    return ligne.toColumns().isEmpty() ? changees : uneFiche(changees, quoi, id);
+    return ligne.forme() == 0 ? changees : uneFiche(changees, quoi, id);
 }
 
 // A patient with its quotes and their instalments; the patient gone fails, nothing deleted.
@@ -54,10 +55,11 @@ void supprimerPatientEtSesDevis(Connexion& cx, qint64 id) {
 }
 
 // The quote given to another patient; answers the rows changed.
-qint64 donnerDevis(Connexion& cx, qint64 devisId, qint64 patientId, const ValeurSql& modifieLe) {
-    return cx.requete("UPDATE table_devis SET patient_id = ?, modifie_le = ? WHERE id = ?")
-        .lier({patientId, modifieLe, devisId})
-        .executer();
+qint64 donnerDevis(Connexion& cx, qint64 devisId, qint64 patientId, const QDateTime& modifieLe) {
+    TableDevisCompanion ligne;
+    ligne.patientId = patientId;
+    ligne.modifieLe = modifieLe;
+    return mettreAJourLigne(cx, devisId, ligne);
 }
 
 // The patient deleted if no quote is theirs (then no instalment either); whether it was.
@@ -94,18 +96,13 @@ QFuture<qint64> BaseDeDonnees::creerPatient(const QString& nom, const QString& p
 QFuture<qint64> BaseDeDonnees::majPatient(qint64 id, const QString& nom, const QString& prenom,
                                           const std::optional<QDateTime>& dateNaissance,
                                           const std::optional<QString>& provenance) {
-    const ValeurSql modifieLe = maintenant();
-    return executer([=](Connexion& cx) {
-        return cx
-            .requete("UPDATE table_patients SET nom = ?, prenom = ?, date_naissance = ?, provenance = ?, modifie_le = ?"
-                     " WHERE id = ?")
-            .lier({nom, prenom, valeurDate(dateNaissance), valeurTexte(provenance), modifieLe, id})
-            .executer();
-    });
+    TablePatientsCompanion ligne = lignePatient(nom, prenom, dateNaissance, provenance);
+    ligne.modifieLe = maintenant();
+    return executer([id, ligne](Connexion& cx) { return mettreAJourLigne(cx, id, ligne); });
 }
 
 QFuture<qint64> BaseDeDonnees::majProvenancePatient(qint64 id, const std::optional<QString>& provenance) {
-    const ValeurSql modifieLe = maintenant();
+    const QDateTime modifieLe = maintenant();
     return executer([=](Connexion& cx) { return ecrireProvenance(cx, id, provenance, modifieLe); });
 }
 
@@ -137,12 +134,12 @@ QFuture<qint64> BaseDeDonnees::majDevis(qint64 id, const TableDevisCompanion& li
 }
 
 QFuture<qint64> BaseDeDonnees::deplacerDevis(qint64 devisId, qint64 patientId) {
-    const ValeurSql modifieLe = maintenant();
+    const QDateTime modifieLe = maintenant();
     return executer([=](Connexion& cx) { return donnerDevis(cx, devisId, patientId, modifieLe); });
 }
 
 QFuture<bool> BaseDeDonnees::deplacerDevisEtSupprimerPatient(qint64 devisId, qint64 patientId, qint64 ancienPatientId) {
-    const ValeurSql modifieLe = maintenant();
+    const QDateTime modifieLe = maintenant();
     return executerEnTransaction([=](Connexion& cx) {
         uneFiche(donnerDevis(cx, devisId, patientId, modifieLe), "Le devis", devisId);
         // A quote given to it meanwhile keeps it.
@@ -152,7 +149,9 @@ QFuture<bool> BaseDeDonnees::deplacerDevisEtSupprimerPatient(qint64 devisId, qin
 
 QFuture<qint64> BaseDeDonnees::validerDateRdv(qint64 id) {
     return executer([id](Connexion& cx) {
-        return cx.requete("UPDATE table_devis SET date_rdv_validee = 1 WHERE id = ?").lier({id}).executer();
+        TableDevisCompanion ligne;
+        ligne.dateRdvValidee = true;
+        return mettreAJourLigne(cx, id, ligne);
     });
 }
 
@@ -181,7 +180,7 @@ QFuture<qint64> BaseDeDonnees::enregistrerDevis(const DevisAEnregistrer& saisie)
                 insererPatient(cx, nouveau->nom, nouveau->prenom, nouveau->dateNaissance, saisie.provenance);
         } else {
             // No row changed: the patient has gone, and a quote is never written for it.
-            uneFiche(ecrireProvenance(cx, saisie.patientId, saisie.provenance, valeurDate(instant)), "Le patient",
+            uneFiche(ecrireProvenance(cx, saisie.patientId, saisie.provenance, instant), "Le patient",
                      saisie.patientId);
             ligne.patientId = saisie.patientId;
         }
@@ -206,17 +205,7 @@ QFuture<ResultatImport> BaseDeDonnees::creerLignesImport(const QList<LigneImport
             const qint64 patientId = insererPatient(cx, nom, prenom, l.dateNaissance, l.provenance);
             ++resultat.patients;
             if (!l.aDevis) continue;
-            TableDevisCompanion devis;
-            devis.patientId = patientId;
-            devis.dateRdv = l.dateRdv;
-            devis.montantDevis = l.montantDevis;
-            devis.coutElements = l.coutElements;
-            devis.tempsEstimeMin = l.tempsEstime;
-            devis.actes = l.actes;
-            devis.dateAccord = l.dateAccord;
-            devis.montantAccepte = l.montantAccepte;
-            devis.commentaires = l.commentaires;
-            insererLigne(cx, devis);
+            insererLigne(cx, ligneDevis(patientId, l));
             ++resultat.devis;
         }
         return resultat;
@@ -238,11 +227,9 @@ QFuture<qint64> BaseDeDonnees::modifierPaiement(qint64 id, const TablePaiementsC
 }
 
 QFuture<qint64> BaseDeDonnees::marquerPaiement(qint64 id, const std::optional<QDateTime>& date) {
-    return executer([id, date](Connexion& cx) {
-        return uneFiche(
-            cx.requete("UPDATE table_paiements SET date_paiement = ? WHERE id = ?").lier({valeurDate(date), id}).executer(),
-            "Le paiement", id);
-    });
+    TablePaiementsCompanion ligne;
+    ligne.datePaiement = date;
+    return executer([id, ligne](Connexion& cx) { return uneFiche(mettreAJourLigne(cx, id, ligne), "Le paiement", id); });
 }
 
 QFuture<qint64> BaseDeDonnees::supprimerPaiement(qint64 id) {
@@ -299,11 +286,7 @@ QFuture<qint64> BaseDeDonnees::copierFraisMoisPrecedent(int annee, int mois) {
 namespace {
 
 void insererListe(Connexion& cx, const QStringList& libelles) {
-    for (const QString& libelle : libelles) {
-        TableActesCompanion ligne;
-        ligne.libelle = libelle;
-        insererLigne(cx, ligne);
-    }
+    for (const QString& libelle : libelles) insererLigne(cx, ligneActe(libelle));
 }
 
 }  // namespace
@@ -312,8 +295,7 @@ QFuture<bool> BaseDeDonnees::ajouterActe(const QString& libelle) {
     const QString rogne = rogner(libelle);
     return executer([rogne](Connexion& cx) {
         if (rogne.isEmpty()) return false;
-        // An ignored insert changes no row; the last inserted id would still name an older one.
-        return cx.requete("INSERT OR IGNORE INTO table_actes (libelle) VALUES (?)").lier({rogne}).executer() > 0;
+        return insererLigneSaufDoublon(cx, ligneActe(rogne)).has_value();
     });
 }
 
@@ -322,7 +304,7 @@ QFuture<bool> BaseDeDonnees::renommerActe(qint64 id, const QString& libelle) {
     return executer([id, rogne](Connexion& cx) {
         if (rogne.isEmpty()) return false;
         try {
-            cx.requete("UPDATE table_actes SET libelle = ? WHERE id = ?").lier({rogne, id}).executer();
+            mettreAJourLigne(cx, id, ligneActe(rogne));
         } catch (const ErreurBase&) {
             return false;  // among others: another act already bears that label
         }

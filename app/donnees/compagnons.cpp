@@ -17,46 +17,21 @@ void rejeter(const QString& ligne, const QStringList& fautifs) {
                      QStringLiteral("Données invalides : %1 ; champs en cause : %2").arg(ligne, fautifs.join(QStringLiteral(", "))));
 }
 
-qint64 inserer(Connexion& cx, const char* table, const QList<ColonneEcrite>& colonnes) {
-    QByteArray sql = QByteArray("INSERT INTO \"") + table + "\"";
-    if (colonnes.isEmpty()) {
-        sql += " DEFAULT VALUES";
-    } else {
-        QByteArray noms;
-        QByteArray marques;
-        for (const ColonneEcrite& c : colonnes) {
-            if (!noms.isEmpty()) {
-                noms += ", ";
-                marques += ", ";
-            }
-            noms += '"';
-            noms += c.colonne;
-            noms += '"';
-            marques += '?';
-        }
-        sql += " (" + noms + ") VALUES (" + marques + ")";
+QByteArray texte(Instruction instruction, const char* table, const QList<const char*>& colonnes) {
+    QByteArray sql;
+    if (instruction == Instruction::miseAJour) {
+        sql = QByteArray("UPDATE \"") + table + "\" SET ";
+        for (qsizetype i = 0; i < colonnes.size(); ++i) sql += QByteArray(i ? ", \"" : "\"") + colonnes[i] + "\" = ?";
+        return sql + " WHERE \"id\" = ?";
     }
-    auto q = cx.requete(sql);
-    int position = 1;
-    for (const ColonneEcrite& c : colonnes) q.lier(position++, c.valeur);
-    q.executer();
-    return cx.dernierIdInsere();
-}
-
-qint64 mettreAJour(Connexion& cx, const char* table, qint64 id, const QList<ColonneEcrite>& colonnes) {
-    if (colonnes.isEmpty()) return 0;
-    QByteArray affectations;
-    for (const ColonneEcrite& c : colonnes) {
-        if (!affectations.isEmpty()) affectations += ", ";
-        affectations += '"';
-        affectations += c.colonne;
-        affectations += "\" = ?";
+    sql = QByteArray(instruction == Instruction::insertion ? "INSERT" : "INSERT OR IGNORE") + " INTO \"" + table + "\"";
+    if (colonnes.isEmpty()) return sql + " DEFAULT VALUES";
+    QByteArray noms, marques;
+    for (qsizetype i = 0; i < colonnes.size(); ++i) {
+        noms += QByteArray(i ? ", \"" : "\"") + colonnes[i] + '"';
+        marques += i ? ", ?" : "?";
     }
-    auto q = cx.requete(QByteArray("UPDATE \"") + table + "\" SET " + affectations + " WHERE \"id\" = ?");
-    int position = 1;
-    for (const ColonneEcrite& c : colonnes) q.lier(position++, c.valeur);
-    q.lier(position, id);
-    return q.executer();
+    return sql + " (" + noms + ") VALUES (" + marques + ")";
 }
 
 }  // namespace ecriture

@@ -1,11 +1,10 @@
-// Partial rows, their columns named by the tables' one description (description_tables.h): the
-// inserts of patients, quotes, specialists, instalments and expense lines (the import's and the
-// restore's included) and the updates that take some columns and leave the others alone (majDevis,
-// the quote of enregistrerDevis, modifierPaiement, modifierFrais) go through one; the other updates
-// and deletes bind their few columns themselves. Each entry is either absent (an update leaves the
-// column alone, an insert lets the column default apply) or present with a value, which for a NULL
-// column may be none (std::nullopt). `id` and `cree_le` are never part of a partial row: the
-// database assigns both.
+// Partial rows, their columns named by the tables' one description (description_tables.h):
+// every insert (the commands', the import's and the restore's) and every update of a row by its
+// id goes through one; the deletes, and the opening's merge of specialists, which picks its rows
+// by another column, bind their few values themselves. Each entry is either absent (an update
+// leaves the column alone, an insert lets the column default apply) or present with a value,
+// which for a NULL column may be none (std::nullopt). `id` and `cree_le` are never part of a
+// partial row: the database assigns both.
 //
 //   TableDevisCompanion c;
 //   c.patientId = 12;
@@ -18,6 +17,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <concepts>
@@ -97,6 +97,35 @@ struct PartialRow {
                 fautifs.append(QString::fromLatin1(champ));
         });
         return fautifs;
+    }
+
+    // Which entries are present, one bit each in column order: rows of one shape are written by
+    // one statement.
+    unsigned forme() const {
+        unsigned f = 0, bit = 1;
+        derivee().visiter([&](const char*, const char*, const auto& entree, bool) {
+            if (entree.present()) f |= bit;
+            bit <<= 1;
+        });
+        return f;
+    }
+
+    // The present entries' column names, in column order.
+    QList<const char*> colonnesPresentes() const {
+        QList<const char*> noms;
+        derivee().visiter([&](const char*, const char* colonne, const auto& entree, bool) {
+            if (entree.present()) noms.append(colonne);
+        });
+        return noms;
+    }
+
+    // Binds the present entries' values from position 1, in column order; answers the next position.
+    int lierA(Requete& q) const {
+        int position = 1;
+        derivee().visiter([&](const char*, const char*, const auto& entree, bool) {
+            if (entree.present()) q.lier(position++, compagnons::versSql(entree.valeur()));
+        });
+        return position;
     }
 
     // "TableFraisCompanion(annee: Value(2025), mois: absent, ...)": the only text form of a row.
@@ -253,6 +282,29 @@ inline TablePatientsCompanion lignePatient(const QString& nom, const QString& pr
     return ligne;
 }
 
+// The quote of `patientId` holding what an import line and a backup's quote both carry; the
+// specialist and the validation of the appointment are left to the caller.
+template <typename Saisie>
+TableDevisCompanion ligneDevis(qint64 patientId, const Saisie& s) {
+    TableDevisCompanion ligne;
+    ligne.patientId = patientId;
+    ligne.dateRdv = s.dateRdv;
+    ligne.montantDevis = s.montantDevis;
+    ligne.coutElements = s.coutElements;
+    ligne.tempsEstimeMin = s.tempsEstimeMin;
+    ligne.actes = s.actes;
+    ligne.dateAccord = s.dateAccord;
+    ligne.montantAccepte = s.montantAccepte;
+    ligne.commentaires = s.commentaires;
+    return ligne;
+}
+
+inline TableActesCompanion ligneActe(const QString& libelle) {
+    TableActesCompanion ligne;
+    ligne.libelle = libelle;
+    return ligne;
+}
+
 inline TablePaiementsCompanion lignePaiement(qint64 devisId, qint64 montant,
                                              const std::optional<QDateTime>& datePrevue,
                                              const std::optional<QDateTime>& datePaiement,
@@ -281,24 +333,59 @@ inline TableFraisCompanion ligneFrais(int annee, int mois, const QString& catego
 namespace ecriture {
 
 [[noreturn]] void rejeter(const QString& ligne, const QStringList& fautifs);
-qint64 inserer(Connexion& cx, const char* table, const QList<ColonneEcrite>& colonnes);
-qint64 mettreAJour(Connexion& cx, const char* table, qint64 id, const QList<ColonneEcrite>& colonnes);
+
+enum class Instruction : unsigned { insertion, insertionSaufDoublon, miseAJour };
+// `colonnes` empty: an insert of the defaults alone; an update then has nothing to write.
+QByteArray texte(Instruction instruction, const char* table, const QList<const char*>& colonnes);
+
+// The statement of a row's shape, made at its first use on this thread and kept: an import or a
+// restore writes a hundred thousand rows in a handful of shapes, and the connection keeps each
+// text prepared.
+template <typename C>
+const QByteArray& texteDe(Instruction instruction, const C& ligne) {
+    static thread_local QHash<unsigned, QByteArray> textes;
+    const unsigned cle = ligne.forme() << 2 | unsigned(instruction);
+    auto it = textes.constFind(cle);
+    if (it == textes.constEnd()) it = textes.insert(cle, texte(instruction, C::table, ligne.colonnesPresentes()));
+    return *it;
+}
+
+template <typename C>
+void controler(const C& ligne, bool insertion) {
+    const QStringList fautifs = ligne.validateIntegrity(insertion);
+    if (!fautifs.isEmpty()) rejeter(ligne.enTexte(), fautifs);
+}
 
 }  // namespace ecriture
 
 // Inserts the row after its check; answers the new id.
 template <typename C>
 qint64 insererLigne(Connexion& cx, const C& ligne) {
-    const QStringList fautifs = ligne.validateIntegrity(true);
-    if (!fautifs.isEmpty()) ecriture::rejeter(ligne.enTexte(), fautifs);
-    return ecriture::inserer(cx, C::table, ligne.toColumns());
+    ecriture::controler(ligne, true);
+    auto q = cx.requete(ecriture::texteDe(ecriture::Instruction::insertion, ligne));
+    ligne.lierA(q);
+    q.executer();
+    return cx.dernierIdInsere();
+}
+
+// The same, unless a row already holds one of its unique values: then nothing is written and none
+// is answered (the last inserted id would still name an older row).
+template <typename C>
+std::optional<qint64> insererLigneSaufDoublon(Connexion& cx, const C& ligne) {
+    ecriture::controler(ligne, true);
+    auto q = cx.requete(ecriture::texteDe(ecriture::Instruction::insertionSaufDoublon, ligne));
+    ligne.lierA(q);
+    if (q.executer() == 0) return std::nullopt;
+    return cx.dernierIdInsere();
 }
 
 // Updates the row `id` with the present entries after their check; answers the rows changed (0
 // without any present entry, nothing written).
 template <typename C>
 qint64 mettreAJourLigne(Connexion& cx, qint64 id, const C& ligne) {
-    const QStringList fautifs = ligne.validateIntegrity(false);
-    if (!fautifs.isEmpty()) ecriture::rejeter(ligne.enTexte(), fautifs);
-    return ecriture::mettreAJour(cx, C::table, id, ligne.toColumns());
+    ecriture::controler(ligne, false);
+    if (ligne.forme() == 0) return 0;
+    auto q = cx.requete(ecriture::texteDe(ecriture::Instruction::miseAJour, ligne));
+    q.lier(ligne.lierA(q), id);
+    return q.executer();
 }

@@ -134,7 +134,7 @@ struct LigneImport {
     std::optional<QDateTime> dateRdv;
     qint64 montantDevis = 0;
     qint64 coutElements = 0;
-    qint64 tempsEstime = 0;  // minutes
+    qint64 tempsEstimeMin = 0;
     QString actes;           // as read, neither split nor sorted
     std::optional<QDateTime> dateAccord;
     std::optional<qint64> montantAccepte;

@@ -439,8 +439,7 @@ QFuture<void> restaurerSauvegarde(BaseDeDonnees& base, DocumentSauvegarde docume
             cx.requete("DELETE FROM table_actes").executer();
             cx.requete("DELETE FROM table_correspondants").executer();
 
-            for (const QString& libelle : contenu.actes)
-                cx.requete("INSERT OR IGNORE INTO table_actes (libelle) VALUES (?)").lier({libelle}).executer();
+            for (const QString& libelle : contenu.actes) insererLigneSaufDoublon(cx, ligneActe(libelle));
 
             // Specialists created by this restore, by trimmed name.
             QHash<QString, qint64> correspondants;
@@ -458,19 +457,10 @@ QFuture<void> restaurerSauvegarde(BaseDeDonnees& base, DocumentSauvegarde docume
             for (const PatientSauvegarde& p : contenu.patients) {
                 const qint64 patientId = insererLigne(cx, lignePatient(p.nom, p.prenom, p.dateNaissance, p.provenance));
                 for (const DevisSauvegarde& d : p.devis) {
-                    TableDevisCompanion devis;
-                    devis.patientId = patientId;
-                    devis.dateRdv = d.dateRdv;
-                    devis.montantDevis = d.montantDevis;
-                    devis.coutElements = d.coutElements;
-                    devis.tempsEstimeMin = d.tempsEstimeMin;
-                    devis.actes = d.actes;
+                    TableDevisCompanion devis = ligneDevis(patientId, d);
                     devis.correspondantId = idCorrespondant(d.correspondant);
                     devis.dateRdvCorrespondant = d.dateRdvCorrespondant;
                     devis.dateRdvValidee = d.dateRdvValidee;
-                    devis.dateAccord = d.dateAccord;
-                    devis.montantAccepte = d.montantAccepte;
-                    devis.commentaires = d.commentaires;
                     const qint64 devisId = insererLigne(cx, devis);
                     for (const PaiementSauvegarde& pa : d.paiements)
                         insererLigne(cx,

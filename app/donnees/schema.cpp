@@ -1,5 +1,8 @@
 #include "donnees/schema.h"
 
+#include "donnees/compagnons.h"
+#include "donnees/description_tables.h"
+
 #include "modeles/actes.h"
 #include "modeles/outils.h"
 
@@ -13,90 +16,22 @@ namespace schema {
 
 namespace {
 
-struct Colonne {
-    const char* nom;
-    const char* type;
-    bool nulle;
-    const char* defaut;  // nullptr when none
-    const char* autre;   // nullptr when none
-};
-
-struct Table {
-    const char* nom;
-    std::vector<Colonne> colonnes;
-};
-
-constexpr const char* maintenant = "(CAST(strftime('%s', CURRENT_TIMESTAMP) AS INTEGER))";
-
-const std::vector<Table>& definitions() {
-    static const std::vector<Table> tables = {
-        {"table_patients",
-         {{"id", "INTEGER", false, nullptr, "PRIMARY KEY AUTOINCREMENT"},
-          {"nom", "TEXT", false, nullptr, nullptr},
-          {"prenom", "TEXT", false, nullptr, nullptr},
-          {"date_naissance", "INTEGER", true, nullptr, nullptr},
-          {"provenance", "TEXT", true, nullptr, nullptr},
-          {"cree_le", "INTEGER", false, maintenant, nullptr},
-          {"modifie_le", "INTEGER", false, maintenant, nullptr}}},
-        {"table_devis",
-         {{"id", "INTEGER", false, nullptr, "PRIMARY KEY AUTOINCREMENT"},
-          {"patient_id", "INTEGER", false, nullptr, nullptr},
-          {"date_rdv", "INTEGER", true, nullptr, nullptr},
-          {"montant_devis", "INTEGER", false, "0", nullptr},
-          {"cout_elements", "INTEGER", false, "0", nullptr},
-          {"temps_estime_min", "INTEGER", false, "0", nullptr},
-          {"actes", "TEXT", false, "''", nullptr},
-          {"correspondant_id", "INTEGER", true, nullptr, nullptr},
-          {"date_rdv_correspondant", "INTEGER", true, nullptr, nullptr},
-          {"date_rdv_validee", "INTEGER", false, "0", "CHECK (\"date_rdv_validee\" IN (0, 1))"},
-          {"date_accord", "INTEGER", true, nullptr, nullptr},
-          {"montant_accepte", "INTEGER", true, nullptr, nullptr},
-          {"commentaires", "TEXT", false, "''", nullptr},
-          {"cree_le", "INTEGER", false, maintenant, nullptr},
-          {"modifie_le", "INTEGER", false, maintenant, nullptr}}},
-        {"table_actes",
-         {{"id", "INTEGER", false, nullptr, "PRIMARY KEY AUTOINCREMENT"},
-          {"libelle", "TEXT", false, nullptr, "UNIQUE"}}},
-        {"table_correspondants",
-         {{"id", "INTEGER", false, nullptr, "PRIMARY KEY AUTOINCREMENT"},
-          {"nom", "TEXT", false, nullptr, nullptr},
-          {"cree_le", "INTEGER", false, maintenant, nullptr}}},
-        {"table_paiements",
-         {{"id", "INTEGER", false, nullptr, "PRIMARY KEY AUTOINCREMENT"},
-          {"devis_id", "INTEGER", false, nullptr, nullptr},
-          {"montant", "INTEGER", false, "0", nullptr},
-          {"date_prevue", "INTEGER", true, nullptr, nullptr},
-          {"date_paiement", "INTEGER", true, nullptr, nullptr},
-          {"commentaire", "TEXT", false, "''", nullptr},
-          {"cree_le", "INTEGER", false, maintenant, nullptr}}},
-        {"table_frais",
-         {{"id", "INTEGER", false, nullptr, "PRIMARY KEY AUTOINCREMENT"},
-          {"annee", "INTEGER", false, nullptr, nullptr},
-          {"mois", "INTEGER", false, nullptr, nullptr},
-          {"categorie", "TEXT", false, nullptr, nullptr},
-          {"libelle", "TEXT", false, "''", nullptr},
-          {"montant", "INTEGER", false, "0", nullptr},
-          {"cree_le", "INTEGER", false, maintenant, nullptr}}},
-    };
-    return tables;
-}
-
-const Table& table(const QByteArray& nom) {
-    for (const Table& t : definitions())
+const DescriptionTable& table(const QByteArray& nom) {
+    for (const DescriptionTable& t : descriptionsTables)
         if (nom == t.nom) return t;
     throw ErreurBase(ErreurBase::Genre::sqlite, QStringLiteral("Table inconnue : %1").arg(QString::fromUtf8(nom)));
 }
 
-QByteArray definitionColonne(const Colonne& c) {
+QByteArray definitionColonne(const DeclarationColonne& c) {
     QByteArray d = QByteArray("\"") + c.nom + "\" " + c.type + (c.nulle ? " NULL" : " NOT NULL");
     if (c.defaut) d += QByteArray(" DEFAULT ") + c.defaut;
-    if (c.autre) d += QByteArray(" ") + c.autre;
+    if (c.contrainte) d += QByteArray(" ") + c.contrainte;
     return d;
 }
 
-QByteArray creation(const Table& t) {
+QByteArray creation(const DescriptionTable& t) {
     QByteArrayList colonnes;
-    for (const Colonne& c : t.colonnes) colonnes.append(definitionColonne(c));
+    for (const DeclarationColonne& c : t.colonnes) colonnes.append(definitionColonne(c));
     return QByteArray("CREATE TABLE IF NOT EXISTS \"") + t.nom + "\" (" + colonnes.join(", ") + ");";
 }
 
@@ -121,7 +56,7 @@ void ajouterColonne(Connexion& cx, const QByteArray& table, const QByteArray& co
 const QList<QByteArray>& nomsTables() {
     static const QList<QByteArray> noms = [] {
         QList<QByteArray> l;
-        for (const Table& t : definitions()) l.append(t.nom);
+        for (const DescriptionTable& t : descriptionsTables) l.append(t.nom);
         return l;
     }();
     return noms;
@@ -130,7 +65,7 @@ const QList<QByteArray>& nomsTables() {
 const QList<QByteArray>& instructionsCreation() {
     static const QList<QByteArray> instructions = [] {
         QList<QByteArray> l;
-        for (const Table& t : definitions()) l.append(creation(t));
+        for (const DescriptionTable& t : descriptionsTables) l.append(creation(t));
         return l;
     }();
     return instructions;
@@ -141,7 +76,7 @@ QByteArray instructionCreation(const QByteArray& nom) {
 }
 
 QByteArray instructionAjoutColonne(const QByteArray& nomTable, const QByteArray& colonne) {
-    for (const Colonne& c : table(nomTable).colonnes)
+    for (const DeclarationColonne& c : table(nomTable).colonnes)
         if (colonne == c.nom)
             return QByteArray("ALTER TABLE \"") + nomTable + "\" ADD COLUMN " + definitionColonne(c) + ";";
     throw ErreurBase(ErreurBase::Genre::sqlite,
@@ -175,19 +110,19 @@ void creerIndexRequetes(Connexion& cx) {
 }
 
 void mettreANiveau(Connexion& cx, int v) {
-    if (v < 2) creerTable(cx, "table_actes");
-    if (v < 3) ajouterColonne(cx, "table_devis", "cout_elements");
-    if (v < 4) ajouterColonne(cx, "table_patients", "provenance");
+    if (v < 2) creerTable(cx, table_actes::table);
+    if (v < 3) ajouterColonne(cx, table_devis::table, sql(table_devis::coutElements));
+    if (v < 4) ajouterColonne(cx, table_patients::table, sql(table_patients::provenance));
     if (v < 5) {
-        creerTable(cx, "table_correspondants");
-        ajouterColonne(cx, "table_devis", "correspondant_id");
-        ajouterColonne(cx, "table_devis", "date_rdv_correspondant");
+        creerTable(cx, table_correspondants::table);
+        ajouterColonne(cx, table_devis::table, sql(table_devis::correspondantId));
+        ajouterColonne(cx, table_devis::table, sql(table_devis::dateRdvCorrespondant));
     }
     if (v < 6) nettoyerLibellesActes(cx);
     if (v < 7) nettoyerLibellesActes(cx);
-    if (v < 8) creerTable(cx, "table_paiements");
-    if (v < 9) creerTable(cx, "table_frais");
-    if (v < 10) ajouterColonne(cx, "table_devis", "date_rdv_validee");
+    if (v < 8) creerTable(cx, table_paiements::table);
+    if (v < 9) creerTable(cx, table_frais::table);
+    if (v < 10) ajouterColonne(cx, table_devis::table, sql(table_devis::dateRdvValidee));
 }
 
 namespace {
@@ -195,14 +130,14 @@ namespace {
 // Whether the table has our columns, in our order, with our types, NULL rules and key: a version-0
 // file of ours holds only tables that the creation step made whole.
 bool colonnesConformes(Connexion& cx, const QByteArray& nomTable) {
-    const Table& attendue = table(nomTable);
+    const DescriptionTable& attendue = table(nomTable);
     auto q = cx.requete("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?) ORDER BY cid");
     q.lier({QString::fromUtf8(nomTable)});
     std::size_t i = 0;
     while (q.suivante()) {
         if (i >= attendue.colonnes.size()) return false;
-        const Colonne& c = attendue.colonnes[i++];
-        const bool cle = c.autre && qstrncmp(c.autre, "PRIMARY KEY", 11) == 0;
+        const DeclarationColonne& c = attendue.colonnes[i++];
+        const bool cle = c.contrainte && qstrncmp(c.contrainte, "PRIMARY KEY", 11) == 0;
         if (q.texte(0) != QLatin1String(c.nom) || q.texte(1).compare(QLatin1String(c.type), Qt::CaseInsensitive) != 0 ||
             (q.entier(2) != 0) == c.nulle || (q.entier(3) != 0) != cle)
             return false;
@@ -353,7 +288,9 @@ qint64 nettoyerLibellesActes(Connexion& cx) {
         for (const auto& [id, actes] : devis) {
             const QString corrige = corrigerActesStockes(actes);
             if (corrige == actes) continue;
-            cx.requete("UPDATE table_devis SET actes = ? WHERE id = ?").lier({corrige, id}).executer();
+            TableDevisCompanion ligne;
+            ligne.actes = corrige;
+            mettreAJourLigne(cx, id, ligne);
             ++changements;
         }
         std::vector<std::pair<qint64, QString>> actes;
@@ -363,7 +300,7 @@ qint64 nettoyerLibellesActes(Connexion& cx) {
         }
         for (const CorrectionActe& c : correctionsTableActes(actes)) {
             if (c.nouveauLibelle)
-                cx.requete("UPDATE table_actes SET libelle = ? WHERE id = ?").lier({*c.nouveauLibelle, c.id}).executer();
+                mettreAJourLigne(cx, c.id, ligneActe(*c.nouveauLibelle));
             else
                 cx.requete("DELETE FROM table_actes WHERE id = ?").lier({c.id}).executer();
             ++changements;

@@ -183,7 +183,7 @@ QList<LigneImport> construireLignesImport(const QList<QStringList>& lignes, cons
             if (c >= u'0' && c <= u'9') chiffres += c;
         bool ok = false;
         const qint64 minutes = chiffres.toLongLong(&ok);
-        l.tempsEstime = ok ? minutes : 0;
+        l.tempsEstimeMin = ok ? minutes : 0;
         l.actes = actesImport(cellule(ChampImport::actes));
         l.commentaires = cellule(ChampImport::commentaires);
         const QString provenance = cellule(ChampImport::provenance);
@@ -225,7 +225,7 @@ QString signatureDevis(const std::optional<QDateTime>& dateRdv, qint64 montantDe
 QString signatureLigne(const LigneImport& l) {
     QString cle = signaturePatient(l.nom, l.prenom, l.dateNaissance, l.provenance) + u'#';
     if (l.aDevis)
-        cle += signatureDevis(l.dateRdv, l.montantDevis, l.coutElements, l.tempsEstime, l.actes, l.dateAccord,
+        cle += signatureDevis(l.dateRdv, l.montantDevis, l.coutElements, l.tempsEstimeMin, l.actes, l.dateAccord,
                               l.montantAccepte, l.commentaires);
     return cle;
 }

@@ -199,7 +199,7 @@ QList<LigneImport> genererLignesImport(int nombre, quint64 graine) {
             l.dateRdv = QDateTime(QDate(2023, 1, 1).addDays(t.entre(0, 700)), QTime(0, 0));
             l.montantDevis = t.entre(5000, 900000);
             l.coutElements = l.montantDevis / 5;
-            l.tempsEstime = t.entre(1, 12) * 15;
+            l.tempsEstimeMin = t.entre(1, 12) * 15;
             l.actes = t.parmi(actes) + u';' + t.parmi(actes);
             if (t.chance(60)) {
                 l.dateAccord = l.dateRdv->addDays(t.entre(1, 40));

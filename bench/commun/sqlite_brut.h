@@ -74,7 +74,7 @@ void insererBrut(Connexion& b, const QList<LigneImport>& lignes) {
         date(d, 2, l.dateRdv);
         sqlite3_bind_int64(d, 3, l.montantDevis);
         sqlite3_bind_int64(d, 4, l.coutElements);
-        sqlite3_bind_int64(d, 5, l.tempsEstime);
+        sqlite3_bind_int64(d, 5, l.tempsEstimeMin);
         texte(d, 6, l.actes);
         date(d, 7, l.dateAccord);
         if (l.montantAccepte) sqlite3_bind_int64(d, 8, *l.montantAccepte); else sqlite3_bind_null(d, 8);

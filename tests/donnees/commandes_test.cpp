@@ -494,7 +494,7 @@ TEST(Import, LignesGardeesEtComptes) {
     avecDevis.dateRdv = dateLocale(2024, 2, 1);
     avecDevis.montantDevis = 120000;
     avecDevis.coutElements = 3000;
-    avecDevis.tempsEstime = 45;
+    avecDevis.tempsEstimeMin = 45;
     avecDevis.actes = QStringLiteral(" Sutures ; Implant");
     avecDevis.dateAccord = dateLocale(2024, 2, 10);
     avecDevis.montantAccepte = 100000;

@@ -164,6 +164,61 @@ void fixture(Brut& b, int version) {
     b.exec("PRAGMA user_version = " + std::to_string(version));
 }
 
+// The whole structure SQLite keeps for a file, as text: every object's stored creation text, then
+// for each table its columns (hidden ones too), indexes with their columns, and foreign keys.
+std::vector<std::string> structure(Brut& b) {
+    std::vector<std::string> s = {"user_version " + b.valeur("PRAGMA user_version")};
+    for (const std::string& ligne : b.lignes("SELECT type, name, tbl_name, sql FROM sqlite_schema ORDER BY type, name"))
+        s.push_back("objet " + ligne);
+    for (const std::string& table : b.colonne("SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name")) {
+        for (const std::string& ligne : b.lignes("SELECT * FROM pragma_table_xinfo('" + table + "')"))
+            s.push_back(table + " colonne " + ligne);
+        for (const std::string& ligne : b.lignes("SELECT * FROM pragma_index_list('" + table + "') ORDER BY name"))
+            s.push_back(table + " index " + ligne);
+        for (const std::string& index : b.colonne("SELECT name FROM pragma_index_list('" + table + "') ORDER BY name"))
+            for (const std::string& c : b.lignes("SELECT * FROM pragma_index_xinfo('" + index + "')"))
+                s.push_back(table + " index " + index + " colonne " + c);
+        for (const std::string& ligne : b.lignes("SELECT * FROM pragma_foreign_key_list('" + table + "')"))
+            s.push_back(table + " cle_etrangere " + ligne);
+    }
+    return s;
+}
+
+// The structure of a new file and of one upgraded from the first version, against the files kept
+// in tests/donnees/attendus: a file made by this program must open in any earlier one, and every
+// file of ours must stay as it was. After a deliberate change of the tables, rewrite them with
+//   SORELVIN_REECRIRE_ATTENDUS=1 build/tests/tests_donnees --gtest_filter='*StructureDuFichier*'
+// and read the diff line by line before committing.
+class StructureDuFichier : public ::testing::TestWithParam<int> {};
+
+TEST_P(StructureDuFichier, EstCelleQueGardentLesAttendus) {
+    const int version = GetParam();
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("suivi_patients.sqlite"));
+    if (version > 0) {
+        Brut b(chemin);
+        fixture(b, version);
+    }
+    {
+        BaseDeDonnees base(chemin);
+        attendreFutur(base.executer([](Connexion&) {}));
+    }
+    Brut b(chemin);
+    std::string obtenu;
+    for (const std::string& ligne : structure(b)) obtenu += ligne + "\n";
+    const QString attendu = QStringLiteral(SORELVIN_SOURCE_DIR "/tests/donnees/attendus/structure_%1.txt")
+                                .arg(version == 0 ? QStringLiteral("nouveau_fichier") : QStringLiteral("depuis_version_%1").arg(version));
+    if (qEnvironmentVariableIntValue("SORELVIN_REECRIRE_ATTENDUS") == 1) {
+        QFile f(attendu);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(obtenu.data(), qint64(obtenu.size()));
+    }
+    EXPECT_EQ(obtenu, lireOctets(attendu).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Schema, StructureDuFichier, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? std::string("Nouveau") : "DepuisVersion1"; });
+
 class MiseANiveau : public ::testing::TestWithParam<int> {};
 
 TEST_P(MiseANiveau, GardeLesDonneesEtAjouteLesColonnesALaFin) {
@@ -865,6 +920,67 @@ TEST(LignesPartielles, ControleAvantEcriture) {
 
     Brut brut(b.chemin);
     EXPECT_EQ(brut.entier("SELECT COUNT(*) FROM table_frais") + brut.entier("SELECT COUNT(*) FROM table_patients"), 0);
+}
+
+// Rows of several shapes written in turn on one connection, each by the statement of its own shape:
+// a present entry is written, an absent one keeps its default (insert) or its value (update), and
+// an insert that may skip a repeated label is not the one that must fail on it.
+TEST(LignesPartielles, ChaqueFormeEcritSesColonnes) {
+    BaseTemporaire b;
+    const qint64 patient = attendreFutur(b->creerPatient(QStringLiteral("Nom"), QStringLiteral("Prénom"), std::nullopt, std::nullopt));
+    struct Cas {
+        std::optional<qint64> montant;
+        std::optional<QString> commentaires;
+        bool valide;
+        std::string stocke;  // montant_devis|commentaires|date_rdv_validee after the insert
+    };
+    const std::vector<Cas> cas = {
+        {std::nullopt, std::nullopt, false, "0||0"},
+        {123456789, std::nullopt, false, "123456789||0"},
+        {std::nullopt, QStringLiteral("à rappeler"), true, "0|à rappeler|1"},
+        {std::nullopt, std::nullopt, false, "0||0"},
+        {7, QStringLiteral("é"), false, "7|é|0"},
+    };
+    std::vector<qint64> ids;
+    for (const Cas& c : cas) {
+        TableDevisCompanion ligne;
+        ligne.patientId = patient;
+        if (c.montant) ligne.montantDevis = *c.montant;
+        if (c.commentaires) ligne.commentaires = *c.commentaires;
+        if (c.valide) ligne.dateRdvValidee = true;
+        ids.push_back(attendreFutur(b->executer([ligne](Connexion& cx) { return insererLigne(cx, ligne); })));
+    }
+    Brut brut(b.chemin);
+    const std::string lecture = "SELECT montant_devis, commentaires, date_rdv_validee FROM table_devis ORDER BY id";
+    std::vector<std::string> attendus;
+    for (const Cas& c : cas) attendus.push_back(c.stocke);
+    EXPECT_EQ(brut.lignes(lecture), attendus);
+
+    // Updates in the shapes of the inserts above, in another order.
+    for (size_t i = cas.size(); i-- > 0;) {
+        TableDevisCompanion ligne;
+        if (cas[i].montant) ligne.montantDevis = *cas[i].montant + 1;
+        if (cas[i].commentaires) ligne.commentaires = *cas[i].commentaires + QStringLiteral(" !");
+        if (cas[i].valide) ligne.dateRdvValidee = false;
+        EXPECT_EQ(attendreFutur(b->executer([&, ligne](Connexion& cx) { return mettreAJourLigne(cx, ids[i], ligne); })),
+                  ligne.forme() == 0 ? 0 : 1);
+    }
+    EXPECT_EQ(brut.lignes(lecture), (std::vector<std::string>{"0||0", "123456790||0", "0|à rappeler !|0", "0||0", "8|é !|0"}));
+
+    const auto saufDoublon = [&](const char* libelle) {
+        return attendreFutur(b->executer([libelle](Connexion& cx) {
+            return insererLigneSaufDoublon(cx, ligneActe(QString::fromUtf8(libelle)));
+        }));
+    };
+    const std::optional<qint64> couronne = saufDoublon("Couronne");
+    ASSERT_TRUE(couronne);
+    EXPECT_EQ(saufDoublon("Couronne"), std::nullopt);
+    const std::optional<qint64> implant = saufDoublon("Implant");
+    ASSERT_TRUE(implant);
+    EXPECT_NE(*implant, *couronne);
+    EXPECT_EQ(erreurDe(b->executer([](Connexion& cx) { return insererLigne(cx, ligneActe(QStringLiteral("Couronne"))); })).genre(),
+              ErreurBase::Genre::sqlite);
+    EXPECT_EQ(brut.colonne("SELECT libelle FROM table_actes ORDER BY id"), (std::vector<std::string>{"Couronne", "Implant"}));
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST_P(QuantiteImport, ValeurEtDonneeDeDevis) {
     const LigneImport l = uneLigne(rangee({{ChampImport::nom, "Dupont"}, {c.champ, c.texte}}));
     const qint64 v = c.champ == ChampImport::montantDevis ? l.montantDevis
                      : c.champ == ChampImport::coutElements ? l.coutElements
-                                                             : l.tempsEstime;
+                                                             : l.tempsEstimeMin;
     EXPECT_EQ(v, c.valeur);
     EXPECT_EQ(l.aDevis, c.aDevis);
 }

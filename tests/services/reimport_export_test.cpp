@@ -106,7 +106,7 @@ TEST_P(Reimport, ChaqueChampRevientEtChaqueLigneEstUnDoublon) {
         EXPECT_EQ(li.dateRdv, d.dateRdv ? std::optional<QDateTime>(*d.dateRdv) : std::nullopt);
         EXPECT_EQ(li.montantDevis, d.montantDevis);
         EXPECT_EQ(li.coutElements, d.coutElements);
-        EXPECT_EQ(li.tempsEstime, d.tempsEstimeMin);
+        EXPECT_EQ(li.tempsEstimeMin, d.tempsEstimeMin);
         EXPECT_EQ(li.actes, d.actes);
         EXPECT_EQ(li.dateAccord, d.dateAccord ? std::optional<QDateTime>(*d.dateAccord) : std::nullopt);
         EXPECT_EQ(li.montantAccepte, d.montantAccepte);

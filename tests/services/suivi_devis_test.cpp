@@ -105,7 +105,7 @@ protected:
         }
     }
     void remplir(LigneImport& l) {
-        remplirChamps(l.dateRdv, l.montantDevis, l.coutElements, l.tempsEstime, l.actes, l.montantAccepte);
+        remplirChamps(l.dateRdv, l.montantDevis, l.coutElements, l.tempsEstimeMin, l.actes, l.montantAccepte);
         if (l.montantAccepte && l.dateRdv) l.dateAccord = l.dateRdv->addDays(int(hasard() % 60));
     }
     TableDevisCompanion devisTire(qint64 patient) {

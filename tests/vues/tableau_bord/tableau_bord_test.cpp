@@ -48,7 +48,7 @@ void genererCabinet(BaseDeDonnees& base, int nbLignes = 700) {
         l.montantDevis = (bande == 0 ? 20000 + tirer(80000) : bande == 1 ? 100000 + tirer(150000)
                           : bande == 2 ? 250000 + tirer(250000) : 500000 + tirer(700000));
         l.coutElements = l.montantDevis / 4;
-        l.tempsEstime = 30 + tirer(8) * 15;
+        l.tempsEstimeMin = 30 + tirer(8) * 15;
         l.actes = actes[int(tirer(actes.size()))] + u';' + actes[int(tirer(actes.size()))];
         const qint64 issue = tirer(10);
         if (issue < 5) {
