@@ -312,6 +312,17 @@ TEST_F(Clavier, DeplacementChiffreAnneeEtPasDePiege) {
         QStringLiteral("SELECT p.nom FROM table_devis d JOIN table_patients p ON p.id = d.patient_id WHERE d.montant_devis = 10000");
     EXPECT_TRUE(fichierTient(proprietaire, {QStringLiteral("Martin")})) << dernierLu(proprietaire).toStdString();
     EXPECT_TRUE(attendreControle(roles::etiquette, l.deplacerDevisFait(QStringLiteral("Martin Paul"))).valide()) << "no notification";
+    const QString focusApresDeplacement = focusCourant();
+    EXPECT_TRUE(dansUneListe(focusApresDeplacement)) << "after the move the focus is on " << focusApresDeplacement.toStdString();
+
+    // The move undone with keys: Tab to the notification's Undo, Enter; the quote is Dupont's again
+    // and the focus stays on a control of the window.
+    ASSERT_GE(jusqua(roles::bouton, l.annuler()), 0) << "Tab never reached the notification's Undo";
+    touches(QStringLiteral("Return"));
+    EXPECT_TRUE(fichierTient(proprietaire, {QStringLiteral("Dupont")})) << dernierLu(proprietaire).toStdString();
+    EXPECT_TRUE(attendre([&] { return !montre(roles::bouton, l.annuler()); })) << "the Undo stays";
+    EXPECT_TRUE(attendre([&] { return dansUneListe(focusCourant()); }))
+        << "after the undo the focus is on \"" << focusCourant().toStdString() << "\"";
 
     // A dashboard figure: a card that says its title and value, reached by Tab.
     ASSERT_NO_FATAL_FAILURE(ouvrirSection(l.tousLesPatients(), l.tableauBord()));
