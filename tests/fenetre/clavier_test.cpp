@@ -317,12 +317,20 @@ TEST_F(Clavier, DeplacementChiffreAnneeEtPasDePiege) {
 
     // The move undone with keys: Tab to the notification's Undo, Enter; the quote is Dupont's again
     // and the focus stays on a control of the window.
-    ASSERT_GE(jusqua(roles::bouton, l.annuler()), 0) << "Tab never reached the notification's Undo";
+    QString avantAnnuler;
+    ASSERT_GE(jusqua([&](const QString& f) {
+                  if (f == roles::bouton + u' ' + l.annuler()) return true;
+                  avantAnnuler = f;
+                  return false;
+              }),
+              0)
+        << "Tab never reached the notification's Undo";
     touches(QStringLiteral("Return"));
     EXPECT_TRUE(fichierTient(proprietaire, {QStringLiteral("Dupont")})) << dernierLu(proprietaire).toStdString();
     EXPECT_TRUE(attendre([&] { return !montre(roles::bouton, l.annuler()); })) << "the Undo stays";
-    EXPECT_TRUE(attendre([&] { return dansUneListe(focusCourant()); }))
-        << "after the undo the focus is on \"" << focusCourant().toStdString() << "\"";
+    // The keyboard goes back to where it was before it came to the notification.
+    EXPECT_TRUE(attendre([&] { return focusCourant() == avantAnnuler; }))
+        << "after the undo the focus is on \"" << focusCourant().toStdString() << "\", not on \"" << avantAnnuler.toStdString() << "\"";
 
     // A dashboard figure: a card that says its title and value, reached by Tab.
     ASSERT_NO_FATAL_FAILURE(ouvrirSection(l.tousLesPatients(), l.tableauBord()));
