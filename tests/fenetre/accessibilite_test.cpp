@@ -488,6 +488,16 @@ protected:
             c.dialogues << ou + QStringLiteral(": the focus went to \"%1\", not back to \"%2\"").arg(apres, avant);
     }
 
+    // The section pressed in the side bar; its list once it holds rows, settled (invalid otherwise).
+    Accessible listeDeLaSection(const QString& section) {
+        Accessible liste;
+        if (!programme->fenetre().trouver(roles::bouton, section).agir() ||
+            !attendre([&] { return (liste = programme->fenetre().trouver(roles::liste)).valide() && liste.nombreEnfants() > 0; }))
+            return {};
+        attendreStable({});
+        return liste;
+    }
+
     static bool ligneFocalisee(const Accessible& liste) {
         const QList<Accessible> enfants = liste.enfants();
         return std::any_of(enfants.begin(), enfants.end(), [](const Accessible& e) { return e.focalise(); });
@@ -759,11 +769,8 @@ TEST_P(ParcoursAccessible, ChaqueArretEstUnControleEtChaqueDialogueUnDialogue) {
 
     // A quote's payments, from the payment tracking's list with Enter; a payment added there.
     {
-        ASSERT_TRUE(programme->fenetre().trouver(roles::bouton, l.titrePaiements()).agir());
-        Accessible liste;
-        ASSERT_TRUE(attendre([&] { return (liste = programme->fenetre().trouver(roles::liste)).valide() && liste.nombreEnfants() > 0; }))
-            << "no payment tracking list";
-        attendreStable({});
+        const Accessible liste = listeDeLaSection(l.titrePaiements());
+        ASSERT_TRUE(liste.valide()) << "no payment tracking list";
         // Down first: a list given the focus through the tree may hold no current row yet.
         const Ouvert paiements = ouvrirParTouches(QStringLiteral("payments"), liste, QStringLiteral("Down Return"), {}, liste, c);
         ASSERT_TRUE(paiements.carte.valide());
@@ -777,11 +784,8 @@ TEST_P(ParcoursAccessible, ChaqueArretEstUnControleEtChaqueDialogueUnDialogue) {
 
     // An act renamed (Enter on its row) and deleted (Delete), in the acts' management.
     {
-        ASSERT_TRUE(programme->fenetre().trouver(roles::bouton, l.titreGestionActes()).agir());
-        Accessible liste;
-        ASSERT_TRUE(attendre([&] { return (liste = programme->fenetre().trouver(roles::liste)).valide() && liste.nombreEnfants() > 0; }))
-            << "no list of acts";
-        attendreStable({});
+        const Accessible liste = listeDeLaSection(l.titreGestionActes());
+        ASSERT_TRUE(liste.valide()) << "no list of acts";
         Ouvert o = ouvrirParTouches(QStringLiteral("act rename"), liste, QStringLiteral("Return"), l.modifier(), liste, c);
         fermerParTouches(QStringLiteral("act rename"), o, QStringLiteral("Escape"), c);
         o = ouvrirParTouches(QStringLiteral("act delete confirmation"), liste, QStringLiteral("Delete"), l.confirmerSuppression(),
