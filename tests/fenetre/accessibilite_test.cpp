@@ -240,7 +240,7 @@ struct Constats {
     int controles = 0;              // Tab stops seen
     int tables = 0;
     int graphiques = 0;
-    int dialoguesVus = 0;
+    QStringList dialoguesVus;     // the dialogs checked, by where they were met
 };
 
 // The fields whose label a reader says before them; a drop-down among them is otherwise read by
@@ -270,6 +270,14 @@ const QString kGrandePratique = QStringLiteral(
     "id * 11 % 40000, 30 + id % 120, 'Couronne;Inlay', "
     "CASE id % 3 WHEN 0 THEN CAST(strftime('%s', 'now') AS INTEGER) - (id * 1579 % 3650) * 86400 + 604800 ELSE NULL END, "
     "CASE id % 3 WHEN 0 THEN 150000 + id * 37 % 900000 ELSE NULL END FROM table_patients;");
+
+// Without them a few dialogs have nothing to open on: an accepted quote for each of the two
+// patients (the payments, the move), and the acts of the catalogue.
+const QString kPetitePratique = QStringLiteral(
+    "INSERT INTO table_devis (patient_id, date_rdv, montant_devis, actes, date_accord, montant_accepte) "
+    "SELECT id, CAST(strftime('%s', 'now') AS INTEGER) - 30 * 86400, 150000, 'Couronne', "
+    "CAST(strftime('%s', 'now') AS INTEGER) - 20 * 86400, 150000 FROM table_patients;");
+const QString kActes = QStringLiteral("INSERT INTO table_actes (libelle) VALUES ('Couronne'), ('Inlay'); ");
 
 class ParcoursAccessible : public Accessibilite, public ::testing::WithParamInterface<Cas> {
 protected:
@@ -327,13 +335,47 @@ protected:
     // by `titre` (by its title label when none is given), the screen under it not showing, the
     // focus on one of its controls. Answers the card.
     Accessible dialogueOuvert(const QString& ou, const Accessible& controle, const QString& titre, const QString& section,
-                              Constats& c) {
+                              Constats& c, const QString& sure = {}) {
         const Accessible carte = carteDe(controle);
-        ++c.dialoguesVus;
+        c.dialoguesVus << ou;
         if (!carte.valide()) {
             c.dialogues << ou + QStringLiteral(": no ancestor of the dialog role");
             return {};
         }
+        verifierDialogue(ou, carte, titre, [&] { return montre(roles::bouton, section); }, c, sure);
+        return carte;
+    }
+
+    // The control a dialog must open on: `sure` (its safe answer) when named, else its first field
+    // in the tree's order (a list counts), else its main button (the last of its row).
+    static Accessible premierControle(const Accessible& carte, const QString& sure) {
+        const QList<Accessible> arrets = carte.chercher([](const Accessible& a) { return a.focalisable(); });
+        for (const Accessible& a : arrets)
+            if (!sure.isEmpty() ? a.role() == roles::bouton && a.nom() == sure
+                                : kRolesChamps.contains(a.role()) || a.role() == roles::liste || a.role() == roles::table)
+                return a;
+        for (auto it = arrets.crbegin(); it != arrets.crend(); ++it)
+            if (sure.isEmpty() && it->role() == roles::bouton) return *it;
+        return {};
+    }
+    // Shown to a reader walking the tree: it and every node above it show.
+    static bool montreDansLArbre(const Accessible& a) {
+        if (!a.valide()) return false;
+        for (Accessible n = a; n.valide(); n = n.parent())
+            if (!n.affiche() && n.role() != QStringLiteral("frame") && n.role() != QStringLiteral("application")) return false;
+        return true;
+    }
+    static QString decrire(const Accessible& a) {
+        if (!a.valide()) return QStringLiteral("nothing");
+        const QRect r = a.etendue();
+        return a.role() + QStringLiteral(" \"") + a.nom() + QStringLiteral("\" at %1,%2").arg(r.x()).arg(r.y());
+    }
+
+    // `carte` shown over what `dessousMontre` looks for (a control of the screen or dialog it
+    // covers): a modal dialog named by `titre` (by a title label it shows when none is given), what
+    // it covers no longer showing, the focus on its first control.
+    void verifierDialogue(const QString& ou, const Accessible& carte, const QString& titre,
+                          const std::function<bool()>& dessousMontre, Constats& c, const QString& sure = {}) {
         const QString nom = sansEspacesInsecables(carte.nom());
         if (!titre.isEmpty() && nom != sansEspacesInsecables(titre))
             c.dialogues << ou + QStringLiteral(": named \"%1\", not by its title \"%2\"").arg(nom, titre);
@@ -342,10 +384,78 @@ protected:
                                                  }, true).isEmpty()))
             c.dialogues << ou + QStringLiteral(": named \"%1\", which is no title it shows").arg(nom);
         if (!carte.modal()) c.dialogues << ou + QStringLiteral(": not modal");
-        if (montre(roles::bouton, section)) c.dialogues << ou + QStringLiteral(": the screen beneath still shows");
-        if (!attendre([&] { return !carte.chercher([](const Accessible& a) { return a.focalise(); }, true).isEmpty(); }, 5000))
+        if (dessousMontre()) c.dialogues << ou + QStringLiteral(": what it covers still shows");
+        // The deepest node that says it has the focus (a holder whose focus goes to a field says so too).
+        Accessible focus;
+        if (!attendre([&] {
+                const QList<Accessible> f = carte.chercher([](const Accessible& a) { return a.focalise(); });
+                focus = f.isEmpty() ? Accessible() : f.last();
+                return focus.valide();
+            }, 5000))
             c.dialogues << ou + QStringLiteral(": no control of it has the focus");
-        return carte;
+        else if (const Accessible premier = premierControle(carte, sure); !(focus == premier) && decrire(focus) != decrire(premier))
+            c.dialogues << ou + QStringLiteral(": opens on %1, not on its first control %2").arg(decrire(focus), decrire(premier));
+    }
+
+    // A dialog opened with `ouverture` keys on `ouvreur` (given the focus first through the tree,
+    // when valid), found by its title `titre` once it shows; checked over `dessous` and walked.
+    // Answers its card and what had the focus before (invalid card when it did not open).
+    struct Ouvert {
+        Accessible carte;
+        QString avant;
+    };
+    // Without a title, the first dialog that shows is taken, and named by a title label it shows.
+    // `entre` runs between the opener's focus and the keys (a menu to open first).
+    Ouvert ouvrirParTouches(const QString& ou, const Accessible& ouvreur, const QString& ouverture, const QString& titre,
+                            const Accessible& dessous, Constats& c, const std::function<bool()>& entre = {},
+                            const QString& sure = {}) {
+        Ouvert o;
+        if (!dessous.valide()) c.dialogues << ou + QStringLiteral(": nothing of what it covers was found before");
+        if (ouvreur.valide() && (!ouvreur.donnerFocus() || !attendre([&] { return ouvreur.focalise(); }))) {
+            c.dialogues << ou + QStringLiteral(": its opener %1 takes no focus").arg(decrire(ouvreur));
+            return o;
+        }
+        o.avant = focalise();
+        if (entre && !entre()) {
+            c.dialogues << ou + QStringLiteral(": the way to it did not show");
+            return o;
+        }
+        touches(ouverture);
+        const QString vise = sansEspacesInsecables(titre);
+        attendre([&] {
+            const QList<Accessible> d = programme->fenetre().chercher(
+                [&](const Accessible& a) {
+                    return a.role() == roles::dialogue && (vise.isEmpty() || sansEspacesInsecables(a.nom()) == vise);
+                }, true);
+            o.carte = d.value(0);
+            return o.carte.valide();
+        });
+        c.dialoguesVus << ou;
+        if (!o.carte.valide()) {
+            // Told apart: it did not open, or it opened without its title as its name (the walk
+            // goes on with it).
+            const Accessible autre = montreDansLArbre(dessous) ? Accessible() : programme->fenetre().trouver(roles::dialogue);
+            c.dialogues << ou + QStringLiteral(": no dialog named \"%1\" showed after %2 on %3%4")
+                                    .arg(titre, ouverture, o.avant,
+                                         autre.valide() ? QStringLiteral(", but one named \"%1\"").arg(autre.nom()) : QString());
+            if (!autre.valide()) return o;
+            o.carte = autre;
+        }
+        attendreStable({});
+        verifierDialogue(ou, o.carte, titre, [&] { return montreDansLArbre(dessous); }, c, sure);
+        constater(ou, o.carte, c);
+        return o;
+    }
+
+    // Closes the dialog with `fermeture` keys: the card goes and the focus comes back to its opener.
+    void fermerParTouches(const QString& ou, const Ouvert& o, const QString& fermeture, Constats& c) {
+        if (!o.carte.valide()) return;
+        touches(fermeture);
+        if (!attendre([&] { return !o.carte.affiche(); })) {
+            c.dialogues << ou + QStringLiteral(": %1 did not close it").arg(fermeture);
+            return;
+        }
+        focusRendu(ou, o.avant, c);
     }
 
     // A form opened from the patient list with its button `bouton` (Space on it), checked as a
@@ -372,8 +482,20 @@ protected:
     // After a dialog closed: the focus is back where it was when it opened.
     void focusRendu(const QString& ou, const QString& avant, Constats& c) {
         QString apres;
-        if (!attendre([&] { return (apres = focalise()) == avant; }, 5000))
+        // The same control, wherever a scroll has moved it up or down.
+        const auto sansHauteur = [](const QString& f) { return f.section(u',', 0, 0); };
+        if (!attendre([&] { return sansHauteur(apres = focalise()) == sansHauteur(avant); }, 5000))
             c.dialogues << ou + QStringLiteral(": the focus went to \"%1\", not back to \"%2\"").arg(apres, avant);
+    }
+
+    // The section pressed in the side bar; its list once it holds rows, settled (invalid otherwise).
+    Accessible listeDeLaSection(const QString& section) {
+        Accessible liste;
+        if (!programme->fenetre().trouver(roles::bouton, section).agir() ||
+            !attendre([&] { return (liste = programme->fenetre().trouver(roles::liste)).valide() && liste.nombreEnfants() > 0; }))
+            return {};
+        attendreStable({});
+        return liste;
     }
 
     static bool ligneFocalisee(const Accessible& liste) {
@@ -391,8 +513,16 @@ TEST_P(ParcoursAccessible, ChaqueArretEstUnControleEtChaqueDialogueUnDialogue) {
     options.modeV2 = true;
     options.langue = QString::fromLatin1(GetParam().langue);
     demarrer(options, {{QStringLiteral("Dupont"), QStringLiteral("Jeanne")}, {QStringLiteral("Martin"), QStringLiteral("Paul")}},
-             GetParam().grande ? kGrandePratique : QString());
+             kActes + (GetParam().grande ? kGrandePratique : kPetitePratique));
     Constats c;
+    // A step that stops the walk still tells what the dialogs before it showed.
+    struct Rapport {
+        const Constats& c;
+        ~Rapport() {
+            if (::testing::Test::HasFatalFailure() && !c.dialogues.isEmpty())
+                ADD_FAILURE() << "before the walk stopped:\n" << c.dialogues.join(u'\n').toStdString();
+        }
+    } rapport{c};
     QStringList vue = attendreStable({});
 
     const QStringList sections = sectionsV2(l);
@@ -422,7 +552,8 @@ TEST_P(ParcoursAccessible, ChaqueArretEstUnControleEtChaqueDialogueUnDialogue) {
         const Accessible garder = attendreControle(roles::bouton, l.continuerSaisie());
         ASSERT_TRUE(garder.valide()) << "Escape on a typed form asked nothing";
         const Accessible question =
-            dialogueOuvert(QStringLiteral("drop the typed form?"), garder, l.abandonnerSaisieTitre(), l.tousLesPatients(), c);
+            dialogueOuvert(QStringLiteral("drop the typed form?"), garder, l.abandonnerSaisieTitre(), l.tousLesPatients(), c,
+                           l.continuerSaisie());
         if (montre(roles::bouton, l.enregistrer()))
             c.dialogues << QStringLiteral("drop the typed form?: the form beneath still shows");
         constater(QStringLiteral("drop the typed form?"), question, c);
@@ -454,7 +585,8 @@ TEST_P(ParcoursAccessible, ChaqueArretEstUnControleEtChaqueDialogueUnDialogue) {
         const Accessible supprimer = attendreControle(roles::bouton, l.supprimer());
         ASSERT_TRUE(supprimer.valide()) << "Delete asked nothing";
         attendreStable({});
-        const Accessible carte = dialogueOuvert(QStringLiteral("delete confirmation"), supprimer, {}, l.tousLesPatients(), c);
+        const Accessible carte =
+            dialogueOuvert(QStringLiteral("delete confirmation"), supprimer, {}, l.tousLesPatients(), c, l.annuler());
         constater(QStringLiteral("delete confirmation"), carte, c);
         touches(QStringLiteral("Escape"));
         ASSERT_TRUE(attendre([&] { return !montre(roles::bouton, l.supprimer()); }));
@@ -474,7 +606,7 @@ TEST_P(ParcoursAccessible, ChaqueArretEstUnControleEtChaqueDialogueUnDialogue) {
 
     // The import's column mapping.
     {
-        const Accessible mappage = ouvrirMappageImport("Nom;Prénom;Date de naissance\nDurand;Marc;01/02/1980\n");
+        const Accessible mappage = ouvrirMappageImport("Nom;Prénom;Date de naissance\nDurand;Marc;01/02/1980\nDurand;Marc;01/02/1980\n");
         ASSERT_TRUE(mappage.valide()) << "the import's column mapping did not open";
         attendreStable({});
         const Accessible premiere = mappage.trouver(roles::listeDeroulante);
@@ -483,7 +615,194 @@ TEST_P(ParcoursAccessible, ChaqueArretEstUnControleEtChaqueDialogueUnDialogue) {
         constater(QStringLiteral("import mapping"), mappage, c);
     }
 
-    EXPECT_EQ(c.dialoguesVus, 6);
+    // The mapping's Import: the preview, Escape back to the mapping; again, and its validation
+    // meets the file's second Durand Marc, which is asked about.
+    {
+        const Accessible mappage = carteDe(programme->fenetre().trouver(roles::listeDeroulante));
+        const Accessible importer = mappage.trouver(roles::bouton, l.importer());
+        ASSERT_TRUE(importer.valide()) << "no Import in the mapping";
+        const Accessible premiere = mappage.trouver(roles::listeDeroulante);
+        Ouvert apercu = ouvrirParTouches(QStringLiteral("import preview"), importer, QStringLiteral("space"), l.importVerifTitre(),
+                                         premiere, c);
+        ASSERT_TRUE(apercu.carte.valide());
+        fermerParTouches(QStringLiteral("import preview"), apercu, QStringLiteral("Escape"), c);
+        apercu = ouvrirParTouches(QStringLiteral("import preview"), importer, QStringLiteral("space"), l.importVerifTitre(), premiere, c);
+        ASSERT_TRUE(apercu.carte.valide());
+        const Accessible valider = apercu.carte.trouver(roles::bouton, l.importValiderImport());
+        const Ouvert doublon =
+            ouvrirParTouches(QStringLiteral("import duplicate"), valider, QStringLiteral("space"), l.importDoublonTitre(), premiere, c);
+        ASSERT_TRUE(doublon.carte.valide());
+        // Its opener, the preview, is gone: the mapping's import goes on and the mapping closes.
+        touches(QStringLiteral("Escape"));
+        ASSERT_TRUE(attendre([&] { return !doublon.carte.affiche() && !mappage.affiche(); }, 30000)) << "the import did not end";
+    }
+
+    // The import's explanation, from the data menu.
+    {
+        const Accessible donnees = attendreControle(roles::bouton, l.donnees());
+        const Ouvert o = ouvrirParTouches(QStringLiteral("import explanation"), donnees, QStringLiteral("Down Return"),
+                                          l.importerPatients(), donnees, c, [&] {
+                                              touches(QStringLiteral("space"));
+                                              return attendre([&] { return programme->menuAffiche(); });
+                                          });
+        fermerParTouches(QStringLiteral("import explanation"), o, QStringLiteral("Escape"), c);
+    }
+
+    // The date picker, from the patient form's birth date.
+    {
+        const Ouvert form = ouvrirParTouches(QStringLiteral("patient form (again)"), programme->fenetre().trouver(roles::bouton, l.nouveauPatient()),
+                                             QStringLiteral("space"), {}, programme->fenetre().trouver(roles::bouton, l.tousLesPatients()), c);
+        ASSERT_TRUE(form.carte.valide());
+        c.dialoguesVus.removeLast();
+        const Accessible date = form.carte.trouverCommencant(roles::bouton, l.dateNaissance());
+        ASSERT_TRUE(date.valide()) << "no birth date button in the patient form";
+        const Accessible enregistrer = form.carte.trouver(roles::bouton, l.enregistrer());
+        const Ouvert o = ouvrirParTouches(QStringLiteral("date picker"), date, QStringLiteral("space"), l.choisirDate(), enregistrer, c);
+        fermerParTouches(QStringLiteral("date picker"), o, QStringLiteral("Escape"), c);
+        fermerParTouches(QStringLiteral("patient form (again)"), form, QStringLiteral("Escape"), c);
+    }
+
+    // The act picker, from the quote form's acts field.
+    {
+        const Ouvert form = ouvrirParTouches(QStringLiteral("quote form (again)"), programme->fenetre().trouver(roles::bouton, l.nouveauDevis()),
+                                             QStringLiteral("space"), {}, programme->fenetre().trouver(roles::bouton, l.tousLesPatients()), c);
+        ASSERT_TRUE(form.carte.valide());
+        c.dialoguesVus.removeLast();
+        // Below the card's fold: Tab brings it into view.
+        Accessible actes;
+        for (int i = 0; i < 30 && !(actes = form.carte.trouver(roles::bouton, l.actes())).valide(); ++i) {
+            const QString avant = focalise();
+            touches(QStringLiteral("Tab"));
+            attendre([&] { return focalise() != avant; }, 3000);
+        }
+        EXPECT_TRUE(actes.valide()) << "no acts button in the quote form";
+        const Accessible enregistrer = form.carte.trouver(roles::bouton, l.enregistrer());
+        if (actes.valide()) {
+            const Ouvert o = ouvrirParTouches(QStringLiteral("act picker"), actes, QStringLiteral("space"), l.choisirActes(), enregistrer, c);
+            fermerParTouches(QStringLiteral("act picker"), o, QStringLiteral("Escape"), c);
+        }
+        fermerParTouches(QStringLiteral("quote form (again)"), form, QStringLiteral("Escape"), c);
+    }
+
+    // The patient choice of a quote's move, from a quote row's menu; then the move's question.
+    {
+        const Accessible liste = programme->fenetre().trouver(roles::liste);
+        ASSERT_TRUE(liste.donnerFocus());
+        ASSERT_TRUE(attendre([&] { return ligneFocalisee(liste); })) << "no row has the focus";
+        const QString montant = QStringLiteral("€");
+        auto ligneDevis = [&] {
+            for (const Accessible& e : liste.enfants())
+                if (e.focalise()) return e.nom().contains(montant);
+            return false;
+        };
+        for (int i = 0; i < 4 && !ligneDevis(); ++i) {
+            const QString avant = focalise();
+            touches(QStringLiteral("Down"));
+            attendre([&] { return focalise() != avant || ligneDevis(); }, 3000);
+        }
+        ASSERT_TRUE(ligneDevis()) << "Down reached no quote row";
+        // The other patient of the fixture is the one it moves to.
+        QString cible = QStringLiteral("Martin Paul");
+        for (const Accessible& e : liste.enfants())
+            if (e.focalise() && e.nom().startsWith(cible)) cible = QStringLiteral("Dupont Jeanne");
+        const Ouvert choix = ouvrirParTouches(QStringLiteral("patient choice"), {}, QStringLiteral("Down Down Return"),
+                                              l.deplacerDevisTitre(), liste, c, [&] {
+                                                  touches(QStringLiteral("Menu"));
+                                                  return attendre([&] { return programme->menuAffiche(); });
+                                              });
+        ASSERT_TRUE(choix.carte.valide());
+        fermerParTouches(QStringLiteral("patient choice"), choix, QStringLiteral("Escape"), c);
+        // Again, a patient chosen: the question, whose opener (the choice) is gone, gives the focus
+        // back to the row.
+        touches(QStringLiteral("Menu"));
+        ASSERT_TRUE(attendre([&] { return programme->menuAffiche(); }));
+        touches(QStringLiteral("Down Down Return"));
+        const Accessible titre = attendreControle(roles::etiquette, l.deplacerDevisTitre());
+        ASSERT_TRUE(titre.valide());
+        taper(cible.section(u' ', 0, 0));
+        ASSERT_TRUE(attendre([&] {
+            for (const Accessible& l : carteDe(titre).chercher([](const Accessible& a) { return a.role() == roles::liste; }))
+                for (const Accessible& cellule : l.cellulesAffichees(5))
+                    if (cellule.nom().startsWith(cible)) return true;
+            return false;
+        })) << cible.toStdString() << " not suggested";
+        touches(QStringLiteral("Down Return"));
+        // The patient's one quote: the question offers to delete the record left empty, and then
+        // opens on its safe answer.
+        Accessible deplacer;
+        ASSERT_TRUE(attendre([&] {
+            return (deplacer = programme->fenetre().trouver(roles::bouton, l.deplacer())).valide() ||
+                   (deplacer = programme->fenetre().trouver(roles::bouton, l.deplacerSupprimerFiche())).valide();
+        })) << "no move question";
+        const bool supprimeFiche = deplacer.nom() == l.deplacerSupprimerFiche();
+        attendreStable({});
+        dialogueOuvert(QStringLiteral("move question"), deplacer, l.deplacerDevisTitre(), l.tousLesPatients(), c,
+                       supprimeFiche ? l.annuler() : QString());
+        constater(QStringLiteral("move question"), carteDe(deplacer), c);
+        touches(QStringLiteral("Escape"));
+        ASSERT_TRUE(attendre([&] { return !deplacer.affiche(); }));
+        focusRendu(QStringLiteral("move question"), choix.avant, c);
+    }
+
+    // The backup's and the restore's confirmations, from the settings.
+    {
+        ASSERT_TRUE(programme->fenetre().trouver(roles::bouton, l.titreReglages()).agir());
+        for (const auto& [bouton, ou] : {std::pair{l.sauvegarder(), QStringLiteral("backup confirmation")},
+                                         std::pair{l.restaurer(), QStringLiteral("restore confirmation")}}) {
+            const Accessible b = attendreControle(roles::bouton, bouton);
+            ASSERT_TRUE(b.valide()) << bouton.toStdString();
+            attendreStable({});
+            const Ouvert o = ouvrirParTouches(ou, b, QStringLiteral("space"), bouton, b, c);
+            fermerParTouches(ou, o, QStringLiteral("Escape"), c);
+        }
+    }
+
+    // A line of the expenses.
+    {
+        ASSERT_TRUE(programme->fenetre().trouver(roles::bouton, l.titreFrais()).agir());
+        const Accessible ajouter = attendreControle(roles::bouton, l.fraisAjouterLigne());
+        ASSERT_TRUE(ajouter.valide());
+        attendreStable({});
+        const Ouvert o = ouvrirParTouches(QStringLiteral("expense line"), ajouter, QStringLiteral("space"), l.fraisAjouterLigne(), ajouter, c);
+        fermerParTouches(QStringLiteral("expense line"), o, QStringLiteral("Escape"), c);
+    }
+
+    // A quote's payments, from the payment tracking's list with Enter; a payment added there.
+    {
+        const Accessible liste = listeDeLaSection(l.titrePaiements());
+        ASSERT_TRUE(liste.valide()) << "no payment tracking list";
+        // Down first: a list given the focus through the tree may hold no current row yet.
+        const Ouvert paiements = ouvrirParTouches(QStringLiteral("payments"), liste, QStringLiteral("Down Return"), {}, liste, c);
+        ASSERT_TRUE(paiements.carte.valide());
+        const Accessible ajouter = paiements.carte.trouver(roles::bouton, l.paiementAjouterEcheance());
+        ASSERT_TRUE(ajouter.valide()) << "no way to add a payment";
+        const Ouvert o =
+            ouvrirParTouches(QStringLiteral("payment"), ajouter, QStringLiteral("space"), l.paiementAjouterEcheance(), ajouter, c);
+        fermerParTouches(QStringLiteral("payment"), o, QStringLiteral("Escape"), c);
+        fermerParTouches(QStringLiteral("payments"), paiements, QStringLiteral("Escape"), c);
+    }
+
+    // An act renamed (Enter on its row) and deleted (Delete), in the acts' management.
+    {
+        const Accessible liste = listeDeLaSection(l.titreGestionActes());
+        ASSERT_TRUE(liste.valide()) << "no list of acts";
+        Ouvert o = ouvrirParTouches(QStringLiteral("act rename"), liste, QStringLiteral("Return"), l.modifier(), liste, c);
+        fermerParTouches(QStringLiteral("act rename"), o, QStringLiteral("Escape"), c);
+        o = ouvrirParTouches(QStringLiteral("act delete confirmation"), liste, QStringLiteral("Delete"), l.confirmerSuppression(),
+                             liste, c, {}, l.annuler());
+        fermerParTouches(QStringLiteral("act delete confirmation"), o, QStringLiteral("Escape"), c);
+    }
+
+    EXPECT_EQ(c.dialoguesVus, (QStringList{QStringLiteral("patient form"), QStringLiteral("drop the typed form?"),
+                                           QStringLiteral("quote form"), QStringLiteral("delete confirmation"),
+                                           QStringLiteral("quit reminder"), QStringLiteral("import mapping"),
+                                           QStringLiteral("import preview"), QStringLiteral("import preview"),
+                                           QStringLiteral("import duplicate"), QStringLiteral("import explanation"),
+                                           QStringLiteral("date picker"), QStringLiteral("act picker"),
+                                           QStringLiteral("patient choice"), QStringLiteral("move question"),
+                                           QStringLiteral("backup confirmation"), QStringLiteral("restore confirmation"),
+                                           QStringLiteral("expense line"), QStringLiteral("payments"), QStringLiteral("payment"),
+                                           QStringLiteral("act rename"), QStringLiteral("act delete confirmation")}));
     EXPECT_GT(c.controles, 100) << "too few Tab stops seen for a whole walk";
     attendu(c.remplisseurs, "Tab stops that are no control");
     attendu(c.sansNom, "Tab stops without a name");

@@ -12,7 +12,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -312,6 +314,25 @@ TEST_F(Clavier, DeplacementChiffreAnneeEtPasDePiege) {
         QStringLiteral("SELECT p.nom FROM table_devis d JOIN table_patients p ON p.id = d.patient_id WHERE d.montant_devis = 10000");
     EXPECT_TRUE(fichierTient(proprietaire, {QStringLiteral("Martin")})) << dernierLu(proprietaire).toStdString();
     EXPECT_TRUE(attendreControle(roles::etiquette, l.deplacerDevisFait(QStringLiteral("Martin Paul"))).valide()) << "no notification";
+    const QString focusApresDeplacement = focusCourant();
+    EXPECT_TRUE(dansUneListe(focusApresDeplacement)) << "after the move the focus is on " << focusApresDeplacement.toStdString();
+
+    // The move undone with keys: Tab to the notification's Undo, Enter; the quote is Dupont's again
+    // and the focus stays on a control of the window.
+    QString avantAnnuler;
+    ASSERT_GE(jusqua([&](const QString& f) {
+                  if (f == roles::bouton + u' ' + l.annuler()) return true;
+                  avantAnnuler = f;
+                  return false;
+              }),
+              0)
+        << "Tab never reached the notification's Undo";
+    touches(QStringLiteral("Return"));
+    EXPECT_TRUE(fichierTient(proprietaire, {QStringLiteral("Dupont")})) << dernierLu(proprietaire).toStdString();
+    EXPECT_TRUE(attendre([&] { return !montre(roles::bouton, l.annuler()); })) << "the Undo stays";
+    // The keyboard goes back to where it was before it came to the notification.
+    EXPECT_TRUE(attendre([&] { return focusCourant() == avantAnnuler; }))
+        << "after the undo the focus is on \"" << focusCourant().toStdString() << "\", not on \"" << avantAnnuler.toStdString() << "\"";
 
     // A dashboard figure: a card that says its title and value, reached by Tab.
     ASSERT_NO_FATAL_FAILURE(ouvrirSection(l.tousLesPatients(), l.tableauBord()));
@@ -340,6 +361,79 @@ TEST_F(Clavier, DeplacementChiffreAnneeEtPasDePiege) {
     ASSERT_NO_FATAL_FAILURE(ouvrirSection(l.rentabilite(), l.tousLesDevis()));
     ASSERT_GE(jusqua(dansUneListe), 0) << "Tab never reached the quote table";
     ASSERT_NO_FATAL_FAILURE(sortDe(dansUneListe, "the quote table"));
+}
+
+// Every Tab stop shows that it has the focus: along the Tab order of the main sections, the picture
+// of each stop (and a few pixels around it, where a ring may lie) while it holds the focus differs
+// from the same place once Tab has moved on. A stop that scrolled away as the focus left is not
+// judged; the rest are, one by one.
+TEST_F(Clavier, ChaqueArretMontreSonFocus) {
+    demarrer({}, {{QStringLiteral("Dupont"), QStringLiteral("Jeanne")}, {QStringLiteral("Martin"), QStringLiteral("Paul")}},
+             QStringLiteral("INSERT INTO table_actes (libelle) VALUES ('Couronne'); "
+                            "INSERT INTO table_devis (patient_id, montant_devis, date_accord, montant_accepte) "
+                            "SELECT id, 10000, CAST(strftime('%s', 'now') AS INTEGER), 10000 FROM table_patients;"));
+    ASSERT_TRUE(listePatients().valide());
+    ecouter();
+    // The deepest node that says it has the focus, and where it lies with the frame drawn around it
+    // (a field's outline is its holder's, a filler a few pixels larger).
+    auto focusEtendue = [&] {
+        const QList<Accessible> f = programme->fenetre().chercher([](const Accessible& a) { return a.focalise(); });
+        if (f.isEmpty()) return QRect();
+        QRect zone = f.last().etendue();
+        Accessible a = f.last();
+        for (int i = 0; i < 2; ++i) {
+            a = a.parent();
+            const QRect r = a.valide() ? a.etendue() : QRect();
+            if (a.role() != QStringLiteral("filler") || !r.contains(zone) || r.width() > zone.width() + 40 || r.height() > zone.height() + 40)
+                break;
+            zone = r;
+        }
+        return zone;
+    };
+    // Pixels that changed clearly between two pictures of one place (a border turning from grey to
+    // the primary colour counts, though its lightness may barely change).
+    auto differents = [](const QImage& a, const QImage& b) {
+        if (a.size() != b.size()) return -1;
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                if (const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                    std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 40)
+                    ++n;
+        return n;
+    };
+    QStringList sansAnneau;
+    int juges = 0;
+    QString courante = l.tousLesPatients();
+    for (const QString& section : {l.tousLesPatients(), l.tousLesDevis(), l.tableauBord(), l.rentabilite(), l.titreReglages()}) {
+        if (section != courante) ASSERT_NO_FATAL_FAILURE(ouvrirSection(courante, section));
+        courante = section;
+        ASSERT_GE(jusqua(roles::bouton, section, 60, QStringLiteral("shift+Tab")), 0);
+        // From the side bar, Tab along the section until it comes back to the bar.
+        for (int i = 0; i < 40; ++i) {
+            const QString arret = focusCourant();
+            QRect zone;
+            attendre([&] { return !(zone = focusEtendue()).isEmpty(); }, 3000);
+            zone.adjust(-4, -4, 4, 4);
+            const QImage avec = attendreCalme(zone);
+            const QString suivant = presser();
+            if (suivant == arret) break;
+            // Still at the same place once the focus has left: judged.
+            const QList<Accessible> memes = programme->fenetre().chercher([&](const Accessible& a) {
+                return zone.contains(a.etendue()) && a.etendue().adjusted(-44, -44, 44, 44).contains(zone) &&
+                       (a.role() + u' ' + a.nom()) == arret;
+            }, true);
+            if (!memes.isEmpty()) {
+                ++juges;
+                const QImage sans = attendreCalme(zone);
+                if (differents(avec, sans) < 8) sansAnneau << section + QStringLiteral(" | ") + arret;
+            }
+            if (suivant == roles::bouton + u' ' + section) break;
+        }
+    }
+    EXPECT_GT(juges, 40) << "too few Tab stops judged";
+    EXPECT_TRUE(sansAnneau.isEmpty()) << sansAnneau.size() << " of " << juges << " Tab stops show no focus:\n"
+                                      << sansAnneau.join(u'\n').toStdString();
 }
 
 }  // namespace

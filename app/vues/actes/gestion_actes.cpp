@@ -135,9 +135,9 @@ protected:
 // saved; the field says why.
 void demanderNouveauLibelle(QWidget* contexte, const QString& libelle, std::function<void(std::optional<QString>)> fin) {
     const AppLocalizations& l = catalogueActif().catalogue();
-    auto* champ = new ChampTexte(QString());
+    // Labelled like every field, so that a reader says what the text it holds is.
+    auto* champ = new ChampTexte(l.nomActe());
     champ->setObjectName(QStringLiteral("champRenommer"));
-    champ->edition()->setAccessibleName(l.nomActe());
     champ->definirTexte(libelle);
     champ->setMinimumWidth(320);
     QPointer<ChampTexte> garde = champ;
@@ -330,6 +330,8 @@ void VueGestionActes::supprimer(const Acte& acte) {
                 signalerSiEchec(moi, moi->base_.supprimerActe(id));
             });
         dialogue->setProperty("dialogue", QStringLiteral("supprimerActe"));
+        // Opens on Cancel: Enter right away keeps the act.
+        dialogue->definirActionSure(0);
         dialogue->definirLargeurCorps(360);
         dialogue->afficher(moi);
     });

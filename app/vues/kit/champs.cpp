@@ -546,6 +546,7 @@ public:
     SelecteurDate(const QDate& initial, std::function<void(std::optional<QDate>)> fin)
         : Dialogue(OptionsDialogue{true, 320, 420, 1.0}), fin_(std::move(fin)) {
         auto* titre = etiquetteTexte(AppLocalizations::actif().choisirDate(), this);
+        titre->setObjectName(QStringLiteral("titreDialogue"));  // the card's accessible name
         titre->setFont(styles::titreMoyen());
         contenu()->addWidget(titre);
         calendrier_ = new QCalendarWidget(this);

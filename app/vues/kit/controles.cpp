@@ -265,6 +265,8 @@ void Interrupteur::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(pouce);
     p.drawEllipse(centre, diametre / 2, diametre / 2);
+    // The halo alone is too faint to tell where the keyboard is.
+    if (hasFocus()) dessinerAnneauFocus(p, QRectF(rect()), rayon + 1);
 }
 
 // --- Tonal button ------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "vues/kit/icones.h"
 #include "vues/kit/theme.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -50,12 +51,15 @@ public:
         action_->setObjectName(QStringLiteral("actionNotification"));
         action_->setCursor(Qt::PointingHandCursor);
         action_->setMinimumHeight(36);
+        // Outside a dialog a button takes only Space; Enter presses it too, as on the desktop.
+        action_->setAutoDefault(true);
         ligne_->addWidget(action_);
         if (persistante) {
             fermer_ = boutonIcone(QStringLiteral("croix"), texteControleQt("QPlatformTheme", "Close"), this, 18);
             fermer_->setObjectName(QStringLiteral("fermerNotification"));
             fermer_->setIcon(icone(QStringLiteral("croix"), s.surSurfaceInverse));
             fermer_->setAccessibleName(texteControleQt("QPlatformTheme", "Close"));
+            fermer_->setAutoDefault(true);
             ligne_->addWidget(fermer_);
         }
         hide();
@@ -109,6 +113,10 @@ public:
         });
         // Closing keeps what the notification offered to undo.
         connect(persistante_->fermeture(), &QPushButton::clicked, this, [this] { retirerPersistante(); });
+        // Where the keyboard was before it came to a bar: it goes back there when the bar goes.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget* avant, QWidget* apres) {
+            if (dansUneBarre(apres) && avant && !dansUneBarre(avant) && avant->window() == fenetre_) avantBarres_ = avant;
+        });
         minuteur_.setSingleShot(true);
         connect(&minuteur_, &QTimer::timeout, this, [this] { suivante(); });
         fenetre->installEventFilter(this);
@@ -147,7 +155,7 @@ public:
         if (attente_.empty()) {
             courante_ = {};
             passagereActive_ = false;
-            passagere_->hide();
+            cacher(passagere_);
             // The strip shrinks to the bar that stays, or goes back to the page.
             placer();
             return;
@@ -166,8 +174,19 @@ public:
     void retirerPersistante() {
         restante_ = {};
         persistanteActive_ = false;
-        persistante_->hide();
+        cacher(persistante_);
         placer();
+    }
+
+    bool dansUneBarre(const QWidget* w) const {
+        return w && (persistante_->isAncestorOf(w) || passagere_->isAncestorOf(w));
+    }
+    // Hides a bar; the keyboard it held goes back first, so that no other control is passed by.
+    void cacher(BarreNotification* barre) {
+        if (barre->isAncestorOf(QApplication::focusWidget()) && avantBarres_ && avantBarres_->isVisible() &&
+            avantBarres_->isEnabled())
+            avantBarres_->setFocus(Qt::OtherFocusReason);
+        barre->hide();
     }
 
     void retirerDessus() {
@@ -270,6 +289,7 @@ private:
     BarreNotification* persistante_;
     BarreNotification* passagere_;
     QTimer minuteur_;
+    QPointer<QWidget> avantBarres_;
     Notification courante_, restante_;
     bool passagereActive_ = false, persistanteActive_ = false;
     std::deque<Notification> attente_;

@@ -98,6 +98,8 @@ void deplacerDevisVersPatient(QWidget* contexte, BaseDeDonnees& base, const Devi
         });
     });
     dialogue->setObjectName(QStringLiteral("dialogueDeplacement"));
+    // Its main answer then deletes a record: Enter on the opened question must lose nothing.
+    if (estDernierDevis(glisse)) dialogue->definirActionSure(0);
     dialogue->afficher(contexte);
 }
 
