@@ -247,14 +247,19 @@ QString texteAucuneEntree(const QString& texteRecherche, const AppLocalizations&
     return texteRecherche.isEmpty() ? l.aucunPatient() : l.aucunResultat();
 }
 
+namespace {
+// The entries' blocks: a save makes again the few it touches.
+constexpr qsizetype kLignesParBloc = 256;
+}  // namespace
+
 struct SuiviListePatients::Etat {
     ListePartagee<GroupePatient> groupes;
     QString requete;
     std::vector<ClePatient> patients;  // sorted; pointing into `groupes`
-    QList<EntreePatients> entrees;     // of `patients`
+    ListePartagee<EntreePatients> entrees;  // of `patients`
     // The entries before, held until the next call so that the list model, letting them go, does
     // not free them on the interface thread.
-    QList<EntreePatients> precedentes;
+    ListePartagee<EntreePatients> precedentes;
     quint64 numero = 0;
 };
 
@@ -276,7 +281,7 @@ ListePatientsCalculee SuiviListePatients::calculer(const ListePartagee<GroupePat
     if (!etat_ || etat_->requete != requete || r.presqueTout()) {
         const quint64 numero = etat_ ? etat_->numero : 0;
         etat_ = std::make_unique<Etat>(Etat{groupes, requete, clesPatients(groupes, requete), {}, {}, numero});
-        etat_->entrees = entreesDe(etat_->patients);
+        etat_->entrees = enBlocs(entreesDe(etat_->patients), kLignesParBloc);
     } else {
         std::vector<ClePatient> restes;
         restes.reserve(etat_->patients.size());
@@ -297,19 +302,20 @@ ListePatientsCalculee SuiviListePatients::calculer(const ListePartagee<GroupePat
         // entries of the patients that left give way to those of the patients that came.
         const auto garde = [&](const ClePatient& p) { return r.nouveau[size_t(p.index)] >= 0; };
         const auto entrant = [&](const ClePatient& p) { return std::binary_search(r.neufs.begin(), r.neufs.end(), p.index); };
-        QList<EntreePatients> entrees;
-        entrees.reserve(etat_->entrees.size() + qsizetype(entrants.size()));
-        const QList<EntreePatients>& anciennes = etat_->entrees;
+        QList<EntreePatients> ajoutees;
+        ListePartagee<EntreePatients> entrees;
         auto i = etat_->patients.cbegin();
         auto k = patients.cbegin();
         qsizetype a = 0;  // row of patient i before
+        qsizetype n = 0;  // row of patient k after
         while (i != etat_->patients.cend() || k != patients.cend()) {
-            const qsizetype a0 = a, c0 = entrees.size();
+            const qsizetype a0 = a, n0 = n, q0 = ajoutees.size();
             for (; i != etat_->patients.cend() && !garde(*i); ++i) a += lignesDe(*i);
             const auto k0 = k;
             while (k != patients.cend() && entrant(*k)) ++k;
-            ajouterEntrees(entrees, k0, k);
-            if (a > a0 || entrees.size() > c0) c.remplacements.push_back({a0, a - a0, c0, entrees.size() - c0});
+            ajouterEntrees(ajoutees, k0, k);
+            n += ajoutees.size() - q0;
+            if (a > a0 || n > n0) c.remplacements.push_back({a0, a - a0, n0, n - n0});
             // The same kept patient on both sides, with the same lines.
             const qsizetype debutGarde = a;
             while (i != etat_->patients.cend() && k != patients.cend() && garde(*i) && !entrant(*k)) {
@@ -317,15 +323,16 @@ ListePatientsCalculee SuiviListePatients::calculer(const ListePartagee<GroupePat
                 ++i;
                 ++k;
             }
-            for (qsizetype j = debutGarde; j < a; ++j) entrees.append(anciennes[j]);
-            if (a == a0 && entrees.size() == c0) {
+            n += a - debutGarde;
+            if (a == a0 && n == n0) {
                 // Not the same kept patients on both sides: cannot be, but a full pass is sound.
                 c.remplacements.clear();
-                entrees = entreesDe(patients);
-                c.remplacements.push_back({0, anciennes.size(), 0, entrees.size()});
+                entrees = enBlocs(entreesDe(patients), kLignesParBloc);
+                c.remplacements.push_back({0, etat_->entrees.size(), 0, entrees.size()});
                 break;
             }
         }
+        if (entrees.isEmpty()) entrees = remplacer(etat_->entrees, c.remplacements, ajoutees, kLignesParBloc);
         etat_->patients = std::move(patients);
         etat_->groupes = groupes;
         etat_->precedentes = std::exchange(etat_->entrees, std::move(entrees));

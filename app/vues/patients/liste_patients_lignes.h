@@ -8,6 +8,7 @@
 
 #include "donnees/enregistrements.h"
 #include "l10n/catalogue.h"
+#include "services/changements_liste.h"
 #include "services/format.h"
 
 #include <QDate>
@@ -68,21 +69,12 @@ struct BornesJours {
 QList<EntreePatients> entreesParJour(const ListePartagee<GroupePatient>& groupes, const QString& texteRecherche,
                                      const BornesJours& bornes, const AppLocalizations& l);
 
-// Entries of an earlier result replaced by entries of a later one: its rows [debut, debut +
-// retirees) by the later rows [place, place + ajoutees).
-struct RemplacementEntrees {
-    qsizetype debut = 0;
-    qsizetype retirees = 0;
-    qsizetype place = 0;
-    qsizetype ajoutees = 0;
-    bool operator==(const RemplacementEntrees&) const = default;
-};
-
 // What the list shows of a delivery for a search, a grouping and bounds: the title's count and the
 // entries (pointing into `groupes`).
 struct ListePatientsCalculee {
     qint64 nombre = 0;
-    QList<EntreePatients> entrees;
+    // In blocks: a followed result shares with the previous one every block no replacement touched.
+    ListePartagee<EntreePatients> entrees;
     // A followed result: its number and, when it was made from result `depuis`, what changed since,
     // in ascending rows (a list model moves those rows only). 0: none.
     quint64 numero = 0;
