@@ -2,6 +2,7 @@
 // in a real file after a drawn sequence of the program's own writes, under several presets,
 // filters and sorts, the follow-up limit moving with the clock.
 #include "vues/ecritures_tirees.h"
+#include "vues/ombre_modele.h"
 #include "vues/listes_outils_test.h"
 
 #include "services/changements_liste.h"
@@ -46,11 +47,13 @@ TEST_F(ListeDevisSuivi, LignesOrdreEtCartesCourantsEgauxAuCalculCompletApresChaq
     std::vector<std::unique_ptr<ModeleListeDevis>> modeles;
     std::vector<std::unique_ptr<QAbstractItemModelTester>> testeurs;
     std::vector<std::unique_ptr<QSignalSpy>> remises;
+    std::vector<std::unique_ptr<test_vues::OmbreModele>> ombres;
     for (size_t m = 0; m < suivisParModele.size(); ++m) {
         modeles.push_back(std::make_unique<ModeleListeDevis>());
         testeurs.push_back(std::make_unique<QAbstractItemModelTester>(
             modeles.back().get(), QAbstractItemModelTester::FailureReportingMode::Fatal));
         remises.push_back(std::make_unique<QSignalSpy>(modeles.back().get(), &QAbstractItemModel::modelReset));
+        ombres.push_back(std::make_unique<test_vues::OmbreModele>(modeles.back().get(), QList<int>{Qt::DisplayRole}));
     }
     // The clock moves on by a few days at each write, the follow-up limit with it.
     QDateTime maintenant = dateLocale(2022, 3, 27, 1, 30, 0);
@@ -74,6 +77,9 @@ TEST_F(ListeDevisSuivi, LignesOrdreEtCartesCourantsEgauxAuCalculCompletApresChaq
             if (m == suivisParModele.end()) continue;
             ModeleListeDevis& modele = *modeles[size_t(m - suivisParModele.begin())];
             modele.definir(p.lignes, courant);
+            // What a view made of the row moves is what the model shows.
+            EXPECT_EQ(ombres[size_t(m - suivisParModele.begin())]->lignes(), ombres[size_t(m - suivisParModele.begin())]->lire())
+                << "cas " << i;
             ASSERT_EQ(modele.rowCount(), int(complet.ordre.size())) << "cas " << i;
             for (int rang = 0; rang < modele.rowCount(); ++rang) {
                 const LigneDevis& attendue = p.lignes.at(complet.ordre[size_t(rang)]);

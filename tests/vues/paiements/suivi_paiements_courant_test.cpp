@@ -1,6 +1,7 @@
 // The payment follow-up's running lines and total against their full pass, on a generated practice
 // in a real file after a drawn sequence of instalment and quote writes, the day changing twice.
 #include "vues/ecritures_tirees.h"
+#include "vues/ombre_modele.h"
 #include "vues/listes_outils_test.h"
 
 #include "services/changements_liste.h"
@@ -25,6 +26,7 @@ TEST_F(SuiviPaiementsCourantTest, LignesEtTotalCourantsEgauxAuCalculCompletApres
     ModeleSuiviPaiements modele;
     QAbstractItemModelTester testeur(&modele, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy remises(&modele, &QAbstractItemModel::modelReset);
+    test_vues::OmbreModele ombre(&modele, {Qt::DisplayRole, ModeleSuiviPaiements::RoleSousTitre, ModeleSuiviPaiements::RoleStatut});
     QDateTime maintenant = dateLocale(2024, 3, 30, 23, 0, 0);
     const auto verifier = [&](const QString& quoi) {
         SCOPED_TRACE(quoi.toStdString());
@@ -34,6 +36,8 @@ TEST_F(SuiviPaiementsCourantTest, LignesEtTotalCourantsEgauxAuCalculCompletApres
         EXPECT_EQ(c.total, complet.total);
         // The rows the model shows are those of the full pass, in its order.
         modele.definir(std::make_shared<const ListePartagee<DevisAvecPaiements>>(p.suivis), c);
+        // What a view made of the row moves is what the model shows.
+        EXPECT_EQ(ombre.lignes(), ombre.lire());
         ASSERT_EQ(modele.rowCount(), int(complet.lignes.size()));
         for (int rang = 0; rang < modele.rowCount(); ++rang) {
             const LigneSuiviPaiement& attendue = complet.lignes[size_t(rang)];
