@@ -98,14 +98,24 @@ void clesDuBloc(const typename ListePartagee<GroupePatient>::BlocPartage& bloc, 
     }
 }
 
-std::vector<ClePatient> clesPatients(const ListePartagee<GroupePatient>& groupes, const QString& requete) {
-    std::vector<ClePatient> patients;
-    patients.reserve(std::size_t(groupes.size()));
+// What `faire(bloc, its first row, cles)` appends for each block of `groupes`, or only for the
+// blocks rebuilt since the previous delivery (`r`).
+template <typename Cle, typename Faire>
+std::vector<Cle> clesDesBlocs(const ListePartagee<GroupePatient>& groupes, const Renumerotation* r, Faire&& faire) {
+    std::vector<Cle> cles;
+    if (!r) cles.reserve(std::size_t(groupes.size()));
     qsizetype debut = 0;
     for (const auto& bloc : groupes.blocs()) {
-        clesDuBloc(bloc, debut, requete, patients);
+        if (!r || std::binary_search(r->neufs.begin(), r->neufs.end(), debut)) faire(bloc, debut, cles);
         debut += bloc->elements.size();
     }
+    return cles;
+}
+
+std::vector<ClePatient> clesPatients(const ListePartagee<GroupePatient>& groupes, const QString& requete,
+                                     const Renumerotation* r = nullptr) {
+    std::vector<ClePatient> patients = clesDesBlocs<ClePatient>(
+        groupes, r, [&](const auto& bloc, qsizetype debut, auto& cles) { clesDuBloc(bloc, debut, requete, cles); });
     std::sort(patients.begin(), patients.end(), avantParNom);
     return patients;
 }
@@ -240,13 +250,10 @@ QList<EntreePatients> entreesDesJours(const std::vector<PriseJour>& prises, cons
     return entrees;
 }
 
-std::vector<PriseJour> prisesTriees(const ListePartagee<GroupePatient>& groupes, const FiltreJours& f) {
-    std::vector<PriseJour> prises;
-    qsizetype debut = 0;
-    for (const auto& bloc : groupes.blocs()) {
-        prisesDuBloc(bloc, debut, f, prises);
-        debut += bloc->elements.size();
-    }
+std::vector<PriseJour> prisesTriees(const ListePartagee<GroupePatient>& groupes, const FiltreJours& f,
+                                    const Renumerotation* r = nullptr) {
+    std::vector<PriseJour> prises = clesDesBlocs<PriseJour>(
+        groupes, r, [&](const auto& bloc, qsizetype debut, auto& cles) { prisesDuBloc(bloc, debut, f, cles); });
     std::sort(prises.begin(), prises.end(), avantParJour);
     return prises;
 }
@@ -349,13 +356,7 @@ ListePatientsCalculee SuiviListePatients::calculer(const ListePartagee<GroupePat
                 p.index = j;
                 restes.push_back(p);
             }
-        std::vector<ClePatient> entrants;
-        qsizetype debut = 0;
-        for (const auto& bloc : groupes.blocs()) {
-            if (std::binary_search(r.neufs.begin(), r.neufs.end(), debut)) clesDuBloc(bloc, debut, requete, entrants);
-            debut += bloc->elements.size();
-        }
-        std::sort(entrants.begin(), entrants.end(), avantParNom);
+        const std::vector<ClePatient> entrants = clesPatients(groupes, requete, &r);
         std::vector<ClePatient> patients = inserer(restes, entrants, avantParNom);
         // The kept patients are in the same order before and after: between two of them, the
         // entries of the patients that left give way to those of the patients that came.
@@ -443,13 +444,7 @@ ListePatientsCalculee SuiviListePatients::calculerParJour(const ListePartagee<Gr
             }
         }
         // The quotes in: those of the rebuilt blocks that the search and the bounds keep.
-        std::vector<PriseJour> entrants;
-        qsizetype debut = 0;
-        for (const auto& bloc : groupes.blocs()) {
-            if (std::binary_search(r.neufs.begin(), r.neufs.end(), debut)) prisesDuBloc(bloc, debut, f, entrants);
-            debut += bloc->elements.size();
-        }
-        std::sort(entrants.begin(), entrants.end(), avantParJour);
+        const std::vector<PriseJour> entrants = prisesTriees(groupes, f, &r);
         std::vector<PriseJour> prises = inserer(restes, entrants, avantParJour, &entresPrises);
         // The days whose count changed, and the days after.
         std::map<qint64, qint64> ecarts;
