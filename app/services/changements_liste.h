@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -119,11 +121,46 @@ Renumerotation renumeroter(const ListePartagee<T>& avant, const ListePartagee<T>
     return r;
 }
 
+// Rows of an earlier sequence replaced by rows of a later one: its rows [debut, debut + retirees)
+// by the later rows [place, place + ajoutees). A list model moves those rows only (the rows
+// between two replacements are the same rows, in the same order, on both sides).
+struct RemplacementEntrees {
+    qsizetype debut = 0;
+    qsizetype retirees = 0;
+    qsizetype place = 0;
+    qsizetype ajoutees = 0;
+    bool operator==(const RemplacementEntrees&) const = default;
+};
+
+// The replacements from the positions that left the earlier sequence and those that came into the
+// later one, both ascending: between them the kept rows stand in the same order. Those that left
+// and came in the same gap between two kept rows make one replacement. Costs what changed.
+inline std::vector<RemplacementEntrees> remplacementsEntre(const std::vector<qsizetype>& sortis,
+                                                           const std::vector<qsizetype>& entres) {
+    std::vector<RemplacementEntrees> r;
+    std::size_t s = 0, e = 0;
+    while (s < sortis.size() || e < entres.size()) {
+        // The kept rows before a row that left or came: the gap it stands in.
+        const qsizetype gs = s < sortis.size() ? sortis[s] - qsizetype(s) : std::numeric_limits<qsizetype>::max();
+        const qsizetype ge = e < entres.size() ? entres[e] - qsizetype(e) : std::numeric_limits<qsizetype>::max();
+        const qsizetype gap = std::min(gs, ge);
+        RemplacementEntrees m;
+        m.debut = gap + qsizetype(s);
+        m.place = gap + qsizetype(e);
+        while (s < sortis.size() && sortis[s] - qsizetype(s) == gap) ++s, ++m.retirees;
+        while (e < entres.size() && entres[e] - qsizetype(e) == gap) ++e, ++m.ajoutees;
+        r.push_back(m);
+    }
+    return r;
+}
+
 // std::merge of `entrants` (few) into `restes` (many), both sorted by `avant`: each entrant's place
 // found by a binary search, and the rows between copied whole, so that the comparisons read the
-// keys of a few rows rather than of every row (far apart in memory in a large list).
+// keys of a few rows rather than of every row (far apart in memory in a large list). `places`, when
+// given, receives each entrant's position in the result, ascending.
 template <typename T, typename Avant>
-std::vector<T> inserer(const std::vector<T>& restes, const std::vector<T>& entrants, Avant&& avant) {
+std::vector<T> inserer(const std::vector<T>& restes, const std::vector<T>& entrants, Avant&& avant,
+                       std::vector<qsizetype>* places = nullptr) {
     std::vector<T> resultat;
     resultat.reserve(restes.size() + entrants.size());
     auto debut = restes.begin();
@@ -131,6 +168,7 @@ std::vector<T> inserer(const std::vector<T>& restes, const std::vector<T>& entra
         // After the equal rows of `restes`, as std::merge puts them.
         const auto place = std::upper_bound(debut, restes.end(), e, avant);
         resultat.insert(resultat.end(), debut, place);
+        if (places) places->push_back(qsizetype(resultat.size()));
         resultat.push_back(e);
         debut = place;
     }
@@ -141,13 +179,79 @@ std::vector<T> inserer(const std::vector<T>& restes, const std::vector<T>& entra
 // A sorted order of previous row numbers carried into the new delivery: the rows gone or rebuilt
 // left out, `entrants` (new row numbers) merged in at their places. `avant` is the strict order of
 // two new row numbers, ties included (the unchanged rows keep their order among themselves).
+// `remplacements`, when given, receives what turns the previous order into the new one.
 template <typename Avant>
 std::vector<qsizetype> reordonner(const std::vector<qsizetype>& ordre, const Renumerotation& r,
-                                  std::vector<qsizetype> entrants, Avant&& avant) {
-    std::vector<qsizetype> restes;
+                                  std::vector<qsizetype> entrants, Avant&& avant,
+                                  std::vector<RemplacementEntrees>* remplacements = nullptr) {
+    std::vector<qsizetype> restes, sortis, entres;
     restes.reserve(ordre.size());
-    for (const qsizetype i : ordre)
-        if (const qsizetype j = r.nouveau[size_t(i)]; j >= 0) restes.push_back(j);
+    for (std::size_t k = 0; k < ordre.size(); ++k)
+        if (const qsizetype j = r.nouveau[size_t(ordre[k])]; j >= 0) restes.push_back(j);
+        else if (remplacements) sortis.push_back(qsizetype(k));
     std::sort(entrants.begin(), entrants.end(), avant);
-    return inserer(restes, entrants, avant);
+    std::vector<qsizetype> resultat = inserer(restes, entrants, avant, remplacements ? &entres : nullptr);
+    if (remplacements) *remplacements = remplacementsEntre(sortis, entres);
+    return resultat;
+}
+
+// A list cut into blocks of `taille` rows, for a result that later replacements patch block by block.
+template <typename T>
+ListePartagee<T> enBlocs(const QList<T>& elements, qsizetype taille) {
+    std::vector<typename ListePartagee<T>::BlocPartage> blocs;
+    blocs.reserve(std::size_t(elements.size() / taille + 1));
+    for (qsizetype debut = 0; debut < elements.size(); debut += taille) {
+        auto bloc = std::make_shared<typename ListePartagee<T>::Bloc>();
+        bloc->elements = elements.mid(debut, taille);
+        blocs.push_back(std::move(bloc));
+    }
+    return ListePartagee<T>::depuisBlocs(std::move(blocs));
+}
+
+// `avant` with its replacements made: the rows added by the k-th replacement are the next
+// `ajoutees` rows of `ajoutes`. The blocks of `avant` that no replacement touches are shared, the
+// others made again from their kept rows and the rows added among them (a small one together with
+// its neighbours, so that blocks stay about `taille` rows): the cost follows the blocks, not the
+// rows. Equal, row for row, to the replacements made on a plain copy.
+template <typename T>
+ListePartagee<T> remplacer(const ListePartagee<T>& avant, const std::vector<RemplacementEntrees>& remplacements,
+                           const QList<T>& ajoutes, qsizetype taille) {
+    std::vector<typename ListePartagee<T>::BlocPartage> blocs;
+    blocs.reserve(std::size_t(avant.nombreBlocs() + 2));
+    QList<T> courant;
+    const auto vider = [&] {
+        if (courant.isEmpty()) return;
+        auto bloc = std::make_shared<typename ListePartagee<T>::Bloc>();
+        bloc->elements = std::move(courant);
+        blocs.push_back(std::move(bloc));
+        courant = QList<T>();
+    };
+    qsizetype b = 0, debutBloc = 0;  // the block of `avant` being read, and its first row
+    const auto garder = [&](qsizetype debut, qsizetype fin) {
+        while (debut < fin) {
+            while (debutBloc + avant.bloc(b)->elements.size() <= debut) debutBloc += avant.bloc(b++)->elements.size();
+            const QList<T>& elements = avant.bloc(b)->elements;
+            const qsizetype finBloc = debutBloc + elements.size();
+            if (debut == debutBloc && finBloc <= fin) {
+                if (courant.size() >= taille / 2) vider();
+                if (courant.isEmpty()) blocs.push_back(avant.bloc(b));
+                else courant.append(elements);
+            } else {
+                courant.append(elements.mid(debut - debutBloc, std::min(fin, finBloc) - debut));
+            }
+            if (courant.size() >= taille) vider();
+            debut = std::min(fin, finBloc);
+        }
+    };
+    qsizetype suite = 0, pris = 0;
+    for (const RemplacementEntrees& r : remplacements) {
+        garder(suite, r.debut);
+        courant.append(ajoutes.mid(pris, r.ajoutees));
+        pris += r.ajoutees;
+        if (courant.size() >= taille) vider();
+        suite = r.debut + r.retirees;
+    }
+    garder(suite, avant.size());
+    vider();
+    return ListePartagee<T>::depuisBlocs(std::move(blocs));
 }

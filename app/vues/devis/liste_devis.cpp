@@ -361,7 +361,7 @@ void ListeDevis::surCalcul(const DemandeListeDevis& demande, ListeDevisCalculee 
         appliquer();
         return;
     }
-    montrer(std::move(calcul.ordre));
+    montrer(std::move(calcul));
 }
 
 void ListeDevis::appliquer() {
@@ -377,17 +377,19 @@ void ListeDevis::appliquer() {
         statsAJour_ = true;
     }
     trierListeDevis(ordre, *cles_, tri_);
-    montrer(std::move(ordre));
+    ListeDevisCalculee calcul;
+    calcul.ordre = std::move(ordre);
+    montrer(std::move(calcul));
 }
 
-void ListeDevis::montrer(std::vector<qsizetype> ordre) {
+void ListeDevis::montrer(ListeDevisCalculee calcul) {
     const AppLocalizations& l = catalogueActif().catalogue();
-    const qsizetype n = qsizetype(ordre.size());
+    const qsizetype n = qsizetype(calcul.ordre.size());
 
     const int defilementV = table_->verticalScrollBar()->value();
     const int defilementH = table_->horizontalScrollBar()->value();
     modele_->definirTri(tri_);
-    modele_->definir(livrees_, std::move(ordre));
+    modele_->definir(livrees_, std::move(calcul));
     table_->verticalScrollBar()->setValue(defilementV);
     table_->horizontalScrollBar()->setValue(defilementH);
 

@@ -102,7 +102,8 @@ private:
     void surLivraison(const Resultat<ListePartagee<LigneDevis>>& resultat);
     void surCalcul(const DemandeListeDevis& demande, ListeDevisCalculee calcul);
     void appliquer();
-    void montrer(std::vector<qsizetype> ordre);
+    // The rows of `calcul.ordre`, moved from those shown when it follows them.
+    void montrer(ListeDevisCalculee calcul);
     void actualiserBornes();
     void afficherMenuLigne(int rang, const QPoint& global);
     void ouvrirDevis(const Devis& devis);

@@ -326,20 +326,27 @@ ListeDevisCalculee SuiviListeDevis::calculer(const DemandeListeDevis& d) {
         for (const qsizetype j : entrants) stats_.ajouter(d.lignes.at(j).devis);
         std::sort(entrants.begin(), entrants.end());
         gardees = reordonner(calcul_.gardees, garde, entrants, std::less<>());
-        std::vector<qsizetype> ordre = reordonner(calcul_.ordre, garde, entrants, [&](qsizetype a, qsizetype b) {
-            if (avantSelonTri(k[size_t(a)], k[size_t(b)], d.tri)) return true;
-            if (avantSelonTri(k[size_t(b)], k[size_t(a)], d.tri)) return false;
-            return a < b;
-        });
+        std::vector<RemplacementEntrees> remplacements;
+        std::vector<qsizetype> ordre = reordonner(
+            calcul_.ordre, garde, entrants,
+            [&](qsizetype a, qsizetype b) {
+                if (avantSelonTri(k[size_t(a)], k[size_t(b)], d.tri)) return true;
+                if (avantSelonTri(k[size_t(b)], k[size_t(a)], d.tri)) return false;
+                return a < b;
+            },
+            &remplacements);
         calcul_.cles = std::move(cles);
         calcul_.gardees = std::move(gardees);
         calcul_.ordre = std::move(ordre);
+        calcul_.remplacements = std::move(remplacements);
+        calcul_.depuis = numero_;
         if (!stats_.valider()) {
             stats_ = {};
             for (const qsizetype i : calcul_.gardees) stats_.ajouter(d.lignes.at(i).devis);
         }
     }
     suivi_ = true;
+    calcul_.numero = ++numero_;
     lignes_ = d.lignes;
     contexte_ = contexte;
     tri_ = d.tri;

@@ -10,6 +10,7 @@
 #include "donnees/enregistrements.h"
 #include "l10n/catalogue.h"
 #include "services/analyse.h"
+#include "services/changements_liste.h"
 #include "services/stats_courantes.h"
 
 #include <QDate>
@@ -157,6 +158,11 @@ struct ListeDevisCalculee {
     std::vector<qsizetype> gardees;  // ascending
     StatsTableau stats;              // of the rows kept
     std::vector<qsizetype> ordre;    // the rows kept, sorted
+    // A followed result: its number and, when it was made from result `depuis`, what turns that
+    // one's `ordre` into this one's, in ascending rows (a list model moves those rows only). 0: none.
+    quint64 numero = 0;
+    quint64 depuis = 0;
+    std::vector<RemplacementEntrees> remplacements;
 };
 ListeDevisCalculee calculerListeDevis(const DemandeListeDevis& demande);
 
@@ -177,6 +183,7 @@ private:
     TriDevis tri_;
     ListeDevisCalculee calcul_;
     StatsCourantes stats_;
+    quint64 numero_ = 0;
 };
 
 // A header tap: the current column turns around; another column becomes the sort, ascending for

@@ -151,7 +151,32 @@ void ModeleListeDevis::definir(const ListePartagee<LigneDevis>& lignes, std::vec
     beginResetModel();
     lignes_ = lignes;
     ordre_ = std::move(ordre);
+    numero_ = 0;
+    remettre(qsizetype(ordre_.size()));
     endResetModel();
+}
+
+void ModeleListeDevis::definir(const ListePartagee<LigneDevis>& lignes, ListeDevisCalculee calcul) {
+    if (calcul.depuis == 0 || calcul.depuis != numero_) {
+        definir(lignes, std::move(calcul.ordre));
+        numero_ = calcul.numero;
+        return;
+    }
+    lignesAvant_ = std::exchange(lignes_, lignes);
+    ordreAvant_ = std::exchange(ordre_, std::move(calcul.ordre));
+    numero_ = calcul.numero;
+    deplacer(calcul.remplacements, qsizetype(ordre_.size()), [this](qsizetype avant, qsizetype apres) {
+        const LigneDevis& a = lignesAvant_.at(ordreAvant_[std::size_t(avant)]);
+        const LigneDevis& b = lignes_.at(ordre_[std::size_t(apres)]);
+        return a.devis == b.devis && a.patient == b.patient;
+    });
+    lignesAvant_ = {};
+    ordreAvant_ = {};
+}
+
+const LigneDevis& ModeleListeDevis::ligne(int rang) const {
+    const auto [j, precedente] = place(rang);
+    return precedente ? lignesAvant_.at(ordreAvant_[std::size_t(j)]) : lignes_.at(ordre_[std::size_t(j)]);
 }
 
 void ModeleListeDevis::definirTri(const TriDevis& tri) {
@@ -161,7 +186,7 @@ void ModeleListeDevis::definirTri(const TriDevis& tri) {
 
 void ModeleListeDevis::retraduire() { emit headerDataChanged(Qt::Horizontal, 0, nbColonnes - 1); }
 
-int ModeleListeDevis::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(ordre_.size()); }
+int ModeleListeDevis::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(lignesVues()); }
 int ModeleListeDevis::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : nbColonnes; }
 
 std::optional<ColonneDevis> ModeleListeDevis::colonneTri(int colonne) {
@@ -170,7 +195,7 @@ std::optional<ColonneDevis> ModeleListeDevis::colonneTri(int colonne) {
 }
 
 QVariant ModeleListeDevis::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= int(ordre_.size())) return {};
+    if (!index.isValid() || index.row() >= rowCount()) return {};
     const LigneDevis& l = ligne(index.row());
     const Devis& d = l.devis;
     switch (role) {

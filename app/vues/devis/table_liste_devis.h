@@ -6,6 +6,7 @@
 #include "donnees/base_de_donnees.h"
 #include "vues/devis/liste_devis_calculs.h"
 #include "vues/kit/ecran_liste.h"
+#include "vues/kit/lignes_deplacees.h"
 
 #include <QAbstractTableModel>
 #include <QTableView>
@@ -13,16 +14,20 @@
 #include <vector>
 
 // The lines shown by the table, in their displayed order; the delivered list is shared, not copied.
-class ModeleListeDevis : public QAbstractTableModel {
+class ModeleListeDevis : public LignesDeplacees<QAbstractTableModel> {
     Q_OBJECT
 public:
     // Table columns: the six sortable ones, the comments, the slot of the line's menu.
     enum Colonne { patient, dateRdv, montantDevis, temps, montantAccepte, dateAccord, commentaires, menu, nbColonnes };
 
-    using QAbstractTableModel::QAbstractTableModel;
+    using LignesDeplacees::LignesDeplacees;
 
+    // Replaces every line at once.
     void definir(const ListePartagee<LigneDevis>& lignes, std::vector<qsizetype> ordre);
-    const LigneDevis& ligne(int rang) const { return lignes_.at(ordre_[std::size_t(rang)]); }
+    // The same from a computed result: when it follows the result shown now, only the lines it
+    // replaced move (changed in place, removed or inserted); otherwise every line at once.
+    void definir(const ListePartagee<LigneDevis>& lignes, ListeDevisCalculee calcul);
+    const LigneDevis& ligne(int rang) const;
     const ListePartagee<LigneDevis>& livrees() const { return lignes_; }
     const std::vector<qsizetype>& ordre() const { return ordre_; }
     void definirTri(const TriDevis& tri);
@@ -39,6 +44,10 @@ public:
 private:
     ListePartagee<LigneDevis> lignes_;
     std::vector<qsizetype> ordre_;
+    quint64 numero_ = 0;  // of the computed result shown; 0: none
+    // While lines move: the previous result's.
+    ListePartagee<LigneDevis> lignesAvant_;
+    std::vector<qsizetype> ordreAvant_;
     TriDevis tri_;
 };
 

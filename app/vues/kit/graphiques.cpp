@@ -1,5 +1,6 @@
 #include "vues/kit/graphiques.h"
 
+#include "l10n/langue.h"
 #include "vues/kit/accessible_bouton.h"
 #include "vues/kit/cartes.h"
 #include "vues/kit/controles.h"
@@ -239,6 +240,10 @@ GraphiqueAnime::GraphiqueAnime(QWidget* parent) : QWidget(parent), animation_(ne
         update();
         emit avance();
     });
+    connect(&catalogueActif(), &CatalogueActif::langueChangee, this, [this] {
+        oublierLibelles();
+        update();
+    });
 }
 
 bool GraphiqueAnime::enAnimation() const { return animation_->state() == QAbstractAnimation::Running; }
@@ -464,6 +469,7 @@ void GraphiqueLignes::definir(OptionsLignes options, std::vector<SerieLignes> se
     const bool memes = series == series_ && options.axe == options_.axe && options.nbX == options_.nbX;
     options_ = std::move(options);
     largeurGauche_.reset();
+    libellesPlaces_.reset();
     if (!memes) {
         anciennes_ = std::move(series_);
         series_ = std::move(series);
@@ -546,12 +552,14 @@ void GraphiqueLignes::placerSeries() {
 }
 
 std::vector<LibelleGraphique> GraphiqueLignes::libelles() const {
+    if (libellesPlaces_ && libellesPlaces_->taille == size()) return libellesPlaces_->libelles;
     const QRectF cadre(rect());
     const QRectF zone = zoneTrace();
     std::vector<LibelleGraphique> l = libellesGauche(cadre, zone, options_.axe, options_.bandes);
     std::vector<double> positions;
     for (int x = 0; x < options_.nbX; ++x) positions.push_back(position(x, 0).x());
     for (LibelleGraphique& b : libellesBas(cadre, zone, positions, options_.bandes)) l.push_back(std::move(b));
+    libellesPlaces_ = LibellesPlaces{size(), {}, l};
     return l;
 }
 
@@ -632,6 +640,7 @@ QString GraphiqueAnneau::texteFigures() const {
 
 void GraphiqueAnneau::definir(std::vector<SectionAnneau> sections) {
     if (sections == sections_) return;
+    libellesPlaces_.reset();
     anciennes_ = std::move(sections_);
     sections_ = std::move(sections);
     animer();
@@ -730,9 +739,11 @@ std::vector<LibelleGraphique> titresAnneau(const QRectF& cadre, const std::vecto
 }  // namespace
 
 std::vector<LibelleGraphique> GraphiqueAnneau::libelles() const {
+    if (libellesPlaces_ && libellesPlaces_->taille == size()) return libellesPlaces_->libelles;
     std::vector<double> valeurs;
     for (const SectionAnneau& s : sections_) valeurs.push_back(std::max(0.0, s.valeur));
-    return titresAnneau(QRectF(rect()), sections_, valeurs);
+    libellesPlaces_ = LibellesPlaces{size(), {}, titresAnneau(QRectF(rect()), sections_, valeurs)};
+    return libellesPlaces_->libelles;
 }
 
 void GraphiqueAnneau::paintEvent(QPaintEvent*) {
@@ -798,7 +809,8 @@ void GraphiqueAnneau::paintEvent(QPaintEvent*) {
     if (t < 1 && !memeForme) return;
     // On the bare ring the titles sit on its grey, where white would not read.
     const QColor couleur = total > 0 ? QColor(Qt::white) : schema().surSurface;
-    for (const LibelleGraphique& ti : titresAnneau(QRectF(rect()), sections_, valeurs)) {
+    // At rest the titles stand at the sections' values, laid out once for them.
+    for (const LibelleGraphique& ti : t < 1 ? titresAnneau(QRectF(rect()), sections_, valeurs) : libelles()) {
         p.setPen(ti.couleur.value_or(couleur));
         p.setFont(police(ti.taillePolice, 600));
         p.drawText(ti.rect, Qt::AlignCenter | Qt::TextDontClip, ti.texte);

@@ -98,6 +98,16 @@ protected:
     // Starts a transition; avancement() runs from 0 (previous data) to 1 (new data).
     void animer();
     double avancement() const { return avancement_; }
+    // The labels' layout kept from one paint to the next is laid out again at the next paint (the
+    // language changed: a label's text may be another).
+    virtual void oublierLibelles() {}
+
+    // A layout of labels kept until the data, the size or the language change.
+    struct LibellesPlaces {
+        QSize taille;
+        QRect vu;  // the part in sight (a scrolling area)
+        std::vector<LibelleGraphique> libelles;
+    };
 
 private:
     QVariantAnimation* animation_;
@@ -149,14 +159,10 @@ protected:
 private:
     QRectF rectBarre(int groupe, int barre, double valeur) const;
     OptionsBarres options_;
+    void oublierLibelles() override { libellesPlaces_.reset(); }
     mutable std::optional<int> largeurGauche_;
     // The labels' layout, kept from one paint to the next until the data, the size or the part in
     // sight (a scrolling area) changes: each frame of a transition draws them again.
-    struct LibellesPlaces {
-        QSize taille;
-        QRect vu;
-        std::vector<LibelleGraphique> libelles;
-    };
     mutable std::optional<LibellesPlaces> libellesPlaces_;
     std::vector<GroupeBarres> groupes_;
     std::vector<GroupeBarres> anciens_;
@@ -214,7 +220,11 @@ protected:
 private:
     void preparer();
     void placerSeries();
+    void oublierLibelles() override { libellesPlaces_.reset(); }
     OptionsLignes options_;
+    // The labels' layout, kept until the data or the size changes: the layer above the chart draws
+    // them at every frame of a transition and at every move of the pointer.
+    mutable std::optional<LibellesPlaces> libellesPlaces_;
     mutable std::optional<int> largeurGauche_;
     std::vector<SerieLignes> series_;
     std::vector<SerieLignes> anciennes_;
@@ -246,8 +256,12 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    void oublierLibelles() override { libellesPlaces_.reset(); }
     std::vector<SectionAnneau> sections_;
     std::vector<SectionAnneau> anciennes_;
+    // The titles' layout at the sections' values, kept until the data or the size changes (a
+    // transition lays them out at each frame's values).
+    mutable std::optional<LibellesPlaces> libellesPlaces_;
 };
 
 // The legend: (colour, label) entries in a wrapping row, 16 between entries and 4 between lines;

@@ -92,11 +92,13 @@ SuiviPaiementsCalcule SuiviPaiementsCourant::calculer(const ListePartagee<DevisA
         // Updated in place: a fresh copy of every line per delivery costs more in new pages than
         // the work on the changed quotes.
         std::vector<LigneSuiviPaiement>& lignes = calcul_.lignes;
+        std::vector<qsizetype> sortis, entres;
         std::size_t gardees = 0;
         for (LigneSuiviPaiement& l : lignes) {
             const qsizetype j = r.nouveau[size_t(l.index)];
             if (j < 0) {
                 total_.retirer(l.bilan.reste);
+                sortis.push_back(qsizetype(&l - lignes.data()));
                 continue;
             }
             l.index = j;
@@ -117,10 +119,16 @@ SuiviPaiementsCalcule SuiviPaiementsCourant::calculer(const ListePartagee<DevisA
         while (e > 0) {
             if (i > 0 && avant(entrants[e - 1], lignes[i - 1]))
                 lignes[--place] = std::move(lignes[--i]);
-            else
+            else {
                 lignes[--place] = std::move(entrants[--e]);
+                entres.push_back(qsizetype(place));
+            }
         }
+        std::reverse(entres.begin(), entres.end());
+        calcul_.remplacements = remplacementsEntre(sortis, entres);
+        calcul_.depuis = numero_;
     }
+    calcul_.numero = ++numero_;
     suivi_ = true;
     devis_ = devis;
     debutJour_ = debutJour;

@@ -6,6 +6,7 @@
 #include "l10n/catalogue.h"
 #include "modeles/statuts.h"
 #include "services/bilan_paiement.h"
+#include "services/changements_liste.h"
 #include "services/stats_courantes.h"
 #include "vues/kit/champs.h"
 
@@ -50,6 +51,11 @@ qint64 totalResteDu(const std::vector<LigneSuiviPaiement>& lignes);
 struct SuiviPaiementsCalcule {
     std::vector<LigneSuiviPaiement> lignes;
     qint64 total = 0;
+    // A followed result: its number and, when it was made from result `depuis`, what turns that
+    // one's lines into these, in ascending rows (a list model moves those rows only). 0: none.
+    quint64 numero = 0;
+    quint64 depuis = 0;
+    std::vector<RemplacementEntrees> remplacements;
 };
 SuiviPaiementsCalcule calculerSuiviPaiements(const ListePartagee<DevisAvecPaiements>& devis, const QDateTime& maintenant);
 
@@ -68,6 +74,7 @@ private:
     DateHeure debutJour_;
     SuiviPaiementsCalcule calcul_;
     SommeCourante total_;
+    quint64 numero_ = 0;
 };
 
 // "nom prenom", trimmed of surrounding spaces: the payment follow-up's own rule (nomAffiche, as

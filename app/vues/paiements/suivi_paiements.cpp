@@ -21,26 +21,59 @@ void ModeleSuiviPaiements::definir(std::shared_ptr<const ListePartagee<DevisAvec
     beginResetModel();
     devis_ = std::move(devis);
     lignes_ = std::move(lignes);
+    numero_ = 0;
+    remettre(qsizetype(lignes_.size()));
     endResetModel();
 }
 
+void ModeleSuiviPaiements::definir(std::shared_ptr<const ListePartagee<DevisAvecPaiements>> devis,
+                                   SuiviPaiementsCalcule calcul) {
+    if (calcul.depuis == 0 || calcul.depuis != numero_) {
+        definir(std::move(devis), std::move(calcul.lignes));
+        numero_ = calcul.numero;
+        return;
+    }
+    devisAvant_ = std::exchange(devis_, std::move(devis));
+    lignesAvant_ = std::exchange(lignes_, std::move(calcul.lignes));
+    numero_ = calcul.numero;
+    deplacer(calcul.remplacements, qsizetype(lignes_.size()), [this](qsizetype avant, qsizetype apres) {
+        const LigneSuiviPaiement& la = lignesAvant_[std::size_t(avant)];
+        const LigneSuiviPaiement& lb = lignes_[std::size_t(apres)];
+        const DevisAvecPaiements& a = devisAvant_->at(la.index);
+        const DevisAvecPaiements& b = devis_->at(lb.index);
+        return la.bilan == lb.bilan && a.devis == b.devis && a.patient == b.patient && a.paiements == b.paiements;
+    });
+    devisAvant_.reset();
+    lignesAvant_ = {};
+}
+
+std::pair<const LigneSuiviPaiement*, const ListePartagee<DevisAvecPaiements>*> ModeleSuiviPaiements::lue(int ligne) const {
+    if (ligne < 0 || ligne >= rowCount()) return {nullptr, nullptr};
+    const auto [j, precedente] = place(ligne);
+    const auto& lignes = precedente ? lignesAvant_ : lignes_;
+    const auto& devis = precedente ? devisAvant_ : devis_;
+    if (j < 0 || j >= qsizetype(lignes.size()) || !devis) return {nullptr, nullptr};
+    return {&lignes[std::size_t(j)], devis.get()};
+}
+
 const DevisAvecPaiements& ModeleSuiviPaiements::devis(int ligne) const {
-    return devis_->at(lignes_[std::size_t(ligne)].index);
+    const auto [l, devis] = lue(ligne);
+    return devis->at(l->index);
 }
 
 int ModeleSuiviPaiements::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(lignes_.size());
+    return parent.isValid() ? 0 : int(lignesVues());
 }
 
 QVariant ModeleSuiviPaiements::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= int(lignes_.size())) return {};
-    const LigneSuiviPaiement& ligne = lignes_[std::size_t(index.row())];
-    const DevisAvecPaiements& d = devis_->at(ligne.index);
+    const auto [ligne, devis] = lue(index.row());
+    if (!index.isValid() || !ligne) return {};
+    const DevisAvecPaiements& d = devis->at(ligne->index);
     switch (role) {
     case Qt::DisplayRole: return nomPatientPaiements(d.patient);
     case RoleSousTitre:
-        return sousTitreSuiviPaiement(d.devis.montantAccepte.value_or(0), ligne.bilan, catalogueActif().catalogue());
-    case RoleStatut: return int(ligne.bilan.statut);
+        return sousTitreSuiviPaiement(d.devis.montantAccepte.value_or(0), ligne->bilan, catalogueActif().catalogue());
+    case RoleStatut: return int(ligne->bilan.statut);
     default: return {};
     }
 }
@@ -123,7 +156,7 @@ void VueSuiviPaiements::surModeV2(bool actif) {
         echec_->oublier(abonnement_);
         calcul_->abandonner();
         devis_.reset();
-        modele_->definir(nullptr, {});
+        modele_->definir(nullptr, std::vector<LigneSuiviPaiement>{});
         cadre_->afficherProgression();
         return;
     }
@@ -170,13 +203,13 @@ void VueSuiviPaiements::montrer(std::shared_ptr<const ListePartagee<DevisAvecPai
                                 SuiviPaiementsCalcule calcul) {
     const AppLocalizations& l = catalogueActif().catalogue();
     if (calcul.lignes.empty()) {
-        modele_->definir(std::move(devis), {});
+        modele_->definir(std::move(devis), std::vector<LigneSuiviPaiement>{});
         cadre_->afficherMessage(l.paiementSansDevis());
         return;
     }
     total_->setText(texteTotalResteDu(calcul.total, l));
     const int defilement = liste_->verticalScrollBar()->value();
-    modele_->definir(std::move(devis), std::move(calcul.lignes));
+    modele_->definir(std::move(devis), std::move(calcul));
     liste_->verticalScrollBar()->setValue(defilement);
     cadre_->afficherContenu();
 }

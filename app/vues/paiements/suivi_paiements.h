@@ -5,6 +5,7 @@
 
 #include "donnees/base_de_donnees.h"
 #include "vues/kit/calcul_arriere_plan.h"
+#include "vues/kit/lignes_deplacees.h"
 #include "vues/paiements/paiements_calculs.h"
 
 #include <QAbstractListModel>
@@ -21,13 +22,17 @@ class EchecLecture;
 class QLabel;
 
 // The delivered quotes in the follow-up's order, each with its summary.
-class ModeleSuiviPaiements : public QAbstractListModel {
+class ModeleSuiviPaiements : public LignesDeplacees<QAbstractListModel> {
     Q_OBJECT
 public:
     enum Roles { RoleSousTitre = Qt::UserRole + 1, RoleStatut };
-    using QAbstractListModel::QAbstractListModel;
+    using LignesDeplacees::LignesDeplacees;
 
+    // Replaces every line at once.
     void definir(std::shared_ptr<const ListePartagee<DevisAvecPaiements>> devis, std::vector<LigneSuiviPaiement> lignes);
+    // The same from a computed result: when it follows the result shown now, only the lines it
+    // replaced move (changed in place, removed or inserted); otherwise every line at once.
+    void definir(std::shared_ptr<const ListePartagee<DevisAvecPaiements>> devis, SuiviPaiementsCalcule calcul);
     const std::vector<LigneSuiviPaiement>& lignes() const { return lignes_; }
     const DevisAvecPaiements& devis(int ligne) const;
 
@@ -35,8 +40,14 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
+    // The line of row `ligne` and the delivery it points into, as the view reads it now.
+    std::pair<const LigneSuiviPaiement*, const ListePartagee<DevisAvecPaiements>*> lue(int ligne) const;
     std::shared_ptr<const ListePartagee<DevisAvecPaiements>> devis_;
     std::vector<LigneSuiviPaiement> lignes_;
+    quint64 numero_ = 0;  // of the computed result shown; 0: none
+    // While lines move: the previous result's.
+    std::shared_ptr<const ListePartagee<DevisAvecPaiements>> devisAvant_;
+    std::vector<LigneSuiviPaiement> lignesAvant_;
 };
 
 class DelegueSuiviPaiement : public QStyledItemDelegate {

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -97,14 +98,24 @@ void clesDuBloc(const typename ListePartagee<GroupePatient>::BlocPartage& bloc, 
     }
 }
 
-std::vector<ClePatient> clesPatients(const ListePartagee<GroupePatient>& groupes, const QString& requete) {
-    std::vector<ClePatient> patients;
-    patients.reserve(std::size_t(groupes.size()));
+// What `faire(bloc, its first row, cles)` appends for each block of `groupes`, or only for the
+// blocks rebuilt since the previous delivery (`r`).
+template <typename Cle, typename Faire>
+std::vector<Cle> clesDesBlocs(const ListePartagee<GroupePatient>& groupes, const Renumerotation* r, Faire&& faire) {
+    std::vector<Cle> cles;
+    if (!r) cles.reserve(std::size_t(groupes.size()));
     qsizetype debut = 0;
     for (const auto& bloc : groupes.blocs()) {
-        clesDuBloc(bloc, debut, requete, patients);
+        if (!r || std::binary_search(r->neufs.begin(), r->neufs.end(), debut)) faire(bloc, debut, cles);
         debut += bloc->elements.size();
     }
+    return cles;
+}
+
+std::vector<ClePatient> clesPatients(const ListePartagee<GroupePatient>& groupes, const QString& requete,
+                                     const Renumerotation* r = nullptr) {
+    std::vector<ClePatient> patients = clesDesBlocs<ClePatient>(
+        groupes, r, [&](const auto& bloc, qsizetype debut, auto& cles) { clesDuBloc(bloc, debut, requete, cles); });
     std::sort(patients.begin(), patients.end(), avantParNom);
     return patients;
 }
@@ -151,71 +162,111 @@ QList<EntreePatients> entreesDe(const std::vector<ClePatient>& patients) {
 
 }  // namespace
 
+namespace {
+
+// A quote of the day grouping: its day, its patient's names (kept with its block) and its place in
+// the delivery, which orders equal days and names as the delivery does.
+struct PriseJour {
+    qint64 jour;  // Julian day of the local calendar day; lowest for the undated group
+    const NomsDuBloc::Nom* nom;
+    const Devis* devis;
+    qsizetype groupe;  // in the delivered list
+    qsizetype rang;    // in its group's quotes
+};
+constexpr qint64 kSansDate = std::numeric_limits<qint64>::min();
+
+// Latest day first, the undated group last; within a day, by lower-case display name, then in
+// delivered order.
+bool avantParJour(const PriseJour& a, const PriseJour& b) {
+    if (a.jour != b.jour) return a.jour > b.jour;
+    const int c = QString::compare(a.nom->cle, b.nom->cle);
+    if (c != 0) return c < 0;
+    return a.groupe != b.groupe ? a.groupe < b.groupe : a.rang < b.rang;
+}
+
+// What keeps a quote in the day grouping: the search on its patient, the bounds on its day.
+struct FiltreJours {
+    QString requete;
+    bool sansBorne = true;
+    qint64 min = std::numeric_limits<qint64>::min();
+    qint64 max = std::numeric_limits<qint64>::max();
+};
+FiltreJours filtreJours(const QString& texteRecherche, const BornesJours& bornes) {
+    FiltreJours f;
+    f.requete = requeteRecherche(texteRecherche);
+    f.sansBorne = !bornes.min && !bornes.max;
+    // Bounds are whole local days, as in the quote list: "until" keeps every hour of its day.
+    if (bornes.min) f.min = bornes.min->date().toJulianDay();
+    if (bornes.max) f.max = bornes.max->date().toJulianDay();
+    return f;
+}
+
+// The kept quotes of one block's groups, appended in delivered order.
+void prisesDuBloc(const typename ListePartagee<GroupePatient>::BlocPartage& bloc, qsizetype debut, const FiltreJours& f,
+                  std::vector<PriseJour>& prises) {
+    const NomsDuBloc& noms = bloc->derive<NomsDuBloc>(nomsDuBloc);
+    for (qsizetype i = 0; i < bloc->elements.size(); ++i) {
+        const GroupePatient& g = bloc->elements[i];
+        if (g.devis.isEmpty() || !correspondRecherche(g.patient, f.requete)) continue;
+        for (qsizetype k = 0; k < g.devis.size(); ++k) {
+            const Devis& d = g.devis[k];
+            const bool date = estDate(d);
+            if (!f.sansBorne) {
+                if (!date) continue;
+                const qint64 jour = d.dateRdv->date().toJulianDay();
+                if (jour < f.min || jour > f.max) continue;
+            }
+            prises.push_back({date ? d.dateRdv->jourJulien() : kSansDate, &noms.noms[size_t(i)], &d, debut + i, k});
+        }
+    }
+}
+
+EntreePatients enteteJour(qint64 jour, qint64 nombre, const AppLocalizations& l) {
+    EntreePatients entete;
+    entete.genre = GenreEntree::entete;
+    entete.libelle = libelleJour(jour == kSansDate ? std::nullopt : std::optional<QDate>(QDate::fromJulianDay(jour)), l);
+    entete.nombre = nombre;
+    return entete;
+}
+
+EntreePatients ligneJour(const PriseJour& p) {
+    EntreePatients ligne;
+    ligne.genre = GenreEntree::devis;
+    ligne.devis = p.devis;
+    ligne.nomAffiche = p.nom->libelle;
+    return ligne;
+}
+
+// The entries of sorted quotes: each day's header, then its quotes.
+QList<EntreePatients> entreesDesJours(const std::vector<PriseJour>& prises, const AppLocalizations& l) {
+    QList<EntreePatients> entrees;
+    std::size_t i = 0;
+    while (i < prises.size()) {
+        std::size_t fin = i;
+        while (fin < prises.size() && prises[fin].jour == prises[i].jour) ++fin;
+        entrees.append(enteteJour(prises[i].jour, qint64(fin - i), l));
+        for (; i < fin; ++i) entrees.append(ligneJour(prises[i]));
+    }
+    return entrees;
+}
+
+std::vector<PriseJour> prisesTriees(const ListePartagee<GroupePatient>& groupes, const FiltreJours& f,
+                                    const Renumerotation* r = nullptr) {
+    std::vector<PriseJour> prises = clesDesBlocs<PriseJour>(
+        groupes, r, [&](const auto& bloc, qsizetype debut, auto& cles) { prisesDuBloc(bloc, debut, f, cles); });
+    std::sort(prises.begin(), prises.end(), avantParJour);
+    return prises;
+}
+
+}  // namespace
+
 QList<EntreePatients> entreesParPatient(const ListePartagee<GroupePatient>& groupes, const QString& texteRecherche) {
     return entreesDe(clesPatients(groupes, requeteRecherche(texteRecherche)));
 }
 
 QList<EntreePatients> entreesParJour(const ListePartagee<GroupePatient>& groupes, const QString& texteRecherche,
                                      const BornesJours& bornes, const AppLocalizations& l) {
-    const QString requete = requeteRecherche(texteRecherche);
-    const bool sansBorne = !bornes.min && !bornes.max;
-    // Bounds are whole local days, as in the quote list: "until" keeps every hour of its day.
-    const qint64 min = bornes.min ? bornes.min->date().toJulianDay() : std::numeric_limits<qint64>::min();
-    const qint64 max = bornes.max ? bornes.max->date().toJulianDay() : std::numeric_limits<qint64>::max();
-
-    struct Prise {
-        qint64 jour;  // Julian day of the local calendar day; lowest for the undated group
-        QString nom;
-        QString cle;
-        const Devis* devis;
-    };
-    constexpr qint64 kSansDate = std::numeric_limits<qint64>::min();
-    std::vector<Prise> prises;
-    for (const GroupePatient& g : groupes) {
-        if (g.devis.isEmpty() || !correspondRecherche(g.patient, requete)) continue;
-        QString nom;
-        QString cle;
-        for (const Devis& d : g.devis) {
-            const bool date = estDate(d);
-            if (!sansBorne) {
-                if (!date) continue;
-                const qint64 jour = d.dateRdv->date().toJulianDay();
-                if (jour < min || jour > max) continue;
-            }
-            if (nom.isNull()) {
-                nom = nomAffiche(g.patient);
-                cle = nom.toLower();
-            }
-            prises.push_back({date ? d.dateRdv->jourJulien() : kSansDate, nom, cle, &d});
-        }
-    }
-    // Latest day first, the undated group last; within a day, by lower-case display name.
-    std::stable_sort(prises.begin(), prises.end(), [](const Prise& a, const Prise& b) {
-        if (a.jour != b.jour) return a.jour > b.jour;
-        return QString::compare(a.cle, b.cle) < 0;
-    });
-
-    QList<EntreePatients> entrees;
-    std::size_t i = 0;
-    while (i < prises.size()) {
-        std::size_t fin = i;
-        while (fin < prises.size() && prises[fin].jour == prises[i].jour) ++fin;
-        EntreePatients entete;
-        entete.genre = GenreEntree::entete;
-        entete.libelle = libelleJour(prises[i].jour == kSansDate ? std::nullopt
-                                                                 : std::optional<QDate>(QDate::fromJulianDay(prises[i].jour)),
-                                     l);
-        entete.nombre = qint64(fin - i);
-        entrees.append(std::move(entete));
-        for (; i < fin; ++i) {
-            EntreePatients ligne;
-            ligne.genre = GenreEntree::devis;
-            ligne.devis = prises[i].devis;
-            ligne.nomAffiche = prises[i].nom;
-            entrees.append(std::move(ligne));
-        }
-    }
-    return entrees;
+    return entreesDesJours(prisesTriees(groupes, filtreJours(texteRecherche, bornes)), l);
 }
 
 ListePatientsCalculee calculerListePatients(const ListePartagee<GroupePatient>& groupes, const QString& texteRecherche,
@@ -247,15 +298,30 @@ QString texteAucuneEntree(const QString& texteRecherche, const AppLocalizations&
     return texteRecherche.isEmpty() ? l.aucunPatient() : l.aucunResultat();
 }
 
+namespace {
+// The entries' blocks: a save makes again the few it touches.
+constexpr qsizetype kLignesParBloc = 256;
+}  // namespace
+
 struct SuiviListePatients::Etat {
     ListePartagee<GroupePatient> groupes;
     QString requete;
     std::vector<ClePatient> patients;  // sorted; pointing into `groupes`
-    QList<EntreePatients> entrees;     // of `patients`
+    ListePartagee<EntreePatients> entrees;  // of `patients`
     // The entries before, held until the next call so that the list model, letting them go, does
     // not free them on the interface thread.
-    QList<EntreePatients> precedentes;
-    quint64 numero = 0;
+    ListePartagee<EntreePatients> precedentes;
+};
+
+struct SuiviListePatients::EtatJours {
+    ListePartagee<GroupePatient> groupes;
+    QString requete;
+    BornesJours bornes;
+    QString langue;
+    std::vector<PriseJour> prises;                  // sorted; pointing into `groupes`
+    std::vector<std::pair<qint64, qint64>> jours;   // each day of `prises` and its quotes, latest first
+    ListePartagee<EntreePatients> entrees;          // of `prises`
+    ListePartagee<EntreePatients> precedentes;      // as above
 };
 
 SuiviListePatients::SuiviListePatients() = default;
@@ -265,18 +331,23 @@ ListePatientsCalculee SuiviListePatients::calculer(const ListePartagee<GroupePat
                                                    const QString& texteRecherche, bool parJour,
                                                    const BornesJours& bornes, const AppLocalizations& l) {
     std::lock_guard garde(verrou_);
-    if (parJour || groupes.isEmpty()) {
+    if (groupes.isEmpty()) {
         etat_.reset();
+        jours_.reset();
         return calculerListePatients(groupes, texteRecherche, parJour, bornes, l);
     }
+    if (parJour) {
+        etat_.reset();
+        return calculerParJour(groupes, texteRecherche, bornes, l);
+    }
+    jours_.reset();
     const QString requete = requeteRecherche(texteRecherche);
     const Renumerotation r =
         etat_ && etat_->requete == requete ? renumeroter(etat_->groupes, groupes) : Renumerotation{};
     ListePatientsCalculee c;
     if (!etat_ || etat_->requete != requete || r.presqueTout()) {
-        const quint64 numero = etat_ ? etat_->numero : 0;
-        etat_ = std::make_unique<Etat>(Etat{groupes, requete, clesPatients(groupes, requete), {}, {}, numero});
-        etat_->entrees = entreesDe(etat_->patients);
+        etat_ = std::make_unique<Etat>(Etat{groupes, requete, clesPatients(groupes, requete), {}, {}});
+        etat_->entrees = enBlocs(entreesDe(etat_->patients), kLignesParBloc);
     } else {
         std::vector<ClePatient> restes;
         restes.reserve(etat_->patients.size());
@@ -285,31 +356,26 @@ ListePatientsCalculee SuiviListePatients::calculer(const ListePartagee<GroupePat
                 p.index = j;
                 restes.push_back(p);
             }
-        std::vector<ClePatient> entrants;
-        qsizetype debut = 0;
-        for (const auto& bloc : groupes.blocs()) {
-            if (std::binary_search(r.neufs.begin(), r.neufs.end(), debut)) clesDuBloc(bloc, debut, requete, entrants);
-            debut += bloc->elements.size();
-        }
-        std::sort(entrants.begin(), entrants.end(), avantParNom);
+        const std::vector<ClePatient> entrants = clesPatients(groupes, requete, &r);
         std::vector<ClePatient> patients = inserer(restes, entrants, avantParNom);
         // The kept patients are in the same order before and after: between two of them, the
         // entries of the patients that left give way to those of the patients that came.
         const auto garde = [&](const ClePatient& p) { return r.nouveau[size_t(p.index)] >= 0; };
         const auto entrant = [&](const ClePatient& p) { return std::binary_search(r.neufs.begin(), r.neufs.end(), p.index); };
-        QList<EntreePatients> entrees;
-        entrees.reserve(etat_->entrees.size() + qsizetype(entrants.size()));
-        const QList<EntreePatients>& anciennes = etat_->entrees;
+        QList<EntreePatients> ajoutees;
+        ListePartagee<EntreePatients> entrees;
         auto i = etat_->patients.cbegin();
         auto k = patients.cbegin();
         qsizetype a = 0;  // row of patient i before
+        qsizetype n = 0;  // row of patient k after
         while (i != etat_->patients.cend() || k != patients.cend()) {
-            const qsizetype a0 = a, c0 = entrees.size();
+            const qsizetype a0 = a, n0 = n, q0 = ajoutees.size();
             for (; i != etat_->patients.cend() && !garde(*i); ++i) a += lignesDe(*i);
             const auto k0 = k;
             while (k != patients.cend() && entrant(*k)) ++k;
-            ajouterEntrees(entrees, k0, k);
-            if (a > a0 || entrees.size() > c0) c.remplacements.push_back({a0, a - a0, c0, entrees.size() - c0});
+            ajouterEntrees(ajoutees, k0, k);
+            n += ajoutees.size() - q0;
+            if (a > a0 || n > n0) c.remplacements.push_back({a0, a - a0, n0, n - n0});
             // The same kept patient on both sides, with the same lines.
             const qsizetype debutGarde = a;
             while (i != etat_->patients.cend() && k != patients.cend() && garde(*i) && !entrant(*k)) {
@@ -317,23 +383,130 @@ ListePatientsCalculee SuiviListePatients::calculer(const ListePartagee<GroupePat
                 ++i;
                 ++k;
             }
-            for (qsizetype j = debutGarde; j < a; ++j) entrees.append(anciennes[j]);
-            if (a == a0 && entrees.size() == c0) {
+            n += a - debutGarde;
+            if (a == a0 && n == n0) {
                 // Not the same kept patients on both sides: cannot be, but a full pass is sound.
                 c.remplacements.clear();
-                entrees = entreesDe(patients);
-                c.remplacements.push_back({0, anciennes.size(), 0, entrees.size()});
+                entrees = enBlocs(entreesDe(patients), kLignesParBloc);
+                c.remplacements.push_back({0, etat_->entrees.size(), 0, entrees.size()});
                 break;
             }
         }
+        if (entrees.isEmpty()) entrees = remplacer(etat_->entrees, c.remplacements, ajoutees, kLignesParBloc);
         etat_->patients = std::move(patients);
         etat_->groupes = groupes;
         etat_->precedentes = std::exchange(etat_->entrees, std::move(entrees));
-        c.depuis = etat_->numero;
+        c.depuis = numero_;
     }
-    c.numero = ++etat_->numero;
+    c.numero = ++numero_;
     c.nombre = qint64(etat_->patients.size());
     c.entrees = etat_->entrees;
+    return c;
+}
+
+ListePatientsCalculee SuiviListePatients::calculerParJour(const ListePartagee<GroupePatient>& groupes,
+                                                          const QString& texteRecherche, const BornesJours& bornes,
+                                                          const AppLocalizations& l) {
+    const FiltreJours f = filtreJours(texteRecherche, bornes);
+    const bool memes = jours_ && jours_->requete == f.requete && jours_->bornes == bornes && jours_->langue == l.localeName();
+    const Renumerotation r = memes ? renumeroter(jours_->groupes, groupes) : Renumerotation{};
+    ListePatientsCalculee c;
+    c.nombre = compterPatients(groupes, texteRecherche);
+    const auto joursDe = [](const std::vector<PriseJour>& prises) {
+        std::vector<std::pair<qint64, qint64>> jours;
+        for (const PriseJour& p : prises)
+            if (jours.empty() || jours.back().first != p.jour) jours.emplace_back(p.jour, 1);
+            else ++jours.back().second;
+        return jours;
+    };
+    if (!memes || r.presqueTout()) {
+        jours_ = std::make_unique<EtatJours>();
+        jours_->groupes = groupes;
+        jours_->requete = f.requete;
+        jours_->bornes = bornes;
+        jours_->langue = l.localeName();
+        jours_->prises = prisesTriees(groupes, f);
+        jours_->jours = joursDe(jours_->prises);
+        jours_->entrees = enBlocs(entreesDesJours(jours_->prises, l), kLignesParBloc);
+    } else {
+        EtatJours& e = *jours_;
+        // The quotes out: those of the rebuilt blocks' groups; the kept ones renumbered.
+        std::vector<PriseJour> restes;
+        restes.reserve(e.prises.size());
+        std::vector<qsizetype> sortisPrises, entresPrises;
+        for (std::size_t k = 0; k < e.prises.size(); ++k) {
+            PriseJour p = e.prises[k];
+            if (const qsizetype j = r.nouveau[size_t(p.groupe)]; j >= 0) {
+                p.groupe = j;
+                restes.push_back(p);
+            } else {
+                sortisPrises.push_back(qsizetype(k));
+            }
+        }
+        // The quotes in: those of the rebuilt blocks that the search and the bounds keep.
+        const std::vector<PriseJour> entrants = prisesTriees(groupes, f, &r);
+        std::vector<PriseJour> prises = inserer(restes, entrants, avantParJour, &entresPrises);
+        // The days whose count changed, and the days after.
+        std::map<qint64, qint64> ecarts;
+        for (const qsizetype k : sortisPrises) --ecarts[e.prises[size_t(k)].jour];
+        for (const qsizetype q : entresPrises) ++ecarts[prises[size_t(q)].jour];
+        std::vector<std::pair<qint64, qint64>> jours;
+        jours.reserve(e.jours.size() + ecarts.size());
+        {
+            auto x = ecarts.rbegin();
+            for (const auto& [jour, nombre] : e.jours) {
+                for (; x != ecarts.rend() && x->first > jour; ++x) jours.emplace_back(x->first, x->second);
+                qint64 n = nombre;
+                if (x != ecarts.rend() && x->first == jour) n += (x++)->second;
+                if (n > 0) jours.emplace_back(jour, n);
+            }
+            for (; x != ecarts.rend(); ++x) jours.emplace_back(x->first, x->second);
+        }
+        // A day's place among the days (latest first) and the place of its header: its quotes
+        // before it, and one header per day before it.
+        struct Places {
+            std::vector<qint64> debuts;
+            explicit Places(const std::vector<std::pair<qint64, qint64>>& jours) {
+                qint64 n = 0;
+                for (std::size_t t = 0; t < jours.size(); ++t) {
+                    debuts.push_back(n + qint64(t));
+                    n += jours[t].second;
+                }
+            }
+        };
+        const auto rang = [](const std::vector<std::pair<qint64, qint64>>& js, qint64 jour) {
+            const auto it = std::lower_bound(js.begin(), js.end(), jour, [](const auto& a, qint64 j) { return a.first > j; });
+            return it != js.end() && it->first == jour ? qsizetype(it - js.begin()) : qsizetype(-1);
+        };
+        const Places avant(e.jours), apres(jours);
+        std::vector<qsizetype> sortis;
+        std::vector<std::pair<qsizetype, EntreePatients>> entres;
+        for (const qsizetype k : sortisPrises) sortis.push_back(k + rang(e.jours, e.prises[size_t(k)].jour) + 1);
+        for (const qsizetype q : entresPrises)
+            entres.emplace_back(q + rang(jours, prises[size_t(q)].jour) + 1, ligneJour(prises[size_t(q)]));
+        for (const auto& [jour, ecart] : ecarts) {
+            if (ecart == 0) continue;
+            if (const qsizetype t = rang(e.jours, jour); t >= 0) sortis.push_back(avant.debuts[size_t(t)]);
+            if (const qsizetype t = rang(jours, jour); t >= 0)
+                entres.emplace_back(apres.debuts[size_t(t)], enteteJour(jour, jours[size_t(t)].second, l));
+        }
+        std::sort(sortis.begin(), sortis.end());
+        std::sort(entres.begin(), entres.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<qsizetype> places;
+        QList<EntreePatients> ajoutees;
+        for (auto& [place, entree] : entres) {
+            places.push_back(place);
+            ajoutees.append(std::move(entree));
+        }
+        c.remplacements = remplacementsEntre(sortis, places);
+        e.prises = std::move(prises);
+        e.jours = std::move(jours);
+        e.groupes = groupes;
+        e.precedentes = std::exchange(e.entrees, remplacer(e.entrees, c.remplacements, ajoutees, kLignesParBloc));
+        c.depuis = numero_;
+    }
+    c.numero = ++numero_;
+    c.entrees = jours_->entrees;
     return c;
 }
 

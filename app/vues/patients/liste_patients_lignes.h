@@ -8,6 +8,7 @@
 
 #include "donnees/enregistrements.h"
 #include "l10n/catalogue.h"
+#include "services/changements_liste.h"
 #include "services/format.h"
 
 #include <QDate>
@@ -68,21 +69,12 @@ struct BornesJours {
 QList<EntreePatients> entreesParJour(const ListePartagee<GroupePatient>& groupes, const QString& texteRecherche,
                                      const BornesJours& bornes, const AppLocalizations& l);
 
-// Entries of an earlier result replaced by entries of a later one: its rows [debut, debut +
-// retirees) by the later rows [place, place + ajoutees).
-struct RemplacementEntrees {
-    qsizetype debut = 0;
-    qsizetype retirees = 0;
-    qsizetype place = 0;
-    qsizetype ajoutees = 0;
-    bool operator==(const RemplacementEntrees&) const = default;
-};
-
 // What the list shows of a delivery for a search, a grouping and bounds: the title's count and the
 // entries (pointing into `groupes`).
 struct ListePatientsCalculee {
     qint64 nombre = 0;
-    QList<EntreePatients> entrees;
+    // In blocks: a followed result shares with the previous one every block no replacement touched.
+    ListePartagee<EntreePatients> entrees;
     // A followed result: its number and, when it was made from result `depuis`, what changed since,
     // in ascending rows (a list model moves those rows only). 0: none.
     quint64 numero = 0;
@@ -95,8 +87,9 @@ ListePatientsCalculee calculerListePatients(const ListePartagee<GroupePatient>& 
 // The same followed from one delivery to the next under the same search, grouped by patient: the
 // patients of the rebuilt blocks taken out of the sorted names and put in again at their places,
 // instead of a sort of every patient, and their entries replaced in the previous entries, the others
-// kept. A full pass for the first delivery, a full re-read, another search, or the grouping by day.
-// Safe from any thread, one call at a time.
+// kept; grouped by day, the same for the quotes of the rebuilt blocks among the days. A full pass
+// for the first delivery, a full re-read, another search, or a change of grouping. Safe from any
+// thread, one call at a time.
 class SuiviListePatients {
 public:
     SuiviListePatients();
@@ -106,8 +99,17 @@ public:
 
 private:
     struct Etat;
+    struct EtatJours;
+    // Grouped by day: the quotes of the rebuilt blocks taken out of the sorted days and put in
+    // again at their places, and the entries of those quotes and of the days whose count changed
+    // replaced. A full pass for the first delivery, a full re-read, another search, other bounds
+    // or another language.
+    ListePatientsCalculee calculerParJour(const ListePartagee<GroupePatient>& groupes, const QString& texteRecherche,
+                                          const BornesJours& bornes, const AppLocalizations& l);
     std::mutex verrou_;
     std::unique_ptr<Etat> etat_;
+    std::unique_ptr<EtatJours> jours_;
+    quint64 numero_ = 0;  // of the latest result, whichever the grouping
 };
 
 // A day header's label in the catalogue's language: weekday, day, month name and year in the

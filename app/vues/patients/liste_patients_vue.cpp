@@ -66,12 +66,12 @@ QRect fondEntete(const QRect& r) { return r.adjusted(8, 6, -8, -2); }
 
 // --- Model -------------------------------------------------------------------------------------
 
-void ModeleListePatients::definir(std::shared_ptr<const ListePartagee<GroupePatient>> donnees, QList<EntreePatients> entrees,
-                                  bool parJour) {
+void ModeleListePatients::definir(std::shared_ptr<const ListePartagee<GroupePatient>> donnees,
+                                  ListePartagee<EntreePatients> entrees, bool parJour) {
     beginResetModel();
     // The new entries point into the new list; the old list goes only once they are gone.
     entrees_ = std::move(entrees);
-    lignes_ = entrees_.size();
+    remettre(entrees_.size());
     donnees_ = std::move(donnees);
     parJour_ = parJour;
     numero_ = 0;
@@ -92,40 +92,24 @@ void ModeleListePatients::definir(std::shared_ptr<const ListePartagee<GroupePati
     const auto precedentes = std::exchange(donnees_, std::move(donnees));
     anciennes_ = std::exchange(entrees_, calcul.entrees);
     numero_ = calcul.numero;
-    qsizetype decalage = 0;
-    for (const RemplacementEntrees& r : calcul.remplacements) {
-        const qsizetype ligne = r.debut + decalage;
-        const qsizetype communes = std::min(r.retirees, r.ajoutees);
-        frontiere_ = ligne + communes;
-        decalage_ = decalage;
-        if (communes > 0) emit dataChanged(index(int(ligne)), index(int(ligne + communes - 1)));
-        if (r.retirees > communes) {
-            beginRemoveRows({}, int(ligne + communes), int(ligne + r.retirees - 1));
-            decalage_ = decalage - (r.retirees - communes);
-            lignes_ -= r.retirees - communes;
-            endRemoveRows();
-        } else if (r.ajoutees > communes) {
-            beginInsertRows({}, int(ligne + communes), int(ligne + r.ajoutees - 1));
-            frontiere_ = ligne + r.ajoutees;
-            decalage_ = decalage + (r.ajoutees - communes);
-            lignes_ += r.ajoutees - communes;
-            endInsertRows();
-        }
-        decalage += r.ajoutees - r.retirees;
-    }
-    frontiere_ = std::numeric_limits<qsizetype>::max();
+    deplacer(calcul.remplacements, entrees_.size(), [this](qsizetype avant, qsizetype apres) {
+        const EntreePatients& a = anciennes_.at(avant);
+        const EntreePatients& b = entrees_.at(apres);
+        const auto memes = [](const auto* x, const auto* y) { return x == y || (x && y && *x == *y); };
+        return a.genre == b.genre && a.libelle == b.libelle && a.nombre == b.nombre && a.nomAffiche == b.nomAffiche &&
+               memes(a.patient, b.patient) && memes(a.devis, b.devis);
+    });
     anciennes_ = {};
-    lignes_ = entrees_.size();
 }
 
 const EntreePatients* ModeleListePatients::entree(int ligne) const {
-    if (ligne < 0 || ligne >= lignes_) return nullptr;
-    if (ligne < frontiere_) return ligne < entrees_.size() ? &entrees_[ligne] : nullptr;
-    const qsizetype j = ligne - decalage_;
-    return j >= 0 && j < anciennes_.size() ? &anciennes_[j] : nullptr;
+    if (ligne < 0 || ligne >= lignesVues()) return nullptr;
+    const auto [j, precedente] = place(ligne);
+    const ListePartagee<EntreePatients>& entrees = precedente ? anciennes_ : entrees_;
+    return j >= 0 && j < entrees.size() ? &entrees[j] : nullptr;
 }
 
-int ModeleListePatients::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(lignes_); }
+int ModeleListePatients::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(lignesVues()); }
 
 QVariant ModeleListePatients::data(const QModelIndex& index, int role) const {
     const EntreePatients* e = entree(index.row());
@@ -145,8 +129,11 @@ QVariant ModeleListePatients::data(const QModelIndex& index, int role) const {
 }
 
 void ModeleListePatients::rafraichirLignes(const std::function<bool(const EntreePatients&)>& concernee) {
-    for (int i = 0; i < entrees_.size(); ++i)
-        if (concernee(entrees_[i])) emit dataChanged(index(i), index(i));
+    int i = 0;
+    for (const EntreePatients& e : entrees_) {
+        if (concernee(e)) emit dataChanged(index(i), index(i));
+        ++i;
+    }
 }
 
 void ModeleListePatients::definirDevisGlisse(qint64 devisId) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "vues/patients/deplacement_devis.h"
+#include "vues/kit/lignes_deplacees.h"
 #include "vues/patients/liste_patients_lignes.h"
 
 #include <QAbstractListModel>
@@ -34,19 +35,20 @@ Colonnes colonnes(const QRect& ligne, bool parJour);
 QRect boutonSupprimer(const QRect& ligne);
 }  // namespace geometrie_patients
 
-class ModeleListePatients : public QAbstractListModel {
+class ModeleListePatients : public LignesDeplacees<QAbstractListModel> {
     Q_OBJECT
 public:
-    using QAbstractListModel::QAbstractListModel;
+    using LignesDeplacees::LignesDeplacees;
 
     // Replaces everything at once: the delivered list the entries point into, and the entries.
-    void definir(std::shared_ptr<const ListePartagee<GroupePatient>> donnees, QList<EntreePatients> entrees, bool parJour);
+    void definir(std::shared_ptr<const ListePartagee<GroupePatient>> donnees, ListePartagee<EntreePatients> entrees,
+                 bool parJour);
     // The same from a computed result: when it follows the result shown now, only the rows it
     // replaced change (rows changed in place, removed or inserted), so that the view keeps its
     // layout, current row and selection; otherwise everything at once.
     void definir(std::shared_ptr<const ListePartagee<GroupePatient>> donnees, const ListePatientsCalculee& calcul,
                  bool parJour);
-    const QList<EntreePatients>& entrees() const { return entrees_; }
+    const ListePartagee<EntreePatients>& entrees() const { return entrees_; }
     const EntreePatients* entree(int ligne) const;
     bool parJour() const { return parJour_; }
 
@@ -62,13 +64,9 @@ public:
 private:
     void rafraichirLignes(const std::function<bool(const EntreePatients&)>& concernee);
     std::shared_ptr<const ListePartagee<GroupePatient>> donnees_;
-    QList<EntreePatients> entrees_;
-    qsizetype lignes_ = 0;  // the rows the view knows of (fewer or more than entrees_ while rows move)
-    quint64 numero_ = 0;    // of the computed result shown; 0: none
-    // While rows move: rows from frontiere_ on are still anciennes_[row - decalage_].
-    QList<EntreePatients> anciennes_;
-    qsizetype frontiere_ = std::numeric_limits<qsizetype>::max();
-    qsizetype decalage_ = 0;
+    ListePartagee<EntreePatients> entrees_;
+    quint64 numero_ = 0;  // of the computed result shown; 0: none
+    ListePartagee<EntreePatients> anciennes_;  // while rows move
     bool parJour_ = false;
     qint64 devisGlisse_ = 0;
     qint64 patientSurvole_ = 0;

@@ -2,10 +2,15 @@
 // in a real file after a drawn sequence of the program's own writes, under several presets,
 // filters and sorts, the follow-up limit moving with the clock.
 #include "vues/ecritures_tirees.h"
+#include "vues/ombre_modele.h"
 #include "vues/listes_outils_test.h"
 
 #include "services/changements_liste.h"
 #include "vues/devis/liste_devis_calculs.h"
+#include "vues/devis/table_liste_devis.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
 
 namespace {
 
@@ -35,6 +40,21 @@ TEST_F(ListeDevisSuivi, LignesOrdreEtCartesCourantsEgauxAuCalculCompletApresChaq
         {PresetDevis::aRelancer, {}, {ColonneDevis::patient, false}},
     };
     std::vector<SuiviListeDevis> suivis(cas.size());
+    // The table models of two cases, fed as the screen feeds them (the every-quote list, whose rows
+    // stay, and the follow-up list, whose rows come and go with the limit); the testers check that
+    // their row moves agree with their row counts.
+    const std::vector<size_t> suivisParModele{0, 3};
+    std::vector<std::unique_ptr<ModeleListeDevis>> modeles;
+    std::vector<std::unique_ptr<QAbstractItemModelTester>> testeurs;
+    std::vector<std::unique_ptr<QSignalSpy>> remises;
+    std::vector<std::unique_ptr<test_vues::OmbreModele>> ombres;
+    for (size_t m = 0; m < suivisParModele.size(); ++m) {
+        modeles.push_back(std::make_unique<ModeleListeDevis>());
+        testeurs.push_back(std::make_unique<QAbstractItemModelTester>(
+            modeles.back().get(), QAbstractItemModelTester::FailureReportingMode::Fatal));
+        remises.push_back(std::make_unique<QSignalSpy>(modeles.back().get(), &QAbstractItemModel::modelReset));
+        ombres.push_back(std::make_unique<test_vues::OmbreModele>(modeles.back().get(), QList<int>{Qt::DisplayRole}));
+    }
     // The clock moves on by a few days at each write, the follow-up limit with it.
     QDateTime maintenant = dateLocale(2022, 3, 27, 1, 30, 0);
     const auto verifier = [&](const QString& quoi) {
@@ -52,6 +72,22 @@ TEST_F(ListeDevisSuivi, LignesOrdreEtCartesCourantsEgauxAuCalculCompletApresChaq
             EXPECT_EQ(courant.gardees, complet.gardees) << "cas " << i;
             EXPECT_EQ(courant.ordre, complet.ordre) << "cas " << i;
             EXPECT_EQ(courant.stats, complet.stats) << "cas " << i;
+            // The rows the model shows are those of the full pass, in its order.
+            const auto m = std::find(suivisParModele.begin(), suivisParModele.end(), i);
+            if (m == suivisParModele.end()) continue;
+            ModeleListeDevis& modele = *modeles[size_t(m - suivisParModele.begin())];
+            modele.definir(p.lignes, courant);
+            // What a view made of the row moves is what the model shows.
+            EXPECT_EQ(ombres[size_t(m - suivisParModele.begin())]->lignes(), ombres[size_t(m - suivisParModele.begin())]->lire())
+                << "cas " << i;
+            ASSERT_EQ(modele.rowCount(), int(complet.ordre.size())) << "cas " << i;
+            for (int rang = 0; rang < modele.rowCount(); ++rang) {
+                const LigneDevis& attendue = p.lignes.at(complet.ordre[size_t(rang)]);
+                ASSERT_EQ(modele.ligne(rang).devis.id, attendue.devis.id) << "cas " << i << ", rang " << rang;
+                ASSERT_EQ(modele.index(rang, ModeleListeDevis::commentaires).data().toString(),
+                          texteCommentairesLigne(attendue.devis.commentaires))
+                    << "cas " << i << ", rang " << rang;
+            }
         }
     };
     verifier(QStringLiteral("première livraison"));
@@ -67,6 +103,8 @@ TEST_F(ListeDevisSuivi, LignesOrdreEtCartesCourantsEgauxAuCalculCompletApresChaq
         verifier(quoi);
     }
     EXPECT_GE(partielles, kEcritures * 9 / 10);
+    // Only the first delivery and the full re-reads reset the models: the other writes move rows.
+    for (const auto& r : remises) EXPECT_LE(r->count(), 1 + kEcritures - partielles);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "vues/kit/graphiques.h"
 
 #include <QDate>
+#include <functional>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QScrollBar>
@@ -172,6 +173,97 @@ TEST_F(Graphiques, LAnneauTitreAussiLesSectionsNulles) {
         for (const LibelleGraphique& l : a->libelles()) dessines << l.texte;
         EXPECT_EQ(dessines, titres);
         libellesEntiers(a, titres.join(u' ').toStdString());
+    }
+}
+
+// A chart keeps its labels' layout from one paint to the next: after a change of data, of size
+// and of language it paints what a chart made anew for them paints, labels included.
+TEST_F(Graphiques, LibellesGardesRepeintsCommeNeufsApresDonneesTailleEtLangue) {
+    // Label texts that follow the language, as the screens' do.
+    const auto enLangue = [](const QString& texte) { return catalogueActif().catalogue().localeName() + u' ' + texte; };
+    struct Cas {
+        const char* nom;
+        std::function<GraphiqueAnime*()> faire;
+        std::function<void(GraphiqueAnime*, int version)> definir;
+        // Its texts are data, which the screen gives again in the new language; else the chart
+        // asks for them when it lays its labels out.
+        bool textesDonnes = false;
+        // Drawn by the kit alone: its picture is compared whole. Qt Charts draws the series of a
+        // chart given new data a shade apart from a new chart's: there the labels that the kit
+        // draws above them are compared as laid out.
+        bool image = true;
+    };
+    const std::vector<Cas> cas{
+        {"anneau", [] { return new GraphiqueAnneau; },
+         [=](GraphiqueAnime* g, int v) {
+             static_cast<GraphiqueAnneau*>(g)->definir({{0.2 * v, Qt::darkRed, enLangue(QStringLiteral("un %1").arg(v)), 12},
+                                                         {1.0, Qt::darkBlue, enLangue(QStringLiteral("deux")), 12}});
+         },
+         true},
+        {"lignes", [] { return new GraphiqueLignes; },
+         [=](GraphiqueAnime* g, int v) {
+             OptionsLignes o;
+             o.axe = {0, 100.0 * v, 25.0 * v};
+             o.nbX = 4 + v;
+             o.bandes.libelleGauche = [](double y) { return QString::number(y); };
+             o.bandes.libelleBas = [=](int x) { return enLangue(QString::number(x + v)); };
+             std::vector<QPointF> points;
+             for (int x = 0; x < o.nbX; ++x) points.emplace_back(x, 10.0 * v + 5 * x);
+             static_cast<GraphiqueLignes*>(g)->definir(o, {SerieLignes{Qt::darkGreen, false, points}});
+         },
+         false, false},
+        {"barres", [] { return new GraphiqueBarres; },
+         [=](GraphiqueAnime* g, int v) {
+             OptionsBarres o;
+             o.axe = {0, 100.0 * v, 25.0 * v};
+             o.bandes.gauche = 30;
+             o.bandes.bas = 22;
+             o.bandes.libelleGauche = [](double y) { return QString::number(y); };
+             o.bandes.libelleBas = [=](int x) { return enLangue(QString::number(x + v)); };
+             static_cast<GraphiqueBarres*>(g)->definir(
+                 o, std::vector<GroupeBarres>(std::size_t(3 + v), GroupeBarres{{{40.0 * v, Qt::blue}}}));
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        test_ecrans::langue("en");
+        // Without the focus, whose ring only one of the two would draw.
+        const auto faire = [&] {
+            GraphiqueAnime* g = c.faire();
+            g->setFocusPolicy(Qt::NoFocus);
+            return g;
+        };
+        GraphiqueAnime* garde = placer(faire(), QRect(0, 0, 340, 230));
+        const auto commeNeuf = [&](int version, const char* apres) {
+            SCOPED_TRACE(apres);
+            garde->terminerAnimation();
+            // Qt Charts lays its scene out from the event loop.
+            test::traiterEnAttente();
+            const QImage image = garde->grab().toImage();
+            GraphiqueAnime* neuf = placer(faire(), garde->geometry());
+            c.definir(neuf, version);
+            neuf->terminerAnimation();
+            test::traiterEnAttente();
+            EXPECT_FALSE(garde->libelles().empty());
+            EXPECT_EQ(garde->libelles().size(), neuf->libelles().size());
+            for (std::size_t i = 0; i < std::min(garde->libelles().size(), neuf->libelles().size()); ++i) {
+                EXPECT_EQ(garde->libelles()[i].texte, neuf->libelles()[i].texte) << i;
+                EXPECT_EQ(garde->libelles()[i].rect, neuf->libelles()[i].rect) << i;
+            }
+            if (c.image) EXPECT_TRUE(image == neuf->grab().toImage());
+            delete neuf;
+        };
+        c.definir(garde, 1);
+        commeNeuf(1, "première définition");
+        c.definir(garde, 2);
+        commeNeuf(2, "nouvelles données");
+        garde->resize(280, 200);
+        commeNeuf(2, "nouvelle taille");
+        test_ecrans::langue("fr");
+        if (c.textesDonnes) c.definir(garde, 2);
+        commeNeuf(2, "nouvelle langue");
+        test_ecrans::langue("en");
+        delete garde;
     }
 }
 
