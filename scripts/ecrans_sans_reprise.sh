@@ -7,8 +7,8 @@
 #   SORELVIN_COEURS          cores the tests run on (default 6,7; ctest -j is their count)
 #   SORELVIN_COEURS_CHARGE   cores of the load build (default 0-3; empty: no load of our own)
 #   SORELVIN_JOBS_CHARGE     compile jobs of the load build (default 2)
-# Each run's whole output stays in <build>/ecrans_sans_reprise/passe-<i>.log. Exits 1 if any run
-# failed.
+# Each run's whole output stays in <build>/ecrans_sans_reprise/<start time>/passe-<i>.log. Exits 1
+# if any run failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 passes="${1:-5}"
@@ -40,7 +40,7 @@ fi
 
 echo "tests on cores $coeurs, load build on cores ${coeurs_charge:-none}, from $dossier, ${selection[*]}"
 cd "$dossier"
-journaux="$PWD/ecrans_sans_reprise"
+journaux="$PWD/ecrans_sans_reprise/$(date +%Y%m%d-%H%M%S)"
 mkdir -p "$journaux"
 statut=0
 durees=()
