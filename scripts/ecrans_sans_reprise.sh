@@ -57,7 +57,8 @@ for ((i = 1; i <= passes; i++)); do
     statut=1
     # The failed programs as ctest lists them, then the failed cases with GoogleTest's words.
     sed -n '/The following tests FAILED:/,$p' "$journal" | grep -E '^\s+[0-9]+ - ' || true
-    grep -E '^\[  FAILED  \] [^ ]+\.[^ ]+( |$)' "$journal" | sort -u | sed 's/^/    /' || true
+    grep -E '^\[  FAILED  \] [^ ]+\.[^ ]+( |,|$)' "$journal" | sed -E 's/^\[  FAILED  \] ([^ ,]+).*/    \1/' |
+      sort -u || true
     echo "    output: $journal"
   fi
 done
