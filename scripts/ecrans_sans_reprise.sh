@@ -22,9 +22,11 @@ source scripts/environnement_tests.sh
 charge=
 brouillon=
 arreter_charge() {
-  [ -n "$charge" ] && kill -- -"$charge" 2>/dev/null && wait "$charge" 2>/dev/null
-  [ -n "$brouillon" ] && rm -rf "$brouillon"
-  return 0
+  if [ -n "$charge" ]; then
+    kill -- -"$charge" 2>/dev/null || true
+    wait "$charge" 2>/dev/null || true
+  fi
+  [ -z "$brouillon" ] || rm -rf "$brouillon"
 }
 trap arreter_charge EXIT
 if [ -n "$coeurs_charge" ]; then
