@@ -514,7 +514,9 @@ TEST_F(ListePatientsTest, GlisseTenuAuDelaDuBordDefileJusquAuBout) {
     ListePatients& e = ouvrir();
     QWidget* vue = e.vue()->viewport();
     QScrollBar* barre = e.vue()->verticalScrollBar();
-    ASSERT_GT(barre->maximum(), 100'000);
+    // The rows are in; the scroll bar spans them once the list has laid them out, a turn of the
+    // event loop later.
+    ASSERT_TRUE(test::attendre([&] { return barre->maximum() > 100'000; })) << barre->maximum();
     const QPoint depart = rectLigne(ligneDe(u"devis 1000"_qs)).center();
     auto bouger = [&](const QPoint& point) {
         QMouseEvent m(QEvent::MouseMove, QPointF(point), vue->mapToGlobal(QPointF(point)), Qt::NoButton, Qt::LeftButton, {});
