@@ -136,7 +136,11 @@ QVariant ModeleLignesSuivi::data(const QModelIndex& index, int role) const {
     const LigneSuivi& l = lignes_[std::size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole: return l.titre;
-    case Qt::AccessibleDescriptionRole: return l.sousTitre;
+    // A reader hears the painted button too, or it could not know that Space presses it.
+    case Qt::AccessibleDescriptionRole:
+        return l.fin == LigneSuivi::Fin::boutonEtCrayon && !l.texteBouton.isEmpty()
+                   ? l.sousTitre + QStringLiteral(", ") + l.texteBouton
+                   : l.sousTitre;
     case RoleLigne: return QVariant::fromValue(static_cast<const void*>(&l));
     default: return {};
     }
@@ -343,6 +347,17 @@ bool VueLignesSuivi::sousTitreCoupe(int ligne) const {
     if (ligne < 0 || ligne >= int(modele_->lignes().size())) return false;
     const LigneSuivi& l = modele_->lignes()[std::size_t(ligne)];
     return disposerSousTitre(l.sousTitre, DelegueLigneSuivi::zoneTexte(l, visualRect(modele_->index(ligne))).width()).coupe;
+}
+
+void VueLignesSuivi::keyPressEvent(QKeyEvent* e) {
+    const QModelIndex courante = currentIndex();
+    if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier && courante.isValid() &&
+        courante.row() < int(modele_->lignes().size()) &&
+        modele_->lignes()[std::size_t(courante.row())].fin == LigneSuivi::Fin::boutonEtCrayon) {
+        emit boutonChoisi(courante.row());
+        return;
+    }
+    ListeTapable::keyPressEvent(e);
 }
 
 void VueLignesSuivi::surTap(const QModelIndex& index, const QPoint& pos) {

@@ -158,7 +158,8 @@ private:
 };
 
 // The scrolling list of follow-up lines, separated by dividers 1 pixel high. A tap on a line
-// reports it; a tap on its text button reports the button instead.
+// reports it; a tap on its text button reports the button instead, as Space does on the current
+// line: the button is painted, so it has no focus of its own.
 class VueLignesSuivi : public ListeTapable {
     Q_OBJECT
 public:
@@ -175,6 +176,7 @@ signals:
 
 protected:
     void surTap(const QModelIndex& index, const QPoint& pos) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     ModeleLignesSuivi* modele_;

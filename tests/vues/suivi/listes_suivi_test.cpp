@@ -290,6 +290,31 @@ TEST_F(FichesTest, GarderUneDateNonPuisClicExterieurPuisOui) {
     EXPECT_EQ(brut.entier("SELECT date_rdv_validee FROM table_devis WHERE id = " + std::to_string(aberrant)), 1);
 }
 
+// The painted button has no focus of its own: Space on the current line presses it, Enter still
+// opens the line, and the keyboard comes back to the list when the question closes.
+TEST_F(FichesTest, GarderUneDateAuClavier) {
+    remplir();
+    VueFichesIncompletes* vue = ouvrir();
+    ASSERT_TRUE(test::attendre([&] { return vue->cadre()->etat() == CadreEcranListe::Etat::contenu; }));
+    VueLignesSuivi* liste = vue->liste();
+    const QModelIndex premiere = liste->model()->index(0, 0);
+    EXPECT_TRUE(premiere.data(Qt::AccessibleDescriptionRole).toString().endsWith(u", Garder la date"_qs))
+        << qPrintable(premiere.data(Qt::AccessibleDescriptionRole).toString());
+    liste->setFocus(Qt::TabFocusReason);
+    liste->setCurrentIndex(premiere);
+    ASSERT_TRUE(test::aLeFocus(liste));
+    QTest::keyClick(liste, Qt::Key_Space);
+    ASSERT_NE(fenetre->dialogue(), nullptr) << "Space did not press the line's button";
+    EXPECT_TRUE(devisOuverts.empty());
+    QTest::keyClick(fenetre->dialogue()->window()->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(test::attendre([&] { return fenetre->dialogue() == nullptr; }));
+    EXPECT_TRUE(test::attendre([&] { return liste->hasFocus(); })) << "the keyboard did not come back to the list";
+    calmer(*base);
+    EXPECT_EQ(vue->entrees().size(), 3u);
+    QTest::keyClick(liste, Qt::Key_Return);
+    EXPECT_EQ(devisOuverts.size(), 1u) << "Enter no longer opens the line";
+}
+
 // --- Referred patients ------------------------------------------------------------------------------
 
 TEST_F(ListesSuiviTest, PatientsAdressesAvecNomsDesCorrespondants) {

@@ -240,7 +240,8 @@ TEST_F(TableauBordTest, VueDesProvenancesSeule) {
     EXPECT_TRUE(t->provenance()->estVide());
     patient(*base, u"Sans"_qs, u"Devis"_qs, std::nullopt, u"recommandation"_qs);
     patient(*base, u"Autre"_qs, u"Source"_qs, std::nullopt, u"inconnue"_qs);
-    ASSERT_TRUE(test::attendre([&] { return !t->provenance()->estVide(); }));
+    // Each patient is a write of its own: the ring is not empty from the first one's delivery on.
+    ASSERT_TRUE(test::attendre([&] { return t->provenance()->anneau()->sections().size() == 2u && !t->calculEnCours(); }));
     calmer();
     EXPECT_EQ(t->provenance()->anneau()->sections().size(), 2u);
     // Patients without accepted revenue: the ring stays, the bars half says "No data".
