@@ -337,14 +337,21 @@ TEST_F(Gestionnaire, MoletteSurLeMappageDeLImport) {
     molette(premiere.etendue().center(), 2);
     EXPECT_TRUE(attendre([&] { return defilementFormulaire(mappage) != avant; }, 5000)) << "the wheel must scroll the mapping";
     EXPECT_EQ(premiere.nom(), QStringLiteral("Nom")) << "the wheel changed the mapping";
-    cliquerSur(mappage.trouver(roles::bouton, l.importer()));
-    // A check of what will be imported may follow: it is confirmed.
+    // Through the tree: the wheel may leave the mapping still scrolling, and a click at the
+    // button's place read meanwhile lands beside it.
+    ASSERT_TRUE(mappage.trouver(roles::bouton, l.importer()).agir());
+    // A check of what will be imported may follow: it is confirmed, once. The file is looked at
+    // first: a search of the whole tree is slow under the sanitizers and on a loaded machine.
+    bool confirme = false;
     EXPECT_TRUE(attendre([&] {
-        const Accessible valider = programme->fenetre().trouver(roles::bouton, l.importValiderImport());
-        if (valider.valide()) valider.agir();
         const auto lignes = lire(QStringLiteral("SELECT nom, prenom FROM table_patients WHERE prenom = 'Marc'"));
-        return lignes && !lignes->isEmpty();
-    }, 30000)) << "nothing imported";
+        if (lignes && !lignes->isEmpty()) return true;
+        if (!confirme) {
+            const Accessible valider = programme->fenetre().trouver(roles::bouton, l.importValiderImport());
+            if (valider.valide()) confirme = valider.agir();
+        }
+        return false;
+    }, 60000)) << "nothing imported";
     EXPECT_EQ(lire(QStringLiteral("SELECT nom, prenom FROM table_patients WHERE prenom = 'Marc'")),
               QStringList{QStringLiteral("Durand|Marc")});
 }
