@@ -48,10 +48,14 @@ ErreurBase erreurDe(QFuture<T> futur) {
     return ErreurBase(ErreurBase::Genre::sqlite, QString());
 }
 
-// Every job sent so far has run and every delivery it caused has reached its callback.
+// Every job sent so far has run and every delivery it caused has reached its callback, another
+// program's commit included.
 inline void calmer(BaseDeDonnees& base) {
     attendreFutur(base.executer([](Connexion&) {}));
-    // The live pass of the last write ran before that job; its deliveries are queued here.
+    // The live pass of the last write ran before that job. A job's future is done before the worker
+    // looks for another program's commit and queues its pass, so that pass may come only after the
+    // second job: the third runs after it, and the deliveries of both are queued here.
+    attendreFutur(base.executer([](Connexion&) {}));
     attendreFutur(base.executer([](Connexion&) {}));
     QCoreApplication::processEvents();
 }

@@ -312,14 +312,6 @@ struct TroisListes {
     Collecte<ListePartagee<DevisAvecPaiements>> suivi;
 };
 
-// Every pass that another program's commit brought has delivered: a job's future is done before
-// the worker looks for such a commit and queues its pass, so the second job may run before that
-// pass; the third runs after it.
-void calmerApresAutre(BaseDeDonnees& b) {
-    for (int i = 0; i < 3; ++i) attendreFutur(b.executer([](Connexion&) {}));
-    QCoreApplication::processEvents();
-}
-
 TEST(Rapiecage, GrandeListeSeulsLesBlocsTouchesRefaits) {
     BaseTemporaire b;
     remplirGrand(*b);
@@ -381,7 +373,7 @@ TEST(Rapiecage, CommitsDUnAutreProgrammeRapieces) {
     Brut autre(b.chemin);
     const std::string longue(6000, 'x');
     autre.exec("UPDATE table_devis SET commentaires = '" + longue + "' WHERE id = 20");
-    calmerApresAutre(*b);
+    calmer(*b);
 
     enum Attendu { rapiece, complet };
     struct Cas {
@@ -476,7 +468,7 @@ TEST(Rapiecage, CommitsPendantUnePasseRetrouves) {
         autre.exec(c.premier);
         ASSERT_TRUE(attendre([&] { return lectures >= 2; }));
         accrocher(nullptr);
-        calmerApresAutre(*b);
+        calmer(*b);
         listes.egalesALaLecture(*b);
     }
 }
