@@ -138,9 +138,7 @@ QVariant ModeleLignesSuivi::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: return l.titre;
     // A reader hears the painted button too, or it could not know that Space presses it.
     case Qt::AccessibleDescriptionRole:
-        return l.fin == LigneSuivi::Fin::boutonEtCrayon && !l.texteBouton.isEmpty()
-                   ? l.sousTitre + QStringLiteral(", ") + l.texteBouton
-                   : l.sousTitre;
+        return l.aUnBouton() ? l.sousTitre + QStringLiteral(", ") + l.texteBouton : l.sousTitre;
     case RoleLigne: return QVariant::fromValue(static_cast<const void*>(&l));
     default: return {};
     }
@@ -352,8 +350,7 @@ bool VueLignesSuivi::sousTitreCoupe(int ligne) const {
 void VueLignesSuivi::keyPressEvent(QKeyEvent* e) {
     const QModelIndex courante = currentIndex();
     if (e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier && courante.isValid() &&
-        courante.row() < int(modele_->lignes().size()) &&
-        modele_->lignes()[std::size_t(courante.row())].fin == LigneSuivi::Fin::boutonEtCrayon) {
+        courante.row() < int(modele_->lignes().size()) && modele_->lignes()[std::size_t(courante.row())].aUnBouton()) {
         emit boutonChoisi(courante.row());
         return;
     }

@@ -75,6 +75,8 @@ struct LigneSuivi {
     bool pastille = true;        // the icon on a round badge
     Fin fin = Fin::chevron;
     QString texteBouton;         // for boutonEtCrayon
+
+    bool aUnBouton() const { return fin == Fin::boutonEtCrayon && !texteBouton.isEmpty(); }
 };
 
 class ModeleLignesSuivi : public QAbstractListModel {
