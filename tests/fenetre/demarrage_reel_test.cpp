@@ -131,15 +131,10 @@ TEST_P(CoupureEnCommit, LeDemarrageSuivantOuvreLaPratiqueSansAlarme) {
         guet = guetter(pid_t(programme->pid()));
         // Through the tree: a click may land while the card still settles, and the import never starts.
         EXPECT_TRUE(importer.agir());
-        // A check of what will be imported may come first: it is confirmed, once; a search of the
-        // whole tree is slow, so none is made after it.
         bool confirme = false;
         attendre([&] {
             if (tue.load()) return true;
-            if (!confirme) {
-                const Accessible valider = programme->fenetre().trouver(roles::bouton, l.importValiderImport());
-                if (valider.valide()) confirme = valider.agir();
-            }
+            confirmerImportUneFois(confirme);
             return !programme->enCours();
         }, 120000);
     }

@@ -474,6 +474,12 @@ Accessible FenetreReelle::ouvrirMappageImport(const QByteArray& csv) {
     return titre.valide() ? carteDe(titre) : Accessible();
 }
 
+void FenetreReelle::confirmerImportUneFois(bool& confirme) {
+    if (confirme) return;
+    const Accessible valider = programme->fenetre().trouver(roles::bouton, AppLocalizations(programme->langue()).importValiderImport());
+    if (valider.valide()) confirme = valider.agir();
+}
+
 void FenetreReelle::preparer(const QString& sql) {
     test::Brut brut(programme->cheminBase());
     brut.exec(sql.toStdString());

@@ -196,6 +196,10 @@ protected:
     // From the patient list: the data menu, its import entry, the import dialog, the chooser with
     // this CSV text written in Documents, then the column mapping; answers the mapping's card.
     Accessible ouvrirMappageImport(const QByteArray& csv);
+    // Once the mapping's Import is pressed, a check of what will be imported may follow: a poll of
+    // a wait that presses its confirmation the first time it shows, then never searches the whole
+    // tree again (slow under the sanitizers and on a loaded machine). `confirme` starts false.
+    void confirmerImportUneFois(bool& confirme);
 
     std::unique_ptr<Programme> programme;
     QList<qint64> ids;  // of the practice's patients

@@ -340,16 +340,12 @@ TEST_F(Gestionnaire, MoletteSurLeMappageDeLImport) {
     // Through the tree: the wheel may leave the mapping still scrolling, and a click at the
     // button's place read meanwhile lands beside it.
     ASSERT_TRUE(mappage.trouver(roles::bouton, l.importer()).agir());
-    // A check of what will be imported may follow: it is confirmed, once. The file is looked at
-    // first: a search of the whole tree is slow under the sanitizers and on a loaded machine.
+    // The file is looked at before the tree.
     bool confirme = false;
     EXPECT_TRUE(attendre([&] {
         const auto lignes = lire(QStringLiteral("SELECT nom, prenom FROM table_patients WHERE prenom = 'Marc'"));
         if (lignes && !lignes->isEmpty()) return true;
-        if (!confirme) {
-            const Accessible valider = programme->fenetre().trouver(roles::bouton, l.importValiderImport());
-            if (valider.valide()) confirme = valider.agir();
-        }
+        confirmerImportUneFois(confirme);
         return false;
     }, 60000)) << "nothing imported";
     EXPECT_EQ(lire(QStringLiteral("SELECT nom, prenom FROM table_patients WHERE prenom = 'Marc'")),
