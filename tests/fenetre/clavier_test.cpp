@@ -72,11 +72,13 @@ protected:
     // Enters the side bar at its current item (the one Tab stop of the bar), then the section
     // `section` with the arrows and Enter.
     void ouvrirSection(const QString& courante, const QString& section) {
-        if (!de(focusCourant(), roles::bouton) || !programme->fenetre().trouver(roles::bouton, courante).focalise())
+        if (!de(focusCourant(), roles::bouton) || !programme->fenetre().trouver(roles::bouton, courante).focalise()) {
             ASSERT_GE(jusqua(roles::bouton, courante, 60, QStringLiteral("shift+Tab")), 0) << "Shift+Tab never reached the side bar";
+        }
         // Down first; a section above is reached with Up.
-        if (jusqua(roles::bouton, section, 20, QStringLiteral("Down")) < 0)
+        if (jusqua(roles::bouton, section, 20, QStringLiteral("Down")) < 0) {
             ASSERT_GE(jusqua(roles::bouton, section, 20, QStringLiteral("Up")), 0) << "the arrows never reached " << section.toStdString();
+        }
         touches(QStringLiteral("Return"));
         const Accessible element = programme->fenetre().trouver(roles::bouton, section);
         ASSERT_TRUE(attendre([&] { return element.selectionne(); })) << section.toStdString() << " did not open";
@@ -406,7 +408,9 @@ TEST_F(Clavier, ChaqueArretMontreSonFocus) {
     int juges = 0;
     QString courante = l.tousLesPatients();
     for (const QString& section : {l.tousLesPatients(), l.tousLesDevis(), l.tableauBord(), l.rentabilite(), l.titreReglages()}) {
-        if (section != courante) ASSERT_NO_FATAL_FAILURE(ouvrirSection(courante, section));
+        if (section != courante) {
+            ASSERT_NO_FATAL_FAILURE(ouvrirSection(courante, section));
+        }
         courante = section;
         ASSERT_GE(jusqua(roles::bouton, section, 60, QStringLiteral("shift+Tab")), 0);
         // From the side bar, Tab along the section until it comes back to the bar.

@@ -140,10 +140,14 @@ TEST_P(CoupureEnCommit, LeDemarrageSuivantOuvreLaPratiqueSansAlarme) {
     }
     arret = true;
     guet.join();
-    if (point != PointCoupure::shellCoupe) ASSERT_TRUE(programme->attendreFin(15000).has_value());
+    if (point != PointCoupure::shellCoupe) {
+        ASSERT_TRUE(programme->attendreFin(15000).has_value());
+    }
     ASSERT_TRUE(tue.load()) << "the commit ended before it was caught";
     ASSERT_TRUE(QFileInfo::exists(QString::fromLocal8Bit(journal))) << "the kill must leave the journal beside the file";
-    if (point != PointCoupure::journalPose) ASSERT_NE(entete(base), avant) << "the commit had written over the file before the kill";
+    if (point != PointCoupure::journalPose) {
+        ASSERT_NE(entete(base), avant) << "the commit had written over the file before the kill";
+    }
 
     ASSERT_TRUE(programme->demarrer()) << programme->sortieErreur().toStdString();
     attendre([&] { return listeMontre(QStringLiteral("Dupont")) || pageErreurMontree() || !programme->enCours(); }, 60000);
