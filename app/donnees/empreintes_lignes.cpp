@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <new>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -38,22 +41,12 @@ bool varint(const unsigned char*& p, const unsigned char* fin, quint64& v) {
 
 constexpr unsigned char pageInterieure = 0x05;  // interior page of a table's tree
 constexpr unsigned char pageFeuille = 0x0D;     // leaf page of a table's tree
-constexpr unsigned char feuilleConnue = 0xFF;   // a leaf the previous walk found with these bytes
 
 struct Cellule {
     qint64 id;
     quint64 empreinte;
     quint32 debordement;  // first overflow page, 0 when the row fits in its page
     quint64 reste;        // bytes of the row on its overflow pages
-};
-
-// What the walk needs of one page: for an interior page its children in key order, the right-most
-// last; for a leaf its cells.
-struct Page {
-    unsigned char type = 0;
-    quint64 empreinte = 0;  // of a leaf's bytes
-    std::vector<quint32> enfants;
-    std::vector<Cellule> cellules;
 };
 
 class Fichier {
@@ -110,6 +103,30 @@ bool lireFeuille(const unsigned char* p, quint32 utile, quint32 debut, std::vect
     return true;
 }
 
+// A page of a tree as a level of the walk reads it.
+struct Noeud {
+    quint32 numero;
+    qint8 table;
+    enum : quint8 { inconnu, feuille, interieur } type;
+    quint64 empreinte;              // of a leaf's bytes
+    std::vector<quint32> enfants;   // of an interior page, in key order
+    std::vector<Cellule> cellules;  // of a leaf not taken over from the previous walk
+};
+
+// Pages read at once, and the most pages of no interest between two that are read along.
+constexpr quint32 parLecture = 32;
+constexpr quint32 ecartLu = 3;
+// From this many pages a level is read in two halves at once: below, starting a thread costs about
+// what it saves.
+constexpr size_t pagesEnDeuxMoities = 512;
+
+// One read: pages [premiere, derniere] of the file, for the level's pages [debut, fin) in file
+// order.
+struct Lecture {
+    quint32 premiere, derniere;
+    size_t debut, fin;
+};
+
 bool lireInterieure(const unsigned char* p, quint32 utile, quint32 debut, std::vector<quint32>& enfants) {
     const quint32 n = be16(p + debut + 3);
     if (n > celluleMax(utile) || debut + 12 + 2 * quint64(n) > utile) return false;
@@ -125,7 +142,7 @@ bool lireInterieure(const unsigned char* p, quint32 utile, quint32 debut, std::v
 
 }  // namespace
 
-std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base, const Releve* precedent) {
+std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base, Releve* precedent) {
     const Fichier fichier(base);
     unsigned char entete[100];
     if (!fichier.lire(entete, sizeof entete, 0) || std::memcmp(entete, "SQLite format 3", 16) != 0) return std::nullopt;
@@ -146,10 +163,6 @@ std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base,
     releve.utile = utile;
     // The previous walk's leaves hold for this one only when the pages are cut the same way.
     if (precedent && (precedent->taillePage != taillePage || precedent->utile != utile)) precedent = nullptr;
-    const auto connue = [&](quint64 numero) -> const Feuille* {
-        if (!precedent || numero >= precedent->feuilles.size() || precedent->feuilles[numero].table < 0) return nullptr;
-        return &precedent->feuilles[numero];
-    };
 
     // The tables' roots, as SQLite reads them within the caller's transaction, and the schema's
     // definitions (a VACUUM moves the roots and counts a schema change, but defines nothing anew).
@@ -180,100 +193,149 @@ std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base,
         if (sqlite3_finalize(s) != SQLITE_OK) return std::nullopt;
     }
 
-    // Every page once, in file order, in large reads; the trees' pages kept by what they say.
-    std::vector<Page> pages(nombrePages + 1);
-    constexpr quint64 parLecture = 32;
-    std::vector<unsigned char> tampon(parLecture * taillePage);
-    for (quint64 premiere = 1; premiere <= nombrePages; premiere += parLecture) {
-        const quint64 n = std::min(parLecture, nombrePages - premiere + 1);
-        if (!fichier.lire(tampon.data(), qint64(n * taillePage), qint64((premiere - 1) * taillePage))) return std::nullopt;
-        for (quint64 i = 0; i < n; ++i) {
-            const unsigned char* p = tampon.data() + i * taillePage;
-            const quint64 numero = premiere + i;
-            const quint32 debut = numero == 1 ? 100 : 0;
-            Page& page = pages[numero];
-            // A page that is no tree's (overflow, free) may look like one: only the pages reached
-            // from a root below are used, and a page read as a tree but not sound is simply unused.
-            if (p[debut] == pageFeuille) {
-                // A leaf whose bytes are the previous walk's holds the rows it held then.
-                page.empreinte = qHashBits(p, taillePage, taillePage);
-                if (const Feuille* f = connue(numero); f && f->empreinte == page.empreinte) page.type = feuilleConnue;
-                else if (lireFeuille(p, utile, debut, page.cellules)) page.type = pageFeuille;
-                else page.cellules = {};
-            } else if (p[debut] == pageInterieure) {
-                if (lireInterieure(p, utile, debut, page.enfants)) page.type = pageInterieure;
-                else page.enfants = {};
-            }
-        }
-    }
-    tampon = {};
-
-    // Each table's tree from its root, in key order; the overflow pages of long rows read then.
+    // The six trees a level at a time, each level's pages read in file order: only the tables'
+    // pages are hashed or parsed, not the indexes' (a few pages between two of a table's are read
+    // along rather than cut the read in two). A large level is read and hashed in two halves at
+    // once, the first on a thread of its own: reading and hashing the pages is most of a walk.
     std::vector<bool> vues(nombrePages + 1, false);
-    std::vector<unsigned char> debordement(taillePage);
     releve.feuilles.resize(nombrePages + 1);
-    for (int t = 0; t < 6; ++t) {
-        if (!racines[t]) continue;
-        Lignes& lignes = releve.tables[t];
-        // About as many rows as the last walk found: the list is not grown (and copied) row by row.
-        if (precedent) lignes.reserve(precedent->tables[t].size() + precedent->tables[t].size() / 16 + 64);
-        std::vector<std::pair<quint32, size_t>> pile{{racines[t], 0}};
-        while (!pile.empty()) {
-            auto& [numero, suivant] = pile.back();
-            if (suivant == 0) {
-                if (numero < 1 || numero > nombrePages || vues[numero]) return std::nullopt;
-                vues[numero] = true;
+    releve.lignes.resize(nombrePages + 1);
+    std::vector<Noeud> niveau;
+    for (int t = 0; t < 6; ++t)
+        if (racines[t]) niveau.push_back({racines[t], qint8(t), Noeud::inconnu, 0, {}, {}});
+    // Taken as the previous walk found it: a leaf of the same table with the same bytes, no row of
+    // which ran onto overflow pages.
+    const auto reprise = [&](const Noeud& n) {
+        if (!precedent || n.numero >= precedent->feuilles.size()) return false;
+        const Feuille& avant = precedent->feuilles[n.numero];
+        return avant.table == n.table && !avant.deborde && avant.empreinte == n.empreinte;
+    };
+    std::vector<unsigned char> debordement(taillePage);
+    // A leaf's rows, its overflow pages read then; false when it cannot be walked.
+    const auto lignesDe = [&](Noeud& n) {
+        Feuille& f = releve.feuilles[n.numero];
+        f.empreinte = n.empreinte;
+        f.table = n.table;
+        if (reprise(n)) {
+            f.reprise = true;
+            releve.lignes[n.numero] = std::move(precedent->lignes[n.numero]);
+            return true;
+        }
+        Lignes& lignes = releve.lignes[n.numero];
+        lignes.reserve(n.cellules.size());
+        for (const Cellule& c : n.cellules) {
+            if (!lignes.empty() && c.id <= lignes.back().first) return false;
+            quint64 empreinte = c.empreinte;
+            quint64 reste = c.reste;
+            for (quint32 d = c.debordement; reste > 0; d = be32(debordement.data())) {
+                if (d < 1 || d > nombrePages || vues[d]) return false;
+                vues[d] = true;
+                if (!fichier.lire(debordement.data(), taillePage, qint64(d - 1) * taillePage)) return false;
+                const quint64 ici = std::min<quint64>(reste, utile - 4);
+                empreinte = qHashBits(debordement.data() + 4, size_t(ici), size_t(empreinte));
+                reste -= ici;
             }
-            Page& page = pages[numero];
-            if (page.type == feuilleConnue) {
-                const Feuille& f = *connue(numero);
-                const Lignes& avant = precedent->tables[t];
-                if (f.table == t && quint64(f.debut) + f.nombre <= avant.size()) {
-                    const auto premiere = avant.begin() + f.debut;
-                    if (f.nombre > 0 && !lignes.empty() && premiere->first <= lignes.back().first) return std::nullopt;
-                    releve.feuilles[numero] = {page.empreinte, quint32(lignes.size()), f.nombre, qint8(t)};
-                    lignes.insert(lignes.end(), premiere, premiere + f.nombre);
-                    pile.pop_back();
-                    continue;
-                }
-                // Another table's leaf before, with the same bytes: parsed as any other.
-                if (!fichier.lire(debordement.data(), taillePage, qint64(numero - 1) * taillePage) ||
-                    !lireFeuille(debordement.data(), utile, numero == 1 ? 100 : 0, page.cellules))
-                    return std::nullopt;
-                page.type = pageFeuille;
-            }
-            if (page.type == pageFeuille) {
-                const size_t premiere = lignes.size();
-                bool deborde = false;
-                for (const Cellule& c : page.cellules) {
-                    if (!lignes.empty() && c.id <= lignes.back().first) return std::nullopt;
-                    quint64 empreinte = c.empreinte;
-                    quint64 reste = c.reste;
-                    for (quint32 d = c.debordement; reste > 0; d = be32(debordement.data())) {
-                        if (d < 1 || d > nombrePages || vues[d]) return std::nullopt;
-                        vues[d] = true;
-                        if (!fichier.lire(debordement.data(), taillePage, qint64(d - 1) * taillePage)) return std::nullopt;
-                        const quint64 ici = std::min<quint64>(reste, utile - 4);
-                        empreinte = qHashBits(debordement.data() + 4, size_t(ici), size_t(empreinte));
-                        reste -= ici;
+            lignes.emplace_back(c.id, empreinte);
+            // A row on overflow pages may change there alone: such a leaf is parsed every time.
+            f.deborde = f.deborde || c.debordement != 0;
+        }
+        n.cellules = {};
+        return true;
+    };
+    std::vector<quint32> parPosition;
+    std::vector<Lecture> lectures;
+    while (!niveau.empty()) {
+        for (const Noeud& n : niveau) {
+            if (n.numero < 1 || n.numero > nombrePages || vues[n.numero]) return std::nullopt;
+            vues[n.numero] = true;
+        }
+        parPosition.resize(niveau.size());
+        for (quint32 i = 0; i < parPosition.size(); ++i) parPosition[i] = i;
+        std::sort(parPosition.begin(), parPosition.end(),
+                  [&](quint32 a, quint32 b) { return niveau[a].numero < niveau[b].numero; });
+        // One read from a page to the last one within reach with no long gap before it.
+        lectures.clear();
+        for (size_t i = 0; i < parPosition.size();) {
+            const quint32 premiere = niveau[parPosition[i]].numero;
+            size_t j = i + 1;
+            while (j < parPosition.size() && niveau[parPosition[j]].numero < premiere + parLecture &&
+                   niveau[parPosition[j]].numero - niveau[parPosition[j - 1]].numero <= ecartLu)
+                ++j;
+            lectures.push_back({premiere, niveau[parPosition[j - 1]].numero, i, j});
+            i = j;
+        }
+        // The pages of lectures [debut, fin): read, typed, hashed, and parsed unless taken over.
+        // Writes only those pages' nodes.
+        const auto lire = [&](size_t debut, size_t fin) {
+            std::vector<unsigned char> tampon(size_t(parLecture) * taillePage);
+            for (size_t l = debut; l < fin; ++l) {
+                const Lecture& lu = lectures[l];
+                if (!fichier.lire(tampon.data(), qint64(lu.derniere - lu.premiere + 1) * taillePage,
+                                  qint64(lu.premiere - 1) * taillePage))
+                    return false;
+                for (size_t i = lu.debut; i < lu.fin; ++i) {
+                    Noeud& n = niveau[parPosition[i]];
+                    const unsigned char* p = tampon.data() + size_t(n.numero - lu.premiere) * taillePage;
+                    const quint32 entete = n.numero == 1 ? 100 : 0;
+                    if (p[entete] == pageFeuille) {
+                        n.empreinte = qHashBits(p, taillePage, taillePage);
+                        n.type = Noeud::feuille;
+                        if (!reprise(n) && !lireFeuille(p, utile, entete, n.cellules)) return false;
+                    } else if (p[entete] == pageInterieure && lireInterieure(p, utile, entete, n.enfants)) {
+                        n.type = Noeud::interieur;
+                    } else {
+                        return false;
                     }
-                    lignes.emplace_back(c.id, empreinte);
-                    deborde = deborde || c.debordement != 0;
                 }
-                // A row on overflow pages may change there alone: such a leaf is parsed every time.
-                if (!deborde)
-                    releve.feuilles[numero] = {page.empreinte, quint32(premiere), quint16(page.cellules.size()), qint8(t)};
-                pile.pop_back();
-            } else if (page.type == pageInterieure) {
-                if (suivant == page.enfants.size()) {
-                    pile.pop_back();
-                    continue;
-                }
-                const quint32 enfant = page.enfants[suivant++];
-                pile.emplace_back(enfant, 0);
-            } else {
-                return std::nullopt;
             }
+            return true;
+        };
+        size_t moitie = 0;  // lectures [0, moitie) on the other thread
+        if (parPosition.size() >= pagesEnDeuxMoities) {
+            const size_t pages = parPosition.size();
+            while (moitie < lectures.size() && lectures[moitie].fin < pages / 2) ++moitie;
+        }
+        bool premiereMoitie = true;
+        {
+            std::jthread autre;
+            // No thread to be had (or no room for its pages): the whole level here.
+            if (moitie > 0) {
+                try {
+                    autre = std::jthread([&] {
+                        try {
+                            premiereMoitie = lire(0, moitie);
+                        } catch (const std::bad_alloc&) {
+                            premiereMoitie = false;
+                        }
+                    });
+                } catch (const std::system_error&) {
+                    moitie = 0;
+                }
+            }
+            if (!lire(moitie, lectures.size())) return std::nullopt;
+        }
+        if (!premiereMoitie) return std::nullopt;
+        // The leaves' rows, their overflow pages read now; the next level in key order.
+        std::vector<Noeud> suivant;
+        for (Noeud& n : niveau) {
+            if (n.type == Noeud::feuille) {
+                if (!lignesDe(n)) return std::nullopt;
+                releve.ordre[n.table].push_back(n.numero);
+            }
+            for (const quint32 enfant : n.enfants) suivant.push_back({enfant, n.table, Noeud::inconnu, 0, {}, {}});
+            // Every page of the trees is reached once: a level holds no more pages than the file.
+            if (suivant.size() > nombrePages) return std::nullopt;
+        }
+        niveau = std::move(suivant);
+    }
+    // Every row once, in id order, across each table's leaves.
+    for (int t = 0; t < 6; ++t) {
+        const Lignes* avant = nullptr;
+        for (const quint32 numero : releve.ordre[t]) {
+            const Lignes& lignes = releve.lignes[numero];
+            if (lignes.empty()) continue;
+            if (avant && lignes.front().first <= avant->back().first) return std::nullopt;
+            avant = &lignes;
         }
     }
     return releve;
@@ -286,23 +348,6 @@ bool EmpreintesLignes::prendre(sqlite3* base) {
     return valides_;
 }
 
-namespace {
-
-// How many rows the two runs of `n` share from their start (`debut`) or from their end: compared
-// a few pages of bytes at a time, then row by row where they part.
-size_t communs(const std::pair<qint64, quint64>* a, const std::pair<qint64, quint64>* b, size_t n, bool debut) {
-    static_assert(sizeof(std::pair<qint64, quint64>) == 16);
-    constexpr size_t parMorceau = 256;
-    size_t k = 0;
-    const auto a0 = [&](size_t m) { return debut ? a + k : a + (n - k - m); };
-    const auto b0 = [&](size_t m) { return debut ? b + k : b + (n - k - m); };
-    while (k + parMorceau <= n && std::memcmp(a0(parMorceau), b0(parMorceau), parMorceau * 16) == 0) k += parMorceau;
-    while (k < n && *a0(1) == *b0(1)) ++k;
-    return k;
-}
-
-}  // namespace
-
 std::optional<EmpreintesLignes::Differences> EmpreintesLignes::comparer(sqlite3* base) {
     const bool avaitReference = valides_;
     auto releve = relever(base, valides_ ? &reference_ : nullptr);
@@ -310,34 +355,58 @@ std::optional<EmpreintesLignes::Differences> EmpreintesLignes::comparer(sqlite3*
     if (!releve) return std::nullopt;
     std::swap(reference_, *releve);
     const Releve& avant = *releve;
-    if (!avaitReference || avant.schema != reference_.schema) return std::nullopt;
+    const Releve& apres = reference_;
+    if (!avaitReference || avant.schema != apres.schema) return std::nullopt;
+    // A leaf taken over holds the same rows before and now; its rows are the new walk's since.
+    const auto lignesAvant = [&](quint32 numero) -> const Lignes& {
+        return numero < apres.feuilles.size() && apres.feuilles[numero].reprise ? apres.lignes[numero]
+                                                                                : avant.lignes[numero];
+    };
     Differences d;
     for (int t = 0; t < 6; ++t) {
         const Tables bit = 1u << t;
-        const Lignes& a = avant.tables[t];
-        const Lignes& b = reference_.tables[t];
-        // Most rows are the same, in the same places: only what lies between the first and the
-        // last that differ is merged by id.
-        const size_t debut = communs(a.data(), b.data(), std::min(a.size(), b.size()), true);
-        const size_t reste = std::min(a.size(), b.size()) - debut;
-        const size_t fin = communs(a.data() + (a.size() - reste), b.data() + (b.size() - reste), reste, false);
-        auto i = a.begin() + qsizetype(debut);
-        auto j = b.begin() + qsizetype(debut);
-        const auto finA = a.end() - qsizetype(fin);
-        const auto finB = b.end() - qsizetype(fin);
+        const std::vector<quint32>& a = avant.ordre[t];
+        const std::vector<quint32>& b = apres.ordre[t];
+        // Most leaves are the same pages with the same bytes: only the rows of the leaves between
+        // the first and the last that differ are merged by id.
+        const auto meme = [&](size_t i, size_t j) { return a[i] == b[j] && apres.feuilles[b[j]].reprise; };
+        const size_t n = std::min(a.size(), b.size());
+        size_t debut = 0, fin = 0;
+        while (debut < n && meme(debut, debut)) ++debut;
+        while (fin < n - debut && meme(a.size() - 1 - fin, b.size() - 1 - fin)) ++fin;
+        // The rows of the leaves in between, one after the other.
+        struct Curseur {
+            std::vector<const Lignes*> feuilles;
+            size_t feuille = 0, ligne = 0;
+            bool fini() {
+                while (feuille < feuilles.size() && ligne >= feuilles[feuille]->size()) {
+                    ++feuille;
+                    ligne = 0;
+                }
+                return feuille == feuilles.size();
+            }
+            const std::pair<qint64, quint64>& courante() const { return (*feuilles[feuille])[ligne]; }
+        };
+        Curseur i, j;
+        for (size_t k = debut; k < a.size() - fin; ++k) i.feuilles.push_back(&lignesAvant(a[k]));
+        for (size_t k = debut; k < b.size() - fin; ++k) j.feuilles.push_back(&apres.lignes[b[k]]);
         const auto toucher = [&](qint64 id) {
             d.tables |= bit;
             d.lignes.ajouter(bit, id);
         };
-        while (i != finA || j != finB) {
-            if (j == finB || (i != finA && i->first < j->first)) {
-                toucher((i++)->first);
-            } else if (i == finA || j->first < i->first) {
-                toucher((j++)->first);
+        while (true) {
+            const bool finI = i.fini(), finJ = j.fini();
+            if (finI && finJ) break;
+            if (finJ || (!finI && i.courante().first < j.courante().first)) {
+                toucher(i.courante().first);
+                ++i.ligne;
+            } else if (finI || j.courante().first < i.courante().first) {
+                toucher(j.courante().first);
+                ++j.ligne;
             } else {
-                if (i->second != j->second) toucher(i->first);
-                ++i;
-                ++j;
+                if (i.courante().second != j.courante().second) toucher(i.courante().first);
+                ++i.ligne;
+                ++j.ligne;
             }
         }
     }

@@ -16,9 +16,11 @@
 //
 //   BEGIN; ... if (const auto d = empreintes.comparer(base)) reveiller(d->tables, d->lignes); ...
 //
-// Costs one read of the file and a hash of each page; only the pages whose bytes changed since the
-// last walk are parsed and their rows hashed, the others' rows taken as that walk left them. Holds
-// two integers per row and two per page.
+// Costs one read of the tables' pages (the indexes' are not walked) and a hash of each leaf, the
+// large levels of the trees in two halves at once on two threads; only the leaves whose bytes
+// changed since the last walk are parsed and their rows hashed, the others' rows taken over as
+// they were, and only the rows of the leaves between the first and the last that changed are
+// compared. Holds two integers per row and about four per page.
 #pragma once
 
 #include "donnees/connexion.h"
@@ -50,18 +52,20 @@ private:
     // bytes are the same: none of its rows runs onto overflow pages (those may change alone).
     struct Feuille {
         quint64 empreinte = 0;  // of the page's bytes
-        quint32 debut = 0;      // its first row's index in its table's list
-        quint16 nombre = 0;     // its rows
         qint8 table = -1;       // -1: no such leaf
+        bool deborde = false;   // a row of it runs onto overflow pages
+        bool reprise = false;   // its bytes were the previous walk's: its rows were taken from it
     };
     struct Releve {
         quint64 schema = 0;  // the schema's definitions: a change of them is no row's
-        Lignes tables[6];
+        std::vector<quint32> ordre[6];  // each table's leaves, in key order
         quint32 taillePage = 0, utile = 0;
         std::vector<Feuille> feuilles;  // by page number
+        std::vector<Lignes> lignes;     // by page number: a leaf's rows
     };
-    // The file now; `precedent`'s unchanged leaves are not parsed again.
-    static std::optional<Releve> relever(sqlite3* base, const Releve* precedent);
+    // The file now; the rows of `precedent`'s leaves whose bytes are the same are moved over, not
+    // parsed again.
+    static std::optional<Releve> relever(sqlite3* base, Releve* precedent);
 
     Releve reference_;
     bool valides_ = false;

@@ -180,6 +180,24 @@ std::set<std::string> enTexte(const EmpreintesLignes::Differences& d) {
     return s;
 }
 
+// Each commit of another program on the file at `chemin` compared with the walk before it: the
+// rows told are exactly those whose values changed.
+void commitsToldRowForRow(const QString& chemin, Brut& b, const std::vector<std::string>& commits) {
+    Lecteur lecteur(chemin);
+    EmpreintesLignes empreintes;
+    ASSERT_TRUE(lecteur.dansUneLecture([&](sqlite3* base) { return empreintes.prendre(base); }));
+    Contenu avant = contenu(b);
+    for (const std::string& sql : commits) {
+        SCOPED_TRACE(sql);
+        b.exec(sql);
+        const Contenu apres = contenu(b);
+        const auto d = lecteur.dansUneLecture([&](sqlite3* base) { return empreintes.comparer(base); });
+        ASSERT_TRUE(d.has_value());
+        EXPECT_EQ(enTexte(*d), differences(avant, apres));
+        avant = apres;
+    }
+}
+
 // Another program's commits one after the other on a practice of many pages, each compared with
 // the walk before it: the rows told are exactly those whose values changed, whether their page
 // was the only one changed, split, merged, moved by a VACUUM, or held a long row whose overflow
@@ -212,18 +230,70 @@ TEST(Empreintes, GeneratedCommitsToldRowForRow) {
         "UPDATE table_devis SET montant_devis = montant_devis WHERE id = 10",  // rewritten, unchanged
         "UPDATE table_paiements SET montant = 11",
     };
-    Lecteur lecteur(chemin);
-    EmpreintesLignes empreintes;
-    ASSERT_TRUE(lecteur.dansUneLecture([&](sqlite3* base) { return empreintes.prendre(base); }));
-    Contenu avant = contenu(b);
-    for (const std::string& sql : commits) {
-        SCOPED_TRACE(sql);
-        b.exec(sql);
-        const Contenu apres = contenu(b);
-        const auto d = lecteur.dansUneLecture([&](sqlite3* base) { return empreintes.comparer(base); });
-        ASSERT_TRUE(d.has_value());
-        EXPECT_EQ(enTexte(*d), differences(avant, apres));
-        avant = apres;
+    commitsToldRowForRow(chemin, b, commits);
+}
+
+// A level of more pages than one thread reads: the pages of both halves, the first read on a
+// thread of its own, told row for row as above, and a leaf of either half damaged after a sound
+// walk gives no answer.
+class GrandNiveau : public ::testing::Test {
+protected:
+    void SetUp() override {
+        b.exec("PRAGMA page_size = 512");
+        for (const QByteArray& c : schema::instructionsCreation()) b.exec(c.toStdString());
+        b.exec("BEGIN");
+        for (int i = 1; i <= 300; ++i)
+            b.exec("INSERT INTO table_patients (nom, prenom) VALUES ('Patient " + std::to_string(i) + "', 'Zoé')");
+        for (int i = 1; i <= 16000; ++i)
+            b.exec("INSERT INTO table_devis (patient_id, montant_devis) VALUES (" + std::to_string(1 + i % 300) + ", " +
+                   std::to_string(100000000 + i) + ")");
+        b.exec("COMMIT");
+        // The devis' leaves are one level of the walk, well past what one thread reads.
+        ASSERT_GT(Brut(chemin).entier("SELECT count(*) FROM dbstat WHERE name = 'table_devis' AND pagetype = 'leaf'"),
+                  1024);
+    }
+    // The leaf holding quote `id`, found through SQLite's own view of the pages.
+    quint32 feuilleDuDevis(qint64 id) {
+        const std::vector<std::string> pages = b.colonne(
+            "SELECT pageno FROM dbstat WHERE name = 'table_devis' AND pagetype = 'leaf' ORDER BY path");
+        const qint64 rang = b.entier("SELECT count(*) FROM table_devis WHERE id < " + std::to_string(id));
+        const qint64 parFeuille = b.entier("SELECT max(ncell) FROM dbstat WHERE name = 'table_devis' AND pagetype = 'leaf'");
+        // Rows fill the leaves in id order, the same count to a page but for the last ones.
+        return quint32(std::stoul(pages.at(size_t(rang / parFeuille))));
+    }
+    QTemporaryDir dossier;
+    const QString chemin = dossier.filePath(QStringLiteral("cabinet.sqlite"));
+    Brut b{chemin};
+};
+
+TEST_F(GrandNiveau, BothHalvesToldRowForRow) {
+    commitsToldRowForRow(chemin, b,
+                         {
+                             "UPDATE table_devis SET montant_devis = 7 WHERE id = 40",
+                             "UPDATE table_devis SET montant_devis = 8 WHERE id = 15900",
+                             "UPDATE table_devis SET montant_devis = 9 WHERE id IN (3, 8001, 15999)",
+                             "DELETE FROM table_devis WHERE id BETWEEN 7990 AND 8010",
+                             "INSERT INTO table_devis (id, patient_id, montant_devis) VALUES (8000, 2, 5)",
+                             "UPDATE table_devis SET commentaires = '" + std::string(1500, 'c') + "' WHERE id = 20",
+                             "UPDATE table_devis SET commentaires = '" + std::string(1499, 'c') + "d' WHERE id = 20",
+                             "UPDATE table_patients SET prenom = 'Anne' WHERE id = 150",
+                             "VACUUM",
+                             "UPDATE table_devis SET montant_devis = 10 WHERE id = 15000",
+                         });
+}
+
+TEST_F(GrandNiveau, LeafOfEitherHalfDamagedGivesNoAnswer) {
+    for (const qint64 id : {qint64(30), qint64(15950)}) {
+        SCOPED_TRACE(id);
+        Lecteur lecteur(chemin);
+        EmpreintesLignes empreintes;
+        ASSERT_TRUE(lecteur.dansUneLecture([&](sqlite3* base) { return empreintes.prendre(base); }));
+        const quint32 page = feuilleDuDevis(id);
+        // Its first cell's offset past the page.
+        ecrire(chemin, qint64(page - 1) * 512 + 8, be(0xFFFF, 2));
+        EXPECT_FALSE(lecteur.dansUneLecture([&](sqlite3* base) { return empreintes.comparer(base); }).has_value());
+        EXPECT_FALSE(empreintes.valides());
+        b.exec("VACUUM");  // a sound file again for the next case
     }
 }
 
