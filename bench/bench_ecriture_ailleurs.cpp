@@ -3,9 +3,10 @@
 // (patients with their quotes, all quotes, the payment follow-up): from the call to every list
 // showing the new patients. The two kinds alternate within each run; each run is a child process
 // on its own copy of the practice, and with `--autre PROGRAMME` (the same benchmark built from
-// other code) the two programs' runs alternate, so that both see the same machine.
+// other code) the two programs' runs alternate, so that both see the same machine. A --fichier
+// not there yet is generated (with --patients and --devis) and kept.
 //
-//   bench_ecriture_ailleurs [--fichier F | --patients N --devis N] [--fois N] [--sauvegardes N]
+//   bench_ecriture_ailleurs [--fichier F] [--patients N --devis N] [--fois N] [--sauvegardes N]
 //                           [--autre PROGRAMME]
 //   bench_ecriture_ailleurs --mesurer FICHIER N (one child run)
 #include "commun/cabinet.h"
@@ -84,12 +85,13 @@ int main(int argc, char** argv) {
     const int fois = option("--fois", QStringLiteral("3")).toInt();
     const int sauvegardes = option("--sauvegardes", QStringLiteral("20")).toInt();
     QTemporaryDir dossier;
+    // A file named but not there yet is generated there and kept, for the next runs to share.
     QString fichier = option("--fichier", QString());
-    if (fichier.isEmpty()) {
+    if (fichier.isEmpty() || !QFile::exists(fichier)) {
         ParametresCabinet p;
         p.patients = option("--patients", QStringLiteral("20000")).toInt();
         p.devis = option("--devis", QString::number(4 * p.patients)).toInt();
-        fichier = dossier.filePath(QStringLiteral("cabinet.sqlite"));
+        if (fichier.isEmpty()) fichier = dossier.filePath(QStringLiteral("cabinet.sqlite"));
         BaseDeDonnees base(fichier);
         genererCabinet(base, p);
     }
