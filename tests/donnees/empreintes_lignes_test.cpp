@@ -244,9 +244,8 @@ protected:
         b.exec("BEGIN");
         for (int i = 1; i <= 300; ++i)
             b.exec("INSERT INTO table_patients (nom, prenom) VALUES ('Patient " + std::to_string(i) + "', 'Zoé')");
-        for (int i = 1; i <= 16000; ++i)
-            b.exec("INSERT INTO table_devis (patient_id, montant_devis) VALUES (" + std::to_string(1 + i % 300) + ", " +
-                   std::to_string(100000000 + i) + ")");
+        b.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 16000) "
+               "INSERT INTO table_devis (patient_id, montant_devis) SELECT 1 + i % 300, 100000000 + i FROM n");
         b.exec("COMMIT");
         // The devis' leaves are one level of the walk, well past what one thread reads.
         ASSERT_GT(Brut(chemin).entier("SELECT count(*) FROM dbstat WHERE name = 'table_devis' AND pagetype = 'leaf'"),
