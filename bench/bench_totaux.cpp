@@ -2,14 +2,17 @@
 // dashboard, steering, profitability, recap, advice and the payment follow-up) in the program
 // started by its real start-up path: from the write's commit to the visible screen's own paint
 // after it rebuilt from its own live queries' deliveries; the longest outermost interface event
-// meanwhile; the CPU time of the whole process per save (worker, background computation and
-// interface together); the resident memory after the saves. The payment switch is on in every
+// meanwhile, by its wall time and by the interface thread's CPU time in it (the program's own work,
+// told from the time it waited for a core on a loaded machine), median and worst over the saves;
+// the CPU time of the whole process per save (worker, background computation and interface
+// together); the resident memory after the saves. The payment switch is on in every
 // child. Each run is a child process; with `--autre PROGRAMME` (the same benchmark built from other
 // code) the two programs' runs alternate on the same files, so that both see the same machine.
 //
 //   bench_totaux [--tailles 10000,20000,40000] [--fois N] [--sauvegardes N] [--autre PROGRAMME]
 //               [--seuls ecran,ecran] [--garder DOSSIER (the practices made there once and kept)]
-//   bench_totaux --ecrans FICHIER N [ecran,ecran] (one child run, for a profiler)
+//   bench_totaux --ecrans FICHIER N [ecran,ecran] (one child run, for a profiler; with
+//               BENCH_TOTAUX_DETAIL set, each save's costliest event is named on stderr)
 #include "commun/cabinet.h"
 #include "commun/ecran.h"
 #include "commun/mesure.h"
@@ -102,7 +105,8 @@ int ecrans(const QString& chemin, int sauvegardes, const std::vector<Ecran>& lis
         racine->choisirSection(e.section);
         calme();
     }
-    std::map<std::string, std::vector<double>> sauvegarde, arret, cpu;
+    std::map<std::string, std::vector<double>> sauvegarde, arret, arretCpu, cpu;
+    const bool detail = qEnvironmentVariableIsSet("BENCH_TOTAUX_DETAIL");
     std::atomic<qint64> commit{0};
     qint64 quoteId = 1;
     for (int i = 0; i < sauvegardes; ++i) {
@@ -135,6 +139,7 @@ int ecrans(const QString& chemin, int sauvegardes, const std::vector<Ecran>& lis
         recues = 0;
         application.surveiller(racine->ecran(e.section));
         application.pire = 0;
+        application.pireCpu = 0;
         application.mesurer = true;
         const double cpuAvant = cpuProcessusMs();
         const qint64 id = quoteId;
@@ -146,11 +151,16 @@ int ecrans(const QString& chemin, int sauvegardes, const std::vector<Ecran>& lis
         cpu[e.nom].push_back(cpuProcessusMs() - cpuAvant);
         application.mesurer = false;
         arret[e.nom].push_back(application.pire);
+        arretCpu[e.nom].push_back(application.pireCpu);
+        if (detail)
+            std::fprintf(stderr, "%s sauvegarde %d : %.2f ms (CPU %.2f ms, événement %d sur %s)\n", e.nom, i,
+                         application.pire, application.pireCpu, int(application.typePireCpu), application.classePireCpu);
     }
     for (const Ecran& e : liste) {
         auto imprimer = [&](const char* genre, const std::vector<double>& v) { imprimerMesures(genre, e.nom, v, 3); };
         imprimer("sauvegarde", sauvegarde[e.nom]);
         imprimer("arret", arret[e.nom]);
+        imprimer("arret_cpu", arretCpu[e.nom]);
         imprimer("cpu", cpu[e.nom]);
     }
     std::printf("memoire|%.1f\n", memoireMo());
@@ -230,17 +240,18 @@ int main(int argc, char** argv) {
     std::printf("programmes : %s\n", qPrintable(programmes.join(QStringLiteral(" | "))));
     for (const Ecran& e : liste) {
         const QString ecran = QString::fromLatin1(e.nom);
-        std::printf("\n%s\n  %-8s %-10s %25s %19s %17s\n", e.nom, "patients", "programme", "sauvegarde->peint min/méd",
-                    "événement méd/pire", "CPU/sauv. méd");
+        std::printf("\n%s\n  %-8s %-10s %25s %19s %23s %17s\n", e.nom, "patients", "programme", "sauvegarde->peint min/méd",
+                    "événement méd/pire", "son CPU (fil) méd/pire", "CPU/sauv. méd");
         for (qsizetype t = 0; t < tailles.size(); ++t)
             for (qsizetype p = 0; p < programmes.size(); ++p) {
                 Figures& f = figures[size_t(p)][size_t(t)];
                 const auto& s = f[QStringLiteral("sauvegarde")][ecran];
                 const auto& a = f[QStringLiteral("arret")][ecran];
+                const auto& ac = f[QStringLiteral("arret_cpu")][ecran];
                 const auto& c = f[QStringLiteral("cpu")][ecran];
-                std::printf("  %-8d %-10s %11.2f / %8.2f ms %8.2f / %7.2f ms %12.2f ms\n", tailles[t],
+                std::printf("  %-8d %-10s %11.2f / %8.2f ms %8.2f / %7.2f ms %12.2f / %7.2f ms %12.2f ms\n", tailles[t],
                             p + 1 == programmes.size() ? "celui-ci" : "autre", meilleur(s), mediane(s), mediane(a), pire(a),
-                            mediane(c));
+                            mediane(ac), pire(ac), mediane(c));
             }
         for (qsizetype p = 0; p < programmes.size(); ++p) {
             const qsizetype a = tailles.indexOf(20000), b = tailles.indexOf(40000);
