@@ -13,6 +13,9 @@
 //               [--seuls ecran,ecran] [--garder DOSSIER (the practices made there once and kept)]
 //   bench_totaux --ecrans FICHIER N [ecran,ecran] (one child run, for a profiler; with
 //               BENCH_TOTAUX_DETAIL set, each save's costliest event is named on stderr)
+//
+// Each child writes values of its own (BENCH_TOTAUX_SEL, given by the parent, else the clock): a
+// save that wrote again what a run before it wrote on the kept file would change nothing on screen.
 #include "commun/cabinet.h"
 #include "commun/ecran.h"
 #include "commun/mesure.h"
@@ -26,10 +29,12 @@
 #include "vues/patients/liste_patients.h"
 #include "vues/patients/liste_patients_vue.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -71,6 +76,9 @@ std::vector<Ecran> ecransNommes(const QString& noms) {
     return e;
 }
 
+// The values a save writes go round after this many (amounts from 4,000 to 14,000 euros).
+constexpr int kSels = 10000;
+
 double cpuProcessusMs() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -109,6 +117,9 @@ int ecrans(const QString& chemin, int sauvegardes, const std::vector<Ecran>& lis
     const bool detail = qEnvironmentVariableIsSet("BENCH_TOTAUX_DETAIL");
     std::atomic<qint64> commit{0};
     qint64 quoteId = 1;
+    bool selDonne = false;
+    const int sel = qEnvironmentVariableIntValue("BENCH_TOTAUX_SEL", &selDonne);
+    const int decalage = selDonne ? sel : int(QDateTime::currentSecsSinceEpoch() % kSels);
     for (int i = 0; i < sauvegardes; ++i) {
         const Ecran& e = liste[size_t(i) % liste.size()];
         if (racine->section() != e.section) {
@@ -144,7 +155,7 @@ int ecrans(const QString& chemin, int sauvegardes, const std::vector<Ecran>& lis
         const double cpuAvant = cpuProcessusMs();
         const qint64 id = quoteId;
         quoteId += 37;
-        sauvegarderDevis(base, application, id, i, commit);
+        sauvegarderDevis(base, application, id, (decalage + i) % kSels, commit);
         const qint64 fin = peintAJour(application, [&] { return recues >= attendues; }).first;
         sauvegarde[e.nom].push_back(double(fin - commit.load()) / 1e6);
         calme();
@@ -168,8 +179,11 @@ int ecrans(const QString& chemin, int sauvegardes, const std::vector<Ecran>& lis
     return 0;
 }
 
-QStringList lancer(const QString& programme, const QStringList& arguments) {
+QStringList lancer(const QString& programme, const QStringList& arguments, int sel) {
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("BENCH_TOTAUX_SEL"), QString::number(sel));
+    p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(programme, arguments);
     p.waitForFinished(1800000);
@@ -232,11 +246,15 @@ int main(int argc, char** argv) {
     }
     // [program][size]
     std::vector<std::vector<Figures>> figures(size_t(programmes.size()), std::vector<Figures>(size_t(tailles.size())));
+    // Values no run on these files wrote before: from the clock, a run's saves apart.
+    int sel = int(QDateTime::currentSecsSinceEpoch() % kSels);
     for (int r = 0; r < fois; ++r)
         for (qsizetype t = 0; t < tailles.size(); ++t)
-            for (qsizetype p = 0; p < programmes.size(); ++p)
-                lire(lancer(programmes[p], {QStringLiteral("--ecrans"), fichiers[t], QString::number(sauvegardes), seuls}),
+            for (qsizetype p = 0; p < programmes.size(); ++p) {
+                lire(lancer(programmes[p], {QStringLiteral("--ecrans"), fichiers[t], QString::number(sauvegardes), seuls}, sel),
                      figures[size_t(p)][size_t(t)]);
+                sel += sauvegardes;
+            }
     std::printf("programmes : %s\n", qPrintable(programmes.join(QStringLiteral(" | "))));
     for (const Ecran& e : liste) {
         const QString ecran = QString::fromLatin1(e.nom);
