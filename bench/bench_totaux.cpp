@@ -2,14 +2,20 @@
 // dashboard, steering, profitability, recap, advice and the payment follow-up) in the program
 // started by its real start-up path: from the write's commit to the visible screen's own paint
 // after it rebuilt from its own live queries' deliveries; the longest outermost interface event
-// meanwhile; the CPU time of the whole process per save (worker, background computation and
-// interface together); the resident memory after the saves. The payment switch is on in every
+// meanwhile, by its wall time and by the interface thread's CPU time in it (the program's own work,
+// told from the time it waited for a core on a loaded machine), median and worst over the saves;
+// the CPU time of the whole process per save (worker, background computation and interface
+// together); the resident memory after the saves. The payment switch is on in every
 // child. Each run is a child process; with `--autre PROGRAMME` (the same benchmark built from other
 // code) the two programs' runs alternate on the same files, so that both see the same machine.
 //
 //   bench_totaux [--tailles 10000,20000,40000] [--fois N] [--sauvegardes N] [--autre PROGRAMME]
 //               [--seuls ecran,ecran] [--garder DOSSIER (the practices made there once and kept)]
-//   bench_totaux --ecrans FICHIER N [ecran,ecran] (one child run, for a profiler)
+//   bench_totaux --ecrans FICHIER N [ecran,ecran] (one child run, for a profiler; with
+//               BENCH_TOTAUX_DETAIL set, each save's costliest event is named on stderr)
+//
+// Each child writes values of its own (BENCH_TOTAUX_SEL, given by the parent, else the clock): a
+// save that wrote again what a run before it wrote on the kept file would change nothing on screen.
 #include "commun/cabinet.h"
 #include "commun/ecran.h"
 #include "commun/mesure.h"
@@ -23,10 +29,12 @@
 #include "vues/patients/liste_patients.h"
 #include "vues/patients/liste_patients_vue.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -68,6 +76,9 @@ std::vector<Ecran> ecransNommes(const QString& noms) {
     return e;
 }
 
+// The values a save writes go round after this many (amounts from 4,000 to 14,000 euros).
+constexpr int kSels = 10000;
+
 double cpuProcessusMs() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
@@ -102,9 +113,13 @@ int ecrans(const QString& chemin, int sauvegardes, const std::vector<Ecran>& lis
         racine->choisirSection(e.section);
         calme();
     }
-    std::map<std::string, std::vector<double>> sauvegarde, arret, cpu;
+    std::map<std::string, std::vector<double>> sauvegarde, arret, arretCpu, cpu;
+    const bool detail = qEnvironmentVariableIsSet("BENCH_TOTAUX_DETAIL");
     std::atomic<qint64> commit{0};
     qint64 quoteId = 1;
+    bool selDonne = false;
+    const int sel = qEnvironmentVariableIntValue("BENCH_TOTAUX_SEL", &selDonne);
+    const int decalage = selDonne ? sel : int(QDateTime::currentSecsSinceEpoch() % kSels);
     for (int i = 0; i < sauvegardes; ++i) {
         const Ecran& e = liste[size_t(i) % liste.size()];
         if (racine->section() != e.section) {
@@ -135,22 +150,28 @@ int ecrans(const QString& chemin, int sauvegardes, const std::vector<Ecran>& lis
         recues = 0;
         application.surveiller(racine->ecran(e.section));
         application.pire = 0;
+        application.pireCpu = 0;
         application.mesurer = true;
         const double cpuAvant = cpuProcessusMs();
         const qint64 id = quoteId;
         quoteId += 37;
-        sauvegarderDevis(base, application, id, i, commit);
+        sauvegarderDevis(base, application, id, (decalage + i) % kSels, commit);
         const qint64 fin = peintAJour(application, [&] { return recues >= attendues; }).first;
         sauvegarde[e.nom].push_back(double(fin - commit.load()) / 1e6);
         calme();
         cpu[e.nom].push_back(cpuProcessusMs() - cpuAvant);
         application.mesurer = false;
         arret[e.nom].push_back(application.pire);
+        arretCpu[e.nom].push_back(application.pireCpu);
+        if (detail)
+            std::fprintf(stderr, "%s sauvegarde %d : %.2f ms (CPU %.2f ms, événement %d sur %s)\n", e.nom, i,
+                         application.pire, application.pireCpu, int(application.typePireCpu), application.classePireCpu);
     }
     for (const Ecran& e : liste) {
         auto imprimer = [&](const char* genre, const std::vector<double>& v) { imprimerMesures(genre, e.nom, v, 3); };
         imprimer("sauvegarde", sauvegarde[e.nom]);
         imprimer("arret", arret[e.nom]);
+        imprimer("arret_cpu", arretCpu[e.nom]);
         imprimer("cpu", cpu[e.nom]);
     }
     std::printf("memoire|%.1f\n", memoireMo());
@@ -158,8 +179,11 @@ int ecrans(const QString& chemin, int sauvegardes, const std::vector<Ecran>& lis
     return 0;
 }
 
-QStringList lancer(const QString& programme, const QStringList& arguments) {
+QStringList lancer(const QString& programme, const QStringList& arguments, int sel) {
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("BENCH_TOTAUX_SEL"), QString::number(sel));
+    p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(programme, arguments);
     p.waitForFinished(1800000);
@@ -222,25 +246,30 @@ int main(int argc, char** argv) {
     }
     // [program][size]
     std::vector<std::vector<Figures>> figures(size_t(programmes.size()), std::vector<Figures>(size_t(tailles.size())));
+    // Values no run on these files wrote before: from the clock, a run's saves apart.
+    int sel = int(QDateTime::currentSecsSinceEpoch() % kSels);
     for (int r = 0; r < fois; ++r)
         for (qsizetype t = 0; t < tailles.size(); ++t)
-            for (qsizetype p = 0; p < programmes.size(); ++p)
-                lire(lancer(programmes[p], {QStringLiteral("--ecrans"), fichiers[t], QString::number(sauvegardes), seuls}),
+            for (qsizetype p = 0; p < programmes.size(); ++p) {
+                lire(lancer(programmes[p], {QStringLiteral("--ecrans"), fichiers[t], QString::number(sauvegardes), seuls}, sel),
                      figures[size_t(p)][size_t(t)]);
+                sel += sauvegardes;
+            }
     std::printf("programmes : %s\n", qPrintable(programmes.join(QStringLiteral(" | "))));
     for (const Ecran& e : liste) {
         const QString ecran = QString::fromLatin1(e.nom);
-        std::printf("\n%s\n  %-8s %-10s %25s %19s %17s\n", e.nom, "patients", "programme", "sauvegarde->peint min/méd",
-                    "événement méd/pire", "CPU/sauv. méd");
+        std::printf("\n%s\n  %-8s %-10s %25s %19s %23s %17s\n", e.nom, "patients", "programme", "sauvegarde->peint min/méd",
+                    "événement méd/pire", "son CPU (fil) méd/pire", "CPU/sauv. méd");
         for (qsizetype t = 0; t < tailles.size(); ++t)
             for (qsizetype p = 0; p < programmes.size(); ++p) {
                 Figures& f = figures[size_t(p)][size_t(t)];
                 const auto& s = f[QStringLiteral("sauvegarde")][ecran];
                 const auto& a = f[QStringLiteral("arret")][ecran];
+                const auto& ac = f[QStringLiteral("arret_cpu")][ecran];
                 const auto& c = f[QStringLiteral("cpu")][ecran];
-                std::printf("  %-8d %-10s %11.2f / %8.2f ms %8.2f / %7.2f ms %12.2f ms\n", tailles[t],
+                std::printf("  %-8d %-10s %11.2f / %8.2f ms %8.2f / %7.2f ms %12.2f / %7.2f ms %12.2f ms\n", tailles[t],
                             p + 1 == programmes.size() ? "celui-ci" : "autre", meilleur(s), mediane(s), mediane(a), pire(a),
-                            mediane(c));
+                            mediane(ac), pire(ac), mediane(c));
             }
         for (qsizetype p = 0; p < programmes.size(); ++p) {
             const qsizetype a = tailles.indexOf(20000), b = tailles.indexOf(40000);

@@ -6,6 +6,7 @@
 
 #include <QThread>
 #include <algorithm>
+#include <ctime>
 
 namespace bench {
 
@@ -15,6 +16,13 @@ namespace {
 int& horsEcranParDefaut(int& argc) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     return argc;
+}
+
+// The calling thread's CPU time: it does not run while the thread waits for a core.
+qint64 cpuFilNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 }  // namespace
@@ -60,11 +68,23 @@ bool ApplicationSondee::notify(QObject* o, QEvent* e) {
     reconstruitIci_ = livraison;
     const int calculsAvant = CalculArrierePlan::enAttente();
     const qint64 debut = maintenant();
+    const qint64 cpuDebut = cpuFilNs();
+    // Read before the event: it may delete its receiver.
+    const QEvent::Type type = e->type();
+    const char* classe = o->metaObject()->className();
     ++profondeur_;
     const bool r = ApplicationEcran::notify(o, e);
     --profondeur_;
     const qint64 fin = maintenant();
-    if (mesurer) pire = std::max(pire, double(fin - debut) / 1e6);
+    if (mesurer) {
+        pire = std::max(pire, double(fin - debut) / 1e6);
+        const double cpu = double(cpuFilNs() - cpuDebut) / 1e6;
+        if (cpu > pireCpu) {
+            pireCpu = cpu;
+            typePireCpu = type;
+            classePireCpu = classe;
+        }
+    }
     if (CalculArrierePlan::enAttente() < calculsAvant) reconstruitIci_ = true;
     if (reconstruitIci_) reconstruction_ = fin;
     else if (peintIci_ && debut >= reconstruction_) peinture_ = fin;

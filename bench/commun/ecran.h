@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QEvent>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
@@ -41,7 +42,14 @@ public:
     qint64 peintureApresReconstruction() const { return peinture_ > reconstruction_ ? peinture_ : 0; }
 
     bool mesurer = false;
-    double pire = 0;  // ms
+    // While `mesurer`: the longest outermost event's wall time, and the most CPU time the
+    // interface thread spent in one outermost event. On a shared machine the wall time also holds
+    // the time the thread waited for a core; the CPU time is the program's own work alone. ms.
+    double pire = 0;
+    double pireCpu = 0;
+    // The event that took the most CPU time: its type and its receiver's class.
+    QEvent::Type typePireCpu = QEvent::None;
+    const char* classePireCpu = "";
 
 private:
     bool dansEcran(QObject* o) const;

@@ -246,6 +246,13 @@ GraphiqueAnime::GraphiqueAnime(QWidget* parent) : QWidget(parent), animation_(ne
     });
 }
 
+GraphiqueAnime::CleLibelles GraphiqueAnime::cleLibelles(const AxeGraphique& axe, const BandesLibelles& bandes, int positions) {
+    CleLibelles c{axe, bandes.gauche, bandes.bas, bandes.taillePolice, positions, textesGauche(axe, bandes), {}};
+    if (bandes.bas > 0 && bandes.libelleBas)
+        for (int x = 0; x < positions; ++x) c.textesBas << bandes.libelleBas(x);
+    return c;
+}
+
 bool GraphiqueAnime::enAnimation() const { return animation_->state() == QAbstractAnimation::Running; }
 
 void GraphiqueAnime::terminerAnimation() {
@@ -272,16 +279,19 @@ GraphiqueBarres::GraphiqueBarres(QWidget* parent) : GraphiqueAnime(parent) {
 }
 
 void GraphiqueBarres::definir(OptionsBarres options, std::vector<GroupeBarres> groupes) {
-    libellesPlaces_.reset();
+    CleLibelles cle = cleLibelles(options.axe, options.bandes, int(groupes.size()));
+    if (cle != cleLibelles_) {
+        libellesPlaces_.reset();
+        largeurGauche_.reset();
+        cleLibelles_ = std::move(cle);
+    }
     if (groupes == groupes_ && options.axe == options_.axe) {
         options_ = std::move(options);
-        largeurGauche_.reset();
         update();
         return;
     }
     anciens_ = std::move(groupes_);
     options_ = std::move(options);
-    largeurGauche_.reset();
     groupes_ = std::move(groupes);
     animer();
 }
@@ -467,9 +477,13 @@ QString GraphiqueLignes::texteFigures() const {
 
 void GraphiqueLignes::definir(OptionsLignes options, std::vector<SerieLignes> series) {
     const bool memes = series == series_ && options.axe == options_.axe && options.nbX == options_.nbX;
+    CleLibelles cle = cleLibelles(options.axe, options.bandes, options.nbX);
+    if (cle != cleLibelles_) {
+        libellesPlaces_.reset();
+        largeurGauche_.reset();
+        cleLibelles_ = std::move(cle);
+    }
     options_ = std::move(options);
-    largeurGauche_.reset();
-    libellesPlaces_.reset();
     if (!memes) {
         anciennes_ = std::move(series_);
         series_ = std::move(series);

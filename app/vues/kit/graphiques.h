@@ -76,6 +76,8 @@ inline constexpr const char* kProprieteTitreAccessible = "titreAccessible";
 // neither a chart for a screen reader nor a Tab stop.
 inline constexpr const char* kProprieteAxeSeul = "axeSeul";
 
+struct BandesLibelles;
+
 // The base of the charts: the 150 ms linear transition from the previous data to the new one.
 class GraphiqueAnime : public QWidget, public TextesPeints {
     Q_OBJECT
@@ -108,6 +110,16 @@ protected:
         QRect vu;  // the part in sight (a scrolling area)
         std::vector<LibelleGraphique> libelles;
     };
+    // What the value and bottom labels are laid out from besides the size: the axis, the bands and
+    // every label's text, at `positions` bottom positions. New data with the same keeps the layout
+    // (a save changes a bar or a point, rarely the axis or a label).
+    struct CleLibelles {
+        AxeGraphique axe;
+        int gauche = 0, bas = 0, taillePolice = 0, positions = 0;
+        QStringList textesGauche, textesBas;
+        bool operator==(const CleLibelles&) const = default;
+    };
+    static CleLibelles cleLibelles(const AxeGraphique& axe, const BandesLibelles& bandes, int positions);
 
 private:
     QVariantAnimation* animation_;
@@ -159,11 +171,15 @@ protected:
 private:
     QRectF rectBarre(int groupe, int barre, double valeur) const;
     OptionsBarres options_;
-    void oublierLibelles() override { libellesPlaces_.reset(); }
+    void oublierLibelles() override {
+        libellesPlaces_.reset();
+        cleLibelles_.reset();
+    }
     mutable std::optional<int> largeurGauche_;
     // The labels' layout, kept from one paint to the next until the data, the size or the part in
     // sight (a scrolling area) changes: each frame of a transition draws them again.
     mutable std::optional<LibellesPlaces> libellesPlaces_;
+    std::optional<CleLibelles> cleLibelles_;
     std::vector<GroupeBarres> groupes_;
     std::vector<GroupeBarres> anciens_;
 };
@@ -220,12 +236,16 @@ protected:
 private:
     void preparer();
     void placerSeries();
-    void oublierLibelles() override { libellesPlaces_.reset(); }
+    void oublierLibelles() override {
+        libellesPlaces_.reset();
+        cleLibelles_.reset();
+    }
     OptionsLignes options_;
     // The labels' layout, kept until the data or the size changes: the layer above the chart draws
     // them at every frame of a transition and at every move of the pointer.
     mutable std::optional<LibellesPlaces> libellesPlaces_;
     mutable std::optional<int> largeurGauche_;
+    std::optional<CleLibelles> cleLibelles_;
     std::vector<SerieLignes> series_;
     std::vector<SerieLignes> anciennes_;
     std::vector<LigneInfobulle> infobulle_;

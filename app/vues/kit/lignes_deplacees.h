@@ -16,12 +16,26 @@
 #include <QAbstractItemModel>
 #include <functional>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 template <typename Base>
 class LignesDeplacees : public Base {
 public:
     using Base::Base;
+
+    // The models answer lignesVues() as their row count. A view laying its rows out again (a list
+    // view after any insert or removal) asks for every row's index, twice: made here without the
+    // virtual rowCount and columnCount calls of QAbstractItemModel::hasIndex.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override {
+        if (parent.isValid() || row < 0 || row >= lignes_ || column < 0) return {};
+        if constexpr (std::is_base_of_v<QAbstractListModel, Base>) {
+            if (column != 0) return {};
+        } else if (column >= this->columnCount()) {
+            return {};
+        }
+        return this->createIndex(row, column);
+    }
 
 protected:
     // Where the view's row `ligne` is read now: in the new result, or in the previous one.

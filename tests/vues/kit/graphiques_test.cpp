@@ -267,6 +267,74 @@ TEST_F(Graphiques, LibellesGardesRepeintsCommeNeufsApresDonneesTailleEtLangue) {
     }
 }
 
+// A refresh whose axis and label count stay keeps the labels' layout; it must still take every
+// label text the new data brings (a month name, a unit), left and bottom, bars and lines alike.
+TEST_F(Graphiques, LibellesGardesSurLeMemeAxeSuiventLeursTextes) {
+    struct Donnees {
+        double valeur;
+        QString unite;    // after each value label
+        QString prefixe;  // before each bottom label
+    };
+    const auto barres = [](GraphiqueAnime* g, const Donnees& d) {
+        OptionsBarres o;
+        o.axe = {0, 100, 25};
+        o.bandes.gauche = 30;
+        o.bandes.bas = 22;
+        o.bandes.libelleGauche = [=](double y) { return QString::number(y) + d.unite; };
+        o.bandes.libelleBas = [=](int x) { return d.prefixe + QString::number(x); };
+        static_cast<GraphiqueBarres*>(g)->definir(o, std::vector<GroupeBarres>(4, GroupeBarres{{{d.valeur, Qt::blue}}}));
+    };
+    const auto lignes = [](GraphiqueAnime* g, const Donnees& d) {
+        OptionsLignes o;
+        o.axe = {0, 100, 25};
+        o.nbX = 4;
+        o.bandes.libelleGauche = [=](double y) { return QString::number(y) + d.unite; };
+        o.bandes.libelleBas = [=](int x) { return d.prefixe + QString::number(x); };
+        std::vector<QPointF> points;
+        for (int x = 0; x < o.nbX; ++x) points.emplace_back(x, d.valeur - 5 * x);
+        static_cast<GraphiqueLignes*>(g)->definir(o, {SerieLignes{Qt::darkGreen, false, points}});
+    };
+    struct Cas {
+        const char* nom;
+        std::function<GraphiqueAnime*()> faire;
+        std::function<void(GraphiqueAnime*, const Donnees&)> definir;
+    };
+    const std::vector<Cas> cas{{"barres", [] { return new GraphiqueBarres; }, barres},
+                               {"lignes", [] { return new GraphiqueLignes; }, lignes}};
+    // From the first data: another value only, then a bottom text, then a value label's text
+    // widening the band, then back.
+    const std::vector<std::pair<const char*, Donnees>> suite{{"valeur", {70, QString(), QStringLiteral("m")}},
+                                                            {"texte du bas", {70, QString(), QStringLiteral("mois ")}},
+                                                            {"texte de gauche", {70, QStringLiteral(" k€"), QStringLiteral("mois ")}},
+                                                            {"retour", {40, QString(), QStringLiteral("m")}}};
+    const auto textes = [](const GraphiqueAnime* g) {
+        QStringList t;
+        for (const LibelleGraphique& l : g->libelles()) t << l.texte + QStringLiteral(" @") + QString::number(l.rect.x());
+        return t.join(QStringLiteral(" | ")).toStdString();
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        GraphiqueAnime* garde = placer(c.faire(), QRect(0, 0, 340, 230));
+        c.definir(garde, {40, QString(), QStringLiteral("m")});
+        garde->terminerAnimation();
+        test::traiterEnAttente();
+        ASSERT_FALSE(garde->libelles().empty());
+        for (const auto& [nom, d] : suite) {
+            SCOPED_TRACE(nom);
+            c.definir(garde, d);
+            garde->terminerAnimation();
+            test::traiterEnAttente();
+            GraphiqueAnime* neuf = placer(c.faire(), garde->geometry());
+            c.definir(neuf, d);
+            neuf->terminerAnimation();
+            test::traiterEnAttente();
+            EXPECT_EQ(textes(garde), textes(neuf));
+            delete neuf;
+        }
+        delete garde;
+    }
+}
+
 TEST_F(Graphiques, UnChangementDeDonneesSAnimeEn150ms) {
     auto* b = placer(new GraphiqueBarres, QRect(0, 0, 200, 200));
     b->definir({}, {GroupeBarres{{{1, Qt::red}}}});
