@@ -7,8 +7,8 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <limits>
-#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -327,23 +327,29 @@ struct Correspondance {
 
 Correspondance correspondance(const ListePartagee<LigneDevis>& avant, const ListePartagee<LigneDevis>& apres) {
     Correspondance c;
-    std::unordered_map<const void*, std::pair<qsizetype, qsizetype>> blocsAvant;  // block -> index, first row
+    struct BlocAvant {
+        const void* bloc;
+        qsizetype index, debut;
+    };
+    std::vector<BlocAvant> blocsAvant;  // by address, for a binary search
     blocsAvant.reserve(std::size_t(avant.nombreBlocs()));
     qsizetype debut = 0;
     for (qsizetype b = 0; b < avant.nombreBlocs(); ++b) {
-        blocsAvant.emplace(avant.bloc(b).get(), std::pair(b, debut));
+        blocsAvant.push_back({avant.bloc(b).get(), b, debut});
         debut += avant.bloc(b)->elements.size();
     }
+    const auto parAdresse = [](const BlocAvant& x, const BlocAvant& y) { return std::less<>()(x.bloc, y.bloc); };
+    std::sort(blocsAvant.begin(), blocsAvant.end(), parAdresse);
     std::vector<char> garde(std::size_t(avant.nombreBlocs()), 0);
     qsizetype dernier = -1;
     debut = 0;
     for (qsizetype b = 0; b < apres.nombreBlocs(); ++b) {
         const qsizetype n = apres.bloc(b)->elements.size();
-        const auto it = blocsAvant.find(apres.bloc(b).get());
-        if (it == blocsAvant.end()) {
+        const auto it = std::lower_bound(blocsAvant.begin(), blocsAvant.end(), BlocAvant{apres.bloc(b).get(), 0, 0}, parAdresse);
+        if (it == blocsAvant.end() || it->bloc != apres.bloc(b).get()) {
             c.blocsNeufs.push_back(b);
         } else {
-            const auto [indexAvant, debutAvant] = it->second;
+            const qsizetype indexAvant = it->index, debutAvant = it->debut;
             if (indexAvant <= dernier) c.enOrdre = false;
             dernier = indexAvant;
             garde[std::size_t(indexAvant)] = 1;
@@ -414,9 +420,35 @@ bool SuiviListeDevis::suivre(const DemandeListeDevis& d, const ContexteFiltre& c
     if (!corr.enOrdre || qsizetype(corr.blocsNeufs.size()) * 4 > d.lignes.nombreBlocs() ||
         !idsCroissantsAutour(d.lignes, corr.blocsNeufs))
         return false;
-    auto cles = std::make_shared<const ClesLignes>(indexerLignes(d.lignes, lignes_, *calcul_.cles));
-    const ClesLignes& k = *cles;
     const ClesLignes& ka = *calcul_.cles;
+    if (qsizetype(ka.size()) != lignes_.size()) return false;
+    // The keys: the previous table's pointers for the shared blocks, the new blocks' own.
+    auto nouvelles = std::make_shared<ClesLignes>();
+    {
+        ClesLignes& n = *nouvelles;
+        n.rangs_.resize(std::size_t(d.lignes.size()));
+        n.gardes_.reserve(std::size_t(d.lignes.nombreBlocs()));
+        qsizetype debut = 0;
+        std::size_t neuf = 0, suite = 0;
+        for (qsizetype b = 0; b < d.lignes.nombreBlocs(); ++b) {
+            const auto& bloc = d.lignes.bloc(b);
+            const qsizetype taille = bloc->elements.size();
+            if (neuf < corr.blocsNeufs.size() && corr.blocsNeufs[neuf] == b) {
+                ++neuf;
+                const ClesDuBloc& duBloc = clesDuBloc(*bloc);
+                for (qsizetype i = 0; i < taille; ++i) n.rangs_[std::size_t(debut + i)] = &duBloc.cles[std::size_t(i)];
+            } else {
+                while (corr.suites[suite].debutApres + (corr.suites[suite].finAvant - corr.suites[suite].debutAvant) <= debut)
+                    ++suite;
+                const auto depuis = ka.rangs_.begin() + (corr.suites[suite].debutAvant + (debut - corr.suites[suite].debutApres));
+                std::copy(depuis, depuis + taille, n.rangs_.begin() + debut);
+            }
+            n.gardes_.push_back(bloc);
+            debut += taille;
+        }
+    }
+    std::shared_ptr<const ClesLignes> cles = std::move(nouvelles);
+    const ClesLignes& k = *cles;
     const std::vector<qsizetype>& gardeesAvant = calcul_.gardees;
     const std::vector<qsizetype>& ordreAvant = calcul_.ordre;
 
@@ -469,7 +501,30 @@ bool SuiviListeDevis::suivre(const DemandeListeDevis& d, const ContexteFiltre& c
     // The kept rows, renumbered, the rows out left out and the rows in merged in.
     std::vector<qsizetype> gardees;
     gardees.reserve(gardeesAvant.size() - sortants.size() + entrants.size());
-    {
+    if (corr.fixe) {
+        // The shared rows keep their numbers: the runs between the rows out and in copied whole.
+        auto x = gardeesAvant.begin();
+        std::size_t e = 0;
+        for (const qsizetype sortant : sortants) {
+            const auto fin = std::lower_bound(x, gardeesAvant.end(), sortant);
+            for (; e < entrants.size() && entrants[e] < sortant; ++e) {
+                const auto jusque = std::lower_bound(x, fin, entrants[e]);
+                gardees.insert(gardees.end(), x, jusque);
+                gardees.push_back(entrants[e]);
+                x = jusque;
+            }
+            gardees.insert(gardees.end(), x, fin);
+            if (fin == gardeesAvant.end() || *fin != sortant) return false;
+            x = fin + 1;
+        }
+        for (; e < entrants.size(); ++e) {
+            const auto jusque = std::lower_bound(x, gardeesAvant.end(), entrants[e]);
+            gardees.insert(gardees.end(), x, jusque);
+            gardees.push_back(entrants[e]);
+            x = jusque;
+        }
+        gardees.insert(gardees.end(), x, gardeesAvant.end());
+    } else {
         std::size_t s = 0, e = 0, suite = 0;
         for (const qsizetype x : gardeesAvant) {
             if (s < sortants.size() && sortants[s] == x) {

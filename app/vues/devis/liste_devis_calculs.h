@@ -94,6 +94,7 @@ public:
 
 private:
     friend ClesLignes indexerLignes(const ListePartagee<LigneDevis>& lignes);
+    friend class SuiviListeDevis;  // takes the previous table's rows of the blocks both share
     std::vector<std::shared_ptr<const void>> gardes_;  // what holds the keys pointed at
     std::vector<const ClesLigneDevis*> rangs_;
 };
