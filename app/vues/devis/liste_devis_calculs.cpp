@@ -456,9 +456,41 @@ bool SuiviListeDevis::suivre(const DemandeListeDevis& d, const ContexteFiltre& c
     // blocks that the moved follow-up limit lets go. The rows in (new numbers): those of the new
     // blocks that pass, and those the moved limit takes in.
     std::vector<qsizetype> sortants, entrants;
+    // A row of a rebuilt block read again at its number, kept on both sides with the same place in
+    // the sort (most of a rebuilt block), stays where it was: it is neither searched nor moved, and
+    // only signalled when it shows something else.
+    std::vector<qsizetype> enPlace, changees;  // ascending; changees: those that show otherwise
+    if (corr.fixe) {
+        const AvantSuivi avant{d.tri};
+        qsizetype debutBloc = 0;
+        std::size_t neufs = 0;
+        for (qsizetype b = 0; b < d.lignes.nombreBlocs() && neufs < corr.blocsNeufs.size(); ++b) {
+            const qsizetype n = d.lignes.bloc(b)->elements.size();
+            if (corr.blocsNeufs[neufs] == b) {
+                ++neufs;
+                for (qsizetype j = debutBloc; j < std::min(debutBloc + n, lignes_.size()); ++j) {
+                    const ClesLigneDevis& ca = ka[std::size_t(j)];
+                    const ClesLigneDevis& cn = k[std::size_t(j)];
+                    if (ca.id != cn.id || avant(ca, cn) || avant(cn, ca) || !passeFiltres(ca, contexte_) ||
+                        !passeFiltres(cn, contexte))
+                        continue;
+                    enPlace.push_back(j);
+                    const LigneDevis& la = lignes_.at(j);
+                    const LigneDevis& ln = d.lignes.at(j);
+                    if (la.devis == ln.devis && la.patient == ln.patient) continue;
+                    changees.push_back(j);
+                    stats_.retirer(la.devis);
+                    stats_.ajouter(ln.devis);
+                }
+            }
+            debutBloc += n;
+        }
+    }
+    const auto reste = [&](qsizetype x) { return std::binary_search(enPlace.begin(), enPlace.end(), x); };
     for (const auto& [debut, fin] : corr.sortis)
-        sortants.insert(sortants.end(), std::lower_bound(gardeesAvant.begin(), gardeesAvant.end(), debut),
-                        std::lower_bound(gardeesAvant.begin(), gardeesAvant.end(), fin));
+        for (auto it = std::lower_bound(gardeesAvant.begin(), gardeesAvant.end(), debut);
+             it != gardeesAvant.end() && *it < fin; ++it)
+            if (!reste(*it)) sortants.push_back(*it);
     qsizetype debut = 0;
     std::size_t neuf = 0;
     const qint64 bas = std::min(contexte.limiteRelance, contexte_.limiteRelance);
@@ -470,7 +502,7 @@ bool SuiviListeDevis::suivre(const DemandeListeDevis& d, const ContexteFiltre& c
         if (neuf < corr.blocsNeufs.size() && corr.blocsNeufs[neuf] == b) {
             ++neuf;
             for (qsizetype j = debut; j < debut + n; ++j)
-                if (passeFiltres(k[std::size_t(j)], contexte)) entrants.push_back(j);
+                if (passeFiltres(k[std::size_t(j)], contexte) && !reste(j)) entrants.push_back(j);
         } else if (limiteBougee) {
             const ClesDuBloc& duBloc = clesDuBloc(bloc);
             if (duBloc.rdvAttenteMax >= bas && duBloc.rdvAttenteMin < haut)
@@ -553,6 +585,16 @@ bool SuiviListeDevis::suivre(const DemandeListeDevis& d, const ContexteFiltre& c
         placesSortants.push_back(it - ordreAvant.begin());
     }
     std::sort(placesSortants.begin(), placesSortants.end());
+    std::vector<qsizetype> placesChangees;
+    placesChangees.reserve(changees.size());
+    for (const qsizetype x : changees) {
+        const auto it = std::lower_bound(ordreAvant.begin(), ordreAvant.end(), x, [&](qsizetype a, qsizetype b) {
+            return avant(ka[std::size_t(a)], ka[std::size_t(b)]);
+        });
+        if (it == ordreAvant.end() || *it != x) return false;
+        placesChangees.push_back(it - ordreAvant.begin());
+    }
+    std::sort(placesChangees.begin(), placesChangees.end());
     std::sort(entrants.begin(), entrants.end(),
               [&](qsizetype a, qsizetype b) { return avant(k[std::size_t(a)], k[std::size_t(b)]); });
     std::vector<qsizetype> placesEntrants;  // in the previous order
@@ -570,7 +612,7 @@ bool SuiviListeDevis::suivre(const DemandeListeDevis& d, const ContexteFiltre& c
     sortis.reserve(sortants.size());
     entres.reserve(entrants.size());
     {
-        std::size_t s = 0, e = 0;
+        std::size_t s = 0, e = 0, c = 0;
         const qsizetype m = qsizetype(ordreAvant.size());
         for (qsizetype p = 0; p <= m; ++p) {
             while (e < entrants.size() && placesEntrants[e] == p) {
@@ -583,9 +625,18 @@ bool SuiviListeDevis::suivre(const DemandeListeDevis& d, const ContexteFiltre& c
                 ++s;
                 continue;
             }
+            // A row that stays in place but shows otherwise: replaced by itself.
+            if (c < placesChangees.size() && placesChangees[c] == p) {
+                sortis.push_back(p);
+                entres.push_back(qsizetype(ordre.size()));
+                ordre.push_back(ordreAvant[std::size_t(p)]);
+                ++c;
+                continue;
+            }
             // Runs without a row out or in are copied whole when no shared row moved.
-            const qsizetype finCopie = std::min(s < placesSortants.size() ? placesSortants[s] : m,
-                                                e < entrants.size() ? placesEntrants[e] : m);
+            const qsizetype finCopie = std::min({s < placesSortants.size() ? placesSortants[s] : m,
+                                                 e < entrants.size() ? placesEntrants[e] : m,
+                                                 c < placesChangees.size() ? placesChangees[c] : m});
             if (corr.fixe) {
                 ordre.insert(ordre.end(), ordreAvant.begin() + p, ordreAvant.begin() + finCopie);
             } else {

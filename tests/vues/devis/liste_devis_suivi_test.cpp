@@ -40,10 +40,11 @@ TEST_F(ListeDevisSuivi, LignesOrdreEtCartesCourantsEgauxAuCalculCompletApresChaq
         {PresetDevis::aRelancer, {}, {ColonneDevis::patient, false}},
     };
     std::vector<SuiviListeDevis> suivis(cas.size());
-    // The table models of two cases, fed as the screen feeds them (the every-quote list, whose rows
-    // stay, and the follow-up list, whose rows come and go with the limit); the testers check that
-    // their row moves agree with their row counts.
-    const std::vector<size_t> suivisParModele{0, 3};
+    // The table models of three cases, fed as the screen feeds them (the every-quote list, whose rows
+    // stay, by date and by name, where an edit mostly leaves its row in place, and the follow-up
+    // list, whose rows come and go with the limit); the testers check that their row moves agree
+    // with their row counts.
+    const std::vector<size_t> suivisParModele{0, 1, 3};
     std::vector<std::unique_ptr<ModeleListeDevis>> modeles;
     std::vector<std::unique_ptr<QAbstractItemModelTester>> testeurs;
     std::vector<std::unique_ptr<QSignalSpy>> remises;
