@@ -575,26 +575,26 @@ bool SuiviListeDevis::suivre(const DemandeListeDevis& d, const ContexteFiltre& c
     // The order: each row out found where its previous keys put it, each row in placed by its new
     // keys among the previous rows, and the rows between copied, renumbered.
     const AvantSuivi avant{d.tri};
-    std::vector<qsizetype> placesSortants;
-    placesSortants.reserve(sortants.size());
-    for (const qsizetype x : sortants) {
-        const auto it = std::lower_bound(ordreAvant.begin(), ordreAvant.end(), x, [&](qsizetype a, qsizetype b) {
-            return avant(ka[std::size_t(a)], ka[std::size_t(b)]);
-        });
-        if (it == ordreAvant.end() || *it != x) return false;
-        placesSortants.push_back(it - ordreAvant.begin());
-    }
-    std::sort(placesSortants.begin(), placesSortants.end());
-    std::vector<qsizetype> placesChangees;
-    placesChangees.reserve(changees.size());
-    for (const qsizetype x : changees) {
-        const auto it = std::lower_bound(ordreAvant.begin(), ordreAvant.end(), x, [&](qsizetype a, qsizetype b) {
-            return avant(ka[std::size_t(a)], ka[std::size_t(b)]);
-        });
-        if (it == ordreAvant.end() || *it != x) return false;
-        placesChangees.push_back(it - ordreAvant.begin());
-    }
-    std::sort(placesChangees.begin(), placesChangees.end());
+    // The places of previous rows in the previous order, ascending; none when one is not where its
+    // keys say.
+    const auto placesDans = [&](const std::vector<qsizetype>& lignes) -> std::optional<std::vector<qsizetype>> {
+        std::vector<qsizetype> places;
+        places.reserve(lignes.size());
+        for (const qsizetype x : lignes) {
+            const auto it = std::lower_bound(ordreAvant.begin(), ordreAvant.end(), x, [&](qsizetype a, qsizetype b) {
+                return avant(ka[std::size_t(a)], ka[std::size_t(b)]);
+            });
+            if (it == ordreAvant.end() || *it != x) return std::nullopt;
+            places.push_back(it - ordreAvant.begin());
+        }
+        std::sort(places.begin(), places.end());
+        return places;
+    };
+    const auto trouveesSortants = placesDans(sortants);
+    const auto trouveesChangees = placesDans(changees);
+    if (!trouveesSortants || !trouveesChangees) return false;
+    const std::vector<qsizetype>& placesSortants = *trouveesSortants;
+    const std::vector<qsizetype>& placesChangees = *trouveesChangees;
     std::sort(entrants.begin(), entrants.end(),
               [&](qsizetype a, qsizetype b) { return avant(k[std::size_t(a)], k[std::size_t(b)]); });
     std::vector<qsizetype> placesEntrants;  // in the previous order
