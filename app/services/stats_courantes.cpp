@@ -56,7 +56,7 @@ void StatsCourantes::ajouter(const Devis& d) {
     if (d.dateRdv && d.dateRdv->isValid()) {
         const QDate jour = d.dateRdv->date();
         Mois& m = mois_[{jour.year(), jour.month()}];
-        ++m.nb;
+        if (m.nb++ == 0) m.debut = QDateTime(QDate(jour.year(), jour.month(), 1), QTime(0, 0));
         m.propose.ajouter(d.montantDevis);
         if (accepte) m.accepte.ajouter(*d.montantAccepte);
     }
@@ -162,7 +162,7 @@ std::optional<StatsTableau> StatsCourantes::stats() const {
         const auto p = m.propose.total();
         const auto a = m.accepte.total();
         if (!p || !a) return std::nullopt;
-        s.parMois.push_back({QDateTime(QDate(cle.first, cle.second, 1), QTime(0, 0)), *p, *a});
+        s.parMois.push_back({m.debut, *p, *a});
     }
     std::vector<std::pair<const QString*, const Acte*>> actes;
     actes.reserve(actes_.size());

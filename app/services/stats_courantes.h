@@ -14,6 +14,7 @@
 
 #include "services/analyse.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringView>
 #include <map>
@@ -66,6 +67,7 @@ private:
     struct Mois {
         qint64 nb = 0;
         SommeCourante propose, accepte;
+        QDateTime debut;  // made once: a local time costs a time-zone lookup
     };
     struct Hachage {
         using is_transparent = void;

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -51,6 +53,7 @@ void clesDevis(const Devis& d, ClesLigneDevis& c) {
     c.montantDevis = d.montantDevis;
     c.temps = d.tempsEstimeMin;
     c.montantAccepte = d.montantAccepte.value_or(-1);
+    c.id = d.id;
 }
 
 // The keys of lines indexed in one go: the lines of one patient share the texts of its name keys
@@ -91,10 +94,30 @@ ClesLigneDevis clesLigne(const LigneDevis& ligne) {
 
 namespace {
 
-// One block's keys, kept with the block.
+// One block's keys, kept with the block, and the appointments of its pending quotes from first to
+// last: the follow-up limit moving past none of them leaves the block's rows as they were.
 struct ClesDuBloc {
     std::vector<ClesLigneDevis> cles;
+    qint64 rdvAttenteMin = std::numeric_limits<qint64>::max();
+    qint64 rdvAttenteMax = std::numeric_limits<qint64>::min();
 };
+
+const ClesDuBloc& clesDuBloc(const ListePartagee<LigneDevis>::Bloc& bloc) {
+    return bloc.derive<ClesDuBloc>([](const QList<LigneDevis>& elements) {
+        ClesDuBloc d;
+        d.cles.reserve(std::size_t(elements.size()));
+        IndexeurLignes indexeur;
+        for (const LigneDevis& l : elements) {
+            d.cles.push_back(indexeur.cles(l));
+            const ClesLigneDevis& c = d.cles.back();
+            if (c.enAttente && c.aRdv) {
+                d.rdvAttenteMin = std::min(d.rdvAttenteMin, c.rdv);
+                d.rdvAttenteMax = std::max(d.rdvAttenteMax, c.rdv);
+            }
+        }
+        return d;
+    });
+}
 
 }  // namespace
 
@@ -122,13 +145,7 @@ ClesLignes indexerLignes(const ListePartagee<LigneDevis>& lignes) {
     cles.rangs_.reserve(std::size_t(lignes.size()));
     cles.gardes_.reserve(std::size_t(lignes.nombreBlocs()));
     for (const auto& bloc : lignes.blocs()) {
-        const ClesDuBloc& duBloc = bloc->derive<ClesDuBloc>([](const QList<LigneDevis>& elements) {
-            ClesDuBloc d;
-            d.cles.reserve(std::size_t(elements.size()));
-            IndexeurLignes indexeur;
-            for (const LigneDevis& l : elements) d.cles.push_back(indexeur.cles(l));
-            return d;
-        });
+        const ClesDuBloc& duBloc = clesDuBloc(*bloc);
         for (const ClesLigneDevis& c : duBloc.cles) cles.rangs_.push_back(&c);
         cles.gardes_.push_back(bloc);
     }
@@ -272,79 +289,386 @@ ListeDevisCalculee calculerListeDevis(const DemandeListeDevis& d) {
     return r;
 }
 
+namespace {
+
+// The order the followed list keeps: the sort, then the quote id. Over lines in ascending quote
+// id it is the full pass's (ties in delivered order), and it needs no row number, so that the
+// previous order is searched with the previous keys and a new row placed with its own.
+struct AvantSuivi {
+    const TriDevis& tri;
+    bool operator()(const ClesLigneDevis& a, const ClesLigneDevis& b) const {
+        if (avantSelonTri(a, b, tri)) return true;
+        if (avantSelonTri(b, a, tri)) return false;
+        return a.id < b.id;
+    }
+};
+
+// What a delivery kept of the previous one: the runs of shared blocks (their rows shifted
+// together), the previous rows of the blocks it did not keep and its own new blocks.
+struct Correspondance {
+    struct Suite {
+        qsizetype debutAvant = 0, finAvant = 0, debutApres = 0;
+    };
+    std::vector<Suite> suites;                              // ascending
+    std::vector<std::pair<qsizetype, qsizetype>> sortis;  // previous rows [debut, fin), ascending
+    std::vector<qsizetype> blocsNeufs;                     // of the new delivery, ascending
+    bool enOrdre = true;  // the shared blocks in the same order on both sides
+    bool fixe = true;     // every shared row keeps its number
+
+    // A shared row's new number; -1 for a row of a block not kept.
+    qsizetype nouveau(qsizetype x) const {
+        auto it = std::upper_bound(suites.begin(), suites.end(), x,
+                                   [](qsizetype v, const Suite& s) { return v < s.debutAvant; });
+        if (it == suites.begin()) return -1;
+        --it;
+        return x < it->finAvant ? it->debutApres + (x - it->debutAvant) : -1;
+    }
+};
+
+Correspondance correspondance(const ListePartagee<LigneDevis>& avant, const ListePartagee<LigneDevis>& apres) {
+    Correspondance c;
+    struct BlocAvant {
+        const void* bloc;
+        qsizetype index, debut;
+    };
+    std::vector<BlocAvant> blocsAvant;  // by address, for a binary search
+    blocsAvant.reserve(std::size_t(avant.nombreBlocs()));
+    qsizetype debut = 0;
+    for (qsizetype b = 0; b < avant.nombreBlocs(); ++b) {
+        blocsAvant.push_back({avant.bloc(b).get(), b, debut});
+        debut += avant.bloc(b)->elements.size();
+    }
+    const auto parAdresse = [](const BlocAvant& x, const BlocAvant& y) { return std::less<>()(x.bloc, y.bloc); };
+    std::sort(blocsAvant.begin(), blocsAvant.end(), parAdresse);
+    std::vector<char> garde(std::size_t(avant.nombreBlocs()), 0);
+    qsizetype dernier = -1;
+    debut = 0;
+    for (qsizetype b = 0; b < apres.nombreBlocs(); ++b) {
+        const qsizetype n = apres.bloc(b)->elements.size();
+        const auto it = std::lower_bound(blocsAvant.begin(), blocsAvant.end(), BlocAvant{apres.bloc(b).get(), 0, 0}, parAdresse);
+        if (it == blocsAvant.end() || it->bloc != apres.bloc(b).get()) {
+            c.blocsNeufs.push_back(b);
+        } else {
+            const qsizetype indexAvant = it->index, debutAvant = it->debut;
+            if (indexAvant <= dernier) c.enOrdre = false;
+            dernier = indexAvant;
+            garde[std::size_t(indexAvant)] = 1;
+            if (debutAvant != debut) c.fixe = false;
+            if (!c.suites.empty() && c.suites.back().finAvant == debutAvant &&
+                c.suites.back().debutApres + (debutAvant - c.suites.back().debutAvant) == debut)
+                c.suites.back().finAvant += n;
+            else
+                c.suites.push_back({debutAvant, debutAvant + n, debut});
+        }
+        debut += n;
+    }
+    debut = 0;
+    for (qsizetype b = 0; b < avant.nombreBlocs(); ++b) {
+        const qsizetype n = avant.bloc(b)->elements.size();
+        if (!garde[std::size_t(b)]) {
+            if (!c.sortis.empty() && c.sortis.back().second == debut) c.sortis.back().second += n;
+            else c.sortis.emplace_back(debut, debut + n);
+        }
+        debut += n;
+    }
+    return c;
+}
+
+// Whether the quote ids of the lines ascend.
+bool idsCroissants(const ListePartagee<LigneDevis>& lignes) {
+    qint64 precedent = std::numeric_limits<qint64>::min();
+    for (const auto& bloc : lignes.blocs())
+        for (const LigneDevis& l : bloc->elements) {
+            if (l.devis.id <= precedent) return false;
+            precedent = l.devis.id;
+        }
+    return true;
+}
+
+// Same, knowing that those of `lignes` without its blocks `neufs` ascend: each new block and its
+// borders with its neighbours.
+bool idsCroissantsAutour(const ListePartagee<LigneDevis>& lignes, const std::vector<qsizetype>& neufs) {
+    for (const qsizetype b : neufs) {
+        const QList<LigneDevis>& e = lignes.bloc(b)->elements;
+        for (qsizetype i = 1; i < e.size(); ++i)
+            if (e[i].devis.id <= e[i - 1].devis.id) return false;
+        if (b > 0 && lignes.bloc(b - 1)->elements.last().devis.id >= e.first().devis.id) return false;
+        if (b + 1 < lignes.nombreBlocs() && e.last().devis.id >= lignes.bloc(b + 1)->elements.first().devis.id)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void SuiviListeDevis::toutRefaire(const DemandeListeDevis& d) {
+    DemandeListeDevis complete = d;
+    if (suivi_) {
+        complete.avant = lignes_;
+        complete.clesAvant = calcul_.cles;
+    }
+    calcul_ = calculerListeDevis(complete);
+    calcul_.remplacements.clear();
+    calcul_.depuis = 0;
+    stats_ = {};
+    for (const qsizetype i : calcul_.gardees) stats_.ajouter(d.lignes.at(i).devis);
+    idsCroissants_ = idsCroissants(d.lignes);
+}
+
+bool SuiviListeDevis::suivre(const DemandeListeDevis& d, const ContexteFiltre& contexte) {
+    const Correspondance corr = correspondance(lignes_, d.lignes);
+    if (!corr.enOrdre || qsizetype(corr.blocsNeufs.size()) * 4 > d.lignes.nombreBlocs() ||
+        !idsCroissantsAutour(d.lignes, corr.blocsNeufs))
+        return false;
+    const ClesLignes& ka = *calcul_.cles;
+    if (qsizetype(ka.size()) != lignes_.size()) return false;
+    // The keys: the previous table's pointers for the shared blocks, the new blocks' own.
+    auto nouvelles = std::make_shared<ClesLignes>();
+    {
+        ClesLignes& n = *nouvelles;
+        n.rangs_.resize(std::size_t(d.lignes.size()));
+        n.gardes_.reserve(std::size_t(d.lignes.nombreBlocs()));
+        qsizetype debut = 0;
+        std::size_t neuf = 0, suite = 0;
+        for (qsizetype b = 0; b < d.lignes.nombreBlocs(); ++b) {
+            const auto& bloc = d.lignes.bloc(b);
+            const qsizetype taille = bloc->elements.size();
+            if (neuf < corr.blocsNeufs.size() && corr.blocsNeufs[neuf] == b) {
+                ++neuf;
+                const ClesDuBloc& duBloc = clesDuBloc(*bloc);
+                for (qsizetype i = 0; i < taille; ++i) n.rangs_[std::size_t(debut + i)] = &duBloc.cles[std::size_t(i)];
+            } else {
+                while (corr.suites[suite].debutApres + (corr.suites[suite].finAvant - corr.suites[suite].debutAvant) <= debut)
+                    ++suite;
+                const auto depuis = ka.rangs_.begin() + (corr.suites[suite].debutAvant + (debut - corr.suites[suite].debutApres));
+                std::copy(depuis, depuis + taille, n.rangs_.begin() + debut);
+            }
+            n.gardes_.push_back(bloc);
+            debut += taille;
+        }
+    }
+    std::shared_ptr<const ClesLignes> cles = std::move(nouvelles);
+    const ClesLignes& k = *cles;
+    const std::vector<qsizetype>& gardeesAvant = calcul_.gardees;
+    const std::vector<qsizetype>& ordreAvant = calcul_.ordre;
+
+    // The rows out (previous numbers): the kept ones of the blocks not kept, and those of kept
+    // blocks that the moved follow-up limit lets go. The rows in (new numbers): those of the new
+    // blocks that pass, and those the moved limit takes in.
+    std::vector<qsizetype> sortants, entrants;
+    // A row of a rebuilt block read again at its number, kept on both sides with the same place in
+    // the sort (most of a rebuilt block), stays where it was: it is neither searched nor moved, and
+    // only signalled when it shows something else.
+    std::vector<qsizetype> enPlace, changees;  // ascending; changees: those that show otherwise
+    if (corr.fixe) {
+        const AvantSuivi avant{d.tri};
+        qsizetype debutBloc = 0;
+        std::size_t neufs = 0;
+        for (qsizetype b = 0; b < d.lignes.nombreBlocs() && neufs < corr.blocsNeufs.size(); ++b) {
+            const qsizetype n = d.lignes.bloc(b)->elements.size();
+            if (corr.blocsNeufs[neufs] == b) {
+                ++neufs;
+                for (qsizetype j = debutBloc; j < std::min(debutBloc + n, lignes_.size()); ++j) {
+                    const ClesLigneDevis& ca = ka[std::size_t(j)];
+                    const ClesLigneDevis& cn = k[std::size_t(j)];
+                    if (ca.id != cn.id || avant(ca, cn) || avant(cn, ca) || !passeFiltres(ca, contexte_) ||
+                        !passeFiltres(cn, contexte))
+                        continue;
+                    enPlace.push_back(j);
+                    const LigneDevis& la = lignes_.at(j);
+                    const LigneDevis& ln = d.lignes.at(j);
+                    if (la.devis == ln.devis && la.patient == ln.patient) continue;
+                    changees.push_back(j);
+                    stats_.retirer(la.devis);
+                    stats_.ajouter(ln.devis);
+                }
+            }
+            debutBloc += n;
+        }
+    }
+    const auto reste = [&](qsizetype x) { return std::binary_search(enPlace.begin(), enPlace.end(), x); };
+    for (const auto& [debut, fin] : corr.sortis)
+        for (auto it = std::lower_bound(gardeesAvant.begin(), gardeesAvant.end(), debut);
+             it != gardeesAvant.end() && *it < fin; ++it)
+            if (!reste(*it)) sortants.push_back(*it);
+    qsizetype debut = 0;
+    std::size_t neuf = 0;
+    const qint64 bas = std::min(contexte.limiteRelance, contexte_.limiteRelance);
+    const qint64 haut = std::max(contexte.limiteRelance, contexte_.limiteRelance);
+    const bool limiteBougee = contexte.preset == PresetDevis::aRelancer && bas != haut;
+    for (qsizetype b = 0; b < d.lignes.nombreBlocs(); ++b) {
+        const ListePartagee<LigneDevis>::Bloc& bloc = *d.lignes.bloc(b);
+        const qsizetype n = bloc.elements.size();
+        if (neuf < corr.blocsNeufs.size() && corr.blocsNeufs[neuf] == b) {
+            ++neuf;
+            for (qsizetype j = debut; j < debut + n; ++j)
+                if (passeFiltres(k[std::size_t(j)], contexte) && !reste(j)) entrants.push_back(j);
+        } else if (limiteBougee) {
+            const ClesDuBloc& duBloc = clesDuBloc(bloc);
+            if (duBloc.rdvAttenteMax >= bas && duBloc.rdvAttenteMin < haut)
+                for (qsizetype i = 0; i < n; ++i) {
+                    const ClesLigneDevis& c = duBloc.cles[std::size_t(i)];
+                    if (c.rdv < bas || c.rdv >= haut) continue;
+                    const bool avant = passeFiltres(c, contexte_), apres = passeFiltres(c, contexte);
+                    if (avant == apres) continue;
+                    if (apres) {
+                        entrants.push_back(debut + i);
+                        continue;
+                    }
+                    // The previous number of a row of a kept block.
+                    const auto s = std::find_if(corr.suites.begin(), corr.suites.end(), [&](const Correspondance::Suite& x) {
+                        return debut + i >= x.debutApres && debut + i < x.debutApres + (x.finAvant - x.debutAvant);
+                    });
+                    if (s == corr.suites.end()) return false;
+                    sortants.push_back(s->debutAvant + (debut + i - s->debutApres));
+                }
+        }
+        debut += n;
+    }
+    std::sort(sortants.begin(), sortants.end());
+    std::sort(entrants.begin(), entrants.end());
+    for (const qsizetype x : sortants) stats_.retirer(lignes_.at(x).devis);
+    for (const qsizetype j : entrants) stats_.ajouter(d.lignes.at(j).devis);
+
+    // The kept rows, renumbered, the rows out left out and the rows in merged in.
+    std::vector<qsizetype> gardees;
+    gardees.reserve(gardeesAvant.size() - sortants.size() + entrants.size());
+    if (corr.fixe) {
+        // The shared rows keep their numbers: the runs between the rows out and in copied whole.
+        auto x = gardeesAvant.begin();
+        std::size_t e = 0;
+        for (const qsizetype sortant : sortants) {
+            const auto fin = std::lower_bound(x, gardeesAvant.end(), sortant);
+            for (; e < entrants.size() && entrants[e] < sortant; ++e) {
+                const auto jusque = std::lower_bound(x, fin, entrants[e]);
+                gardees.insert(gardees.end(), x, jusque);
+                gardees.push_back(entrants[e]);
+                x = jusque;
+            }
+            gardees.insert(gardees.end(), x, fin);
+            if (fin == gardeesAvant.end() || *fin != sortant) return false;
+            x = fin + 1;
+        }
+        for (; e < entrants.size(); ++e) {
+            const auto jusque = std::lower_bound(x, gardeesAvant.end(), entrants[e]);
+            gardees.insert(gardees.end(), x, jusque);
+            gardees.push_back(entrants[e]);
+            x = jusque;
+        }
+        gardees.insert(gardees.end(), x, gardeesAvant.end());
+    } else {
+        std::size_t s = 0, e = 0, suite = 0;
+        for (const qsizetype x : gardeesAvant) {
+            if (s < sortants.size() && sortants[s] == x) {
+                ++s;
+                continue;
+            }
+            while (suite < corr.suites.size() && corr.suites[suite].finAvant <= x) ++suite;
+            if (suite == corr.suites.size() || x < corr.suites[suite].debutAvant) return false;
+            const qsizetype j = corr.suites[suite].debutApres + (x - corr.suites[suite].debutAvant);
+            while (e < entrants.size() && entrants[e] < j) gardees.push_back(entrants[e++]);
+            gardees.push_back(j);
+        }
+        gardees.insert(gardees.end(), entrants.begin() + qsizetype(e), entrants.end());
+    }
+
+    // The order: each row out found where its previous keys put it, each row in placed by its new
+    // keys among the previous rows, and the rows between copied, renumbered.
+    const AvantSuivi avant{d.tri};
+    // The places of previous rows in the previous order, ascending; none when one is not where its
+    // keys say.
+    const auto placesDans = [&](const std::vector<qsizetype>& lignes) -> std::optional<std::vector<qsizetype>> {
+        std::vector<qsizetype> places;
+        places.reserve(lignes.size());
+        for (const qsizetype x : lignes) {
+            const auto it = std::lower_bound(ordreAvant.begin(), ordreAvant.end(), x, [&](qsizetype a, qsizetype b) {
+                return avant(ka[std::size_t(a)], ka[std::size_t(b)]);
+            });
+            if (it == ordreAvant.end() || *it != x) return std::nullopt;
+            places.push_back(it - ordreAvant.begin());
+        }
+        std::sort(places.begin(), places.end());
+        return places;
+    };
+    const auto trouveesSortants = placesDans(sortants);
+    const auto trouveesChangees = placesDans(changees);
+    if (!trouveesSortants || !trouveesChangees) return false;
+    const std::vector<qsizetype>& placesSortants = *trouveesSortants;
+    const std::vector<qsizetype>& placesChangees = *trouveesChangees;
+    std::sort(entrants.begin(), entrants.end(),
+              [&](qsizetype a, qsizetype b) { return avant(k[std::size_t(a)], k[std::size_t(b)]); });
+    std::vector<qsizetype> placesEntrants;  // in the previous order
+    placesEntrants.reserve(entrants.size());
+    auto depuis = ordreAvant.begin();
+    for (const qsizetype j : entrants) {
+        depuis = std::upper_bound(depuis, ordreAvant.end(), j, [&](qsizetype a, qsizetype b) {
+            return avant(k[std::size_t(a)], ka[std::size_t(b)]);
+        });
+        placesEntrants.push_back(depuis - ordreAvant.begin());
+    }
+    std::vector<qsizetype> ordre;
+    ordre.reserve(gardees.size());
+    std::vector<qsizetype> sortis, entres;  // places in the previous order, in the new one
+    sortis.reserve(sortants.size());
+    entres.reserve(entrants.size());
+    {
+        std::size_t s = 0, e = 0, c = 0;
+        const qsizetype m = qsizetype(ordreAvant.size());
+        for (qsizetype p = 0; p <= m; ++p) {
+            while (e < entrants.size() && placesEntrants[e] == p) {
+                entres.push_back(qsizetype(ordre.size()));
+                ordre.push_back(entrants[e++]);
+            }
+            if (p == m) break;
+            if (s < placesSortants.size() && placesSortants[s] == p) {
+                sortis.push_back(p);
+                ++s;
+                continue;
+            }
+            // A row that stays in place but shows otherwise: replaced by itself.
+            if (c < placesChangees.size() && placesChangees[c] == p) {
+                sortis.push_back(p);
+                entres.push_back(qsizetype(ordre.size()));
+                ordre.push_back(ordreAvant[std::size_t(p)]);
+                ++c;
+                continue;
+            }
+            // Runs without a row out or in are copied whole when no shared row moved.
+            const qsizetype finCopie = std::min({s < placesSortants.size() ? placesSortants[s] : m,
+                                                 e < entrants.size() ? placesEntrants[e] : m,
+                                                 c < placesChangees.size() ? placesChangees[c] : m});
+            if (corr.fixe) {
+                ordre.insert(ordre.end(), ordreAvant.begin() + p, ordreAvant.begin() + finCopie);
+            } else {
+                for (qsizetype q = p; q < finCopie; ++q) {
+                    const qsizetype j = corr.nouveau(ordreAvant[std::size_t(q)]);
+                    if (j < 0) return false;
+                    ordre.push_back(j);
+                }
+            }
+            p = finCopie - 1;
+        }
+    }
+    if (ordre.size() != gardees.size()) return false;
+
+    calcul_.cles = std::move(cles);
+    calcul_.gardees = std::move(gardees);
+    calcul_.ordre = std::move(ordre);
+    calcul_.remplacements = remplacementsEntre(sortis, entres);
+    calcul_.depuis = numero_;
+    if (!stats_.valider()) {
+        stats_ = {};
+        for (const qsizetype i : calcul_.gardees) stats_.ajouter(d.lignes.at(i).devis);
+    }
+    return true;
+}
+
 ListeDevisCalculee SuiviListeDevis::calculer(const DemandeListeDevis& d) {
     std::lock_guard garde(verrou_);
     const ContexteFiltre contexte = contexteFiltre(d.preset, d.filtres, d.maintenant);
-    const bool memesFiltres = suivi_ && contexte.preset == contexte_.preset && contexte.filtres == contexte_.filtres &&
-                              d.tri == tri_;
-    const Renumerotation r = memesFiltres ? renumeroter(lignes_, d.lignes) : Renumerotation{};
-    const auto toutRefaire = [&] {
-        DemandeListeDevis complete = d;
-        if (suivi_) {
-            complete.avant = lignes_;
-            complete.clesAvant = calcul_.cles;
-        }
-        calcul_ = calculerListeDevis(complete);
-        stats_ = {};
-        for (const qsizetype i : calcul_.gardees) stats_.ajouter(d.lignes.at(i).devis);
-    };
-    if (!memesFiltres || r.presqueTout()) {
-        toutRefaire();
-    } else {
-        auto cles = std::make_shared<const ClesLignes>(indexerLignes(d.lignes, lignes_, *calcul_.cles));
-        const ClesLignes& k = *cles;
-        // The rows out: the kept ones of rebuilt blocks, and those the moved follow-up limit lets go.
-        std::vector<qsizetype> entrants;
-        std::vector<qsizetype> gardees;
-        gardees.reserve(calcul_.gardees.size() + r.neufs.size());
-        const bool limiteBougee = contexte.preset == PresetDevis::aRelancer && contexte.limiteRelance != contexte_.limiteRelance;
-        const auto entreLimites = [&](const ClesLigneDevis& c) {
-            return c.rdv >= std::min(contexte.limiteRelance, contexte_.limiteRelance) &&
-                   c.rdv < std::max(contexte.limiteRelance, contexte_.limiteRelance);
-        };
-        Renumerotation garde = r;  // the kept rows that stay kept, in the new numbering
-        for (const qsizetype i : calcul_.gardees) {
-            const qsizetype j = r.nouveau[size_t(i)];
-            if (j < 0 || (limiteBougee && entreLimites(k[size_t(j)]) && !passeFiltres(k[size_t(j)], contexte))) {
-                stats_.retirer(lignes_.at(i).devis);
-                garde.nouveau[size_t(i)] = -1;
-            }
-        }
-        // The rows in: those of rebuilt blocks that pass, and those the moved limit takes in.
-        for (const qsizetype j : r.neufs)
-            if (passeFiltres(k[size_t(j)], contexte)) entrants.push_back(j);
-        if (limiteBougee) {
-            std::vector<char> dejaGardee(k.size(), 0);
-            for (const qsizetype i : calcul_.gardees)
-                if (const qsizetype j = r.nouveau[size_t(i)]; j >= 0) dejaGardee[size_t(j)] = 1;
-            for (qsizetype i = 0; i < qsizetype(r.nouveau.size()); ++i) {
-                const qsizetype j = r.nouveau[size_t(i)];
-                if (j >= 0 && !dejaGardee[size_t(j)] && entreLimites(k[size_t(j)]) && passeFiltres(k[size_t(j)], contexte))
-                    entrants.push_back(j);
-            }
-        }
-        for (const qsizetype j : entrants) stats_.ajouter(d.lignes.at(j).devis);
-        std::sort(entrants.begin(), entrants.end());
-        gardees = reordonner(calcul_.gardees, garde, entrants, std::less<>());
-        std::vector<RemplacementEntrees> remplacements;
-        std::vector<qsizetype> ordre = reordonner(
-            calcul_.ordre, garde, entrants,
-            [&](qsizetype a, qsizetype b) {
-                if (avantSelonTri(k[size_t(a)], k[size_t(b)], d.tri)) return true;
-                if (avantSelonTri(k[size_t(b)], k[size_t(a)], d.tri)) return false;
-                return a < b;
-            },
-            &remplacements);
-        calcul_.cles = std::move(cles);
-        calcul_.gardees = std::move(gardees);
-        calcul_.ordre = std::move(ordre);
-        calcul_.remplacements = std::move(remplacements);
-        calcul_.depuis = numero_;
-        if (!stats_.valider()) {
-            stats_ = {};
-            for (const qsizetype i : calcul_.gardees) stats_.ajouter(d.lignes.at(i).devis);
-        }
-    }
+    const bool memesFiltres = suivi_ && idsCroissants_ && contexte.preset == contexte_.preset &&
+                              contexte.filtres == contexte_.filtres && d.tri == tri_;
+    if (!memesFiltres || !suivre(d, contexte)) toutRefaire(d);
     suivi_ = true;
     calcul_.numero = ++numero_;
     lignes_ = d.lignes;

@@ -67,6 +67,7 @@ struct ClesLigneDevis {
     qint64 montantDevis = 0;
     qint64 temps = 0;
     qint64 montantAccepte = -1;  // -1 when none, so pending quotes come below declined ones (0)
+    qint64 id = 0;               // the quote's: the delivered order, which breaks ties in the sort
 
     bool operator==(const ClesLigneDevis&) const = default;
 };
@@ -93,6 +94,7 @@ public:
 
 private:
     friend ClesLignes indexerLignes(const ListePartagee<LigneDevis>& lignes);
+    friend class SuiviListeDevis;  // takes the previous table's rows of the blocks both share
     std::vector<std::shared_ptr<const void>> gardes_;  // what holds the keys pointed at
     std::vector<const ClesLigneDevis*> rangs_;
 };
@@ -169,15 +171,23 @@ ListeDevisCalculee calculerListeDevis(const DemandeListeDevis& demande);
 // The same followed from one delivery to the next under the same preset, filters and sort: the
 // rows of the rebuilt blocks taken out of the kept rows, their statistics and their order as they
 // were, and put in as they are, at their places; the rows that the follow-up limit passed since
-// the previous call likewise. A full pass for the first delivery, a full re-read, other filters or
-// sort, or statistics that the running totals cannot tell. Safe from any thread, one call at a time.
+// the previous call likewise. Each row out and in is found by a binary search, and the kept rows
+// and the order are copied once around them, renumbered by the few runs of blocks that moved: the
+// cost is the rows changed, their searches and one copy. A full pass for the first delivery, a full
+// re-read, other filters or sort, lines not in ascending quote id (the ties of the sort would
+// differ), or statistics that the running totals cannot tell. Safe from any thread, one call at a
+// time.
 class SuiviListeDevis {
 public:
     ListeDevisCalculee calculer(const DemandeListeDevis& demande);
 
 private:
+    void toutRefaire(const DemandeListeDevis& demande);
+    bool suivre(const DemandeListeDevis& demande, const ContexteFiltre& contexte);
+
     std::mutex verrou_;
     bool suivi_ = false;
+    bool idsCroissants_ = false;  // of lignes_
     ListePartagee<LigneDevis> lignes_;
     ContexteFiltre contexte_;
     TriDevis tri_;

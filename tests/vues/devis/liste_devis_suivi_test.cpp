@@ -1,6 +1,6 @@
 // The quote lists' running rows, order and cards against their full pass, on a generated practice
 // in a real file after a drawn sequence of the program's own writes, under several presets,
-// filters and sorts, the follow-up limit moving with the clock.
+// filters and sorts, the follow-up limit moving with the clock, forward and back.
 #include "vues/ecritures_tirees.h"
 #include "vues/ombre_modele.h"
 #include "vues/listes_outils_test.h"
@@ -40,10 +40,11 @@ TEST_F(ListeDevisSuivi, LignesOrdreEtCartesCourantsEgauxAuCalculCompletApresChaq
         {PresetDevis::aRelancer, {}, {ColonneDevis::patient, false}},
     };
     std::vector<SuiviListeDevis> suivis(cas.size());
-    // The table models of two cases, fed as the screen feeds them (the every-quote list, whose rows
-    // stay, and the follow-up list, whose rows come and go with the limit); the testers check that
-    // their row moves agree with their row counts.
-    const std::vector<size_t> suivisParModele{0, 3};
+    // The table models of three cases, fed as the screen feeds them (the every-quote list, whose rows
+    // stay, by date and by name, where an edit mostly leaves its row in place, and the follow-up
+    // list, whose rows come and go with the limit); the testers check that their row moves agree
+    // with their row counts.
+    const std::vector<size_t> suivisParModele{0, 1, 3};
     std::vector<std::unique_ptr<ModeleListeDevis>> modeles;
     std::vector<std::unique_ptr<QAbstractItemModelTester>> testeurs;
     std::vector<std::unique_ptr<QSignalSpy>> remises;
@@ -99,7 +100,8 @@ TEST_F(ListeDevisSuivi, LignesOrdreEtCartesCourantsEgauxAuCalculCompletApresChaq
         const ListePartagee<LigneDevis> precedentes = p.lignes;
         const QString quoi = p.ecrire([&] { return ecritures.ecrire(*base, p.groupes); });
         if (!renumeroter(precedentes, p.lignes).presqueTout()) ++partielles;
-        maintenant = maintenant.addSecs(3600 * (n % 5) * 17);
+        // Every seventh write the clock is set back two days: quotes leave the follow-up list.
+        maintenant = maintenant.addSecs(n % 7 == 6 ? -2 * 86400 : 3600 * (n % 5) * 17);
         verifier(quoi);
     }
     EXPECT_GE(partielles, kEcritures * 9 / 10);
