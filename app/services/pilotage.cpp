@@ -3,9 +3,12 @@
 #include "modeles/outils.h"
 #include "services/analyse.h"
 #include "services/calcul.h"
+#include "services/changements_liste.h"
 
 #include <QHash>
 #include <algorithm>
+#include <limits>
+#include <map>
 #include <vector>
 
 namespace {
@@ -262,16 +265,147 @@ StatsPilotage calculerPilotage(const ListePartagee<LigneDevis>& lignes, const QD
     return calculerPilotage(lignes, reference, objectif, actesDesRentables(lignes));
 }
 
+namespace {
+
+StatsPilotage statsDuParcours(const Parcours& p, const QDateTime& reference, qint64 objectif,
+                              std::vector<LigneRenta> actesRentables);
+
+}  // namespace
+
 StatsPilotage calculerPilotage(const ListePartagee<LigneDevis>& lignes, const QDateTime& reference, qint64 objectif,
                                std::vector<LigneRenta> actesRentables) {
+    const int y = reference.date().year();
+    const DateHeure maintenant(reference);
+    const std::optional<Parcours> parBlocs = parcourirParBlocs(lignes, y, maintenant);
+    return statsDuParcours(parBlocs ? *parBlocs : parcourir(lignes, y, maintenant), reference, objectif,
+                           std::move(actesRentables));
+}
+
+// What steering adds up over every block, kept from one delivery to the next: the blocks that left
+// taken out, those that came put in, each through the figures kept with it.
+struct PilotageCourant::Sommes {
+    struct Annee {
+        __int128 ca = 0, marge = 0, minutes = 0;
+        qint64 acceptes = 0, refuses = 0;
+    };
+    __int128 absolus = 0;
+    qint64 acceptes = 0, refuses = 0;
+    __int128 caPotentiel = 0, margeEnAttente = 0;
+    qint64 enAttenteSansDate = 0;
+    std::map<int, Annee> annees;
+    std::map<DateHeure, qint64> datesEnAttente;  // with their counts
+    std::map<qint64, qint64> delais;             // with their counts
+    qint64 nbDelais = 0;
+
+    void compter(const PilotageDuBloc& b, int signe) {
+        absolus += signe * b.absolus;
+        acceptes += signe * b.tous.acceptes;
+        refuses += signe * b.tous.refuses;
+        caPotentiel += signe * __int128(b.caPotentiel);
+        margeEnAttente += signe * __int128(b.margeEnAttente);
+        enAttenteSansDate += signe * b.enAttenteSansDate;
+        for (const PilotageDuBloc::Annee& a : b.annees) {
+            Annee& x = annees[a.annee];
+            x.ca += signe * __int128(a.acceptee.ca);
+            x.marge += signe * __int128(a.acceptee.marge);
+            x.minutes += signe * __int128(a.acceptee.minutes);
+            x.acceptes += signe * a.reponses.acceptes;
+            x.refuses += signe * a.reponses.refuses;
+            if (x.acceptes == 0 && x.refuses == 0) annees.erase(a.annee);
+        }
+        const auto compterDans = [signe](auto& comptes, const auto& valeurs) {
+            for (const auto& v : valeurs) {
+                auto it = comptes.try_emplace(v, 0).first;
+                if ((it->second += signe) == 0) comptes.erase(it);
+            }
+        };
+        compterDans(datesEnAttente, b.datesEnAttente);
+        compterDans(delais, b.delais);
+        nbDelais += signe * qint64(b.delais.size());
+    }
+
+    // The k-th smallest delay (from 0).
+    qint64 kieme(qint64 k) const {
+        for (const auto& [delai, n] : delais) {
+            if (k < n) return delai;
+            k -= n;
+        }
+        return delais.rbegin()->first;
+    }
+
+    // The pass over every quote for year `y` and `maintenant`; none where a sum could saturate or
+    // where two past years tie for the best revenue (the full pass's order of years then decides).
+    std::optional<Parcours> parcours(int y, const DateHeure& maintenant) const {
+        if (absolus > std::numeric_limits<qint64>::max()) return std::nullopt;
+        Parcours p;
+        p.tous = {acceptes, refuses};
+        p.caPotentiel = qint64(caPotentiel);
+        p.margeEnAttente = qint64(margeEnAttente);
+        qint64 meilleur = 0;
+        int egaux = 0;
+        for (const auto& [annee, a] : annees) {
+            if (a.acceptes > 0 && annee != 0) {
+                p.caParAnnee.emplace_back(annee, qint64(a.ca));
+                if (annee < y && qint64(a.ca) > 0) {
+                    if (qint64(a.ca) > meilleur) meilleur = qint64(a.ca), egaux = 1;
+                    else if (qint64(a.ca) == meilleur) ++egaux;
+                }
+            }
+            if (annee != y && annee != y - 1) continue;
+            AnneeAcceptee& cible = annee == y ? p.anneeY : p.anneeY1;
+            cible.ca = qint64(a.ca);
+            cible.marge = qint64(a.marge);
+            cible.minutes = qint64(a.minutes);
+            (annee == y ? p.reponsesY : p.reponsesY1) = {a.acceptes, a.refuses};
+        }
+        if (egaux > 1) return std::nullopt;
+        const auto apres = datesEnAttente.upper_bound(maintenant);
+        p.nbHorsHorizon = enAttenteSansDate;
+        for (auto it = apres; it != datesEnAttente.end(); ++it) p.nbHorsHorizon += it->second;
+        if (apres != datesEnAttente.begin()) p.dernierEnAttente = std::prev(apres)->first;
+        if (nbDelais > 0) {
+            const qint64 milieu = nbDelais / 2;
+            const qint64 haut = kieme(milieu);
+            p.delaiMedian = nbDelais % 2 == 1 ? double(haut) : (double(kieme(milieu - 1)) + double(haut)) / 2.0;
+        }
+        return p;
+    }
+};
+
+PilotageCourant::PilotageCourant() = default;
+PilotageCourant::~PilotageCourant() = default;
+
+StatsPilotage PilotageCourant::calculer(const ListePartagee<LigneDevis>& lignes, const QDateTime& reference,
+                                        qint64 objectif, std::vector<LigneRenta> actesRentables) {
+    const std::lock_guard verrou(verrou_);
+    const auto pilotage = [](const auto* bloc) -> const PilotageDuBloc& { return bloc->template derive<PilotageDuBloc>(pilotageDuBloc); };
+    const BlocsChanges<LigneDevis> blocs =
+        sommes_ ? blocsChanges(avant_, lignes) : BlocsChanges<LigneDevis>{};
+    if (!sommes_ || qsizetype(blocs.entres.size()) * 4 > lignes.nombreBlocs()) {
+        ++passes_;
+        sommes_ = std::make_unique<Sommes>();
+        for (const auto& bloc : lignes.blocs()) sommes_->compter(pilotage(bloc.get()), +1);
+    } else {
+        for (const auto* bloc : blocs.sortis) sommes_->compter(pilotage(bloc), -1);
+        for (const auto* bloc : blocs.entres) sommes_->compter(pilotage(bloc), +1);
+    }
+    avant_ = lignes;
+    const int y = reference.date().year();
+    const DateHeure maintenant(reference);
+    if (const std::optional<Parcours> p = sommes_->parcours(y, maintenant))
+        return statsDuParcours(*p, reference, objectif, std::move(actesRentables));
+    ++passes_;
+    return calculerPilotage(lignes, reference, objectif, std::move(actesRentables));
+}
+
+namespace {
+
+StatsPilotage statsDuParcours(const Parcours& p, const QDateTime& reference, qint64 objectif,
+                              std::vector<LigneRenta> actesRentables) {
     StatsPilotage s;
     s.objectif = objectif;
     const QDate aujourdhui = reference.date();
     const int y = aujourdhui.year();
-
-    const DateHeure maintenant(reference);
-    const std::optional<Parcours> parBlocs = parcourirParBlocs(lignes, y, maintenant);
-    const Parcours p = parBlocs ? *parBlocs : parcourir(lignes, y, maintenant);
     const Reponses &tous = p.tous, &reponsesY = p.reponsesY, &reponsesY1 = p.reponsesY1;
     const AnneeAcceptee &anneeY = p.anneeY, &anneeY1 = p.anneeY1;
     const qint64 margeEnAttente = p.margeEnAttente;
@@ -353,6 +487,8 @@ StatsPilotage calculerPilotage(const ListePartagee<LigneDevis>& lignes, const QD
     s.nbActesMoinsRentables = nbActesPour(s.resteAFaire, s.acteMoinsRentable);
     return s;
 }
+
+}  // namespace
 
 double SimulationObjectif::comboFacteurTaux() const {
     if (!taux || !(*taux > 0)) return 1;

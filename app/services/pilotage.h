@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 #include <QList>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 // Y is the year of the reference date; a quote belongs to the year of its dateRdv. "Accepted"
@@ -55,6 +57,29 @@ StatsPilotage calculerPilotage(const ListePartagee<LigneDevis>& lignes, const QD
 // of the lines, in first-met order): what a screen keeps as running totals.
 StatsPilotage calculerPilotage(const ListePartagee<LigneDevis>& lignes, const QDateTime& reference, qint64 objectif,
                                std::vector<LigneRenta> actesRentables);
+
+// The same kept as running sums over the deliveries of the all-quotes live query: the blocks a save
+// rebuilt taken out and put in again, through the figures each block keeps with it, so that a save
+// costs the blocks it touched, not the practice. Each call answers exactly what calculerPilotage
+// answers; the first delivery and a full re-read add every block up again, and where the running
+// sums cannot tell (sums near their limits, two past years tied for the best revenue) the full pass
+// answers. Safe from any thread, one call at a time.
+class PilotageCourant {
+public:
+    PilotageCourant();
+    ~PilotageCourant();
+    StatsPilotage calculer(const ListePartagee<LigneDevis>& lignes, const QDateTime& reference, qint64 objectif,
+                           std::vector<LigneRenta> actesRentables);
+    // Calls that added every block up again or answered by the full pass (tests).
+    int passesCompletes() const { return passes_; }
+
+private:
+    struct Sommes;
+    int passes_ = 0;
+    std::mutex verrou_;
+    ListePartagee<LigneDevis> avant_;
+    std::unique_ptr<Sommes> sommes_;
+};
 
 // Mean accepted amount per quote of the row, in cents; 0 without a row or without quotes.
 double caMoyen(const std::optional<LigneRenta>& ligne);

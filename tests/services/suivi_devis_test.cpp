@@ -213,6 +213,24 @@ QString decrire(const StatsPilotage& s) {
         .arg(s.horizon.toString(Qt::ISODate)).arg(s.nbHorsHorizon).arg(s.meilleurCa).arg(s.meilleureAnnee.value_or(0)).arg(s.projection);
 }
 
+TEST_F(SuiviDevisTest, StatistiquesDuPilotageCourantesEgalesAuPassageComplet) {
+    PilotageCourant courant;
+    // The reference moves on with the writes, across a new year: the year's figures, the
+    // appointments past and to come and the horizon change without a write.
+    QDateTime maintenant(QDate(2023, 11, 20), QTime(10, 0));
+    for (int i = 0; i < 70; ++i) {
+        if (i > 0) {
+            ASSERT_NO_FATAL_FAILURE(ecrire());
+        }
+        maintenant = maintenant.addDays(3);
+        const std::vector<LigneRenta> actes = actesDesRentables(livraison);
+        ASSERT_EQ(decrire(courant.calculer(livraison, maintenant, 50000000, actes)),
+                  decrire(calculerPilotage(livraison, maintenant, 50000000, actes)))
+            << "après l'écriture " << i;
+    }
+    EXPECT_EQ(courant.passesCompletes(), 1);
+}
+
 // Steering's sums kept with each block of the delivery, added up over the blocks, against the same
 // quotes in one block, at a reference inside the years of the practice and at its end.
 TEST_F(SuiviDevisTest, SommesDuPilotageParBlocsEgalesAUnSeulBloc) {

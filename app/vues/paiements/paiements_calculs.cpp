@@ -1,5 +1,7 @@
 #include "vues/paiements/paiements_calculs.h"
 
+#include "donnees/connexion.h"
+
 #include "modeles/outils.h"
 #include "services/calcul.h"
 #include "services/changements_liste.h"
@@ -8,6 +10,7 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <unordered_map>
 
 InfoStatut infoPaiement(StatutPaiement statut, const AppLocalizations& l) {
     switch (statut) {
@@ -37,14 +40,35 @@ bool avantDansSuivi(const LigneSuiviPaiement& a, const LigneSuiviPaiement& b) {
 }
 
 namespace {
-LigneSuiviPaiement ligneSuivi(const DevisAvecPaiements& d, qsizetype index, const DateHeure& debutJour) {
+
+LigneSuiviPaiement ligneSuivi(const DevisAvecPaiements& d, qint64 ordre, const DateHeure& debutJour) {
     LigneSuiviPaiement ligne;
-    ligne.index = index;
-    ligne.bilan = bilanPaiement(d.devis.montantAccepte.value_or(0), d.paiements, debutJour);
+    ligne.devisId = d.devis.id;
+    ligne.ordre = ordre;
+    ligne.du = d.devis.montantAccepte.value_or(0);
+    ligne.bilan = bilanPaiement(ligne.du, d.paiements, debutJour);
     ligne.cleEcheance = ligne.bilan.prochaineEcheance ? ligne.bilan.prochaineEcheance->toMSecsSinceEpoch()
                                                       : std::numeric_limits<qint64>::max();
+    ligne.nom = nomPatientPaiements(d.patient);
     return ligne;
 }
+
+// The follow-up's order with equal lines in delivered order: strict, as the full pass's stable
+// sort leaves them.
+bool avantStrict(const LigneSuiviPaiement& a, const LigneSuiviPaiement& b) {
+    if (avantDansSuivi(a, b)) return true;
+    if (avantDansSuivi(b, a)) return false;
+    return a.ordre < b.ordre;
+}
+
+// The followed lines' blocks: a save makes again the few it touches.
+constexpr qsizetype kLignesParBloc = 128;
+
+ListePartagee<LigneSuiviPaiement> enBlocsDeLignes(std::vector<LigneSuiviPaiement> lignes) {
+    return enBlocs(QList<LigneSuiviPaiement>(std::make_move_iterator(lignes.begin()), std::make_move_iterator(lignes.end())),
+                   kLignesParBloc);
+}
+
 }  // namespace
 
 std::vector<LigneSuiviPaiement> lignesSuiviPaiements(const ListePartagee<DevisAvecPaiements>& devis, const QDateTime& maintenant) {
@@ -52,9 +76,8 @@ std::vector<LigneSuiviPaiement> lignesSuiviPaiements(const ListePartagee<DevisAv
     lignes.reserve(std::size_t(devis.size()));
     // Converted once: a local date and time costs a zone lookup.
     const DateHeure debutJour = debutJourReference(maintenant);
-    for (qsizetype i = 0; i < devis.size(); ++i) {
-        lignes.push_back(ligneSuivi(devis.at(i), i, debutJour));
-    }
+    qsizetype i = 0;
+    for (const DevisAvecPaiements& d : devis) lignes.push_back(ligneSuivi(d, qint64(i++) * kEcartOrdre, debutJour));
     std::stable_sort(lignes.begin(), lignes.end(), avantDansSuivi);
     return lignes;
 }
@@ -67,9 +90,194 @@ qint64 totalResteDu(const std::vector<LigneSuiviPaiement>& lignes) {
 
 SuiviPaiementsCalcule calculerSuiviPaiements(const ListePartagee<DevisAvecPaiements>& devis, const QDateTime& maintenant) {
     SuiviPaiementsCalcule c;
-    c.lignes = lignesSuiviPaiements(devis, maintenant);
-    c.total = totalResteDu(c.lignes);
+    std::vector<LigneSuiviPaiement> lignes = lignesSuiviPaiements(devis, maintenant);
+    c.total = totalResteDu(lignes);
+    c.lignes = enBlocsDeLignes(std::move(lignes));
     return c;
+}
+
+const DevisAvecPaiements* devisDeLigne(const ListePartagee<DevisAvecPaiements>& devis, qint64 devisId) {
+    for (const auto& bloc : devis.blocs()) {
+        // A block of a live query knows its quotes' ids: most answer "not here" at once.
+        if (!bloc->ids.empty() && !bloc->contient(int(tables::devis), devisId)) continue;
+        for (const DevisAvecPaiements& d : bloc->elements)
+            if (d.devis.id == devisId) return &d;
+    }
+    return nullptr;
+}
+
+// The `ordre` of each quote of the delivered list, by block: a block kept from one delivery to the
+// next keeps its numbers, so that the lines of its quotes stay as they are.
+struct SuiviPaiementsCourant::Numeros {
+    std::unordered_map<const ListePartagee<DevisAvecPaiements>::Bloc*, std::vector<qint64>> ordres;
+
+    static std::unique_ptr<Numeros> complets(const ListePartagee<DevisAvecPaiements>& devis) {
+        auto n = std::make_unique<Numeros>();
+        n->ordres.reserve(std::size_t(devis.nombreBlocs()));
+        qint64 i = 0;
+        for (const auto& bloc : devis.blocs()) {
+            std::vector<qint64>& o = n->ordres[bloc.get()];
+            o.reserve(std::size_t(bloc->elements.size()));
+            for (qsizetype k = 0; k < bloc->elements.size(); ++k) o.push_back(i++ * kEcartOrdre);
+        }
+        return n;
+    }
+};
+
+SuiviPaiementsCourant::SuiviPaiementsCourant() = default;
+SuiviPaiementsCourant::~SuiviPaiementsCourant() = default;
+
+namespace {
+
+// The numbers of a run of `ids.size()` quotes strictly between `bas` and `haut`: a quote keeps its
+// number `anciens` gives while they still rise and leave room for the quotes between, the others
+// are spread evenly between those kept. Empty when the gap cannot hold them.
+std::vector<qint64> numeroterEntre(qint64 bas, qint64 haut, const std::vector<qint64>& ids,
+                                   const std::unordered_map<qint64, qint64>& anciens) {
+    const std::size_t n = ids.size();
+    std::vector<qint64> ordres(n);
+    std::vector<std::size_t> gardes;  // the quotes keeping their number, in order
+    qint64 dernier = bas;
+    std::size_t depuis = 0;  // quotes since the last kept
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto it = anciens.find(ids[k]);
+        const bool garde = it != anciens.end() && __int128(it->second) - dernier > __int128(depuis) &&
+                           __int128(haut) - it->second > __int128(n - k - 1);
+        if (!garde) {
+            ++depuis;
+            continue;
+        }
+        ordres[k] = dernier = it->second;
+        gardes.push_back(k);
+        depuis = 0;
+    }
+    if (__int128(haut) - dernier <= __int128(depuis)) return {};
+    // Between two kept quotes (or the bounds), the others evenly spread.
+    qint64 gauche = bas;
+    std::size_t premier = 0;
+    const auto etaler = [&](std::size_t fin, qint64 droite) {
+        const std::size_t m = fin - premier;
+        const __int128 pas = (__int128(droite) - gauche) / __int128(m + 1);
+        for (std::size_t j = 0; j < m; ++j) ordres[premier + j] = qint64(gauche + pas * __int128(j + 1));
+    };
+    for (const std::size_t k : gardes) {
+        etaler(k, ordres[k]);
+        gauche = ordres[k];
+        premier = k + 1;
+    }
+    etaler(n, haut);
+    return ordres;
+}
+
+}  // namespace
+
+bool SuiviPaiementsCourant::suivre(const ListePartagee<DevisAvecPaiements>& devis, const DateHeure& debutJour) {
+    using Bloc = ListePartagee<DevisAvecPaiements>::Bloc;
+    if (!numeros_) return false;
+    const BlocsChanges<DevisAvecPaiements> blocs = blocsChanges(devis_, devis);
+    if (qsizetype(blocs.entres.size()) * 4 > devis.nombreBlocs()) return false;
+    auto& anciens = numeros_->ordres;
+
+    // The lines of the quotes that left, as they were made, and the numbers they had.
+    std::vector<LigneSuiviPaiement> sortants;
+    std::unordered_map<qint64, qint64> ordresSortants;
+    for (const Bloc* bloc : blocs.sortis) {
+        const auto it = anciens.find(bloc);
+        if (it == anciens.end() || qsizetype(it->second.size()) != bloc->elements.size()) return false;
+        for (qsizetype k = 0; k < bloc->elements.size(); ++k) {
+            sortants.push_back(ligneSuivi(bloc->elements[k], it->second[size_t(k)], debutJour));
+            ordresSortants.emplace(sortants.back().devisId, sortants.back().ordre);
+        }
+    }
+
+    // The new delivery's numbers: a kept block's as they were, each run of rebuilt blocks numbered
+    // between the kept blocks around it.
+    auto numeros = std::make_unique<Numeros>();
+    numeros->ordres.reserve(std::size_t(devis.nombreBlocs()));
+    std::vector<LigneSuiviPaiement> entrants;
+    std::optional<qint64> precedent;  // the number of the last quote of the last kept block
+    const qsizetype n = devis.nombreBlocs();
+    for (qsizetype b = 0; b < n;) {
+        const Bloc* bloc = devis.bloc(b).get();
+        if (const auto it = anciens.find(bloc); it != anciens.end()) {
+            if (it->second.empty() || (precedent && it->second.front() <= *precedent)) return false;
+            precedent = it->second.back();
+            numeros->ordres.emplace(bloc, std::move(it->second));
+            ++b;
+            continue;
+        }
+        qsizetype fin = b;
+        std::vector<qint64> ids;
+        for (; fin < n && !anciens.count(devis.bloc(fin).get()); ++fin)
+            for (const DevisAvecPaiements& d : devis.bloc(fin)->elements) ids.push_back(d.devis.id);
+        const qint64 ecart = qint64(ids.size() + 1) * kEcartOrdre;
+        const std::optional<qint64> suivant =
+            fin < n ? std::optional<qint64>(anciens.at(devis.bloc(fin).get()).front()) : std::nullopt;
+        qint64 bas = 0, haut = 0;
+        if (precedent && suivant) bas = *precedent, haut = *suivant;
+        else if (precedent) bas = *precedent, haut = calcul::plus(*precedent, ecart);
+        else if (suivant) bas = calcul::moins(*suivant, ecart), haut = *suivant;
+        else bas = 0, haut = ecart;
+        std::vector<qint64> ordres = numeroterEntre(bas, haut, ids, ordresSortants);
+        if (ordres.empty() && !ids.empty()) return false;
+        std::size_t k = 0;
+        for (; b < fin; ++b) {
+            const Bloc* neuf = devis.bloc(b).get();
+            std::vector<qint64>& o = numeros->ordres[neuf];
+            for (const DevisAvecPaiements& d : neuf->elements) {
+                o.push_back(ordres[k++]);
+                entrants.push_back(ligneSuivi(d, o.back(), debutJour));
+            }
+        }
+    }
+
+    // A quote of a rebuilt block that shows the same, with the same number, keeps its line.
+    std::sort(sortants.begin(), sortants.end(), avantStrict);
+    std::sort(entrants.begin(), entrants.end(), avantStrict);
+    {
+        std::vector<LigneSuiviPaiement> s, e;
+        auto i = sortants.begin(), j = entrants.begin();
+        while (i != sortants.end() && j != entrants.end()) {
+            if (avantStrict(*i, *j)) s.push_back(std::move(*i++));
+            else if (avantStrict(*j, *i)) e.push_back(std::move(*j++));
+            else if (*i == *j) ++i, ++j;
+            else s.push_back(std::move(*i++)), e.push_back(std::move(*j++));
+        }
+        s.insert(s.end(), std::make_move_iterator(i), std::make_move_iterator(sortants.end()));
+        e.insert(e.end(), std::make_move_iterator(j), std::make_move_iterator(entrants.end()));
+        sortants = std::move(s);
+        entrants = std::move(e);
+    }
+
+    // Their places: a line that left where its key finds it in the kept order; one that came after
+    // the kept lines before it and the lines that came before it.
+    const ListePartagee<LigneSuiviPaiement>& avant = calcul_.lignes;
+    std::vector<qsizetype> sortis, entres;
+    sortis.reserve(sortants.size());
+    for (const LigneSuiviPaiement& l : sortants) {
+        const auto it = std::lower_bound(avant.begin(), avant.end(), l, avantStrict);
+        if (it == avant.end() || !(*it == l)) return false;
+        sortis.push_back(it - avant.begin());
+    }
+    entres.reserve(entrants.size());
+    std::size_t sortisAvant = 0;
+    for (std::size_t j = 0; j < entrants.size(); ++j) {
+        const LigneSuiviPaiement& l = entrants[j];
+        while (sortisAvant < sortants.size() && avantStrict(sortants[sortisAvant], l)) ++sortisAvant;
+        const qsizetype gardesAvant = (std::lower_bound(avant.begin(), avant.end(), l, avantStrict) - avant.begin()) - qsizetype(sortisAvant);
+        entres.push_back(gardesAvant + qsizetype(j));
+    }
+
+    for (const LigneSuiviPaiement& l : sortants) total_.retirer(l.bilan.reste);
+    for (const LigneSuiviPaiement& l : entrants) total_.ajouter(l.bilan.reste);
+    calcul_.remplacements = remplacementsEntre(sortis, entres);
+    calcul_.lignes = remplacer(avant, calcul_.remplacements,
+                               QList<LigneSuiviPaiement>(std::make_move_iterator(entrants.begin()),
+                                                         std::make_move_iterator(entrants.end())),
+                               kLignesParBloc);
+    calcul_.depuis = numero_;
+    numeros_ = std::move(numeros);
+    return true;
 }
 
 SuiviPaiementsCalcule SuiviPaiementsCourant::calculer(const ListePartagee<DevisAvecPaiements>& devis,
@@ -77,63 +285,23 @@ SuiviPaiementsCalcule SuiviPaiementsCourant::calculer(const ListePartagee<DevisA
     std::lock_guard garde(verrou_);
     const DateHeure debutJour = debutJourReference(maintenant);
     const bool memeJour = suivi_ && debutJour.secondes() == debutJour_.secondes();
-    const Renumerotation r = memeJour ? renumeroter(devis_, devis) : Renumerotation{};
-    if (!memeJour || r.presqueTout()) {
+    precedentes_ = calcul_.lignes;
+    if (!memeJour || !suivre(devis, debutJour)) {
         calcul_ = calculerSuiviPaiements(devis, maintenant);
         total_ = {};
         for (const LigneSuiviPaiement& l : calcul_.lignes) total_.ajouter(l.bilan.reste);
-    } else {
-        // The follow-up's order, ties in delivered order as the full pass's stable sort leaves them.
-        const auto avant = [](const LigneSuiviPaiement& a, const LigneSuiviPaiement& b) {
-            if (avantDansSuivi(a, b)) return true;
-            if (avantDansSuivi(b, a)) return false;
-            return a.index < b.index;
-        };
-        // Updated in place: a fresh copy of every line per delivery costs more in new pages than
-        // the work on the changed quotes.
-        std::vector<LigneSuiviPaiement>& lignes = calcul_.lignes;
-        std::vector<qsizetype> sortis, entres;
-        std::size_t gardees = 0;
-        for (LigneSuiviPaiement& l : lignes) {
-            const qsizetype j = r.nouveau[size_t(l.index)];
-            if (j < 0) {
-                total_.retirer(l.bilan.reste);
-                sortis.push_back(qsizetype(&l - lignes.data()));
-                continue;
-            }
-            l.index = j;
-            if (&lignes[gardees] != &l) lignes[gardees] = std::move(l);
-            ++gardees;
-        }
-        lignes.resize(gardees);
-        std::vector<LigneSuiviPaiement> entrants;
-        entrants.reserve(r.neufs.size());
-        for (const qsizetype j : r.neufs) {
-            entrants.push_back(ligneSuivi(devis.at(j), j, debutJour));
-            total_.ajouter(entrants.back().bilan.reste);
-        }
-        std::sort(entrants.begin(), entrants.end(), avant);
-        // Merged from the back into the grown vector; `avant` is strict (ties broken by index).
-        std::size_t i = gardees, e = entrants.size(), place = gardees + entrants.size();
-        lignes.resize(place);
-        while (e > 0) {
-            if (i > 0 && avant(entrants[e - 1], lignes[i - 1]))
-                lignes[--place] = std::move(lignes[--i]);
-            else {
-                lignes[--place] = std::move(entrants[--e]);
-                entres.push_back(qsizetype(place));
-            }
-        }
-        std::reverse(entres.begin(), entres.end());
-        calcul_.remplacements = remplacementsEntre(sortis, entres);
-        calcul_.depuis = numero_;
+        numeros_ = Numeros::complets(devis);
     }
     calcul_.numero = ++numero_;
     suivi_ = true;
     devis_ = devis;
     debutJour_ = debutJour;
-    if (const auto total = total_.total()) calcul_.total = *total;
-    else calcul_.total = totalResteDu(calcul_.lignes);
+    if (const auto total = total_.total()) {
+        calcul_.total = *total;
+    } else {
+        calcul_.total = 0;
+        for (const LigneSuiviPaiement& l : calcul_.lignes) calcul::ajouter(calcul_.total, l.bilan.reste);
+    }
     return calcul_;
 }
 

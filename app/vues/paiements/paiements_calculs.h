@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -25,15 +26,22 @@ inline constexpr QRgb kCouleurPaiementEnRetard = 0xFFF44336;
 // The colour and label of a payment status.
 InfoStatut infoPaiement(StatutPaiement statut, const AppLocalizations& l);
 
-// One line of the follow-up: the position of its quote in the delivered list and its summary.
+// One line of the follow-up: its quote, what it shows and its place.
 struct LigneSuiviPaiement {
-    qsizetype index = 0;
+    qint64 devisId = 0;
+    // Increasing with the quote's place in the delivered list, which orders equal lines: that place
+    // times kEcartOrdre in a full pass; a followed result keeps the numbers of the quotes it kept
+    // and numbers the others between their neighbours'.
+    qint64 ordre = 0;
     BilanPaiement bilan;
     // The next due date as milliseconds since the epoch; the largest value when there is none, so
     // that such quotes come after every dated one of their status.
     qint64 cleEcheance = 0;
+    QString nom;     // nomPatientPaiements of its patient
+    qint64 du = 0;   // the accepted amount, cents
     bool operator==(const LigneSuiviPaiement&) const = default;
 };
+inline constexpr qint64 kEcartOrdre = qint64(1) << 32;
 
 // Late first, then partly paid, pending, paid.
 int rangStatutPaiement(StatutPaiement statut);
@@ -49,7 +57,8 @@ qint64 totalResteDu(const std::vector<LigneSuiviPaiement>& lignes);
 
 // What the follow-up shows of a delivery: its lines in order and their total balance due.
 struct SuiviPaiementsCalcule {
-    std::vector<LigneSuiviPaiement> lignes;
+    // In blocks: a followed result shares with the previous one every block no replacement touched.
+    ListePartagee<LigneSuiviPaiement> lignes;
     qint64 total = 0;
     // A followed result: its number and, when it was made from result `depuis`, what turns that
     // one's lines into these, in ascending rows (a list model moves those rows only). 0: none.
@@ -59,15 +68,24 @@ struct SuiviPaiementsCalcule {
 };
 SuiviPaiementsCalcule calculerSuiviPaiements(const ListePartagee<DevisAvecPaiements>& devis, const QDateTime& maintenant);
 
-// The same followed from one delivery to the next on the same day: the quotes of the rebuilt blocks
-// taken out of the order and the total, and put in again with their summaries at their places; the
-// others keep theirs. A full pass for the first delivery, a full re-read, another day, or a total
-// that the running sum cannot tell. Safe from any thread, one call at a time.
+// The delivered quote of a line, by its id; null when the list holds none.
+const DevisAvecPaiements* devisDeLigne(const ListePartagee<DevisAvecPaiements>& devis, qint64 devisId);
+
+// The same followed from one delivery to the next on the same day: the lines of the quotes of the
+// rebuilt blocks found by their keys in the kept order and replaced by their lines now, those that
+// did not change left alone, and the total updated from those lines; the cost follows the rebuilt
+// blocks, not the practice. A full pass for the first delivery, a full re-read, another day, or a
+// total that the running sum cannot tell. Safe from any thread, one call at a time.
 class SuiviPaiementsCourant {
 public:
+    SuiviPaiementsCourant();
+    ~SuiviPaiementsCourant();
     SuiviPaiementsCalcule calculer(const ListePartagee<DevisAvecPaiements>& devis, const QDateTime& maintenant);
 
 private:
+    struct Numeros;
+    // False when the lines cannot be followed (the full pass runs instead).
+    bool suivre(const ListePartagee<DevisAvecPaiements>& devis, const DateHeure& debutJour);
     std::mutex verrou_;
     bool suivi_ = false;
     ListePartagee<DevisAvecPaiements> devis_;
@@ -75,6 +93,10 @@ private:
     SuiviPaiementsCalcule calcul_;
     SommeCourante total_;
     quint64 numero_ = 0;
+    std::unique_ptr<Numeros> numeros_;  // the `ordre` of each delivered block's first quote and step
+    // The lines before, held until the next call so that the list model, letting them go, does not
+    // free them on the interface thread.
+    ListePartagee<LigneSuiviPaiement> precedentes_;
 };
 
 // "nom prenom", trimmed of surrounding spaces: the payment follow-up's own rule (nomAffiche, as

@@ -17,12 +17,12 @@
 // --- Model and delegate ---------------------------------------------------------------------------
 
 void ModeleSuiviPaiements::definir(std::shared_ptr<const ListePartagee<DevisAvecPaiements>> devis,
-                                   std::vector<LigneSuiviPaiement> lignes) {
+                                   ListePartagee<LigneSuiviPaiement> lignes) {
     beginResetModel();
     devis_ = std::move(devis);
     lignes_ = std::move(lignes);
     numero_ = 0;
-    remettre(qsizetype(lignes_.size()));
+    remettre(lignes_.size());
     endResetModel();
 }
 
@@ -33,32 +33,26 @@ void ModeleSuiviPaiements::definir(std::shared_ptr<const ListePartagee<DevisAvec
         numero_ = calcul.numero;
         return;
     }
-    devisAvant_ = std::exchange(devis_, std::move(devis));
+    devis_ = std::move(devis);
     lignesAvant_ = std::exchange(lignes_, std::move(calcul.lignes));
     numero_ = calcul.numero;
-    deplacer(calcul.remplacements, qsizetype(lignes_.size()), [this](qsizetype avant, qsizetype apres) {
-        const LigneSuiviPaiement& la = lignesAvant_[std::size_t(avant)];
-        const LigneSuiviPaiement& lb = lignes_[std::size_t(apres)];
-        const DevisAvecPaiements& a = devisAvant_->at(la.index);
-        const DevisAvecPaiements& b = devis_->at(lb.index);
-        return la.bilan == lb.bilan && a.devis == b.devis && a.patient == b.patient && a.paiements == b.paiements;
-    });
-    devisAvant_.reset();
+    // A line holds all that its row shows.
+    deplacer(calcul.remplacements, lignes_.size(),
+             [this](qsizetype avant, qsizetype apres) { return lignesAvant_.at(avant) == lignes_.at(apres); });
     lignesAvant_ = {};
 }
 
-std::pair<const LigneSuiviPaiement*, const ListePartagee<DevisAvecPaiements>*> ModeleSuiviPaiements::lue(int ligne) const {
-    if (ligne < 0 || ligne >= rowCount()) return {nullptr, nullptr};
+const LigneSuiviPaiement* ModeleSuiviPaiements::lue(int ligne) const {
+    if (ligne < 0 || ligne >= rowCount()) return nullptr;
     const auto [j, precedente] = place(ligne);
     const auto& lignes = precedente ? lignesAvant_ : lignes_;
-    const auto& devis = precedente ? devisAvant_ : devis_;
-    if (j < 0 || j >= qsizetype(lignes.size()) || !devis) return {nullptr, nullptr};
-    return {&lignes[std::size_t(j)], devis.get()};
+    if (j < 0 || j >= lignes.size()) return nullptr;
+    return &lignes.at(j);
 }
 
-const DevisAvecPaiements& ModeleSuiviPaiements::devis(int ligne) const {
-    const auto [l, devis] = lue(ligne);
-    return devis->at(l->index);
+const DevisAvecPaiements* ModeleSuiviPaiements::devis(int ligne) const {
+    const LigneSuiviPaiement* l = lue(ligne);
+    return l && devis_ ? devisDeLigne(*devis_, l->devisId) : nullptr;
 }
 
 int ModeleSuiviPaiements::rowCount(const QModelIndex& parent) const {
@@ -66,13 +60,11 @@ int ModeleSuiviPaiements::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant ModeleSuiviPaiements::data(const QModelIndex& index, int role) const {
-    const auto [ligne, devis] = lue(index.row());
+    const LigneSuiviPaiement* ligne = lue(index.row());
     if (!index.isValid() || !ligne) return {};
-    const DevisAvecPaiements& d = devis->at(ligne->index);
     switch (role) {
-    case Qt::DisplayRole: return nomPatientPaiements(d.patient);
-    case RoleSousTitre:
-        return sousTitreSuiviPaiement(d.devis.montantAccepte.value_or(0), ligne->bilan, catalogueActif().catalogue());
+    case Qt::DisplayRole: return ligne->nom;
+    case RoleSousTitre: return sousTitreSuiviPaiement(ligne->du, ligne->bilan, catalogueActif().catalogue());
     case RoleStatut: return int(ligne->bilan.statut);
     default: return {};
     }
@@ -156,7 +148,7 @@ void VueSuiviPaiements::surModeV2(bool actif) {
         echec_->oublier(abonnement_);
         calcul_->abandonner();
         devis_.reset();
-        modele_->definir(nullptr, std::vector<LigneSuiviPaiement>{});
+        modele_->definir(nullptr, ListePartagee<LigneSuiviPaiement>{});
         cadre_->afficherProgression();
         return;
     }
@@ -203,7 +195,7 @@ void VueSuiviPaiements::montrer(std::shared_ptr<const ListePartagee<DevisAvecPai
                                 SuiviPaiementsCalcule calcul) {
     const AppLocalizations& l = catalogueActif().catalogue();
     if (calcul.lignes.empty()) {
-        modele_->definir(std::move(devis), std::vector<LigneSuiviPaiement>{});
+        modele_->definir(std::move(devis), ListePartagee<LigneSuiviPaiement>{});
         cadre_->afficherMessage(l.paiementSansDevis());
         return;
     }
@@ -215,7 +207,6 @@ void VueSuiviPaiements::montrer(std::shared_ptr<const ListePartagee<DevisAvecPai
 }
 
 void VueSuiviPaiements::choisir(int ligne) {
-    if (ligne < 0 || ligne >= modele_->rowCount()) return;
-    const DevisAvecPaiements& d = modele_->devis(ligne);
-    if (ouverture_) ouverture_(this, base_, d.devis, d.patient);
+    const DevisAvecPaiements* d = modele_->devis(ligne);
+    if (d && ouverture_) ouverture_(this, base_, d->devis, d->patient);
 }

@@ -29,25 +29,25 @@ public:
     using LignesDeplacees::LignesDeplacees;
 
     // Replaces every line at once.
-    void definir(std::shared_ptr<const ListePartagee<DevisAvecPaiements>> devis, std::vector<LigneSuiviPaiement> lignes);
+    void definir(std::shared_ptr<const ListePartagee<DevisAvecPaiements>> devis, ListePartagee<LigneSuiviPaiement> lignes);
     // The same from a computed result: when it follows the result shown now, only the lines it
     // replaced move (changed in place, removed or inserted); otherwise every line at once.
     void definir(std::shared_ptr<const ListePartagee<DevisAvecPaiements>> devis, SuiviPaiementsCalcule calcul);
-    const std::vector<LigneSuiviPaiement>& lignes() const { return lignes_; }
-    const DevisAvecPaiements& devis(int ligne) const;
+    const ListePartagee<LigneSuiviPaiement>& lignes() const { return lignes_; }
+    // The delivered quote of a row; null when there is none.
+    const DevisAvecPaiements* devis(int ligne) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    // The line of row `ligne` and the delivery it points into, as the view reads it now.
-    std::pair<const LigneSuiviPaiement*, const ListePartagee<DevisAvecPaiements>*> lue(int ligne) const;
+    // The line of row `ligne` as the view reads it now.
+    const LigneSuiviPaiement* lue(int ligne) const;
     std::shared_ptr<const ListePartagee<DevisAvecPaiements>> devis_;
-    std::vector<LigneSuiviPaiement> lignes_;
+    ListePartagee<LigneSuiviPaiement> lignes_;
     quint64 numero_ = 0;  // of the computed result shown; 0: none
     // While lines move: the previous result's.
-    std::shared_ptr<const ListePartagee<DevisAvecPaiements>> devisAvant_;
-    std::vector<LigneSuiviPaiement> lignesAvant_;
+    ListePartagee<LigneSuiviPaiement> lignesAvant_;
 };
 
 class DelegueSuiviPaiement : public QStyledItemDelegate {

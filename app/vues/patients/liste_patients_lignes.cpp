@@ -77,6 +77,10 @@ struct ClePatient {
     const qint32* ordre;  // its quotes' positions, latest first
     const GroupePatient* groupe;
     qsizetype index;  // in the delivered list
+    // Its header and quote lines, kept here so that a walk over the sorted patients reads this
+    // vector only, not each patient's record far away in memory.
+    qsizetype lignes;
+    bool entrant = false;  // came with the delivery being followed
 };
 
 // Code unit by code unit: accents are not folded here, so "é" sorts after "z". Equal names keep
@@ -94,7 +98,7 @@ void clesDuBloc(const typename ListePartagee<GroupePatient>::BlocPartage& bloc, 
         const GroupePatient& g = bloc->elements[i];
         if (!correspondRecherche(g.patient, requete)) continue;
         const NomsDuBloc::Nom& nom = noms.noms[size_t(i)];
-        patients.push_back({&nom, noms.ordres.data() + nom.premier, &g, debut + i});
+        patients.push_back({&nom, noms.ordres.data() + nom.premier, &g, debut + i, 1 + qMax<qsizetype>(1, g.devis.size())});
     }
 }
 
@@ -121,7 +125,7 @@ std::vector<ClePatient> clesPatients(const ListePartagee<GroupePatient>& groupes
 }
 
 // The lines of a patient: its header and its quotes, or one empty line.
-qsizetype lignesDe(const ClePatient& c) { return 1 + qMax<qsizetype>(1, c.groupe->devis.size()); }
+qsizetype lignesDe(const ClePatient& c) { return c.lignes; }
 
 // The entries of patients [debut, fin) appended to `entrees`.
 void ajouterEntrees(QList<EntreePatients>& entrees, std::vector<ClePatient>::const_iterator debut,
@@ -354,14 +358,16 @@ ListePatientsCalculee SuiviListePatients::calculer(const ListePartagee<GroupePat
         for (ClePatient p : etat_->patients)
             if (const qsizetype j = r.nouveau[size_t(p.index)]; j >= 0) {
                 p.index = j;
+                p.entrant = false;
                 restes.push_back(p);
             }
-        const std::vector<ClePatient> entrants = clesPatients(groupes, requete, &r);
+        std::vector<ClePatient> entrants = clesPatients(groupes, requete, &r);
+        for (ClePatient& p : entrants) p.entrant = true;
         std::vector<ClePatient> patients = inserer(restes, entrants, avantParNom);
         // The kept patients are in the same order before and after: between two of them, the
         // entries of the patients that left give way to those of the patients that came.
         const auto garde = [&](const ClePatient& p) { return r.nouveau[size_t(p.index)] >= 0; };
-        const auto entrant = [&](const ClePatient& p) { return std::binary_search(r.neufs.begin(), r.neufs.end(), p.index); };
+        const auto entrant = [](const ClePatient& p) { return p.entrant; };
         QList<EntreePatients> ajoutees;
         ListePartagee<EntreePatients> entrees;
         auto i = etat_->patients.cbegin();

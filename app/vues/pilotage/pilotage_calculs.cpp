@@ -464,9 +464,16 @@ EcranPilotage composerPilotage(const AppLocalizations& l, const ListePartagee<Li
 
 EcranPilotage composerPilotage(const AppLocalizations& l, const ListePartagee<LigneDevis>& lignes, qint64 objectifReglage,
                                bool analyses, const QDateTime& maintenant, std::vector<LigneRenta> actesRentables) {
+    return composerPilotage(l, lignes, objectifReglage, analyses, maintenant, std::move(actesRentables), nullptr);
+}
+
+EcranPilotage composerPilotage(const AppLocalizations& l, const ListePartagee<LigneDevis>& lignes, qint64 objectifReglage,
+                               bool analyses, const QDateTime& maintenant, std::vector<LigneRenta> actesRentables,
+                               PilotageCourant* courant) {
     EcranPilotage e;
     const qint64 objectif = objectifEffectif(objectifReglage);
-    e.stats = calculerPilotage(lignes, maintenant, objectif, std::move(actesRentables));
+    e.stats = courant ? courant->calculer(lignes, maintenant, objectif, std::move(actesRentables))
+                      : calculerPilotage(lignes, maintenant, objectif, std::move(actesRentables));
     const StatsPilotage& s = e.stats;
     e.avecObjectif = objectif > 0;
     e.analyses = analyses;

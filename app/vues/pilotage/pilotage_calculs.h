@@ -172,6 +172,10 @@ EcranPilotage composerPilotage(const AppLocalizations& l, const ListePartagee<Li
 // The same with the act rows of the accepted quotes given (see calculerPilotage).
 EcranPilotage composerPilotage(const AppLocalizations& l, const ListePartagee<LigneDevis>& lignes, qint64 objectif,
                                bool analyses, const QDateTime& maintenant, std::vector<LigneRenta> actesRentables);
+// The same with the figures kept by `courant` from one delivery to the next (null: the full pass).
+EcranPilotage composerPilotage(const AppLocalizations& l, const ListePartagee<LigneDevis>& lignes, qint64 objectif,
+                               bool analyses, const QDateTime& maintenant, std::vector<LigneRenta> actesRentables,
+                               PilotageCourant* courant);
 
 // The card width for the width W given to the body: six cards fill a wide line.
 double largeurCartes(double largeurCorps);

@@ -232,8 +232,8 @@ void VuePilotage::reconstruire() {
     case_->setChecked(reglages().afficherAnalysesPilotage());
     calcul_->demander(
         [l, lignes = lignes_, objectif = reglages().objectifAnnuel(), analyses = reglages().afficherAnalysesPilotage(),
-         maintenant, courants = actesCourants_] {
-            return composerPilotage(l, *lignes, objectif, analyses, maintenant, courants->actes(*lignes));
+         maintenant, courants = actesCourants_, pilotage = pilotageCourant_] {
+            return composerPilotage(l, *lignes, objectif, analyses, maintenant, courants->actes(*lignes), pilotage.get());
         },
         [this](EcranPilotage e) { montrer(std::move(e)); });
 }

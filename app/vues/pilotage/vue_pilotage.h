@@ -80,6 +80,7 @@ private:
     CalculArrierePlan* calcul_ = new CalculArrierePlan(this);
     // The act rows as running totals, brought up to each delivery by the background computation.
     std::shared_ptr<ActesRentablesCourants> actesCourants_ = std::make_shared<ActesRentablesCourants>();
+    std::shared_ptr<PilotageCourant> pilotageCourant_ = std::make_shared<PilotageCourant>();
 
     QLabel* titre_ = nullptr;
     QStackedWidget* pile_ = nullptr;

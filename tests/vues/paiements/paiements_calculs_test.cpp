@@ -41,7 +41,7 @@ DevisAvecPaiements devis(qint64 id, std::optional<qint64> du, std::vector<Echean
 
 std::vector<qint64> ordre(const ListePartagee<DevisAvecPaiements>& entree) {
     std::vector<qint64> ids;
-    for (const LigneSuiviPaiement& l : lignesSuiviPaiements(entree, kMaintenant)) ids.push_back(entree.at(l.index).devis.id);
+    for (const LigneSuiviPaiement& l : lignesSuiviPaiements(entree, kMaintenant)) ids.push_back(l.devisId);
     return ids;
 }
 
