@@ -42,7 +42,7 @@ static void couper(const char* journal) {
 int unlink(const char* chemin) {
     static int (*suivant)(const char*);
     if (!suivant) suivant = (int (*)(const char*))dlsym(RTLD_NEXT, "unlink");
-    if (chemin && estJournal(chemin) && arme("base")) couper(chemin);
+    if (estJournal(chemin) && arme("base")) couper(chemin);
     return suivant(chemin);
 }
 
