@@ -13,10 +13,8 @@ cd "$dossier"
 motif=()
 [ -n "${SORELVIN_TESTS_MOTIF:-}" ] && motif=(-R "$SORELVIN_TESTS_MOTIF")
 statut=0
-# Data, catalogue and services tests run once: a race in the worker must not pass on a retry.
+# Every program runs once, with no retry: a race must not pass on a second try. The screen
+# programs run after the others (scripts/ecrans_sans_reprise.sh runs them alone, under load).
 ctest --output-on-failure -j "$(nproc)" --timeout "$delai" -LE ecrans "${motif[@]}" || statut=1
-# A screen program that fails is run once more before the run fails, until the real-window runs
-# pass without it under load: scripts/ecrans_sans_reprise.sh runs them with no retry, to find the
-# ones that still need it. A real fault fails twice.
-ctest --output-on-failure -j "$(nproc)" --timeout "$delai" -L ecrans --repeat until-pass:2 "${motif[@]}" || statut=1
+ctest --output-on-failure -j "$(nproc)" --timeout "$delai" -L ecrans "${motif[@]}" || statut=1
 exit $statut

@@ -11,12 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <atomic>
-#include <signal.h>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 #include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -71,55 +69,65 @@ std::string entete(const QByteArray& chemin) {
     return lus > 0 ? std::string(octets, size_t(lus)) : std::string();
 }
 
+// The environment that preloads the cut into a process: armed once `temoin` exists, at `point`.
+QList<QPair<QString, QString>> environnementCoupure(const QString& temoin, PointCoupure point) {
+    return {{QStringLiteral("LD_PRELOAD"), QStringLiteral(SORELVIN_COUPURE_BIBLIOTHEQUE)},
+            {QStringLiteral("SORELVIN_COUPURE"), temoin},
+            {QStringLiteral("SORELVIN_COUPURE_POINT"), point == PointCoupure::journalPose ? QStringLiteral("journal") : QStringLiteral("base")}};
+}
+
+// What the cut wrote in its file before the kill: the journal's path once it came at its point.
+QByteArray lireTemoin(const QString& temoin) {
+    QFile f(temoin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // The program's import of a few thousand patients, one transaction, or the shell's large insert, is
-// killed at the chosen point; the next start opens the practice as SQLite's recovery leaves it,
-// without any alarm, with every patient that was there before and the insert whole or not at all.
+// killed at the chosen point, by the process itself (a preloaded library): a kill from outside
+// misses the few milliseconds between the file's sync and the journal's deletion on a busy machine.
+// The next start opens the practice as SQLite's recovery leaves it, without any alarm, with every
+// patient that was there before and the insert whole or not at all.
 TEST_P(CoupureEnCommit, LeDemarrageSuivantOuvreLaPratiqueSansAlarme) {
     constexpr int kLignes = 5000;
+    const PointCoupure point = GetParam().point;
+    QTemporaryDir dossierTemoin;
+    ASSERT_TRUE(dossierTemoin.isValid());
+    const QString temoin = dossierTemoin.filePath(QStringLiteral("coupure"));
+    const auto armer = [&] {
+        QFile f(temoin);
+        return f.open(QIODevice::WriteOnly);
+    };
     OptionsProgramme options;
     options.rappelMasque = true;
+    if (point != PointCoupure::shellCoupe) options.environnement = environnementCoupure(temoin, point);
     demarrer(options, {{QStringLiteral("Dupont"), QStringLiteral("Jeanne")}, {QStringLiteral("Martin"), QStringLiteral("Paul")}});
     ASSERT_TRUE(attendre([&] { return listeMontre(QStringLiteral("Dupont")); }, 60000)) << "the patient list never showed";
 
     const QByteArray base = QFile::encodeName(programme->cheminBase());
     const QByteArray journal = base + "-journal";
-    const PointCoupure point = GetParam().point;
-    std::atomic<bool> arret = false;
-    std::atomic<bool> tue = false;
-    std::string avant;
-    // Its own thread, polling without pause: the window between the header written over the file
-    // and the journal's deletion may last no more than the file's sync, a few milliseconds.
-    const auto guetter = [&](pid_t pid) {
-        avant = entete(base);
-        return std::thread([&, pid] {
-            while (!arret.load()) {
-                struct stat j;
-                if (::stat(journal.constData(), &j) == 0 && (point == PointCoupure::journalPose || entete(base) != avant)) {
-                    ::kill(pid, SIGKILL);
-                    tue = true;
-                    return;
-                }
-            }
-        });
-    };
     int lignes = kLignes;
-    QProcess shell;
-    std::thread guet;
+    std::string avant;
     if (point == PointCoupure::shellCoupe) {
         demanderFermeture(programme->fenetrePrincipale());
         ASSERT_EQ(fin(), 0);
         // A cache of a few pages: the transaction spills onto the file long before its commit.
         lignes = 200000;
+        avant = entete(base);
+        ASSERT_TRUE(armer());
+        QProcess shell;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const auto& [nom, valeur] : environnementCoupure(temoin, point)) env.insert(nom, valeur);
+        shell.setProcessEnvironment(env);
         shell.start(QStringLiteral("sqlite3"), {programme->cheminBase()});
         ASSERT_TRUE(shell.waitForStarted());
-        guet = guetter(pid_t(shell.processId()));
         shell.write(QStringLiteral("PRAGMA cache_size = 10; BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
                                    "WHERE i < %1) INSERT INTO table_patients (nom, prenom) SELECT printf('Import%06d', i), 'Lot' "
                                    "FROM n; COMMIT;\n")
                         .arg(lignes)
                         .toUtf8());
         shell.closeWriteChannel();
-        shell.waitForFinished(120000);
+        ASSERT_TRUE(shell.waitForFinished(120000)) << "the shell's insert did not end";
+        EXPECT_EQ(shell.exitStatus(), QProcess::CrashExit) << "the shell ended on its own";
     } else {
         QByteArray csv = "Nom;Prénom;Date de naissance\n";
         for (int i = 1; i <= kLignes; ++i) csv += QStringLiteral("Import%1;Lot;01/02/1980\n").arg(i, 5, 10, QChar(u'0')).toUtf8();
@@ -128,24 +136,24 @@ TEST_P(CoupureEnCommit, LeDemarrageSuivantOuvreLaPratiqueSansAlarme) {
         const Accessible importer = mappage.trouver(roles::bouton, l.importer());
         ASSERT_TRUE(importer.valide());
         ASSERT_FALSE(QFileInfo::exists(QString::fromLocal8Bit(journal))) << "a journal before the import";
-        guet = guetter(pid_t(programme->pid()));
+        avant = entete(base);
+        ASSERT_TRUE(armer());
         // Through the tree: a click may land while the card still settles, and the import never starts.
         EXPECT_TRUE(importer.agir());
         bool confirme = false;
         attendre([&] {
-            if (tue.load()) return true;
+            if (!programme->enCours()) return true;
             confirmerImportUneFois(confirme);
             return !programme->enCours();
         }, 120000);
+        ASSERT_TRUE(programme->attendreFin(15000).has_value()) << "the import ran on past its commit";
     }
-    arret = true;
-    guet.join();
-    if (point != PointCoupure::shellCoupe) {
-        ASSERT_TRUE(programme->attendreFin(15000).has_value());
-    }
-    ASSERT_TRUE(tue.load()) << "the commit ended before it was caught";
+    ASSERT_EQ(lireTemoin(temoin), journal) << "the commit ended before it was cut";
+    ASSERT_TRUE(QFile::remove(temoin));  // the next start's recovery deletes the journal too
     ASSERT_TRUE(QFileInfo::exists(QString::fromLocal8Bit(journal))) << "the kill must leave the journal beside the file";
-    if (point != PointCoupure::journalPose) {
+    if (point == PointCoupure::journalPose) {
+        ASSERT_EQ(entete(base), avant) << "the file was written before its journal was synced";
+    } else {
         ASSERT_NE(entete(base), avant) << "the commit had written over the file before the kill";
     }
 

@@ -226,6 +226,7 @@ bool Programme::demarrer() {
     env.remove(QStringLiteral("LANGUAGE"));
     env.remove(QStringLiteral("SORELVIN_MODE_V2"));
     if (options_.modeV2) env.insert(QStringLiteral("SORELVIN_MODE_V2"), QStringLiteral("1"));
+    for (const auto& [nom, valeur] : options_.environnement) env.insert(nom, valeur);
     processus_.setProcessEnvironment(env);
     processus_.setProcessChannelMode(QProcess::SeparateChannels);
     processus_.setStandardOutputFile(QProcess::nullDevice());

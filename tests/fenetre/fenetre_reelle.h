@@ -68,6 +68,7 @@ struct OptionsProgramme {
     // The capture marker (a 1440 by 900 window, centred): without it the window takes the screen's
     // visible area, and the language comes from the preferences.
     bool capture = true;
+    QList<QPair<QString, QString>> environnement;  // more of the program's environment (a preloaded library)
 };
 
 // One run of the program with its own home folder.
