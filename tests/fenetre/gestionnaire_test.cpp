@@ -520,30 +520,44 @@ TEST_F(Gestionnaire, NotificationsAcoteDesChiffresEtDeLaBarre) {
     ASSERT_TRUE(attendreControle(roles::etiquette, deplace).valide()) << "no staying notification";
 
     ASSERT_TRUE(programme->fenetre().trouver(roles::bouton, l.tousLesDevis()).agir());
+    // What must stay in view, found before the export: the passing notification lasts a few
+    // seconds, and a search of the whole tree under load takes about as long, so the wait below
+    // only reads where each one is.
+    QList<std::pair<QString, Accessible>> aVoir;
+    for (const QString& titre : {l.colMontantAccepte(), l.catTaux()}) {
+        Accessible carte;
+        ASSERT_TRUE(attendre([&] { return (carte = programme->fenetre().trouver(roles::etiquette, titre).parent()).valide(); }))
+            << "no card " << titre.toStdString();
+        aVoir.push_back({titre, carte});
+    }
+    const Accessible aide = programme->fenetre().trouver(roles::bouton, l.titreAide());
+    ASSERT_TRUE(aide.valide()) << "the side bar's last entry is not shown";
+    aVoir.push_back({l.titreAide(), aide});
+    const Accessible reste = programme->fenetre().trouver(roles::etiquette, deplace).parent();
+    ASSERT_TRUE(reste.valide()) << "the staying notification went";
     exporterLesDevis();
     const Accessible reussi = attendreControle(roles::etiquette, l.exportReussi());
     ASSERT_TRUE(reussi.valide()) << "no export notification";
 
-    // The notifications' cards, and what they must leave in view.
-    // Read once the page has taken the second bar's strip (it lays itself out after the bar shows).
+    // Read once the page has taken the second bar's strip (it lays itself out after the bar shows),
+    // while the passing one still shows.
     QList<QRect> notifications;
-    QList<std::pair<QString, QRect>> aVoir;
-    const Accessible aide = programme->fenetre().trouver(roles::bouton, l.titreAide());
-    ASSERT_TRUE(aide.valide()) << "the side bar's last entry is not shown";
+    QList<std::pair<QString, QRect>> zones;
+    bool passageMontre = false;
     auto rienDeCouvert = [&] {
-        notifications = {reussi.parent().etendue(), programme->fenetre().trouver(roles::etiquette, deplace).parent().etendue()};
-        aVoir.clear();
-        for (const QString& titre : {l.colMontantAccepte(), l.catTaux()})
-            aVoir.push_back({titre, programme->fenetre().trouver(roles::etiquette, titre).parent().etendue()});
-        aVoir.push_back({l.titreAide(), aide.etendue()});
+        notifications = {reussi.parent().etendue(), reste.etendue()};
+        zones.clear();
+        for (const auto& [nom, a] : aVoir) zones.push_back({nom, a.etendue()});
+        passageMontre = !notifications.first().isEmpty();
         for (const QRect& n : notifications)
-            for (const auto& vu : aVoir)
+            for (const auto& vu : zones)
                 if (n.intersects(vu.second)) return false;
         return true;
     };
-    attendre(rienDeCouvert, 3000);
+    attendre(rienDeCouvert);
+    EXPECT_TRUE(passageMontre) << "the export notification went before the page was read";
     for (const QRect& n : notifications)
-        for (const auto& [nom, zone] : aVoir)
+        for (const auto& [nom, zone] : zones)
             EXPECT_FALSE(n.intersects(zone)) << "a notification at " << n.y() << '-' << n.bottom() << " covers " << nom.toStdString()
                                              << " at " << zone.y() << '-' << zone.bottom();
     // Shown whole: inside every container up to the window (the side bar's scrolling clips it).
