@@ -36,6 +36,9 @@ struct BlocsChanges {
     std::vector<const typename ListePartagee<T>::Bloc*> entres;  // in the new delivery's order
     std::vector<qsizetype> placesEntres;  // index of each entering block in the new delivery
     qsizetype lignesEntrees = 0;
+
+    // Rebuilt so widely (a full re-read) that a full pass costs less than following the blocks.
+    bool presqueTout(const ListePartagee<T>& apres) const { return qsizetype(entres.size()) * 4 > apres.nombreBlocs(); }
 };
 
 template <typename T>

@@ -71,34 +71,65 @@ NomsDuBloc nomsDuBloc(const QList<GroupePatient>& groupes) {
 
 namespace {
 
+using BlocGroupes = ListePartagee<GroupePatient>::Bloc;
+
 // A passing patient in the list's order: its name keys and quote order, made once per block.
 struct ClePatient {
-    const NomsDuBloc::Nom* nom;
-    const qint32* ordre;  // its quotes' positions, latest first
-    const GroupePatient* groupe;
-    qsizetype index;  // in the delivered list
+    const NomsDuBloc::Nom* nom = nullptr;
+    const qint32* ordre = nullptr;  // its quotes' positions, latest first
+    const GroupePatient* groupe = nullptr;
+    // Its block of the delivered list and its place there: a block a re-delivery shares keeps
+    // its rows in the same order, so a kept patient needs no renumbering.
+    const BlocGroupes* bloc = nullptr;
+    qsizetype rang = 0;
     // Its header and quote lines, kept here so that a walk over the sorted patients reads this
     // vector only, not each patient's record far away in memory.
-    qsizetype lignes;
-    bool entrant = false;  // came with the delivery being followed
+    qsizetype lignes = 0;
+};
+
+// Where each block of a delivered list starts, by block: what tells apart two patients of equal
+// names, read only for such ties.
+class DebutsBlocs {
+public:
+    explicit DebutsBlocs(const ListePartagee<GroupePatient>& groupes) {
+        debuts_.reserve(groupes.blocs().size());
+        qsizetype debut = 0;
+        for (const auto& b : groupes.blocs()) {
+            debuts_.emplace_back(b.get(), debut);
+            debut += b->elements.size();
+        }
+        std::sort(debuts_.begin(), debuts_.end());
+    }
+    // The block's first row; -1 for a block not in the list.
+    qsizetype debut(const BlocGroupes* bloc) const {
+        const auto it = std::lower_bound(debuts_.begin(), debuts_.end(), std::pair<const BlocGroupes*, qsizetype>(bloc, -1));
+        return it != debuts_.end() && it->first == bloc ? it->second : -1;
+    }
+
+private:
+    std::vector<std::pair<const BlocGroupes*, qsizetype>> debuts_;
 };
 
 // Code unit by code unit: accents are not folded here, so "é" sorts after "z". Equal names keep
-// the delivered order.
-bool avantParNom(const ClePatient& a, const ClePatient& b) {
-    const int c = QString::compare(a.nom->cle, b.nom->cle);
-    return c != 0 ? c < 0 : a.index < b.index;
-}
+// the delivered order (of the list `debuts` describes).
+struct AvantParNom {
+    const DebutsBlocs* debuts;
+    bool operator()(const ClePatient& a, const ClePatient& b) const {
+        const int c = QString::compare(a.nom->cle, b.nom->cle);
+        if (c != 0) return c < 0;
+        if (a.bloc == b.bloc) return a.rang < b.rang;
+        return debuts->debut(a.bloc) < debuts->debut(b.bloc);
+    }
+};
 
 // The patients of one block that pass the query, appended in the block's order.
-void clesDuBloc(const typename ListePartagee<GroupePatient>::BlocPartage& bloc, qsizetype debut, const QString& requete,
-                std::vector<ClePatient>& patients) {
-    const NomsDuBloc& noms = bloc->derive<NomsDuBloc>(nomsDuBloc);
-    for (qsizetype i = 0; i < bloc->elements.size(); ++i) {
-        const GroupePatient& g = bloc->elements[i];
+void clesDuBloc(const BlocGroupes& bloc, const QString& requete, std::vector<ClePatient>& patients) {
+    const NomsDuBloc& noms = bloc.derive<NomsDuBloc>(nomsDuBloc);
+    for (qsizetype i = 0; i < bloc.elements.size(); ++i) {
+        const GroupePatient& g = bloc.elements[i];
         if (!correspondRecherche(g.patient, requete)) continue;
         const NomsDuBloc::Nom& nom = noms.noms[size_t(i)];
-        patients.push_back({&nom, noms.ordres.data() + nom.premier, &g, debut + i, 1 + qMax<qsizetype>(1, g.devis.size())});
+        patients.push_back({&nom, noms.ordres.data() + nom.premier, &g, &bloc, i, 1 + qMax<qsizetype>(1, g.devis.size())});
     }
 }
 
@@ -116,11 +147,11 @@ std::vector<Cle> clesDesBlocs(const ListePartagee<GroupePatient>& groupes, const
     return cles;
 }
 
-std::vector<ClePatient> clesPatients(const ListePartagee<GroupePatient>& groupes, const QString& requete,
-                                     const Renumerotation* r = nullptr) {
+std::vector<ClePatient> clesPatients(const ListePartagee<GroupePatient>& groupes, const QString& requete) {
     std::vector<ClePatient> patients = clesDesBlocs<ClePatient>(
-        groupes, r, [&](const auto& bloc, qsizetype debut, auto& cles) { clesDuBloc(bloc, debut, requete, cles); });
-    std::sort(patients.begin(), patients.end(), avantParNom);
+        groupes, nullptr, [&](const auto& bloc, qsizetype, auto& cles) { clesDuBloc(*bloc, requete, cles); });
+    const DebutsBlocs debuts(groupes);
+    std::sort(patients.begin(), patients.end(), AvantParNom{&debuts});
     return patients;
 }
 
@@ -128,8 +159,8 @@ std::vector<ClePatient> clesPatients(const ListePartagee<GroupePatient>& groupes
 qsizetype lignesDe(const ClePatient& c) { return c.lignes; }
 
 // The entries of patients [debut, fin) appended to `entrees`.
-void ajouterEntrees(QList<EntreePatients>& entrees, std::vector<ClePatient>::const_iterator debut,
-                    std::vector<ClePatient>::const_iterator fin) {
+template <typename Iterateur>
+void ajouterEntrees(QList<EntreePatients>& entrees, Iterateur debut, Iterateur fin) {
     for (; debut != fin; ++debut) {
         const ClePatient& c = *debut;
         const GroupePatient& g = *c.groupe;
@@ -303,14 +334,48 @@ QString texteAucuneEntree(const QString& texteRecherche, const AppLocalizations&
 }
 
 namespace {
-// The entries' blocks: a save makes again the few it touches.
+// The entries' blocks and the sorted patients' blocks: a save makes again the few it touches.
 constexpr qsizetype kLignesParBloc = 256;
+constexpr qsizetype kPatientsParBloc = 128;
+
+// The entry lines of one block of sorted patients, worked out once per block.
+struct LignesDuBloc {
+    qsizetype n = 0;
+};
+LignesDuBloc lignesDuBloc(const QList<ClePatient>& patients) {
+    LignesDuBloc l;
+    for (const ClePatient& c : patients) l.n += lignesDe(c);
+    return l;
+}
+
+// The entry rows before each of ascending ranks of the sorted patients: the lines of the whole
+// blocks before it, then of the patients before it in its block.
+class LignesAvant {
+public:
+    explicit LignesAvant(const ListePartagee<ClePatient>& patients) : patients_(patients) {}
+    qsizetype operator()(qsizetype rang) {
+        for (; b_ < patients_.nombreBlocs() && debut_ + patients_.bloc(b_)->elements.size() <= rang; ++b_) {
+            lignes_ += patients_.bloc(b_)->template derive<LignesDuBloc>(lignesDuBloc).n;
+            debut_ += patients_.bloc(b_)->elements.size();
+        }
+        qsizetype n = lignes_;
+        if (b_ < patients_.nombreBlocs()) {
+            const QList<ClePatient>& bloc = patients_.bloc(b_)->elements;
+            for (qsizetype i = 0; i < rang - debut_; ++i) n += lignesDe(bloc[i]);
+        }
+        return n;
+    }
+
+private:
+    const ListePartagee<ClePatient>& patients_;
+    qsizetype b_ = 0, debut_ = 0, lignes_ = 0;  // the block reached, its first rank and the rows before it
+};
 }  // namespace
 
 struct SuiviListePatients::Etat {
     ListePartagee<GroupePatient> groupes;
     QString requete;
-    std::vector<ClePatient> patients;  // sorted; pointing into `groupes`
+    ListePartagee<ClePatient> patients;  // sorted; pointing into `groupes`
     ListePartagee<EntreePatients> entrees;  // of `patients`
     // The entries before, held until the next call so that the list model, letting them go, does
     // not free them on the interface thread.
@@ -346,68 +411,95 @@ ListePatientsCalculee SuiviListePatients::calculer(const ListePartagee<GroupePat
     }
     jours_.reset();
     const QString requete = requeteRecherche(texteRecherche);
-    const Renumerotation r =
-        etat_ && etat_->requete == requete ? renumeroter(etat_->groupes, groupes) : Renumerotation{};
     ListePatientsCalculee c;
-    if (!etat_ || etat_->requete != requete || r.presqueTout()) {
-        etat_ = std::make_unique<Etat>(Etat{groupes, requete, clesPatients(groupes, requete), {}, {}});
-        etat_->entrees = enBlocs(entreesDe(etat_->patients), kLignesParBloc);
-    } else {
-        std::vector<ClePatient> restes;
-        restes.reserve(etat_->patients.size());
-        for (ClePatient p : etat_->patients)
-            if (const qsizetype j = r.nouveau[size_t(p.index)]; j >= 0) {
-                p.index = j;
-                p.entrant = false;
-                restes.push_back(p);
-            }
-        std::vector<ClePatient> entrants = clesPatients(groupes, requete, &r);
-        for (ClePatient& p : entrants) p.entrant = true;
-        std::vector<ClePatient> patients = inserer(restes, entrants, avantParNom);
-        // The kept patients are in the same order before and after: between two of them, the
-        // entries of the patients that left give way to those of the patients that came.
-        const auto garde = [&](const ClePatient& p) { return r.nouveau[size_t(p.index)] >= 0; };
-        const auto entrant = [](const ClePatient& p) { return p.entrant; };
-        QList<EntreePatients> ajoutees;
-        ListePartagee<EntreePatients> entrees;
-        auto i = etat_->patients.cbegin();
-        auto k = patients.cbegin();
-        qsizetype a = 0;  // row of patient i before
-        qsizetype n = 0;  // row of patient k after
-        while (i != etat_->patients.cend() || k != patients.cend()) {
-            const qsizetype a0 = a, n0 = n, q0 = ajoutees.size();
-            for (; i != etat_->patients.cend() && !garde(*i); ++i) a += lignesDe(*i);
-            const auto k0 = k;
-            while (k != patients.cend() && entrant(*k)) ++k;
-            ajouterEntrees(ajoutees, k0, k);
-            n += ajoutees.size() - q0;
-            if (a > a0 || n > n0) c.remplacements.push_back({a0, a - a0, n0, n - n0});
-            // The same kept patient on both sides, with the same lines.
-            const qsizetype debutGarde = a;
-            while (i != etat_->patients.cend() && k != patients.cend() && garde(*i) && !entrant(*k)) {
-                a += lignesDe(*i);
-                ++i;
-                ++k;
-            }
-            n += a - debutGarde;
-            if (a == a0 && n == n0) {
-                // Not the same kept patients on both sides: cannot be, but a full pass is sound.
-                c.remplacements.clear();
-                entrees = enBlocs(entreesDe(patients), kLignesParBloc);
-                c.remplacements.push_back({0, etat_->entrees.size(), 0, entrees.size()});
-                break;
-            }
-        }
-        if (entrees.isEmpty()) entrees = remplacer(etat_->entrees, c.remplacements, ajoutees, kLignesParBloc);
-        etat_->patients = std::move(patients);
+    if (!etat_ || etat_->requete != requete || !suivreParPatient(groupes, c)) {
+        c = {};
+        const std::vector<ClePatient> patients = clesPatients(groupes, requete);
+        etat_ = std::make_unique<Etat>();
         etat_->groupes = groupes;
-        etat_->precedentes = std::exchange(etat_->entrees, std::move(entrees));
-        c.depuis = numero_;
+        etat_->requete = requete;
+        etat_->entrees = enBlocs(entreesDe(patients), kLignesParBloc);
+        etat_->patients = enBlocs(QList<ClePatient>(patients.begin(), patients.end()), kPatientsParBloc);
     }
     c.numero = ++numero_;
     c.nombre = qint64(etat_->patients.size());
     c.entrees = etat_->entrees;
     return c;
+}
+
+bool SuiviListePatients::suivreParPatient(const ListePartagee<GroupePatient>& groupes, ListePatientsCalculee& c) {
+    Etat& e = *etat_;
+    const BlocsChanges<GroupePatient> blocs = blocsChanges(e.groupes, groupes);
+    if (blocs.presqueTout(groupes)) return false;
+    const DebutsBlocs debutsAvant(e.groupes), debutsApres(groupes);
+    // Equal names keep the delivered order: the kept blocks must stand in the same order in both.
+    qsizetype precedent = -1;
+    for (const auto& b : e.groupes.blocs())
+        if (const qsizetype d = debutsApres.debut(b.get()); d >= 0) {
+            if (d <= precedent) return false;
+            precedent = d;
+        }
+
+    // The patients that left, those of the previous delivery's rebuilt blocks, found by their
+    // keys among the sorted ones.
+    std::vector<ClePatient> sortants;
+    for (const BlocGroupes* bloc : blocs.sortis) clesDuBloc(*bloc, e.requete, sortants);
+    const AvantParNom avant{&debutsAvant};
+    std::vector<qsizetype> sortis;
+    sortis.reserve(sortants.size());
+    for (const ClePatient& s : sortants) {
+        const auto it = std::lower_bound(e.patients.begin(), e.patients.end(), s, avant);
+        if (it == e.patients.end() || it->groupe != s.groupe) return false;
+        sortis.push_back(it - e.patients.begin());
+    }
+    std::sort(sortis.begin(), sortis.end());
+
+    // The patients that came, in order, each after the kept patients before it and the patients
+    // that came before it. The k-th kept patient is row k of the previous order once the rows
+    // before it that left are skipped: `ecarts` holds, per row that left, the kept rows before it.
+    std::vector<ClePatient> entrants;
+    for (const BlocGroupes* bloc : blocs.entres) clesDuBloc(*bloc, e.requete, entrants);
+    const AvantParNom apres{&debutsApres};
+    std::sort(entrants.begin(), entrants.end(), apres);
+    std::vector<qsizetype> ecarts(sortis.size());
+    for (std::size_t i = 0; i < sortis.size(); ++i) ecarts[i] = sortis[i] - qsizetype(i);
+    const auto garde = [&](qsizetype k) -> const ClePatient& {
+        return e.patients.at(k + (std::upper_bound(ecarts.begin(), ecarts.end(), k) - ecarts.begin()));
+    };
+    std::vector<qsizetype> entres;
+    entres.reserve(entrants.size());
+    qsizetype bas = 0;
+    for (std::size_t j = 0; j < entrants.size(); ++j) {
+        qsizetype haut = e.patients.size() - qsizetype(sortis.size());
+        while (bas < haut) {
+            const qsizetype m = bas + (haut - bas) / 2;
+            if (apres(entrants[j], garde(m))) haut = m;
+            else bas = m + 1;
+        }
+        entres.push_back(bas + qsizetype(j));
+    }
+
+    // The same replacements in entry rows: between two of them the kept patients' lines are the
+    // same on both sides.
+    const std::vector<RemplacementEntrees> parPatient = remplacementsEntre(sortis, entres);
+    LignesAvant lignesAvant(e.patients);
+    QList<EntreePatients> ajoutees;
+    qsizetype decalage = 0;
+    auto suivant = entrants.cbegin();
+    for (const RemplacementEntrees& r : parPatient) {
+        const qsizetype debut = lignesAvant(r.debut);
+        const qsizetype retirees = lignesAvant(r.debut + r.retirees) - debut;
+        const qsizetype deja = ajoutees.size();
+        ajouterEntrees(ajoutees, suivant, suivant + r.ajoutees);
+        suivant += r.ajoutees;
+        c.remplacements.push_back({debut, retirees, debut + decalage, ajoutees.size() - deja});
+        decalage += ajoutees.size() - deja - retirees;
+    }
+    e.patients = remplacer(e.patients, parPatient, QList<ClePatient>(entrants.begin(), entrants.end()), kPatientsParBloc);
+    e.groupes = groupes;
+    e.precedentes = std::exchange(e.entrees, remplacer(e.entrees, c.remplacements, ajoutees, kLignesParBloc));
+    c.depuis = numero_;
+    return true;
 }
 
 ListePatientsCalculee SuiviListePatients::calculerParJour(const ListePartagee<GroupePatient>& groupes,

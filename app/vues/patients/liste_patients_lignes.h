@@ -100,6 +100,11 @@ public:
 private:
     struct Etat;
     struct EtatJours;
+    // Grouped by patient: the patients of the previous delivery's rebuilt blocks found by their
+    // keys in the kept order and taken out, those of the new one's put in at their places, and
+    // their entries replaced; the cost follows the rebuilt blocks, not the practice. False when
+    // the delivery cannot be followed so (a full pass instead).
+    bool suivreParPatient(const ListePartagee<GroupePatient>& groupes, ListePatientsCalculee& c);
     // Grouped by day: the quotes of the rebuilt blocks taken out of the sorted days and put in
     // again at their places, and the entries of those quotes and of the days whose count changed
     // replaced. A full pass for the first delivery, a full re-read, another search, other bounds
