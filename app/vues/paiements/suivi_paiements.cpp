@@ -6,6 +6,7 @@
 #include "vues/kit/champs.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/ecran_liste.h"
+#include "vues/kit/liste_hauteur_fixe.h"
 #include "vues/kit/theme.h"
 #include "vues/paiements/paiements_dialogue.h"
 
@@ -124,7 +125,8 @@ VueSuiviPaiements::VueSuiviPaiements(BaseDeDonnees& base, QWidget* parent)
     total_->setContentsMargins(kMarge, 12, kMarge, 12);
     pile->addWidget(total_);
     pile->addWidget(separateur(contenu));
-    auto* liste = new ListeTapable(contenu);
+    // Every row as high: a save costs the rows it moved, not a layout of all of them.
+    auto* liste = new ListeHauteurFixe(contenu);
     liste->setObjectName(QStringLiteral("listeSuiviPaiements"));
     modele_ = new ModeleSuiviPaiements(liste);
     liste->setModel(modele_);
