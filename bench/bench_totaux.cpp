@@ -1,12 +1,12 @@
 // A quote save seen by every screen that shows quotes (the patient list, both quote lists, the
 // dashboard, steering, profitability, recap, advice and the payment follow-up) in the program
-// started by its real start-up path: from the write's commit to the visible screen's own paint
-// after it rebuilt from its own live queries' deliveries; the longest outermost interface event
-// meanwhile, by its wall time and by the interface thread's CPU time in it (the program's own work,
-// told from the time it waited for a core on a loaded machine), median and worst over the saves;
-// the CPU time of the whole process per save (worker, background computation and interface
-// together); the resident memory after the saves. The payment switch is on in every
-// child. Each run is a child process; with `--autre PROGRAMME` (the same benchmark built from other
+// started by its real start-up path: from the write's commit to the end of the visible screen's own
+// paints after it rebuilt from its own live queries' deliveries, once it is settled; the longest
+// outermost interface event meanwhile, by its wall time and by the interface thread's CPU time in
+// it (the program's own work, told from the time it waited for a core on a loaded machine), median
+// and worst over the saves; the CPU time of the whole process per save (worker, background
+// computation and interface together); the resident memory after the saves. The payment switch is
+// on in every child. Each run is a child process; with `--autre PROGRAMME` (the same benchmark built from other
 // code) the two programs' runs alternate on the same files, so that both see the same machine.
 //
 //   bench_totaux [--tailles 10000,20000,40000] [--fois N] [--sauvegardes N] [--autre PROGRAMME]
@@ -164,8 +164,9 @@ int ecrans(const QString& chemin, int sauvegardes, const std::vector<Ecran>& lis
         arret[e.nom].push_back(application.pire);
         arretCpu[e.nom].push_back(application.pireCpu);
         if (detail)
-            std::fprintf(stderr, "%s sauvegarde %d : %.2f ms (CPU %.2f ms, événement %d sur %s)\n", e.nom, i,
-                         application.pire, application.pireCpu, int(application.typePireCpu), application.classePireCpu);
+            std::fprintf(stderr, "%s sauvegarde %d : peint en %.2f ms ; %.2f ms (CPU %.2f ms, événement %d sur %s)\n",
+                         e.nom, i, sauvegarde[e.nom].back(), application.pire, application.pireCpu,
+                         int(application.typePireCpu), application.classePireCpu);
     }
     for (const Ecran& e : liste) {
         auto imprimer = [&](const char* genre, const std::vector<double>& v) { imprimerMesures(genre, e.nom, v, 3); };

@@ -4,6 +4,7 @@
 #include "services/calcul.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -46,8 +47,9 @@ TablesRenta TablesRentaCourantes::tables(const ListePartagee<LigneDevis>& lignes
         oublier();
         return tablesRenta(lignes, intervalle, reference, libellesTranches, libelleInconnu, locale);
     }
+    appliquerRentables();
     TablesRenta t;
-    t.rentables = QList<qint64>(rentables_.begin(), rentables_.end());
+    t.rentables = rentables_;
     std::vector<LigneRenta> actes = actes_.rangs([this](const auto& f) {
         pourChaqueLigne([&](const LigneDevis& l, std::span<const quint32> a) {
             if ((*dans_)(l.devis.dateRdv) && estRentable(l.devis)) f(l.devis, a);
@@ -67,6 +69,8 @@ void TablesRentaCourantes::vider() {
     actes_.vider();
     budget_.vider();
     rentables_.clear();
+    sortants_.clear();
+    entrants_.clear();
     tranches_ = {};
     ages_ = {};
     mois_.clear();
@@ -77,9 +81,7 @@ void TablesRentaCourantes::compter(const LigneDevis& ligne, std::span<const quin
     const Devis& d = ligne.devis;
     if (!(*dans_)(d.dateRdv) || !estRentable(d)) return;
     budget_.compter(d, qint64(actes.size()) + 4, signe);
-    const auto place = std::lower_bound(rentables_.begin(), rentables_.end(), d.id);
-    if (signe > 0) rentables_.insert(place, d.id);
-    else if (place != rentables_.end() && *place == d.id) rentables_.erase(place);
+    (signe > 0 ? entrants_ : sortants_).push_back(d.id);
     actes_.compter(d, actes, signe);
     suivi::compterDevis(tranches_[std::size_t(trancheMontant(d.montantDevis))], d, signe);
     suivi::compterDevis(ages_[bandeAgeRenta(ligne.patient.dateNaissance, reference_)], d, signe);
@@ -94,6 +96,31 @@ void TablesRentaCourantes::compter(const LigneDevis& ligne, std::span<const quin
     auto date = dates_.try_emplace(*d.dateRdv, 0).first;
     date->second += signe;
     if (date->second == 0) dates_.erase(date);
+}
+
+void TablesRentaCourantes::appliquerRentables() {
+    // Each line is counted in once and out once, and ids are unique in a list: an id on both
+    // sides stays where it is.
+    std::sort(sortants_.begin(), sortants_.end());
+    std::sort(entrants_.begin(), entrants_.end());
+    std::vector<qint64> sortants, entrants;
+    std::set_difference(sortants_.begin(), sortants_.end(), entrants_.begin(), entrants_.end(), std::back_inserter(sortants));
+    std::set_difference(entrants_.begin(), entrants_.end(), sortants_.begin(), sortants_.end(), std::back_inserter(entrants));
+    sortants_.clear();
+    entrants_.clear();
+    if (sortants.empty() && entrants.empty()) return;
+    QList<qint64> r;
+    r.reserve(rentables_.size() - qsizetype(sortants.size()) + qsizetype(entrants.size()));
+    auto s = sortants.cbegin();
+    auto e = entrants.cbegin();
+    for (const qint64 id : std::as_const(rentables_)) {
+        for (; e != entrants.cend() && *e < id; ++e) r.append(*e);
+        while (s != sortants.cend() && *s < id) ++s;
+        if (s != sortants.cend() && *s == id) continue;
+        r.append(id);
+    }
+    for (; e != entrants.cend(); ++e) r.append(*e);
+    rentables_ = std::move(r);
 }
 
 std::vector<LigneRenta> ActesRentablesCourants::actes(const ListePartagee<LigneDevis>& lignes) {

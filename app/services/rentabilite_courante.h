@@ -41,7 +41,12 @@ private:
     QDateTime reference_;
     suivi::ActesCourants actes_;
     suivi::Budget budget_;
-    std::vector<qint64> rentables_;  // sorted
+    // Sorted; shared with the tables answered, so that a save that keeps the same ids copies none.
+    QList<qint64> rentables_;
+    // The ids counted out and in since the last answer: a rebuilt block takes out and puts back
+    // mostly the same ones, and one merge applies the rest instead of moving the list per id.
+    std::vector<qint64> sortants_, entrants_;
+    void appliquerRentables();
     std::array<LigneRenta, 4> tranches_{};
     std::array<LigneRenta, 5> ages_{};
     std::map<std::pair<int, int>, MoisCumule> mois_;

@@ -5,6 +5,7 @@
 #include "vues/kit/theme.h"
 
 #include <QThread>
+#include <QTimerEvent>
 #include <algorithm>
 #include <ctime>
 
@@ -45,6 +46,45 @@ void ApplicationSondee::marquerReconstruction() {
     else reconstruction_ = maintenant();
 }
 
+namespace {
+
+// A round's two marks: an event posted behind every event of the same priority already queued (the
+// widgets' update requests are of low priority), and a zero timer due after those started before it
+// (an item view's delayed layout).
+class Marque : public QObject {
+public:
+    bool recue = false;
+    bool minuterie = false;
+    void lancer() {
+        recue = minuterie = false;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::LowEventPriority);
+        startTimer(0);
+    }
+    bool passee() const { return recue && minuterie; }
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::Timer) {
+            killTimer(static_cast<QTimerEvent*>(e)->timerId());
+            minuterie = true;
+            return true;
+        }
+        if (e->type() != QEvent::User) return QObject::event(e);
+        recue = true;
+        return true;
+    }
+};
+
+}  // namespace
+
+void ApplicationSondee::attendreEcranPose(qint64 jusque) {
+    Marque marque;
+    for (;;) {
+        const quint64 avant = evenementsEcran_;
+        marque.lancer();
+        while (!marque.passee()) processEvents(QEventLoop::WaitForMoreEvents);
+        if (evenementsEcran_ == avant || maintenant() > jusque) return;
+    }
+}
+
 bool ApplicationSondee::dansEcran(QObject* o) const {
     if (!ecran_ || !o->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(o);
@@ -54,7 +94,9 @@ bool ApplicationSondee::dansEcran(QObject* o) const {
 bool ApplicationSondee::notify(QObject* o, QEvent* e) {
     // notify runs on every thread that has events: only the interface thread's are timed.
     if (QThread::currentThread() != thread()) return ApplicationEcran::notify(o, e);
-    const bool peinture = e->type() == QEvent::Paint && dansEcran(o);
+    const bool dedans = dansEcran(o);
+    if (dedans) ++evenementsEcran_;
+    const bool peinture = e->type() == QEvent::Paint && dedans;
     const bool livraison = livreur_ && o == livreur_ && e->type() == QEvent::MetaCall;
     if (profondeur_ > 0) {
         peintIci_ = peintIci_ || peinture;

@@ -40,6 +40,11 @@ public:
     // that began after it (0: none yet).
     qint64 derniereReconstruction() const { return reconstruction_; }
     qint64 peintureApresReconstruction() const { return peinture_ > reconstruction_ ? peinture_ : 0; }
+    // Runs the loop in rounds, each behind every posted event and due zero timer queued before it,
+    // until a round in which no event reached the screen, or until `jusque` on the probe's clock: a
+    // first paint after a rebuild may show only part of it (the cards, the count), the rest
+    // following from a layout timer, a posted request or an update it set off.
+    void attendreEcranPose(qint64 jusque);
 
     bool mesurer = false;
     // While `mesurer`: the longest outermost event's wall time, and the most CPU time the
@@ -59,6 +64,7 @@ private:
     QObject* livreur_ = nullptr;
     int profondeur_ = 0;
     bool peintIci_ = false;
+    quint64 evenementsEcran_ = 0;  // events delivered to the screen or inside it, at any depth
     bool reconstruitIci_ = false;
     qint64 reconstruction_ = 0;
     qint64 peinture_ = 0;

@@ -53,6 +53,8 @@ bool attendrePendant(const std::function<bool()>& condition, int delaiMs) {
 std::pair<qint64, bool> peintAJour(ApplicationSondee& application, const std::function<bool()>& livre) {
     attendre([&] { return livre() && CalculArrierePlan::enAttente() == 0; });
     const bool peint = attendrePendant([&] { return application.peintureApresReconstruction() != 0; }, 500);
+    // The paints that complete the first one count: the screen is painted once it is settled.
+    if (peint) application.attendreEcranPose(application.derniereReconstruction() + 500000000);
     return {peint ? application.peintureApresReconstruction() : application.derniereReconstruction(), peint};
 }
 

@@ -30,8 +30,10 @@ QWidget* demarrerSur(test::MoteurTest& mt, const QString& chemin);
 bool attendrePendant(const std::function<bool()>& condition, int delaiMs);
 
 // Once the screen's new data is all in (`livre`, and its background computations), the end of its
-// first paint after that; a rebuild that changed nothing on screen paints nothing, and its end
-// counts then. Answers the instant on the probe's clock and whether the screen was painted.
+// last paint after that once the screen is settled (ApplicationSondee::attendreEcranPose: a first
+// paint may be of the cards alone, the table's rows painted after its delayed layout); a rebuild
+// that changed nothing on screen paints nothing, and its end counts then. Answers the instant on
+// the probe's clock and whether the screen was painted.
 std::pair<qint64, bool> peintAJour(ApplicationSondee& application, const std::function<bool()>& livre);
 
 // The save measured, the i-th of a run: quote `id`'s comment, accepted amount and modification

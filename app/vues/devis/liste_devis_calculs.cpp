@@ -426,8 +426,10 @@ bool SuiviListeDevis::suivre(const DemandeListeDevis& d, const ContexteFiltre& c
     auto nouvelles = std::make_shared<ClesLignes>();
     {
         ClesLignes& n = *nouvelles;
-        n.rangs_.resize(std::size_t(d.lignes.size()));
-        n.gardes_.reserve(std::size_t(d.lignes.nombreBlocs()));
+        // Appended, not zeroed first; the list holds every block and each block its keys: one
+        // hold for all, not one per block.
+        n.rangs_.reserve(std::size_t(d.lignes.size()));
+        n.gardes_.push_back(std::make_shared<const ListePartagee<LigneDevis>>(d.lignes));
         qsizetype debut = 0;
         std::size_t neuf = 0, suite = 0;
         for (qsizetype b = 0; b < d.lignes.nombreBlocs(); ++b) {
@@ -436,14 +438,13 @@ bool SuiviListeDevis::suivre(const DemandeListeDevis& d, const ContexteFiltre& c
             if (neuf < corr.blocsNeufs.size() && corr.blocsNeufs[neuf] == b) {
                 ++neuf;
                 const ClesDuBloc& duBloc = clesDuBloc(*bloc);
-                for (qsizetype i = 0; i < taille; ++i) n.rangs_[std::size_t(debut + i)] = &duBloc.cles[std::size_t(i)];
+                for (const ClesLigneDevis& c : duBloc.cles) n.rangs_.push_back(&c);
             } else {
                 while (corr.suites[suite].debutApres + (corr.suites[suite].finAvant - corr.suites[suite].debutAvant) <= debut)
                     ++suite;
                 const auto depuis = ka.rangs_.begin() + (corr.suites[suite].debutAvant + (debut - corr.suites[suite].debutApres));
-                std::copy(depuis, depuis + taille, n.rangs_.begin() + debut);
+                n.rangs_.insert(n.rangs_.end(), depuis, depuis + taille);
             }
-            n.gardes_.push_back(bloc);
             debut += taille;
         }
     }
