@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QVariantAnimation>
 #include <QtMath>
@@ -58,16 +59,21 @@ double yDe(const QRectF& zone, const AxeGraphique& axe, double valeur) {
     return zone.bottom() - (valeur - axe.min) / etendue * zone.height();
 }
 
-// Horizontal grid lines of `axe` over `zone`, one at every step.
-void dessinerGrille(QPainter& p, const QRectF& zone, const AxeGraphique& axe) {
+// Horizontal grid lines of `axe` over `zone`, one at every step, drawn from `traits`' left to its
+// right (the part of `zone` to draw again).
+void dessinerGrille(QPainter& p, const QRectF& traits, const QRectF& zone, const AxeGraphique& axe) {
+    if (traits.width() <= 0) return;
     p.save();
     p.setPen(QPen(couleurGrille(), 1));
     for (double v : graduations(axe)) {
         const double y = yDe(zone, axe, v);
-        p.drawLine(QPointF(zone.left(), y), QPointF(zone.right(), y));
+        p.drawLine(QPointF(traits.left(), y), QPointF(traits.right(), y));
     }
     p.restore();
 }
+
+// How far an antialiased edge or a glyph may reach beyond the box it is drawn in.
+constexpr double kDebordTrace = 4;
 
 // Between a value label and the plot, and at least between two bottom labels.
 constexpr double kEcartLibelles = 6;
@@ -155,10 +161,13 @@ std::vector<LibelleGraphique> libellesBas(const QRectF& cadre, const QRectF& zon
     return l;
 }
 
-void dessinerLibelles(QPainter& p, const std::vector<LibelleGraphique>& libelles, const QColor& couleur) {
+// The labels whose box meets `expose` (widget coordinates; none: all).
+void dessinerLibelles(QPainter& p, const std::vector<LibelleGraphique>& libelles, const QColor& couleur,
+                      const std::optional<QRectF>& expose = std::nullopt) {
     p.save();
     p.setPen(couleur);
     for (const LibelleGraphique& l : libelles) {
+        if (expose && !l.rect.intersects(*expose)) continue;
         p.setFont(police(l.taillePolice));
         p.drawText(l.rect, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextDontClip, l.texte);
     }
@@ -280,14 +289,40 @@ GraphiqueBarres::GraphiqueBarres(QWidget* parent) : GraphiqueAnime(parent) {
 
 void GraphiqueBarres::definir(OptionsBarres options, std::vector<GroupeBarres> groupes) {
     CleLibelles cle = cleLibelles(options.axe, options.bandes, int(groupes.size()));
-    if (cle != cleLibelles_) {
+    const bool memesLibelles = cle == cleLibelles_;
+    if (!memesLibelles) {
         libellesPlaces_.reset();
         largeurGauche_.reset();
         cleLibelles_ = std::move(cle);
     }
+    const bool memeTrace = options.axe == options_.axe && options.largeurBarre == options_.largeurBarre &&
+                           options.ecartBarres == options_.ecartBarres && options.grille == options_.grille;
     if (groupes == groupes_ && options.axe == options_.axe) {
         options_ = std::move(options);
-        update();
+        // The same bars under the same labels draw the same picture.
+        if (!memesLibelles || !memeTrace) update();
+        return;
+    }
+    // A refresh shown at once that moves some bars on the same axis, under the same labels: only
+    // where those bars stood and now stand is drawn again (a save changes a month or two).
+    const bool memesGroupes = groupes.size() == groupes_.size() &&
+                              std::equal(groupes.begin(), groupes.end(), groupes_.begin(), [](const GroupeBarres& a, const GroupeBarres& b) {
+                                  return a.barres.size() == b.barres.size();
+                              });
+    if (memesLibelles && memeTrace && memesGroupes && !enAnimation() && (SansTransition::actif() || !isVisible())) {
+        QRegion changee;
+        for (int g = 0; g < int(groupes.size()); ++g)
+            for (int b = 0; b < int(groupes[std::size_t(g)].barres.size()); ++b) {
+                const Barre& avant = groupes_[std::size_t(g)].barres[std::size_t(b)];
+                const Barre& apres = groupes[std::size_t(g)].barres[std::size_t(b)];
+                if (avant == apres) continue;
+                const QRectF r = rectBarre(g, b, avant.valeur) | rectBarre(g, b, apres.valeur);
+                changee += r.toAlignedRect().adjusted(-1, -1, 1, 1);
+            }
+        options_ = std::move(options);
+        groupes_ = std::move(groupes);
+        anciens_ = groupes_;
+        update(changee);
         return;
     }
     anciens_ = std::move(groupes_);
@@ -339,11 +374,16 @@ std::vector<LibelleGraphique> GraphiqueBarres::libelles() const {
     return l;
 }
 
-void GraphiqueBarres::paintEvent(QPaintEvent*) {
+void GraphiqueBarres::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF zone = zoneTrace();
-    if (options_.grille && !groupes_.empty()) dessinerGrille(p, zone, options_.axe);
+    // What lies wholly outside the part to draw again is left out: in a wide chart that is most.
+    const QRectF expose = QRectF(e->rect()).adjusted(-kDebordTrace, -kDebordTrace, kDebordTrace, kDebordTrace);
+    if (options_.grille && !groupes_.empty())
+        dessinerGrille(p, QRectF(QPointF(std::max(zone.left(), expose.left()), zone.top()),
+                                 QPointF(std::min(zone.right(), expose.right()), zone.bottom())),
+                       zone, options_.axe);
     const double t = avancement();
     p.setPen(Qt::NoPen);
     for (int g = 0; g < int(groupes_.size()); ++g) {
@@ -352,12 +392,12 @@ void GraphiqueBarres::paintEvent(QPaintEvent*) {
         for (int b = 0; b < int(barres.size()); ++b) {
             const double avant = memeForme ? anciens_[std::size_t(g)].barres[std::size_t(b)].valeur : 0.0;
             const QRectF r = rectBarre(g, b, interpoler(avant, barres[std::size_t(b)].valeur, t));
-            if (r.height() <= 0) continue;
+            if (r.height() <= 0 || !r.intersects(expose)) continue;
             p.setBrush(barres[std::size_t(b)].couleur);
             p.drawRect(r);
         }
     }
-    dessinerLibelles(p, libelles(), couleurLibelles());
+    dessinerLibelles(p, libelles(), couleurLibelles(), expose);
 }
 
 // --- Lines ---------------------------------------------------------------------------------------
@@ -372,12 +412,12 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const OptionsLignes& o = graphique_->options();
         const QRectF zone = graphique_->zoneTrace();
-        dessinerLibelles(p, graphique_->libelles(), couleurLibelles());
+        dessinerLibelles(p, graphique_->libelles(), couleurLibelles(), QRectF(e->rect()).adjusted(-kDebordTrace, -kDebordTrace, kDebordTrace, kDebordTrace));
         if (o.reference) {
             QPen crayon(o.couleurReference, 1);
             crayon.setDashPattern({4, 4});
@@ -478,10 +518,18 @@ QString GraphiqueLignes::texteFigures() const {
 void GraphiqueLignes::definir(OptionsLignes options, std::vector<SerieLignes> series) {
     const bool memes = series == series_ && options.axe == options_.axe && options.nbX == options_.nbX;
     CleLibelles cle = cleLibelles(options.axe, options.bandes, options.nbX);
-    if (cle != cleLibelles_) {
+    const bool memesLibelles = cle == cleLibelles_;
+    if (!memesLibelles) {
         libellesPlaces_.reset();
         largeurGauche_.reset();
         cleLibelles_ = std::move(cle);
+    }
+    // The same lines under the same labels and reference draw the same picture: a refresh that
+    // changed none of them leaves the chart as it is (its tooltip's texts may be new).
+    if (memes && memesLibelles && options.epaisseur == options_.epaisseur && options.reference == options_.reference &&
+        options.couleurReference == options_.couleurReference) {
+        options_ = std::move(options);
+        return;
     }
     options_ = std::move(options);
     if (!memes) {
@@ -515,6 +563,11 @@ QPointF GraphiqueLignes::position(double x, double y) const {
 // dots at both ends, so that Qt Charts places x exactly where position() says.
 void GraphiqueLignes::preparer() {
     const QRectF zone = zoneTrace();
+    // Qt Charts lays its chart out again at each of these calls, even with what it has.
+    Preparation faite{zone, options_.axe, options_.nbX, options_.epaisseur, {}};
+    for (const SerieLignes& serie : series_) faite.styles.emplace_back(serie.couleur, serie.pointillee);
+    if (faite == prepare_) return;
+    prepare_ = std::move(faite);
     graphique_->setPlotArea(zone);
     const double largeur = std::max(1.0, zone.width() - 2 * kMargeLignes);
     const double n = std::max(1, options_.nbX - 1);
@@ -560,7 +613,8 @@ void GraphiqueLignes::placerSeries() {
             const double avant = memeForme ? anciennes_[s].points[i].y() : options_.axe.min;
             points.append(QPointF(pt.x(), interpoler(avant, pt.y(), t)));
         }
-        lignes_[s]->replace(points);
+        // A line given its own points again is laid out and drawn again whole by Qt Charts.
+        if (points != lignes_[s]->points()) lignes_[s]->replace(points);
     }
     calque_->update();
 }

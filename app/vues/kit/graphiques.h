@@ -241,6 +241,16 @@ private:
         cleLibelles_.reset();
     }
     OptionsLignes options_;
+    // What preparer() last gave Qt Charts.
+    struct Preparation {
+        QRectF zone;
+        AxeGraphique axe;
+        int nbX = 0;
+        double epaisseur = 0;
+        std::vector<std::pair<QColor, bool>> styles;  // each series' colour and dashes
+        bool operator==(const Preparation&) const = default;
+    };
+    std::optional<Preparation> prepare_;
     // The labels' layout, kept until the data or the size changes: the layer above the chart draws
     // them at every frame of a transition and at every move of the pointer.
     mutable std::optional<LibellesPlaces> libellesPlaces_;

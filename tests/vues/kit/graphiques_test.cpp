@@ -8,7 +8,12 @@
 
 #include <QDate>
 #include <functional>
+#include <QChart>
+#include <QChartView>
 #include <QGraphicsView>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QXYSeries>
 #include <QLabel>
 #include <QScrollBar>
 #include <QTest>
@@ -333,6 +338,158 @@ TEST_F(Graphiques, LibellesGardesSurLeMemeAxeSuiventLeursTextes) {
         }
         delete garde;
     }
+}
+
+// Where a widget was painted since the last clear: the union of its paint events' regions.
+class Peintures : public QObject {
+public:
+    explicit Peintures(QWidget* w) { w->installEventFilter(this); }
+    QRegion region;
+    int fois = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            region += static_cast<QPaintEvent*>(e)->region();
+            ++fois;
+        }
+        return false;
+    }
+};
+
+// What the window shows now, as its screen holds it (the parts painted again over those kept).
+QImage ecranDe(QWidget* w, const QRect& r) {
+    test::traiterEnAttente();
+    return w->window()->screen()->grabWindow(w->window()->winId()).toImage().copy(r).convertToFormat(QImage::Format_RGB32);
+}
+
+// A refresh (a save) that moves some bars on the same axis draws only where they stood and now
+// stand; what the window then shows is what a chart given the new bars at once shows, and a
+// refresh with the same bars draws nothing.
+TEST_F(Graphiques, BarresRafraichiesRepeintesLaOuEllesChangent) {
+    const auto options = [] {
+        OptionsBarres o;
+        o.axe = {0, 100, 25};
+        o.bandes.gauche = 30;
+        o.bandes.bas = 22;
+        o.bandes.libelleGauche = [](double y) { return QString::number(y); };
+        o.bandes.libelleBas = [](int x) { return QStringLiteral("m%1").arg(x); };
+        return o;
+    };
+    const auto groupes = [](std::vector<std::pair<double, double>> v) {
+        std::vector<GroupeBarres> g;
+        for (auto [a, b] : v) g.push_back(GroupeBarres{{{a, Qt::blue}, {b, Qt::darkGreen}}});
+        return g;
+    };
+    const std::vector<std::pair<double, double>> avant{{40, 60}, {10, 90}, {50, 50}, {70, 20}, {30, 30}, {80, 5}};
+    struct Cas {
+        const char* nom;
+        std::vector<GroupeBarres> apres;
+        std::vector<std::pair<int, int>> changees;  // (group, bar)
+    };
+    std::vector<Cas> cas{
+        {"une barre plus haute", groupes({{40, 60}, {10, 90}, {50, 95}, {70, 20}, {30, 30}, {80, 5}}), {{2, 1}}},
+        {"une barre plus basse, une autre à zéro", groupes({{40, 60}, {10, 90}, {50, 50}, {70, 20}, {30, 30}, {0, 1}}), {{5, 0}, {5, 1}}},
+        {"la même", groupes(avant), {}},
+    };
+    Cas couleur{"une autre couleur", groupes(avant), {{0, 0}}};
+    couleur.apres[0].barres[0].couleur = Qt::red;
+    cas.push_back(couleur);
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        auto* garde = placer(new GraphiqueBarres, QRect(0, 0, 380, 200));
+        auto* neuf = placer(new GraphiqueBarres, QRect(400, 0, 380, 200));
+        for (GraphiqueBarres* g : {garde, neuf}) g->setFocusPolicy(Qt::NoFocus);
+        garde->definir(options(), groupes(avant));
+        garde->terminerAnimation();
+        neuf->definir(options(), c.apres);
+        neuf->terminerAnimation();
+        test::traiterEnAttente();
+        Peintures peintures(garde);
+        {
+            const SansTransition rafraichir;
+            garde->definir(options(), c.apres);
+        }
+        EXPECT_TRUE(ecranDe(garde, garde->geometry()) == ecranDe(neuf, neuf->geometry())) << "the window shows the old bars";
+        if (c.changees.empty()) EXPECT_EQ(peintures.fois, 0);
+        for (int g = 0; g < 6; ++g)
+            for (int b = 0; b < 2; ++b) {
+                const bool changee = std::find(c.changees.begin(), c.changees.end(), std::pair{g, b}) != c.changees.end();
+                const QRect r = garde->rectBarre(g, b).toAlignedRect();
+                if (changee) {
+                    if (!r.isEmpty()) EXPECT_TRUE(peintures.region.contains(r)) << g << "," << b;
+                } else {
+                    // Above the bar (its grid lines, its empty room) and the bar itself.
+                    EXPECT_FALSE(peintures.region.intersects(QRect(r.left(), 0, r.width(), r.bottom()))) << g << "," << b;
+                }
+            }
+        // The labels stay as drawn.
+        for (const LibelleGraphique& l : garde->libelles()) EXPECT_FALSE(peintures.region.intersects(l.rect.toAlignedRect())) << l.texte.toStdString();
+        delete garde;
+        delete neuf;
+    }
+}
+
+// A line chart given again the lines it shows lays nothing out and draws nothing; given one line
+// changed, Qt Charts takes that line alone, at its new spots, and lays the chart out no more.
+TEST_F(Graphiques, LignesRafraichiesNeRemettentQueLesSeriesChangees) {
+    auto* g = placer(new GraphiqueLignes, QRect(0, 0, 400, 220));
+    const auto options = [] {
+        OptionsLignes o;
+        o.axe = {0, 200, 50};
+        o.nbX = 4;
+        o.reference = 100;
+        o.bandes.libelleGauche = [](double y) { return QString::number(y); };
+        o.bandes.libelleBas = [](int x) { return QString::number(2020 + x); };
+        return o;
+    };
+    const auto series = [](double dernier) {
+        return std::vector<SerieLignes>{SerieLignes{Qt::darkGreen, false, {{0, 100}, {1, 120}, {2, 90}}},
+                                        SerieLignes{Qt::darkGreen, true, {{2, 90}, {3, dernier}}},
+                                        SerieLignes{Qt::blue, false, {{0, 100}, {1, 80}, {2, 110}, {3, 130}}}};
+    };
+    g->definir(options(), series(150));
+    g->terminerAnimation();
+    test::traiterEnAttente();
+    auto* vue = g->findChild<QChartView*>();
+    ASSERT_NE(vue, nullptr);
+    const QList<QAbstractSeries*> qt = vue->chart()->series();
+    ASSERT_EQ(qt.size(), 3);
+    std::vector<int> remplacees(3, 0);
+    for (int s = 0; s < 3; ++s)
+        QObject::connect(static_cast<QXYSeries*>(qt[s]), &QXYSeries::pointsReplaced, g, [&, s] { ++remplacees[std::size_t(s)]; });
+    int dispositions = 0;
+    struct Filtre : QObject {
+        int* n;
+        explicit Filtre(int* x) : n(x) {}
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::LayoutRequest) ++*n;
+            return false;
+        }
+    } filtre(&dispositions);
+    vue->chart()->installEventFilter(&filtre);
+    Peintures peintures(vue->viewport());
+    {
+        const SansTransition rafraichir;
+        g->definir(options(), series(150));
+    }
+    test::traiterEnAttente();
+    EXPECT_EQ(remplacees, (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(peintures.fois, 0);
+    EXPECT_EQ(dispositions, 0);
+    {
+        const SansTransition rafraichir;
+        g->definir(options(), series(170));
+    }
+    test::traiterEnAttente();
+    EXPECT_EQ(remplacees, (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(dispositions, 0);
+    EXPECT_GT(peintures.fois, 0);
+    // Where the changed spot is drawn now.
+    const QList<QPointF> points = static_cast<QXYSeries*>(qt[1])->points();
+    ASSERT_EQ(points.size(), 2);
+    EXPECT_EQ(points[1], QPointF(3, 170));
+    EXPECT_NEAR(g->positionQt(3, 170).y(), g->position(3, 170).y(), 0.5);
 }
 
 TEST_F(Graphiques, UnChangementDeDonneesSAnimeEn150ms) {
