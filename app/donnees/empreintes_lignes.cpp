@@ -142,7 +142,7 @@ bool lireInterieure(const unsigned char* p, quint32 utile, quint32 debut, std::v
 
 }  // namespace
 
-std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base, Releve* precedent) {
+std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base, Releve* precedent) const {
     const Fichier fichier(base);
     unsigned char entete[100];
     if (!fichier.lire(entete, sizeof entete, 0) || std::memcmp(entete, "SQLite format 3", 16) != 0) return std::nullopt;
@@ -278,7 +278,7 @@ std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base,
                     const unsigned char* p = tampon.data() + size_t(n.numero - lu.premiere) * taillePage;
                     const quint32 entete = n.numero == 1 ? 100 : 0;
                     if (p[entete] == pageFeuille) {
-                        n.empreinte = qHashBits(p, taillePage, taillePage);
+                        n.empreinte = empreinte_page::crc64(p, taillePage, chemin_);
                         n.type = Noeud::feuille;
                         if (!reprise(n) && !lireFeuille(p, utile, entete, n.cellules)) return false;
                     } else if (p[entete] == pageInterieure && lireInterieure(p, utile, entete, n.enfants)) {

@@ -24,6 +24,7 @@
 #pragma once
 
 #include "donnees/connexion.h"
+#include "donnees/empreinte_page.h"
 
 #include <optional>
 #include <utility>
@@ -38,6 +39,9 @@ public:
         LignesTouchees lignes;  // those rows (trop() past LignesTouchees::limite)
     };
 
+    // `simple`: the pages hashed without the processor's fast path, to the same fingerprints.
+    explicit EmpreintesLignes(empreinte_page::Chemin chemin = empreinte_page::Chemin::meilleur) : chemin_(chemin) {}
+
     bool valides() const { return valides_; }
     void oublier() { valides_ = false; }
     // The file now becomes the reference; false (and no reference) when it cannot be walked.
@@ -51,7 +55,7 @@ private:
     // A table leaf as a walk found it, for the next walk to take its rows as they were when its
     // bytes are the same: none of its rows runs onto overflow pages (those may change alone).
     struct Feuille {
-        quint64 empreinte = 0;  // of the page's bytes
+        quint64 empreinte = 0;  // of the page's bytes (empreinte_page)
         qint8 table = -1;       // -1: no such leaf
         bool deborde = false;   // a row of it runs onto overflow pages
         bool reprise = false;   // its bytes were the previous walk's: its rows were taken from it
@@ -65,8 +69,9 @@ private:
     };
     // The file now; the rows of `precedent`'s leaves whose bytes are the same are moved over, not
     // parsed again.
-    static std::optional<Releve> relever(sqlite3* base, Releve* precedent);
+    std::optional<Releve> relever(sqlite3* base, Releve* precedent) const;
 
+    empreinte_page::Chemin chemin_;
     Releve reference_;
     bool valides_ = false;
 };
