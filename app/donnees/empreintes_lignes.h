@@ -20,7 +20,7 @@
 // large levels of the trees in two halves at once on two threads; only the leaves whose bytes
 // changed since the last walk are parsed and their rows hashed, the others' rows taken over as
 // they were, and only the rows of the leaves between the first and the last that changed are
-// compared. Holds two integers per row and about four per page.
+// compared. Holds two integers per row and about seven per page.
 #pragma once
 
 #include "donnees/connexion.h"
@@ -56,6 +56,8 @@ private:
     // bytes are the same: none of its rows runs onto overflow pages (those may change alone).
     struct Feuille {
         quint64 empreinte = 0;  // of the page's bytes (empreinte_page)
+        qint64 premier = 0, dernier = 0;  // its first and last row ids, when it has rows
+        quint32 nombre = 0;               // of its rows
         qint8 table = -1;       // -1: no such leaf
         bool deborde = false;   // a row of it runs onto overflow pages
         bool reprise = false;   // its bytes were the previous walk's: its rows were taken from it
