@@ -142,7 +142,7 @@ bool lireInterieure(const unsigned char* p, quint32 utile, quint32 debut, std::v
 
 }  // namespace
 
-std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base, Releve* precedent) {
+std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base, Releve* precedent) const {
     const Fichier fichier(base);
     unsigned char entete[100];
     if (!fichier.lire(entete, sizeof entete, 0) || std::memcmp(entete, "SQLite format 3", 16) != 0) return std::nullopt;
@@ -217,7 +217,11 @@ std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base,
         f.empreinte = n.empreinte;
         f.table = n.table;
         if (reprise(n)) {
+            const Feuille& avant = precedent->feuilles[n.numero];
             f.reprise = true;
+            f.premier = avant.premier;
+            f.dernier = avant.dernier;
+            f.nombre = avant.nombre;
             releve.lignes[n.numero] = std::move(precedent->lignes[n.numero]);
             return true;
         }
@@ -239,20 +243,29 @@ std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base,
             // A row on overflow pages may change there alone: such a leaf is parsed every time.
             f.deborde = f.deborde || c.debordement != 0;
         }
+        if (!lignes.empty()) {
+            f.premier = lignes.front().first;
+            f.dernier = lignes.back().first;
+        }
+        f.nombre = quint32(lignes.size());
         n.cellules = {};
         return true;
     };
-    std::vector<quint32> parPosition;
+    std::vector<quint32> parPosition, rang;
     std::vector<Lecture> lectures;
+    // Each table's last row id so far, its leaves taken in key order: every row once, in id order.
+    std::optional<qint64> dernier[6];
     while (!niveau.empty()) {
         for (const Noeud& n : niveau) {
             if (n.numero < 1 || n.numero > nombrePages || vues[n.numero]) return std::nullopt;
             vues[n.numero] = true;
         }
-        parPosition.resize(niveau.size());
-        for (quint32 i = 0; i < parPosition.size(); ++i) parPosition[i] = i;
-        std::sort(parPosition.begin(), parPosition.end(),
-                  [&](quint32 a, quint32 b) { return niveau[a].numero < niveau[b].numero; });
+        // The level's pages in file order, each there once: by page number, not by a sort.
+        rang.assign(nombrePages + 1, 0);
+        for (quint32 i = 0; i < niveau.size(); ++i) rang[niveau[i].numero] = i + 1;
+        parPosition.clear();
+        for (quint32 numero = 1; numero <= nombrePages; ++numero)
+            if (rang[numero]) parPosition.push_back(rang[numero] - 1);
         // One read from a page to the last one within reach with no long gap before it.
         lectures.clear();
         for (size_t i = 0; i < parPosition.size();) {
@@ -278,7 +291,7 @@ std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base,
                     const unsigned char* p = tampon.data() + size_t(n.numero - lu.premiere) * taillePage;
                     const quint32 entete = n.numero == 1 ? 100 : 0;
                     if (p[entete] == pageFeuille) {
-                        n.empreinte = qHashBits(p, taillePage, taillePage);
+                        n.empreinte = empreinte_page::crc64(p, taillePage, chemin_);
                         n.type = Noeud::feuille;
                         if (!reprise(n) && !lireFeuille(p, utile, entete, n.cellules)) return false;
                     } else if (p[entete] == pageInterieure && lireInterieure(p, utile, entete, n.enfants)) {
@@ -315,28 +328,27 @@ std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base,
             if (!lire(moitie, lectures.size())) return std::nullopt;
         }
         if (!premiereMoitie) return std::nullopt;
+        // Every page of the trees is reached once: a level holds no more pages than the file.
+        size_t enfants = 0;
+        for (const Noeud& n : niveau) enfants += n.enfants.size();
+        if (enfants > nombrePages) return std::nullopt;
         // The leaves' rows, their overflow pages read now; the next level in key order.
         std::vector<Noeud> suivant;
+        suivant.reserve(enfants);
         for (Noeud& n : niveau) {
             if (n.type == Noeud::feuille) {
                 if (!lignesDe(n)) return std::nullopt;
+                // From the leaf's own record: a leaf taken over keeps its rows where they were.
+                const Feuille& f = releve.feuilles[n.numero];
+                if (f.nombre > 0) {
+                    if (dernier[n.table] && f.premier <= *dernier[n.table]) return std::nullopt;
+                    dernier[n.table] = f.dernier;
+                }
                 releve.ordre[n.table].push_back(n.numero);
             }
             for (const quint32 enfant : n.enfants) suivant.push_back({enfant, n.table, Noeud::inconnu, 0, {}, {}});
-            // Every page of the trees is reached once: a level holds no more pages than the file.
-            if (suivant.size() > nombrePages) return std::nullopt;
         }
         niveau = std::move(suivant);
-    }
-    // Every row once, in id order, across each table's leaves.
-    for (int t = 0; t < 6; ++t) {
-        const Lignes* avant = nullptr;
-        for (const quint32 numero : releve.ordre[t]) {
-            const Lignes& lignes = releve.lignes[numero];
-            if (lignes.empty()) continue;
-            if (avant && lignes.front().first <= avant->back().first) return std::nullopt;
-            avant = &lignes;
-        }
     }
     return releve;
 }

@@ -20,10 +20,11 @@
 // large levels of the trees in two halves at once on two threads; only the leaves whose bytes
 // changed since the last walk are parsed and their rows hashed, the others' rows taken over as
 // they were, and only the rows of the leaves between the first and the last that changed are
-// compared. Holds two integers per row and about four per page.
+// compared. Holds two integers per row and about seven per page.
 #pragma once
 
 #include "donnees/connexion.h"
+#include "donnees/empreinte_page.h"
 
 #include <optional>
 #include <utility>
@@ -38,6 +39,9 @@ public:
         LignesTouchees lignes;  // those rows (trop() past LignesTouchees::limite)
     };
 
+    // `simple`: the pages hashed without the processor's fast path, to the same fingerprints.
+    explicit EmpreintesLignes(empreinte_page::Chemin chemin = empreinte_page::Chemin::meilleur) : chemin_(chemin) {}
+
     bool valides() const { return valides_; }
     void oublier() { valides_ = false; }
     // The file now becomes the reference; false (and no reference) when it cannot be walked.
@@ -51,7 +55,9 @@ private:
     // A table leaf as a walk found it, for the next walk to take its rows as they were when its
     // bytes are the same: none of its rows runs onto overflow pages (those may change alone).
     struct Feuille {
-        quint64 empreinte = 0;  // of the page's bytes
+        quint64 empreinte = 0;  // of the page's bytes (empreinte_page)
+        qint64 premier = 0, dernier = 0;  // its first and last row ids, when it has rows
+        quint32 nombre = 0;               // of its rows
         qint8 table = -1;       // -1: no such leaf
         bool deborde = false;   // a row of it runs onto overflow pages
         bool reprise = false;   // its bytes were the previous walk's: its rows were taken from it
@@ -65,8 +71,9 @@ private:
     };
     // The file now; the rows of `precedent`'s leaves whose bytes are the same are moved over, not
     // parsed again.
-    static std::optional<Releve> relever(sqlite3* base, Releve* precedent);
+    std::optional<Releve> relever(sqlite3* base, Releve* precedent) const;
 
+    empreinte_page::Chemin chemin_;
     Releve reference_;
     bool valides_ = false;
 };

@@ -281,6 +281,64 @@ TEST_F(GrandNiveau, BothHalvesToldRowForRow) {
                          });
 }
 
+// One byte of a row changed in the file itself, as no commit would: the walk hashing its pages on
+// the processor's fast path and the walk hashing them a byte at a time, each on the same file, tell
+// that row and no other. The bytes changed lie in leaves of either half of the devis' level and at
+// every part of a page, from its first block to its last, and one is changed back to what it was.
+TEST_F(GrandNiveau, OneByteChangeToldAlikeOnBothPaths) {
+    if (!empreinte_page::rapideDisponible()) GTEST_SKIP() << "no carry-less multiply on this processor";
+    b.exec("UPDATE table_devis SET commentaires = 'Repere-A' WHERE id = 40");
+    b.exec("UPDATE table_devis SET commentaires = 'Repere-B' WHERE id = 15900");
+    const auto fichier = [&] {
+        QFile f(chemin);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    struct Cas {
+        std::string texte;  // found once in the file
+        int position;       // of the byte changed in it
+        char nouveau;
+        Tables table;
+        qint64 id;
+    };
+    std::vector<Cas> cas = {{"Repere-A", 7, 'Z', tables::devis, 40}, {"Repere-B", 7, 'Y', tables::devis, 15900}};
+    // A patient's name whose last digit lies in each quarter of its page, and one in its last 16 bytes.
+    {
+        const QByteArray octets = fichier();
+        std::set<int> parts;
+        for (int id = 100; id < 300 && parts.size() < 5; ++id) {
+            const std::string nom = "Patient " + std::to_string(id);
+            const qsizetype ou = octets.indexOf(nom.c_str());
+            ASSERT_GE(ou, 0);
+            ASSERT_EQ(octets.lastIndexOf(nom.c_str()), ou);
+            const int decalage = int((ou + qsizetype(nom.size()) - 1) % 512);
+            if (parts.insert(decalage >= 496 ? 4 : decalage / 128).second)
+                cas.push_back({nom, int(nom.size()) - 1, 'x', tables::patients, id});
+        }
+        ASSERT_EQ(parts.size(), 5u);
+    }
+    cas.push_back({"Repere-Z", 0, 'r', tables::devis, 40});
+    cas.push_back({"repere-Z", 0, 'R', tables::devis, 40});
+    Lecteur lecteur(chemin);
+    EmpreintesLignes rapide(empreinte_page::Chemin::meilleur), simple(empreinte_page::Chemin::simple);
+    for (EmpreintesLignes* e : {&rapide, &simple})
+        ASSERT_TRUE(lecteur.dansUneLecture([&](sqlite3* base) { return e->prendre(base); }));
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.texte);
+        const QByteArray octets = fichier();
+        const qsizetype ou = octets.indexOf(c.texte.c_str());
+        ASSERT_GE(ou, 0);
+        ASSERT_EQ(octets.lastIndexOf(c.texte.c_str()), ou);
+        ecrire(chemin, ou + c.position, QByteArray(1, c.nouveau));
+        for (EmpreintesLignes* e : {&rapide, &simple}) {
+            SCOPED_TRACE(e == &rapide ? "fast path" : "plain path");
+            const auto d = lecteur.dansUneLecture([&](sqlite3* base) { return e->comparer(base); });
+            ASSERT_TRUE(d.has_value());
+            EXPECT_EQ(d->tables, c.table);
+            EXPECT_EQ(d->lignes.de(c.table), QSet<qint64>{c.id});
+        }
+    }
+}
+
 TEST_F(GrandNiveau, LeafOfEitherHalfDamagedGivesNoAnswer) {
     for (const qint64 id : {qint64(30), qint64(15950)}) {
         SCOPED_TRACE(id);
