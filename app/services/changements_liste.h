@@ -44,21 +44,29 @@ struct BlocsChanges {
 template <typename T>
 BlocsChanges<T> blocsChanges(const ListePartagee<T>& avant, const ListePartagee<T>& apres) {
     using Bloc = typename ListePartagee<T>::Bloc;
+    const auto& blocsAvant = avant.blocs();
+    const auto& blocsApres = apres.blocs();
+    // A block stands once in a list, so the blocks both lists hold at the same places from their
+    // start and from their end are shared, and no other block of either is among them: only the
+    // blocks between are compared, which a re-delivery keeps to the few it rebuilt.
+    std::size_t debut = 0, finAvant = blocsAvant.size(), finApres = blocsApres.size();
+    while (debut < finAvant && debut < finApres && blocsAvant[debut] == blocsApres[debut]) ++debut;
+    while (finAvant > debut && finApres > debut && blocsAvant[finAvant - 1] == blocsApres[finApres - 1]) --finAvant, --finApres;
     std::vector<const Bloc*> a, b;
-    a.reserve(avant.blocs().size());
-    b.reserve(apres.blocs().size());
-    for (const auto& bloc : avant.blocs()) a.push_back(bloc.get());
-    for (const auto& bloc : apres.blocs()) b.push_back(bloc.get());
+    a.reserve(finAvant - debut);
+    b.reserve(finApres - debut);
+    for (std::size_t i = debut; i < finAvant; ++i) a.push_back(blocsAvant[i].get());
+    for (std::size_t i = debut; i < finApres; ++i) b.push_back(blocsApres[i].get());
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
     BlocsChanges<T> c;
-    for (const auto& bloc : avant.blocs())
-        if (!std::binary_search(b.begin(), b.end(), bloc.get())) c.sortis.push_back(bloc.get());
-    for (qsizetype i = 0; i < apres.nombreBlocs(); ++i) {
-        const Bloc* bloc = apres.bloc(i).get();
+    for (std::size_t i = debut; i < finAvant; ++i)
+        if (!std::binary_search(b.begin(), b.end(), blocsAvant[i].get())) c.sortis.push_back(blocsAvant[i].get());
+    for (std::size_t i = debut; i < finApres; ++i) {
+        const Bloc* bloc = blocsApres[i].get();
         if (std::binary_search(a.begin(), a.end(), bloc)) continue;
         c.entres.push_back(bloc);
-        c.placesEntres.push_back(i);
+        c.placesEntres.push_back(qsizetype(i));
         c.lignesEntrees += bloc->elements.size();
     }
     return c;

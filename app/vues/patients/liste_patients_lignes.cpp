@@ -91,6 +91,7 @@ struct ClePatient {
 // names, read only for such ties.
 class DebutsBlocs {
 public:
+    DebutsBlocs() = default;
     explicit DebutsBlocs(const ListePartagee<GroupePatient>& groupes) {
         debuts_.reserve(groupes.blocs().size());
         qsizetype debut = 0;
@@ -147,12 +148,31 @@ std::vector<Cle> clesDesBlocs(const ListePartagee<GroupePatient>& groupes, const
     return cles;
 }
 
-std::vector<ClePatient> clesPatients(const ListePartagee<GroupePatient>& groupes, const QString& requete) {
+std::vector<ClePatient> clesPatients(const ListePartagee<GroupePatient>& groupes, const QString& requete,
+                                     const DebutsBlocs& debuts) {
     std::vector<ClePatient> patients = clesDesBlocs<ClePatient>(
         groupes, nullptr, [&](const auto& bloc, qsizetype, auto& cles) { clesDuBloc(*bloc, requete, cles); });
-    const DebutsBlocs debuts(groupes);
     std::sort(patients.begin(), patients.end(), AvantParNom{&debuts});
     return patients;
+}
+
+// The first of [debut, fin) where `vrai` holds (it holds from there to the end), looked for from
+// `debut` by doubling steps, then halving: a few reads when it stands near `debut`, as the next
+// of a run of sorted rows that mostly stand together does.
+template <typename Vrai>
+qsizetype premierVrai(qsizetype debut, qsizetype fin, Vrai&& vrai) {
+    qsizetype bas = debut, haut = debut, pas = 1;
+    while (haut < fin && !vrai(haut)) {
+        bas = haut + 1;
+        haut = std::min(fin, bas + pas);
+        pas *= 2;
+    }
+    while (bas < haut) {
+        const qsizetype m = bas + (haut - bas) / 2;
+        if (vrai(m)) haut = m;
+        else bas = m + 1;
+    }
+    return bas;
 }
 
 // The lines of a patient: its header and its quotes, or one empty line.
@@ -296,7 +316,7 @@ std::vector<PriseJour> prisesTriees(const ListePartagee<GroupePatient>& groupes,
 }  // namespace
 
 QList<EntreePatients> entreesParPatient(const ListePartagee<GroupePatient>& groupes, const QString& texteRecherche) {
-    return entreesDe(clesPatients(groupes, requeteRecherche(texteRecherche)));
+    return entreesDe(clesPatients(groupes, requeteRecherche(texteRecherche), DebutsBlocs(groupes)));
 }
 
 QList<EntreePatients> entreesParJour(const ListePartagee<GroupePatient>& groupes, const QString& texteRecherche,
@@ -375,6 +395,7 @@ private:
 struct SuiviListePatients::Etat {
     ListePartagee<GroupePatient> groupes;
     QString requete;
+    DebutsBlocs debuts;                  // of `groupes`
     ListePartagee<ClePatient> patients;  // sorted; pointing into `groupes`
     ListePartagee<EntreePatients> entrees;  // of `patients`
     // The entries before, held until the next call so that the list model, letting them go, does
@@ -414,9 +435,11 @@ ListePatientsCalculee SuiviListePatients::calculer(const ListePartagee<GroupePat
     ListePatientsCalculee c;
     if (!etat_ || etat_->requete != requete || !suivreParPatient(groupes, c)) {
         c = {};
-        const std::vector<ClePatient> patients = clesPatients(groupes, requete);
+        DebutsBlocs debuts(groupes);
+        const std::vector<ClePatient> patients = clesPatients(groupes, requete, debuts);
         etat_ = std::make_unique<Etat>();
         etat_->groupes = groupes;
+        etat_->debuts = std::move(debuts);
         etat_->requete = requete;
         etat_->entrees = enBlocs(entreesDe(patients), kLignesParBloc);
         etat_->patients = enBlocs(QList<ClePatient>(patients.begin(), patients.end()), kPatientsParBloc);
@@ -431,28 +454,39 @@ bool SuiviListePatients::suivreParPatient(const ListePartagee<GroupePatient>& gr
     Etat& e = *etat_;
     const BlocsChanges<GroupePatient> blocs = blocsChanges(e.groupes, groupes);
     if (blocs.presqueTout(groupes)) return false;
-    const DebutsBlocs debutsAvant(e.groupes), debutsApres(groupes);
     // Equal names keep the delivered order: the kept blocks must stand in the same order in both.
-    qsizetype precedent = -1;
-    for (const auto& b : e.groupes.blocs())
-        if (const qsizetype d = debutsApres.debut(b.get()); d >= 0) {
-            if (d <= precedent) return false;
-            precedent = d;
+    {
+        std::vector<const BlocGroupes*> sortis(blocs.sortis), entres(blocs.entres);
+        std::sort(sortis.begin(), sortis.end());
+        std::sort(entres.begin(), entres.end());
+        const auto& a = e.groupes.blocs();
+        const auto& b = groupes.blocs();
+        for (std::size_t i = 0, j = 0;; ++i, ++j) {
+            while (i < a.size() && std::binary_search(sortis.begin(), sortis.end(), a[i].get())) ++i;
+            while (j < b.size() && std::binary_search(entres.begin(), entres.end(), b[j].get())) ++j;
+            if (i == a.size() || j == b.size()) {
+                if (i != a.size() || j != b.size()) return false;
+                break;
+            }
+            if (a[i] != b[j]) return false;
         }
+    }
+    DebutsBlocs debutsApres(groupes);
 
     // The patients that left, those of the previous delivery's rebuilt blocks, found by their
-    // keys among the sorted ones.
+    // keys among the sorted ones, in order.
     std::vector<ClePatient> sortants;
     for (const BlocGroupes* bloc : blocs.sortis) clesDuBloc(*bloc, e.requete, sortants);
-    const AvantParNom avant{&debutsAvant};
+    const AvantParNom avant{&e.debuts};
+    std::sort(sortants.begin(), sortants.end(), avant);
     std::vector<qsizetype> sortis;
     sortis.reserve(sortants.size());
+    qsizetype depuis = 0;
     for (const ClePatient& s : sortants) {
-        const auto it = std::lower_bound(e.patients.begin(), e.patients.end(), s, avant);
-        if (it == e.patients.end() || it->groupe != s.groupe) return false;
-        sortis.push_back(it - e.patients.begin());
+        depuis = premierVrai(depuis, e.patients.size(), [&](qsizetype k) { return !avant(e.patients.at(k), s); });
+        if (depuis == e.patients.size() || e.patients.at(depuis).groupe != s.groupe) return false;
+        sortis.push_back(depuis++);
     }
-    std::sort(sortis.begin(), sortis.end());
 
     // The patients that came, in order, each after the kept patients before it and the patients
     // that came before it. The k-th kept patient is row k of the previous order once the rows
@@ -466,16 +500,12 @@ bool SuiviListePatients::suivreParPatient(const ListePartagee<GroupePatient>& gr
     const auto garde = [&](qsizetype k) -> const ClePatient& {
         return e.patients.at(k + (std::upper_bound(ecarts.begin(), ecarts.end(), k) - ecarts.begin()));
     };
+    const qsizetype gardes = e.patients.size() - qsizetype(sortis.size());
     std::vector<qsizetype> entres;
     entres.reserve(entrants.size());
     qsizetype bas = 0;
     for (std::size_t j = 0; j < entrants.size(); ++j) {
-        qsizetype haut = e.patients.size() - qsizetype(sortis.size());
-        while (bas < haut) {
-            const qsizetype m = bas + (haut - bas) / 2;
-            if (apres(entrants[j], garde(m))) haut = m;
-            else bas = m + 1;
-        }
+        bas = premierVrai(bas, gardes, [&](qsizetype k) { return apres(entrants[j], garde(k)); });
         entres.push_back(bas + qsizetype(j));
     }
 
@@ -497,6 +527,7 @@ bool SuiviListePatients::suivreParPatient(const ListePartagee<GroupePatient>& gr
     }
     e.patients = remplacer(e.patients, parPatient, QList<ClePatient>(entrants.begin(), entrants.end()), kPatientsParBloc);
     e.groupes = groupes;
+    e.debuts = std::move(debutsApres);
     e.precedentes = std::exchange(e.entrees, remplacer(e.entrees, c.remplacements, ajoutees, kLignesParBloc));
     c.depuis = numero_;
     return true;
