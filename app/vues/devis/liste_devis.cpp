@@ -371,7 +371,7 @@ void ListeDevis::appliquer() {
     }
     std::vector<qsizetype> ordre = filtrerListeDevis(*cles_, preset_, filtres_, horloge_());
     // The statistics depend only on which lines are kept: a header tap keeps them.
-    if (!statsAJour_ || ordre != gardees_) {
+    if (!statsAJour_ || ordre != gardees_.vecteur()) {
         stats_ = calculerStats(livrees_, ordre);
         gardees_ = ordre;
         statsAJour_ = true;

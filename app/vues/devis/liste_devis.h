@@ -125,7 +125,7 @@ private:
     std::shared_ptr<SuiviListeDevis> suivi_ = std::make_shared<SuiviListeDevis>();
     bool livre_ = false;
     // The statistics of the lines kept (row numbers ascending) of the latest delivery.
-    std::vector<qsizetype> gardees_;
+    RangsDevis gardees_;
     StatsTableau stats_;
     bool statsAJour_ = false;
 

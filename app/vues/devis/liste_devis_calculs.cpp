@@ -278,14 +278,24 @@ std::vector<qsizetype> appliquerListeDevis(const ClesLignes& cles, PresetDevis p
     return ordre;
 }
 
+RangsDevis::RangsDevis(std::vector<qsizetype> rangs)
+    : rangs_(std::make_shared<const std::vector<qsizetype>>(std::move(rangs))) {}
+
+const std::vector<qsizetype>& RangsDevis::vecteur() const {
+    static const std::vector<qsizetype> aucun;
+    return rangs_ ? *rangs_ : aucun;
+}
+
 ListeDevisCalculee calculerListeDevis(const DemandeListeDevis& d) {
     ListeDevisCalculee r;
     r.cles = std::make_shared<const ClesLignes>(
         d.clesAvant ? indexerLignes(d.lignes, d.avant, *d.clesAvant) : indexerLignes(d.lignes));
-    r.gardees = filtrerListeDevis(*r.cles, d.preset, d.filtres, d.maintenant);
-    r.stats = calculerStats(d.lignes, r.gardees);
-    r.ordre = r.gardees;
-    trierListeDevis(r.ordre, *r.cles, d.tri);
+    std::vector<qsizetype> gardees = filtrerListeDevis(*r.cles, d.preset, d.filtres, d.maintenant);
+    r.stats = calculerStats(d.lignes, gardees);
+    std::vector<qsizetype> ordre = gardees;
+    trierListeDevis(ordre, *r.cles, d.tri);
+    r.gardees = std::move(gardees);
+    r.ordre = std::move(ordre);
     return r;
 }
 
@@ -450,8 +460,8 @@ bool SuiviListeDevis::suivre(const DemandeListeDevis& d, const ContexteFiltre& c
     }
     std::shared_ptr<const ClesLignes> cles = std::move(nouvelles);
     const ClesLignes& k = *cles;
-    const std::vector<qsizetype>& gardeesAvant = calcul_.gardees;
-    const std::vector<qsizetype>& ordreAvant = calcul_.ordre;
+    const std::vector<qsizetype>& gardeesAvant = calcul_.gardees.vecteur();
+    const std::vector<qsizetype>& ordreAvant = calcul_.ordre.vecteur();
 
     // The rows out (previous numbers): the kept ones of the blocks not kept, and those of kept
     // blocks that the moved follow-up limit lets go. The rows in (new numbers): those of the new
@@ -676,7 +686,7 @@ ListeDevisCalculee SuiviListeDevis::calculer(const DemandeListeDevis& d) {
     contexte_ = contexte;
     tri_ = d.tri;
     if (auto s = stats_.stats()) calcul_.stats = std::move(*s);
-    else calcul_.stats = calculerStats(d.lignes, calcul_.gardees);
+    else calcul_.stats = calculerStats(d.lignes, calcul_.gardees.vecteur());
     return calcul_;
 }
 

@@ -155,11 +155,34 @@ struct DemandeListeDevis {
     TriDevis tri;
     QDateTime maintenant;
 };
+// Row numbers that never change once made, shared by the follower that made them, its results and
+// the screen: a result reaches the screen, and the follower keeps it for the next save, without a
+// copy of a number per row.
+class RangsDevis {
+public:
+    using value_type = qsizetype;
+    using const_iterator = std::vector<qsizetype>::const_iterator;
+    using iterator = const_iterator;
+
+    RangsDevis() = default;
+    RangsDevis(std::vector<qsizetype> rangs);  // NOLINT: made from the rows as they were computed
+    const std::vector<qsizetype>& vecteur() const;
+    std::size_t size() const { return vecteur().size(); }
+    bool empty() const { return vecteur().empty(); }
+    qsizetype operator[](std::size_t i) const { return vecteur()[i]; }
+    const_iterator begin() const { return vecteur().begin(); }
+    const_iterator end() const { return vecteur().end(); }
+    bool operator==(const RangsDevis& autres) const { return vecteur() == autres.vecteur(); }
+
+private:
+    std::shared_ptr<const std::vector<qsizetype>> rangs_;
+};
+
 struct ListeDevisCalculee {
     std::shared_ptr<const ClesLignes> cles;
-    std::vector<qsizetype> gardees;  // ascending
-    StatsTableau stats;              // of the rows kept
-    std::vector<qsizetype> ordre;    // the rows kept, sorted
+    RangsDevis gardees;  // ascending
+    StatsTableau stats;  // of the rows kept
+    RangsDevis ordre;    // the rows kept, sorted
     // A followed result: its number and, when it was made from result `depuis`, what turns that
     // one's `ordre` into this one's, in ascending rows (a list model moves those rows only). 0: none.
     quint64 numero = 0;

@@ -147,7 +147,7 @@ protected:
 
 // --- Model -----------------------------------------------------------------------------------------
 
-void ModeleListeDevis::definir(const ListePartagee<LigneDevis>& lignes, std::vector<qsizetype> ordre) {
+void ModeleListeDevis::definir(const ListePartagee<LigneDevis>& lignes, RangsDevis ordre) {
     beginResetModel();
     lignes_ = lignes;
     ordre_ = std::move(ordre);

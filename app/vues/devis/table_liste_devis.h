@@ -23,13 +23,13 @@ public:
     using LignesDeplacees::LignesDeplacees;
 
     // Replaces every line at once.
-    void definir(const ListePartagee<LigneDevis>& lignes, std::vector<qsizetype> ordre);
+    void definir(const ListePartagee<LigneDevis>& lignes, RangsDevis ordre);
     // The same from a computed result: when it follows the result shown now, only the lines it
     // replaced move (changed in place, removed or inserted); otherwise every line at once.
     void definir(const ListePartagee<LigneDevis>& lignes, ListeDevisCalculee calcul);
     const LigneDevis& ligne(int rang) const;
     const ListePartagee<LigneDevis>& livrees() const { return lignes_; }
-    const std::vector<qsizetype>& ordre() const { return ordre_; }
+    const std::vector<qsizetype>& ordre() const { return ordre_.vecteur(); }
     void definirTri(const TriDevis& tri);
     const TriDevis& tri() const { return tri_; }
     void retraduire();
@@ -43,11 +43,11 @@ public:
 
 private:
     ListePartagee<LigneDevis> lignes_;
-    std::vector<qsizetype> ordre_;
+    RangsDevis ordre_;
     quint64 numero_ = 0;  // of the computed result shown; 0: none
     // While lines move: the previous result's.
     ListePartagee<LigneDevis> lignesAvant_;
-    std::vector<qsizetype> ordreAvant_;
+    RangsDevis ordreAvant_;
     TriDevis tri_;
 };
 
