@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
         sqlite3_exec(base, "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
         sqlite3_exec(base, "BEGIN", nullptr, nullptr, nullptr);
         if (sqlite3_exec(base, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK) {
-            // The walk hashing the pages a byte at a time comes to the same end on the same bytes.
+            // The walk hashing the pages on the plain path comes to the same end on the same bytes.
             EmpreintesLignes empreintes, simple(empreinte_page::Chemin::simple);
             if (empreintes.prendre(base) != simple.prendre(base)) std::abort();
             const auto d = empreintes.comparer(base), e = simple.comparer(base);
