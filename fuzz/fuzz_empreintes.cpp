@@ -1,6 +1,6 @@
 // The row fingerprints' walk of the practice file's pages: any file content ends in fingerprints or
 // in no answer, within the file's own bounds. The bytes are a practice file on disk, opened, read
-// and compared within one read transaction as the worker does.
+// and compared within one read transaction as the worker does, on both ways of hashing a page.
 #include "donnees/empreintes_lignes.h"
 
 #include <sqlite3.h>
@@ -48,9 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille) {
         sqlite3_exec(base, "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
         sqlite3_exec(base, "BEGIN", nullptr, nullptr, nullptr);
         if (sqlite3_exec(base, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK) {
-            EmpreintesLignes empreintes;
-            empreintes.prendre(base);
-            (void)empreintes.comparer(base);
+            // The walk hashing the pages on the plain path comes to the same end on the same bytes.
+            EmpreintesLignes empreintes, simple(empreinte_page::Chemin::simple);
+            if (empreintes.prendre(base) != simple.prendre(base)) std::abort();
+            const auto d = empreintes.comparer(base), e = simple.comparer(base);
+            if (d.has_value() != e.has_value()) std::abort();
+            if (d && d->tables != e->tables) std::abort();
+            for (Tables t = 1; d && t <= tables::frais; t <<= 1)
+                if (d->lignes.de(t) != e->lignes.de(t)) std::abort();
         }
         sqlite3_exec(base, "COMMIT", nullptr, nullptr, nullptr);
     }

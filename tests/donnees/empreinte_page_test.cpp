@@ -1,4 +1,4 @@
-// A page's fingerprint is the same on the processor's fast path as a byte at a time, and tells any
+// A page's fingerprint is the same on the processor's fast path as on the plain one, and tells any
 // one byte changed anywhere in the page.
 #include "donnees/empreinte_page.h"
 

@@ -282,7 +282,7 @@ TEST_F(GrandNiveau, BothHalvesToldRowForRow) {
 }
 
 // One byte of a row changed in the file itself, as no commit would: the walk hashing its pages on
-// the processor's fast path and the walk hashing them a byte at a time, each on the same file, tell
+// the processor's fast path and the walk hashing them on the plain one, each on the same file, tell
 // that row and no other. The bytes changed lie in leaves of either half of the devis' level and at
 // every part of a page, from its first block to its last, and one is changed back to what it was.
 TEST_F(GrandNiveau, OneByteChangeToldAlikeOnBothPaths) {
