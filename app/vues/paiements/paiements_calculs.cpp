@@ -106,17 +106,19 @@ const DevisAvecPaiements* devisDeLigne(const ListePartagee<DevisAvecPaiements>& 
     return nullptr;
 }
 
-// The `ordre` of each quote of the delivered list, by block: a block kept from one delivery to the
-// next keeps its numbers, so that the lines of its quotes stay as they are.
+// The `ordre` of each quote of the delivered list, block by block in the delivered order: a block
+// kept from one delivery to the next keeps its numbers, so that the lines of its quotes stay as
+// they are. Kept in the blocks' order rather than by block, so that a save moves each kept block's
+// numbers along and hashes or allocates only for the blocks it rebuilt.
 struct SuiviPaiementsCourant::Numeros {
-    std::unordered_map<const ListePartagee<DevisAvecPaiements>::Bloc*, std::vector<qint64>> ordres;
+    std::vector<std::vector<qint64>> ordres;
 
     static std::unique_ptr<Numeros> complets(const ListePartagee<DevisAvecPaiements>& devis) {
         auto n = std::make_unique<Numeros>();
         n->ordres.reserve(std::size_t(devis.nombreBlocs()));
         qint64 i = 0;
         for (const auto& bloc : devis.blocs()) {
-            std::vector<qint64>& o = n->ordres[bloc.get()];
+            std::vector<qint64>& o = n->ordres.emplace_back();
             o.reserve(std::size_t(bloc->elements.size()));
             for (qsizetype k = 0; k < bloc->elements.size(); ++k) o.push_back(i++ * kEcartOrdre);
         }
@@ -177,54 +179,70 @@ bool SuiviPaiementsCourant::suivre(const ListePartagee<DevisAvecPaiements>& devi
     const BlocsChanges<DevisAvecPaiements> blocs = blocsChanges(devis_, devis);
     if (qsizetype(blocs.entres.size()) * 4 > devis.nombreBlocs()) return false;
     auto& anciens = numeros_->ordres;
+    const qsizetype nAvant = devis_.nombreBlocs();
+    const qsizetype n = devis.nombreBlocs();
+    if (qsizetype(anciens.size()) != nAvant) return false;
 
-    // The lines of the quotes that left, as they were made, and the numbers they had.
+    // The previous delivery's blocks walked beside the new one's: each kept block takes its
+    // numbers along, in the same order; the lines of the quotes that left are made as they were,
+    // with the numbers they had.
     std::vector<LigneSuiviPaiement> sortants;
     std::unordered_map<qint64, qint64> ordresSortants;
-    for (const Bloc* bloc : blocs.sortis) {
-        const auto it = anciens.find(bloc);
-        if (it == anciens.end() || qsizetype(it->second.size()) != bloc->elements.size()) return false;
-        for (qsizetype k = 0; k < bloc->elements.size(); ++k) {
-            sortants.push_back(ligneSuivi(bloc->elements[k], it->second[size_t(k)], debutJour));
-            ordresSortants.emplace(sortants.back().devisId, sortants.back().ordre);
+    std::vector<std::vector<qint64>> nouveaux(static_cast<std::size_t>(n));
+    qsizetype i = 0;
+    std::size_t s = 0;
+    const auto sortirJusquAuGarde = [&] {
+        for (; i < nAvant && s < blocs.sortis.size() && devis_.bloc(i).get() == blocs.sortis[s]; ++i, ++s) {
+            const Bloc* bloc = blocs.sortis[s];
+            const std::vector<qint64>& o = anciens[std::size_t(i)];
+            if (qsizetype(o.size()) != bloc->elements.size()) return false;
+            for (qsizetype k = 0; k < bloc->elements.size(); ++k) {
+                sortants.push_back(ligneSuivi(bloc->elements[k], o[std::size_t(k)], debutJour));
+                ordresSortants.emplace(sortants.back().devisId, sortants.back().ordre);
+            }
         }
-    }
-
-    // The new delivery's numbers: a kept block's as they were, each run of rebuilt blocks numbered
-    // between the kept blocks around it.
-    auto numeros = std::make_unique<Numeros>();
-    numeros->ordres.reserve(std::size_t(devis.nombreBlocs()));
-    std::vector<LigneSuiviPaiement> entrants;
+        return true;
+    };
+    std::size_t e = 0;
     std::optional<qint64> precedent;  // the number of the last quote of the last kept block
-    const qsizetype n = devis.nombreBlocs();
-    for (qsizetype b = 0; b < n;) {
-        const Bloc* bloc = devis.bloc(b).get();
-        if (const auto it = anciens.find(bloc); it != anciens.end()) {
-            if (it->second.empty() || (precedent && it->second.front() <= *precedent)) return false;
-            precedent = it->second.back();
-            numeros->ordres.emplace(bloc, std::move(it->second));
-            ++b;
+    for (qsizetype b = 0; b < n; ++b) {
+        if (e < blocs.placesEntres.size() && blocs.placesEntres[e] == b) {
+            ++e;
             continue;
         }
-        qsizetype fin = b;
+        if (!sortirJusquAuGarde() || i >= nAvant || devis_.bloc(i).get() != devis.bloc(b).get()) return false;
+        std::vector<qint64>& o = anciens[std::size_t(i++)];
+        if (o.empty() || (precedent && o.front() <= *precedent)) return false;
+        precedent = o.back();
+        nouveaux[std::size_t(b)] = std::move(o);
+    }
+    if (!sortirJusquAuGarde() || i != nAvant || s != blocs.sortis.size() || e != blocs.placesEntres.size()) return false;
+
+    // Each run of rebuilt blocks numbered between the kept blocks around it.
+    std::vector<LigneSuiviPaiement> entrants;
+    for (std::size_t r = 0; r < blocs.placesEntres.size();) {
+        const qsizetype debut = blocs.placesEntres[r];
+        qsizetype fin = debut;
         std::vector<qint64> ids;
-        for (; fin < n && !anciens.count(devis.bloc(fin).get()); ++fin)
+        for (; r < blocs.placesEntres.size() && blocs.placesEntres[r] == fin; ++r, ++fin)
             for (const DevisAvecPaiements& d : devis.bloc(fin)->elements) ids.push_back(d.devis.id);
         const qint64 ecart = qint64(ids.size() + 1) * kEcartOrdre;
-        const std::optional<qint64> suivant =
-            fin < n ? std::optional<qint64>(anciens.at(devis.bloc(fin).get()).front()) : std::nullopt;
+        const std::optional<qint64> avantRun =
+            debut > 0 ? std::optional<qint64>(nouveaux[std::size_t(debut - 1)].back()) : std::nullopt;
+        const std::optional<qint64> apresRun =
+            fin < n ? std::optional<qint64>(nouveaux[std::size_t(fin)].front()) : std::nullopt;
         qint64 bas = 0, haut = 0;
-        if (precedent && suivant) bas = *precedent, haut = *suivant;
-        else if (precedent) bas = *precedent, haut = calcul::plus(*precedent, ecart);
-        else if (suivant) bas = calcul::moins(*suivant, ecart), haut = *suivant;
+        if (avantRun && apresRun) bas = *avantRun, haut = *apresRun;
+        else if (avantRun) bas = *avantRun, haut = calcul::plus(*avantRun, ecart);
+        else if (apresRun) bas = calcul::moins(*apresRun, ecart), haut = *apresRun;
         else bas = 0, haut = ecart;
+        if (bas >= haut) return false;
         std::vector<qint64> ordres = numeroterEntre(bas, haut, ids, ordresSortants);
         if (ordres.empty() && !ids.empty()) return false;
         std::size_t k = 0;
-        for (; b < fin; ++b) {
-            const Bloc* neuf = devis.bloc(b).get();
-            std::vector<qint64>& o = numeros->ordres[neuf];
-            for (const DevisAvecPaiements& d : neuf->elements) {
+        for (qsizetype b = debut; b < fin; ++b) {
+            std::vector<qint64>& o = nouveaux[std::size_t(b)];
+            for (const DevisAvecPaiements& d : devis.bloc(b)->elements) {
                 o.push_back(ordres[k++]);
                 entrants.push_back(ligneSuivi(d, o.back(), debutJour));
             }
@@ -276,7 +294,7 @@ bool SuiviPaiementsCourant::suivre(const ListePartagee<DevisAvecPaiements>& devi
                                                          std::make_move_iterator(entrants.end())),
                                kLignesParBloc);
     calcul_.depuis = numero_;
-    numeros_ = std::move(numeros);
+    anciens = std::move(nouveaux);
     return true;
 }
 

@@ -93,7 +93,7 @@ private:
     SuiviPaiementsCalcule calcul_;
     SommeCourante total_;
     quint64 numero_ = 0;
-    std::unique_ptr<Numeros> numeros_;  // the `ordre` of each delivered block's first quote and step
+    std::unique_ptr<Numeros> numeros_;  // the `ordre` of each delivered quote, block by block
     // The lines before, held until the next call so that the list model, letting them go, does not
     // free them on the interface thread.
     ListePartagee<LigneSuiviPaiement> precedentes_;
