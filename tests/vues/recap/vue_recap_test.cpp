@@ -8,7 +8,6 @@
 
 #include <QAbstractItemDelegate>
 #include <QAccessible>
-#include <QScreen>
 #include <QScrollBar>
 
 namespace {
@@ -226,15 +225,9 @@ TEST_F(VueRecapTest, UneSauvegardeNeMesureAucuneLigneEtMontreSesCellules) {
     test::traiterEnAttente();
     EXPECT_EQ(compte->mesures, 0);
     for (int r = 0; r < table->modele()->rowCount(); ++r) EXPECT_EQ(table->rowHeight(r), hauteurs[std::size_t(r)]) << r;
-    QWidget* fenetre = table->window();
-    const QRect zone(table->viewport()->mapTo(fenetre, QPoint()), table->viewport()->size());
-    const auto ecran = [&] {
-        test::traiterEnAttente();
-        return fenetre->screen()->grabWindow(fenetre->winId()).toImage().copy(zone).convertToFormat(QImage::Format_RGB32);
-    };
-    const QImage apres = ecran();
+    const QImage apres = test_ecrans::ecranMontre(table->viewport());
     table->viewport()->repaint();
-    EXPECT_TRUE(apres == ecran()) << "the window does not show the new figures";
+    EXPECT_TRUE(apres == test_ecrans::ecranMontre(table->viewport())) << "the window does not show the new figures";
 }
 
 }  // namespace
