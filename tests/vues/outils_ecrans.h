@@ -2,12 +2,15 @@
 // to put a screen in, as the root window would be, with the dialogs opened over it.
 #pragma once
 
+#include "commun/moteur_test.h"
 #include "l10n/langue.h"
 #include "vues/kit/dialogue.h"
 #include "vues/kit/theme.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -48,5 +51,14 @@ struct Fenetre {
         return d ? d->bouton(index) : nullptr;
     }
 };
+
+// What the window shows of `w` once its pending paints are done, as the screen holds it: the
+// parts painted again over those kept (a widget's grab() draws it whole, afresh).
+inline QImage ecranMontre(QWidget* w) {
+    test::traiterEnAttente();
+    QWidget* fenetre = w->window();
+    const QRect zone(w->mapTo(fenetre, QPoint()), w->size());
+    return fenetre->screen()->grabWindow(fenetre->winId()).toImage().copy(zone).convertToFormat(QImage::Format_RGB32);
+}
 
 }  // namespace test_ecrans

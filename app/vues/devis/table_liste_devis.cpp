@@ -180,6 +180,9 @@ const LigneDevis& ModeleListeDevis::ligne(int rang) const {
 }
 
 void ModeleListeDevis::definirTri(const TriDevis& tri) {
+    // A changed header lays every row of the view out again and draws it whole: each delivery
+    // gives the sort again, most often the same.
+    if (tri == tri_) return;
     tri_ = tri;
     emit headerDataChanged(Qt::Horizontal, 0, nbColonnes - 1);
 }

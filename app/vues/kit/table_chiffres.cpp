@@ -152,7 +152,9 @@ void preparerVue(QTableView* vue, const std::vector<ColonneTable>* colonnes) {
     vue->setHorizontalHeader(new EnteteChiffres(colonnes, vue));
     vue->setItemDelegate(new DelegueChiffres(colonnes, vue));
     vue->verticalHeader()->hide();
-    vue->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // A line's height is its style's alone: ajuster() sets the heights whenever the lines or
+    // their styles change. Fitted to their contents, every changed cell would measure every line.
+    vue->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     vue->setShowGrid(false);
     vue->setFrameShape(QFrame::NoFrame);
     vue->setSelectionMode(QAbstractItemView::NoSelection);

@@ -2,6 +2,7 @@
 // presets, the controls (search, status, amounts, date bounds with their long press, header taps,
 // reset), a row's tap and menu, the live update, the export hook and its pictures.
 #include "vues/echec_lecture_outils.h"
+#include "vues/ecritures_tirees.h"
 #include "vues/listes_outils_test.h"
 
 #include "services/format.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPointer>
 #include <algorithm>
 #include <tuple>
@@ -323,6 +325,49 @@ TEST_F(ListeDevisTest, UneEcritureAilleursRafraichitEnGardantFiltresEtTri) {
     EXPECT_EQ(tous->lignesAffichees().front().patient.nom, u"Dupontel"_qs);
     EXPECT_EQ(tous->filtres().recherche, u"dupont"_qs);
     ASSERT_TRUE(test::attendre([&] { return relance->lignesAffichees().size() == 2; }));
+}
+
+// A save of one quote shown draws again its line (and at most a neighbour): the header and the
+// page are neither laid out nor drawn again, and the window shows the line's new texts. At a practice's
+// size, where a save moves the rows it changed instead of setting every row again.
+TEST_F(ListeDevisTest, UneSauvegardeNeRedessineQueSaLigne) {
+    test_vues::PratiqueSuivie pratique(*base, 400, 1600);
+    ListeDevis* tous = ouvrir(PresetDevis::tous);
+    QTableView* table = tous->table();
+    const int rang = 1;
+    const LigneDevis avant = tous->lignesAffichees()[rang];
+    struct Peintures : QObject {
+        QRegion ligne, entete;
+        QWidget *vue, *haut;
+        Peintures(QWidget* v, QWidget* h) : vue(v), haut(h) {
+            v->installEventFilter(this);
+            h->installEventFilter(this);
+        }
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint) (o == vue ? ligne : entete) += static_cast<QPaintEvent*>(e)->region();
+            return false;
+        }
+    } peintures(table->viewport(), table->horizontalHeader()->viewport());
+    test_ecrans::ecranMontre(table->viewport());
+    peintures.ligne = peintures.entete = QRegion();
+    int entetes = 0, remises = 0;
+    QObject::connect(tous->modele(), &QAbstractItemModel::headerDataChanged, tous, [&] { ++entetes; });
+    QObject::connect(tous->modele(), &QAbstractItemModel::modelReset, tous, [&] { ++remises; });
+    // A comment: the figures of the cards above stay, and so does where the table stands.
+    TableDevisCompanion c;
+    c.commentaires = u"Accepté au téléphone"_qs;
+    attendreFutur(base->majDevis(avant.devis.id, c));
+    ASSERT_TRUE(test::attendre([&] { return cellule(*tous, rang, ModeleListeDevis::commentaires) == c.commentaires; }));
+    const QImage apres = test_ecrans::ecranMontre(table->viewport());
+    ASSERT_EQ(remises, 0);
+    EXPECT_EQ(entetes, 0);
+    EXPECT_TRUE(peintures.entete.isEmpty());
+    const auto ligne = [&](int r) { return QRect(0, table->rowViewportPosition(r), table->viewport()->width(), table->rowHeight(r)); };
+    EXPECT_TRUE(peintures.ligne.contains(ligne(rang).adjusted(1, 1, -1, -1)));
+    // The lines around it that the save's rebuilt block may name, not the page.
+    for (int r = rang + 2; r < rang + 10; ++r) EXPECT_FALSE(peintures.ligne.intersects(ligne(r))) << r;
+    table->viewport()->repaint();
+    EXPECT_TRUE(apres == test_ecrans::ecranMontre(table->viewport())) << "the window does not show the line's new texts";
 }
 
 TEST_F(ListeDevisTest, UneLectureEchoueeGardeLesLignesDesDeuxListesEtReessayerRelit) {

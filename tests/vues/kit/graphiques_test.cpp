@@ -12,7 +12,6 @@
 #include <QChartView>
 #include <QGraphicsView>
 #include <QPaintEvent>
-#include <QScreen>
 #include <QXYSeries>
 #include <QLabel>
 #include <QScrollBar>
@@ -357,12 +356,6 @@ protected:
     }
 };
 
-// What the window shows now, as its screen holds it (the parts painted again over those kept).
-QImage ecranDe(QWidget* w, const QRect& r) {
-    test::traiterEnAttente();
-    return w->window()->screen()->grabWindow(w->window()->winId()).toImage().copy(r).convertToFormat(QImage::Format_RGB32);
-}
-
 // A refresh (a save) that moves some bars on the same axis draws only where they stood and now
 // stand; what the window then shows is what a chart given the new bars at once shows, and a
 // refresh with the same bars draws nothing.
@@ -410,7 +403,7 @@ TEST_F(Graphiques, BarresRafraichiesRepeintesLaOuEllesChangent) {
             const SansTransition rafraichir;
             garde->definir(options(), c.apres);
         }
-        EXPECT_TRUE(ecranDe(garde, garde->geometry()) == ecranDe(neuf, neuf->geometry())) << "the window shows the old bars";
+        EXPECT_TRUE(test_ecrans::ecranMontre(garde) == test_ecrans::ecranMontre(neuf)) << "the window shows the old bars";
         if (c.changees.empty()) EXPECT_EQ(peintures.fois, 0);
         for (int g = 0; g < 6; ++g)
             for (int b = 0; b < 2; ++b) {

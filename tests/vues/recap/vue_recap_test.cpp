@@ -6,6 +6,7 @@
 #include "vues/kit/table_chiffres.h"
 #include "vues/recap/vue_recap.h"
 
+#include <QAbstractItemDelegate>
 #include <QAccessible>
 #include <QScrollBar>
 
@@ -184,6 +185,49 @@ TEST_F(VueRecapTest, UneSauvegardeChangeEnPlaceLesLignesQuiChangent) {
             for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(ModeleTableChiffres::RoleMarque)})
                 EXPECT_EQ(v->table()->modele()->index(r, c).data(role), neuve->table()->modele()->index(r, c).data(role))
                     << r << " " << c << " " << role;
+}
+
+// Hands everything to the table's own delegate, counting the lines' measures.
+class DelegueCompte : public QAbstractItemDelegate {
+public:
+    DelegueCompte(QAbstractItemDelegate* propre, QObject* parent) : QAbstractItemDelegate(parent), propre_(propre) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override { propre_->paint(p, o, i); }
+    QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        ++mesures;
+        return propre_->sizeHint(o, i);
+    }
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* v, const QStyleOptionViewItem& o, const QModelIndex& i) override {
+        return propre_->helpEvent(e, v, o, i);
+    }
+    mutable int mesures = 0;
+
+private:
+    QAbstractItemDelegate* propre_;
+};
+
+// A save measures no line again (a line's height is its style's): the changed cells are drawn
+// again where they stand, and the window then shows what the whole table drawn again shows.
+TEST_F(VueRecapTest, UneSauvegardeNeMesureAucuneLigneEtMontreSesCellules) {
+    remplirCabinet(*base);
+    VueRecap* v = ouvrir();
+    ASSERT_EQ(v->cadre()->etat(), CadreEcranListe::Etat::contenu);
+    TableChiffres* table = v->table();
+    auto* compte = new DelegueCompte(table->itemDelegate(), table);
+    table->setItemDelegate(compte);
+    std::vector<int> hauteurs;
+    for (int r = 0; r < table->modele()->rowCount(); ++r) hauteurs.push_back(table->rowHeight(r));
+    test::traiterEnAttente();
+    compte->mesures = 0;
+    const qint64 patient = attendreFutur(base->creerPatient("Roux", "Anaïs", std::nullopt, std::nullopt));
+    ecrireDevis(*base, patient, {QDate(2023, 4, 20), 1000, std::nullopt, 0, 0, {QStringLiteral("Facette")}});
+    test::calmer(*base);
+    ASSERT_TRUE(test::attendre([&] { return !v->calculEnCours() && cellule(v, 0, 1) == QStringLiteral("18"); }));
+    test::traiterEnAttente();
+    EXPECT_EQ(compte->mesures, 0);
+    for (int r = 0; r < table->modele()->rowCount(); ++r) EXPECT_EQ(table->rowHeight(r), hauteurs[std::size_t(r)]) << r;
+    const QImage apres = test_ecrans::ecranMontre(table->viewport());
+    table->viewport()->repaint();
+    EXPECT_TRUE(apres == test_ecrans::ecranMontre(table->viewport())) << "the window does not show the new figures";
 }
 
 }  // namespace
