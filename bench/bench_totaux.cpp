@@ -104,9 +104,15 @@ int ecrans(const QString& chemin, int sauvegardes, const std::vector<Ecran>& lis
     demarrerSur(mt, chemin);
     Racine* racine = racineDe(mt);
     BaseDeDonnees& base = racine->base();
+    // A screen switched to while behind shows its delay ring until it has been current for a while;
+    // its frames would be taken for the save's paint.
+    const auto anneauTourne = [&] {
+        const auto anneaux = racine->findChildren<QWidget*>(QStringLiteral("anneauRetard"));
+        return std::any_of(anneaux.begin(), anneaux.end(), [](const QWidget* a) { return a->isVisible(); });
+    };
     const auto calme = [&] {
         calmer(base);
-        attendre([] { return CalculArrierePlan::enAttente() == 0; });
+        attendre([&] { return CalculArrierePlan::enAttente() == 0 && !anneauTourne(); });
         QCoreApplication::processEvents();
     };
     for (const Ecran& e : liste) {
