@@ -9,6 +9,7 @@
 #include "vues/patients/liste_patients_vue.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -52,7 +53,14 @@ bool attendrePendant(const std::function<bool()>& condition, int delaiMs) {
 
 std::pair<qint64, bool> peintAJour(ApplicationSondee& application, const std::function<bool()>& livre) {
     attendre([&] { return livre() && CalculArrierePlan::enAttente() == 0; });
-    const bool peint = attendrePendant([&] { return application.peintureApresReconstruction() != 0; }, 500);
+    // A paint is an event, so the wait needs no waking timer: on a save that changes nothing on
+    // screen, one every millisecond for half a second cost ~20 ms of CPU counted as the save's.
+    QTimer limite;
+    limite.setSingleShot(true);
+    limite.start(500);
+    while (application.peintureApresReconstruction() == 0 && limite.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const bool peint = application.peintureApresReconstruction() != 0;
     // The paints that complete the first one count: the screen is painted once it is settled.
     if (peint) application.attendreEcranPose(application.derniereReconstruction() + 500000000);
     return {peint ? application.peintureApresReconstruction() : application.derniereReconstruction(), peint};
