@@ -381,7 +381,7 @@ StatsPilotage PilotageCourant::calculer(const ListePartagee<LigneDevis>& lignes,
     const auto pilotage = [](const auto* bloc) -> const PilotageDuBloc& { return bloc->template derive<PilotageDuBloc>(pilotageDuBloc); };
     const BlocsChanges<LigneDevis> blocs =
         sommes_ ? blocsChanges(avant_, lignes) : BlocsChanges<LigneDevis>{};
-    if (!sommes_ || qsizetype(blocs.entres.size()) * 4 > lignes.nombreBlocs()) {
+    if (!sommes_ || blocs.presqueTout(lignes)) {
         ++passes_;
         sommes_ = std::make_unique<Sommes>();
         for (const auto& bloc : lignes.blocs()) sommes_->compter(pilotage(bloc.get()), +1);

@@ -177,7 +177,7 @@ bool SuiviPaiementsCourant::suivre(const ListePartagee<DevisAvecPaiements>& devi
     using Bloc = ListePartagee<DevisAvecPaiements>::Bloc;
     if (!numeros_) return false;
     const BlocsChanges<DevisAvecPaiements> blocs = blocsChanges(devis_, devis);
-    if (qsizetype(blocs.entres.size()) * 4 > devis.nombreBlocs()) return false;
+    if (blocs.presqueTout(devis)) return false;
     auto& anciens = numeros_->ordres;
     const qsizetype nAvant = devis_.nombreBlocs();
     const qsizetype n = devis.nombreBlocs();
