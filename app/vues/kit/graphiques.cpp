@@ -75,6 +75,12 @@ void dessinerGrille(QPainter& p, const QRectF& traits, const QRectF& zone, const
 // How far an antialiased edge or a glyph may reach beyond the box it is drawn in.
 constexpr double kDebordTrace = 4;
 
+// The part of a widget a paint must draw again, widened by that reach: what lies wholly outside
+// it can be left out.
+QRectF exposeElargi(const QPaintEvent* e) {
+    return QRectF(e->rect()).adjusted(-kDebordTrace, -kDebordTrace, kDebordTrace, kDebordTrace);
+}
+
 // Between a value label and the plot, and at least between two bottom labels.
 constexpr double kEcartLibelles = 6;
 
@@ -379,7 +385,7 @@ void GraphiqueBarres::paintEvent(QPaintEvent* e) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF zone = zoneTrace();
     // What lies wholly outside the part to draw again is left out: in a wide chart that is most.
-    const QRectF expose = QRectF(e->rect()).adjusted(-kDebordTrace, -kDebordTrace, kDebordTrace, kDebordTrace);
+    const QRectF expose = exposeElargi(e);
     if (options_.grille && !groupes_.empty())
         dessinerGrille(p, QRectF(QPointF(std::max(zone.left(), expose.left()), zone.top()),
                                  QPointF(std::min(zone.right(), expose.right()), zone.bottom())),
@@ -417,7 +423,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const OptionsLignes& o = graphique_->options();
         const QRectF zone = graphique_->zoneTrace();
-        dessinerLibelles(p, graphique_->libelles(), couleurLibelles(), QRectF(e->rect()).adjusted(-kDebordTrace, -kDebordTrace, kDebordTrace, kDebordTrace));
+        dessinerLibelles(p, graphique_->libelles(), couleurLibelles(), exposeElargi(e));
         if (o.reference) {
             QPen crayon(o.couleurReference, 1);
             crayon.setDashPattern({4, 4});
