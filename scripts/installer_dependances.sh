@@ -8,6 +8,7 @@ paquets=(
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev lld
   fonts-dejavu-core xvfb xauth xdotool libx11-dev openbox dbus-daemon at-spi2-core libatspi2.0-dev
+  orca  # the screen reader the real-window tests listen to
 )
 manquants=()
 for p in "${paquets[@]}"; do

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -880,6 +881,8 @@ TEST_F(Accessibilite, OrcaDitLeDialogueEtLaNotification) {
     options.modeV2 = true;
     demarrer(options);
     const AppLocalizations l(QStringLiteral("en"));
+    ASSERT_TRUE(QFileInfo(QStringLiteral("/usr/bin/orca")).isFile())
+        << "Orca is not installed: scripts/installer_dependances.sh installs it";
     QTemporaryDir dossier;
     Orca orca(dossier.filePath(QStringLiteral("orca.log")));
     ASSERT_TRUE(orca.demarre()) << "Orca did not start";
