@@ -5,9 +5,15 @@
 #include <QHashFunctions>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <bit>
 #include <cstring>
 #include <new>
+#include <pthread.h>
+#include <sched.h>
 #include <system_error>
 #include <thread>
 
@@ -103,12 +109,14 @@ bool lireFeuille(const unsigned char* p, quint32 utile, quint32 debut, std::vect
     return true;
 }
 
-// A page of a tree as a level of the walk reads it.
+// A page of a tree as the walk reads it.
 struct Noeud {
+    Noeud(quint32 numero, qint8 table) : numero(numero), table(table) {}
     quint32 numero;
-    qint8 table;
-    enum : quint8 { inconnu, feuille, interieur } type;
-    quint64 empreinte;              // of a leaf's bytes
+    qint8 table;  // read ahead: the table the previous walk found it in, -1 for none
+    enum : quint8 { inconnu, feuille, interieur } type = inconnu;
+    bool analysee = false;          // a leaf's cells parsed: it was not to be taken over
+    quint64 empreinte = 0;          // of a leaf's bytes
     std::vector<quint32> enfants;   // of an interior page, in key order
     std::vector<Cellule> cellules;  // of a leaf not taken over from the previous walk
 };
@@ -116,9 +124,9 @@ struct Noeud {
 // Pages read at once, and the most pages of no interest between two that are read along.
 constexpr quint32 parLecture = 32;
 constexpr quint32 ecartLu = 3;
-// From this many pages a level is read in two halves at once: below, starting a thread costs about
-// what it saves.
-constexpr size_t pagesEnDeuxMoities = 512;
+// From this many pages a read is shared by two threads: below, starting a thread costs about what
+// it saves.
+constexpr size_t pagesADeuxFils = 512;
 
 // One read: pages [premiere, derniere] of the file, for the level's pages [debut, fin) in file
 // order.
@@ -142,7 +150,70 @@ bool lireInterieure(const unsigned char* p, quint32 utile, quint32 debut, std::v
 
 }  // namespace
 
-std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base, Releve* precedent) const {
+// Woken for each pass rather than started for it, and kept off the caller's core: a thread started
+// for a pass was often put on the core of the one starting it, where the two took turns while the
+// other core stood idle, and one woken on the core it last ran on waited there as well when the
+// caller had moved onto it.
+class EmpreintesLignes::Fil {
+public:
+    Fil() : fil_([this](std::stop_token arret) { boucle(arret); }) {}
+    ~Fil() {
+        {
+            const std::lock_guard verrou(m_);
+            fil_.request_stop();
+        }
+        reveil_.notify_one();
+    }
+    // `tache` begun on the thread; the caller waits for it with attendre() before it goes out of scope.
+    void lancer(const std::function<void()>& tache) {
+        eviterCeCoeur();
+        {
+            const std::lock_guard verrou(m_);
+            tache_ = &tache;
+        }
+        reveil_.notify_one();
+    }
+    void attendre() {
+        std::unique_lock verrou(m_);
+        fini_.wait(verrou, [this] { return !tache_; });
+    }
+
+private:
+    // Not when that core is the only one the caller may run on.
+    void eviterCeCoeur() {
+        const int coeur = sched_getcpu();
+        if (coeur < 0 || coeur == evite_ || coeur >= CPU_SETSIZE) return;
+        cpu_set_t permis;
+        if (sched_getaffinity(0, sizeof permis, &permis) != 0 || !CPU_ISSET(coeur, &permis) || CPU_COUNT(&permis) < 2)
+            return;
+        CPU_CLR(coeur, &permis);
+        if (pthread_setaffinity_np(fil_.native_handle(), sizeof permis, &permis) == 0) evite_ = coeur;
+    }
+
+    void boucle(const std::stop_token& arret) {
+        std::unique_lock verrou(m_);
+        while (true) {
+            reveil_.wait(verrou, [&] { return tache_ || arret.stop_requested(); });
+            if (!tache_) return;
+            verrou.unlock();
+            (*tache_)();
+            verrou.lock();
+            tache_ = nullptr;
+            fini_.notify_one();
+        }
+    }
+
+    std::mutex m_;
+    std::condition_variable reveil_, fini_;
+    const std::function<void()>* tache_ = nullptr;
+    int evite_ = -1;  // the core the thread is kept off
+    std::jthread fil_;  // last: started once the rest is there, stopped first
+};
+
+EmpreintesLignes::EmpreintesLignes(empreinte_page::Chemin chemin) : chemin_(chemin) {}
+EmpreintesLignes::~EmpreintesLignes() = default;
+
+std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base, Releve* precedent) {
     const Fichier fichier(base);
     unsigned char entete[100];
     if (!fichier.lire(entete, sizeof entete, 0) || std::memcmp(entete, "SQLite format 3", 16) != 0) return std::nullopt;
@@ -193,23 +264,119 @@ std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base,
         if (sqlite3_finalize(s) != SQLITE_OK) return std::nullopt;
     }
 
-    // The six trees a level at a time, each level's pages read in file order: only the tables'
-    // pages are hashed or parsed, not the indexes' (a few pages between two of a table's are read
-    // along rather than cut the read in two). A large level is read and hashed in two halves at
-    // once, the first on a thread of its own: reading and hashing the pages is most of a walk.
-    std::vector<bool> vues(nombrePages + 1, false);
+    // The six trees a level at a time, only the tables' pages hashed or parsed, not the indexes'.
+    // Every page of the previous walk's trees is read first, in file order, in one pass shared by
+    // two threads: one commit moves few pages, and the levels then mostly take their pages from
+    // it, instead of a pass of their own each, the small ones on one thread. A page it found no
+    // longer in a tree, or no longer a tree's page at all, is read again when a level reaches it.
+    std::vector<quint8> vues(nombrePages + 1, 0);  // 1: a page of a tree, 2: an overflow page
     releve.feuilles.resize(nombrePages + 1);
     releve.lignes.resize(nombrePages + 1);
-    std::vector<Noeud> niveau;
-    for (int t = 0; t < 6; ++t)
-        if (racines[t]) niveau.push_back({racines[t], qint8(t), Noeud::inconnu, 0, {}, {}});
     // Taken as the previous walk found it: a leaf of the same table with the same bytes, no row of
     // which ran onto overflow pages.
     const auto reprise = [&](const Noeud& n) {
         if (!precedent || n.numero >= precedent->feuilles.size()) return false;
         const Feuille& avant = precedent->feuilles[n.numero];
-        return avant.table == n.table && !avant.deborde && avant.empreinte == n.empreinte;
+        return avant.table >= 0 && avant.table == n.table && !avant.deborde && avant.empreinte == n.empreinte;
     };
+    std::vector<quint32> rang, parPosition;
+    std::vector<Lecture> lectures;
+    // The pages of `noeuds` (each there once): read in file order, typed, hashed, and parsed unless
+    // taken over. `tolerant`: a page not recognised is left unknown rather than end the walk.
+    const auto lirePages = [&](std::vector<Noeud>& noeuds, bool tolerant) {
+        parPosition.resize(noeuds.size());
+        const bool enOrdre = std::is_sorted(noeuds.begin(), noeuds.end(),
+                                            [](const Noeud& a, const Noeud& b) { return a.numero < b.numero; });
+        if (enOrdre) {
+            for (quint32 i = 0; i < noeuds.size(); ++i) parPosition[i] = i;
+        } else {
+            // By page number, not by a sort.
+            rang.assign(nombrePages + 1, 0);
+            for (quint32 i = 0; i < noeuds.size(); ++i) rang[noeuds[i].numero] = i + 1;
+            parPosition.clear();
+            for (quint32 numero = 1; numero <= nombrePages; ++numero)
+                if (rang[numero]) parPosition.push_back(rang[numero] - 1);
+        }
+        // One read from a page to the last one within reach with no long gap before it.
+        lectures.clear();
+        for (size_t i = 0; i < parPosition.size();) {
+            const quint32 premiere = noeuds[parPosition[i]].numero;
+            size_t j = i + 1;
+            while (j < parPosition.size() && noeuds[parPosition[j]].numero < premiere + parLecture &&
+                   noeuds[parPosition[j]].numero - noeuds[parPosition[j - 1]].numero <= ecartLu)
+                ++j;
+            lectures.push_back({premiere, noeuds[parPosition[j - 1]].numero, i, j});
+            i = j;
+        }
+        // Writes only the nodes of the read.
+        const auto traiter = [&](const Lecture& lu, unsigned char* tampon) {
+            if (!fichier.lire(tampon, qint64(lu.derniere - lu.premiere + 1) * taillePage,
+                              qint64(lu.premiere - 1) * taillePage))
+                return false;
+            for (size_t i = lu.debut; i < lu.fin; ++i) {
+                Noeud& n = noeuds[parPosition[i]];
+                const unsigned char* p = tampon + size_t(n.numero - lu.premiere) * taillePage;
+                const quint32 entete = n.numero == 1 ? 100 : 0;
+                bool reconnue = false;
+                if (p[entete] == pageFeuille) {
+                    n.empreinte = empreinte_page::crc64(p, taillePage, chemin_);
+                    n.type = Noeud::feuille;
+                    n.analysee = !reprise(n);
+                    reconnue = !n.analysee || lireFeuille(p, utile, entete, n.cellules);
+                } else if (p[entete] == pageInterieure) {
+                    n.type = Noeud::interieur;
+                    reconnue = lireInterieure(p, utile, entete, n.enfants);
+                }
+                if (reconnue) continue;
+                if (!tolerant) return false;
+                n.type = Noeud::inconnu;
+                n.cellules = {};
+                n.enfants = {};
+            }
+            return true;
+        };
+        // Each thread takes the next read as it is done with one: one held up on its core does not
+        // hold the other back.
+        std::atomic<size_t> suivante{0};
+        std::atomic<bool> echec{false};
+        const auto travailler = [&] {
+            try {
+                std::vector<unsigned char> tampon(size_t(parLecture) * taillePage);
+                for (size_t l = 0; !echec.load(std::memory_order_relaxed) && (l = suivante.fetch_add(1)) < lectures.size();)
+                    if (!traiter(lectures[l], tampon.data())) echec = true;
+            } catch (const std::bad_alloc&) {
+                echec = true;
+            }
+        };
+        // No thread to be had: every read here.
+        if (parPosition.size() >= pagesADeuxFils && !fil_) {
+            try {
+                fil_ = std::make_unique<Fil>();
+            } catch (const std::system_error&) {
+            } catch (const std::bad_alloc&) {
+            }
+        }
+        const std::function<void()> tache = travailler;
+        const bool aDeux = parPosition.size() >= pagesADeuxFils && fil_;
+        if (aDeux) fil_->lancer(tache);
+        travailler();
+        if (aDeux) fil_->attendre();
+        return !echec.load();
+    };
+    std::vector<Noeud> avance;  // the previous walk's pages, by page number
+    std::vector<quint32> rangAvance;
+    if (precedent && !precedent->pages.empty()) {
+        avance.reserve(precedent->pages.size());
+        for (const quint32 numero : precedent->pages)
+            if (numero <= nombrePages) avance.emplace_back(numero, precedent->feuilles[numero].table);
+        if (!lirePages(avance, true)) return std::nullopt;
+        rangAvance.assign(nombrePages + 1, 0);
+        for (quint32 i = 0; i < avance.size(); ++i) rangAvance[avance[i].numero] = i + 1;
+    }
+    std::vector<Noeud> niveau, restants;
+    std::vector<quint32> positions;
+    for (int t = 0; t < 6; ++t)
+        if (racines[t]) niveau.emplace_back(racines[t], qint8(t));
     std::vector<unsigned char> debordement(taillePage);
     // A leaf's rows, its overflow pages read then; false when it cannot be walked.
     const auto lignesDe = [&](Noeud& n) {
@@ -233,7 +400,7 @@ std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base,
             quint64 reste = c.reste;
             for (quint32 d = c.debordement; reste > 0; d = be32(debordement.data())) {
                 if (d < 1 || d > nombrePages || vues[d]) return false;
-                vues[d] = true;
+                vues[d] = 2;
                 if (!fichier.lire(debordement.data(), taillePage, qint64(d - 1) * taillePage)) return false;
                 const quint64 ici = std::min<quint64>(reste, utile - 4);
                 empreinte = qHashBits(debordement.data() + 4, size_t(ici), size_t(empreinte));
@@ -251,83 +418,40 @@ std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base,
         n.cellules = {};
         return true;
     };
-    std::vector<quint32> parPosition, rang;
-    std::vector<Lecture> lectures;
     // Each table's last row id so far, its leaves taken in key order: every row once, in id order.
     std::optional<qint64> dernier[6];
     while (!niveau.empty()) {
         for (const Noeud& n : niveau) {
             if (n.numero < 1 || n.numero > nombrePages || vues[n.numero]) return std::nullopt;
-            vues[n.numero] = true;
+            vues[n.numero] = 1;
         }
-        // The level's pages in file order, each there once: by page number, not by a sort.
-        rang.assign(nombrePages + 1, 0);
-        for (quint32 i = 0; i < niveau.size(); ++i) rang[niveau[i].numero] = i + 1;
-        parPosition.clear();
-        for (quint32 numero = 1; numero <= nombrePages; ++numero)
-            if (rang[numero]) parPosition.push_back(rang[numero] - 1);
-        // One read from a page to the last one within reach with no long gap before it.
-        lectures.clear();
-        for (size_t i = 0; i < parPosition.size();) {
-            const quint32 premiere = niveau[parPosition[i]].numero;
-            size_t j = i + 1;
-            while (j < parPosition.size() && niveau[parPosition[j]].numero < premiere + parLecture &&
-                   niveau[parPosition[j]].numero - niveau[parPosition[j - 1]].numero <= ecartLu)
-                ++j;
-            lectures.push_back({premiere, niveau[parPosition[j - 1]].numero, i, j});
-            i = j;
-        }
-        // The pages of lectures [debut, fin): read, typed, hashed, and parsed unless taken over.
-        // Writes only those pages' nodes.
-        const auto lire = [&](size_t debut, size_t fin) {
-            std::vector<unsigned char> tampon(size_t(parLecture) * taillePage);
-            for (size_t l = debut; l < fin; ++l) {
-                const Lecture& lu = lectures[l];
-                if (!fichier.lire(tampon.data(), qint64(lu.derniere - lu.premiere + 1) * taillePage,
-                                  qint64(lu.premiere - 1) * taillePage))
-                    return false;
-                for (size_t i = lu.debut; i < lu.fin; ++i) {
-                    Noeud& n = niveau[parPosition[i]];
-                    const unsigned char* p = tampon.data() + size_t(n.numero - lu.premiere) * taillePage;
-                    const quint32 entete = n.numero == 1 ? 100 : 0;
-                    if (p[entete] == pageFeuille) {
-                        n.empreinte = empreinte_page::crc64(p, taillePage, chemin_);
-                        n.type = Noeud::feuille;
-                        if (!reprise(n) && !lireFeuille(p, utile, entete, n.cellules)) return false;
-                    } else if (p[entete] == pageInterieure && lireInterieure(p, utile, entete, n.enfants)) {
-                        n.type = Noeud::interieur;
-                    } else {
-                        return false;
-                    }
+        // The pages read ahead as they were read; the others, and a leaf read ahead as another
+        // table's whose rows were not parsed, read now.
+        positions.clear();
+        for (quint32 i = 0; i < niveau.size(); ++i) {
+            Noeud& n = niveau[i];
+            if (const quint32 r = rangAvance.empty() ? 0 : rangAvance[n.numero]; r && avance[r - 1].type != Noeud::inconnu) {
+                Noeud& a = avance[r - 1];
+                n.type = a.type;
+                n.empreinte = a.empreinte;
+                n.analysee = a.analysee;
+                if (n.type == Noeud::interieur || n.analysee || reprise(n)) {
+                    n.enfants = std::move(a.enfants);
+                    n.cellules = std::move(a.cellules);
+                    continue;
                 }
+                n.type = Noeud::inconnu;
             }
-            return true;
-        };
-        size_t moitie = 0;  // lectures [0, moitie) on the other thread
-        if (parPosition.size() >= pagesEnDeuxMoities) {
-            const size_t pages = parPosition.size();
-            while (moitie < lectures.size() && lectures[moitie].fin < pages / 2) ++moitie;
+            positions.push_back(i);
         }
-        bool premiereMoitie = true;
-        {
-            std::jthread autre;
-            // No thread to be had (or no room for its pages): the whole level here.
-            if (moitie > 0) {
-                try {
-                    autre = std::jthread([&] {
-                        try {
-                            premiereMoitie = lire(0, moitie);
-                        } catch (const std::bad_alloc&) {
-                            premiereMoitie = false;
-                        }
-                    });
-                } catch (const std::system_error&) {
-                    moitie = 0;
-                }
-            }
-            if (!lire(moitie, lectures.size())) return std::nullopt;
+        if (positions.size() == niveau.size()) {
+            if (!lirePages(niveau, false)) return std::nullopt;
+        } else if (!positions.empty()) {
+            restants.clear();
+            for (const quint32 i : positions) restants.push_back(std::move(niveau[i]));
+            if (!lirePages(restants, false)) return std::nullopt;
+            for (size_t k = 0; k < positions.size(); ++k) niveau[positions[k]] = std::move(restants[k]);
         }
-        if (!premiereMoitie) return std::nullopt;
         // Every page of the trees is reached once: a level holds no more pages than the file.
         size_t enfants = 0;
         for (const Noeud& n : niveau) enfants += n.enfants.size();
@@ -346,10 +470,12 @@ std::optional<EmpreintesLignes::Releve> EmpreintesLignes::relever(sqlite3* base,
                 }
                 releve.ordre[n.table].push_back(n.numero);
             }
-            for (const quint32 enfant : n.enfants) suivant.push_back({enfant, n.table, Noeud::inconnu, 0, {}, {}});
+            for (const quint32 enfant : n.enfants) suivant.emplace_back(enfant, n.table);
         }
         niveau = std::move(suivant);
     }
+    for (quint32 numero = 1; numero <= nombrePages; ++numero)
+        if (vues[numero] == 1) releve.pages.push_back(numero);
     return releve;
 }
 

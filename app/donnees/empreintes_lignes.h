@@ -16,16 +16,18 @@
 //
 //   BEGIN; ... if (const auto d = empreintes.comparer(base)) reveiller(d->tables, d->lignes); ...
 //
-// Costs one read of the tables' pages (the indexes' are not walked) and a hash of each leaf, the
-// large levels of the trees in two halves at once on two threads; only the leaves whose bytes
-// changed since the last walk are parsed and their rows hashed, the others' rows taken over as
-// they were, and only the rows of the leaves between the first and the last that changed are
-// compared. Holds two integers per row and about seven per page.
+// Costs one read of the tables' pages (the indexes' are not walked) and a hash of each leaf: the
+// pages the last walk found in the trees in one pass on two threads, then only the pages new to
+// them a level at a time; only the leaves whose bytes changed since the last walk are parsed and
+// their rows hashed, the others' rows taken over as they were, and only the rows of the leaves
+// between the first and the last that changed are compared. Holds two integers per row and about
+// eight per page.
 #pragma once
 
 #include "donnees/connexion.h"
 #include "donnees/empreinte_page.h"
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -40,7 +42,8 @@ public:
     };
 
     // `simple`: the pages hashed without the processor's fast path, to the same fingerprints.
-    explicit EmpreintesLignes(empreinte_page::Chemin chemin = empreinte_page::Chemin::meilleur) : chemin_(chemin) {}
+    explicit EmpreintesLignes(empreinte_page::Chemin chemin = empreinte_page::Chemin::meilleur);
+    ~EmpreintesLignes();
 
     bool valides() const { return valides_; }
     void oublier() { valides_ = false; }
@@ -68,12 +71,17 @@ private:
         quint32 taillePage = 0, utile = 0;
         std::vector<Feuille> feuilles;  // by page number
         std::vector<Lignes> lignes;     // by page number: a leaf's rows
+        std::vector<quint32> pages;     // every page of the trees, in file order
     };
     // The file now; the rows of `precedent`'s leaves whose bytes are the same are moved over, not
     // parsed again.
-    std::optional<Releve> relever(sqlite3* base, Releve* precedent) const;
+    std::optional<Releve> relever(sqlite3* base, Releve* precedent);
+
+    // The thread that reads a share of a large pass, kept from one walk to the next.
+    class Fil;
 
     empreinte_page::Chemin chemin_;
+    std::unique_ptr<Fil> fil_;  // started by the first pass it reads for
     Releve reference_;
     bool valides_ = false;
 };
