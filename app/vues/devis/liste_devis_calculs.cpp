@@ -260,11 +260,22 @@ std::vector<qsizetype> filtrerListeDevis(const ClesLignes& cles, PresetDevis pre
 
 void trierListeDevis(std::vector<qsizetype>& ordre, const ClesLignes& lignes, const TriDevis& tri) {
     if (ordre.size() < 2) return;
-    const std::vector<const ClesLigneDevis*> cles = lignes.pointeurs();
+    // The keys of the rows sorted, side by side with them: a few looked up one by one, most taken
+    // from a table of every row.
+    std::vector<const ClesLigneDevis*> cles;
+    cles.reserve(ordre.size());
+    if (ordre.size() * 4 < lignes.size()) {
+        for (const qsizetype i : ordre) cles.push_back(&lignes[std::size_t(i)]);
+    } else {
+        const std::vector<const ClesLigneDevis*> toutes = lignes.pointeurs();
+        for (const qsizetype i : ordre) cles.push_back(toutes[std::size_t(i)]);
+    }
     if (tri.colonne == ColonneDevis::patient) {
-        std::stable_sort(ordre.begin(), ordre.end(), [&](qsizetype a, qsizetype b) {
-            return avantSelonTri(*cles[std::size_t(a)], *cles[std::size_t(b)], tri);
-        });
+        std::vector<std::pair<const ClesLigneDevis*, qsizetype>> v;
+        v.reserve(ordre.size());
+        for (std::size_t j = 0; j < ordre.size(); ++j) v.emplace_back(cles[j], ordre[j]);
+        std::stable_sort(v.begin(), v.end(), [&](const auto& a, const auto& b) { return avantSelonTri(*a.first, *b.first, tri); });
+        for (std::size_t j = 0; j < v.size(); ++j) ordre[j] = v[j].second;
         return;
     }
     // A number and a row side by side: the sort reads no key record (in a large practice they lie
@@ -273,9 +284,9 @@ void trierListeDevis(std::vector<qsizetype>& ordre, const ClesLignes& lignes, co
     // orders negative numbers first as unsigned ones.
     std::vector<std::pair<quint64, qsizetype>> paires;
     paires.reserve(ordre.size());
-    for (const qsizetype i : ordre) {
-        const qint64 k = cleNumerique(*cles[std::size_t(i)], tri.colonne);
-        paires.emplace_back(quint64(tri.croissant ? k : ~k) ^ (quint64(1) << 63), i);
+    for (std::size_t j = 0; j < ordre.size(); ++j) {
+        const qint64 k = cleNumerique(*cles[j], tri.colonne);
+        paires.emplace_back(quint64(tri.croissant ? k : ~k) ^ (quint64(1) << 63), ordre[j]);
     }
     trierParCle(paires);
     for (std::size_t j = 0; j < paires.size(); ++j) ordre[j] = paires[j].second;

@@ -180,15 +180,15 @@ struct DemandeListeDevis {
     TriDevis tri;
     QDateTime maintenant;
 };
-// Row numbers that never change once made, shared by the follower that made them, its results and
-// the screen: a result reaches the screen, and the follower keeps it for the next save, without a
-// copy of a number per row. They are held in pieces; a result made from another takes that one's
-// pieces that it keeps whole, so that a save makes anew only the pieces around the rows it moved.
 // One piece of RangsDevis: never changed once made, never empty.
 struct RangsDevisMorceau {
     std::shared_ptr<const std::vector<qsizetype>> valeurs;
 };
 
+// Row numbers that never change once made, shared by the follower that made them, its results and
+// the screen: a result reaches the screen, and the follower keeps it for the next save, without a
+// copy of a number per row. They are held in pieces; a result made from another takes that one's
+// pieces that it keeps whole, so that a save makes anew only the pieces around the rows it moved.
 class RangsDevis {
 public:
     using value_type = qsizetype;
@@ -200,7 +200,7 @@ public:
         using pointer = const qsizetype*;
         using reference = const qsizetype&;
         const_iterator() = default;
-        reference operator*() const { return (*morceaux_)[m_].valeurs->at(i_); }
+        reference operator*() const { return (*(*morceaux_)[m_].valeurs)[i_]; }
         const_iterator& operator++() {
             if (++i_ == (*morceaux_)[m_].valeurs->size()) {
                 ++m_;
@@ -223,8 +223,8 @@ public:
     };
     using iterator = const_iterator;
 
-    // Rows per piece a result made from another one makes.
-    static constexpr std::size_t kTailleMorceau = 512;
+    // Rows per piece made: a save makes about this many anew around each row it moves.
+    static constexpr std::size_t kTailleMorceau = 256;
 
     RangsDevis() = default;
     RangsDevis(std::vector<qsizetype> rangs);  // NOLINT: made from the rows as they were computed
@@ -303,9 +303,11 @@ ListeDevisCalculee calculerListeDevis(const DemandeListeDevis& demande);
 // The same followed from one delivery to the next under the same preset, filters and sort: the
 // rows of the rebuilt blocks taken out of the kept rows, their statistics and their order as they
 // were, and put in as they are, at their places; the rows that the follow-up limit passed since
-// the previous call likewise. Each row out and in is found by a binary search, and the kept rows
-// and the order are copied once around them, renumbered by the few runs of blocks that moved: the
-// cost is the rows changed, their searches and one copy. A full pass for the first delivery, a full
+// the previous call likewise. Each row out and in is found by a binary search; the keys' table
+// takes the previous one's entries of the shared blocks, and the kept rows and the order share the
+// previous pieces between the rows out and in: the cost is the rows changed, their searches and a
+// table of one entry per block. A save that shifts the rows after it (one removed) renumbers the
+// order, whose pieces mix rows of every block, in one copy. A full pass for the first delivery, a full
 // re-read, other filters or sort, lines not in ascending quote id (the ties of the sort would
 // differ), or statistics that the running totals cannot tell. Safe from any thread, one call at a
 // time.
