@@ -302,9 +302,16 @@ std::vector<qsizetype> appliquerListeDevis(const ClesLignes& cles, PresetDevis p
 
 RangsDevis::RangsDevis(std::vector<qsizetype> rangs) {
     // In pieces from the start, so that the first save after a full pass shares them too.
-    Assembleur a;
-    for (const qsizetype r : rangs) a.ajouter(r);
-    *this = a.finir();
+    if (rangs.empty()) return;
+    auto etat = std::make_shared<Etat>();
+    etat->taille = rangs.size();
+    for (std::size_t debut = 0; debut < rangs.size(); debut += kTailleMorceau) {
+        const auto de = rangs.begin() + std::ptrdiff_t(debut);
+        const auto a = rangs.begin() + std::ptrdiff_t(std::min(rangs.size(), debut + kTailleMorceau));
+        etat->debuts.push_back(debut);
+        etat->morceaux.push_back({std::make_shared<const std::vector<qsizetype>>(de, a)});
+    }
+    etat_ = std::move(etat);
 }
 
 std::vector<qsizetype> RangsDevis::vecteur() const { return std::vector<qsizetype>(begin(), end()); }
