@@ -224,6 +224,10 @@ public:
 
     qsizetype nombreBlocs() const { return etat_ ? qsizetype(etat_->blocs.size()) : 0; }
     const BlocPartage& bloc(qsizetype b) const { return etat_->blocs[size_t(b)]; }
+    // The index of block `b`'s first element, and the block that holds element `i`: read from the
+    // list's own table, without touching the blocks.
+    qsizetype debutBloc(qsizetype b) const { return etat_->debuts[size_t(b)]; }
+    qsizetype blocDe(qsizetype i) const { return etat_->blocDe(i); }
     const std::vector<BlocPartage>& blocs() const {
         static const std::vector<BlocPartage> aucun;
         return etat_ ? etat_->blocs : aucun;

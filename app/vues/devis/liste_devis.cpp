@@ -29,6 +29,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // The status drop-down in the outlined field frame.
@@ -371,7 +373,7 @@ void ListeDevis::appliquer() {
     }
     std::vector<qsizetype> ordre = filtrerListeDevis(*cles_, preset_, filtres_, horloge_());
     // The statistics depend only on which lines are kept: a header tap keeps them.
-    if (!statsAJour_ || ordre != gardees_.vecteur()) {
+    if (!statsAJour_ || !std::equal(ordre.begin(), ordre.end(), gardees_.begin(), gardees_.end())) {
         stats_ = calculerStats(livrees_, ordre);
         gardees_ = ordre;
         statsAJour_ = true;

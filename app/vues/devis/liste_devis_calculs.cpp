@@ -122,32 +122,40 @@ const ClesDuBloc& clesDuBloc(const ListePartagee<LigneDevis>::Bloc& bloc) {
 }  // namespace
 
 ClesLignes::ClesLignes(std::vector<ClesLigneDevis> cles) {
-    auto morceau = std::make_shared<const std::vector<ClesLigneDevis>>(std::move(cles));
-    rangs_.reserve(morceau->size());
-    for (const ClesLigneDevis& c : *morceau) rangs_.push_back(&c);
-    gardes_.push_back(std::move(morceau));
+    if (cles.empty()) return;
+    propres_ = std::make_shared<const std::vector<ClesLigneDevis>>(std::move(cles));
+    taille_ = propres_->size();
+    blocs_.push_back({propres_->data(), std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()});
+}
+
+std::vector<const ClesLigneDevis*> ClesLignes::pointeurs() const {
+    std::vector<const ClesLigneDevis*> p;
+    p.reserve(taille_);
+    pourChaque([&](std::size_t, const ClesLigneDevis& c) { p.push_back(&c); });
+    return p;
 }
 
 ClesLignes::operator std::vector<ClesLigneDevis>() const {
     std::vector<ClesLigneDevis> cles;
-    cles.reserve(rangs_.size());
-    for (const ClesLigneDevis* c : rangs_) cles.push_back(*c);
+    cles.reserve(taille_);
+    pourChaque([&](std::size_t, const ClesLigneDevis& c) { cles.push_back(c); });
     return cles;
 }
 
 bool ClesLignes::operator==(const ClesLignes& autres) const {
-    return std::equal(rangs_.begin(), rangs_.end(), autres.rangs_.begin(), autres.rangs_.end(),
-                      [](const ClesLigneDevis* a, const ClesLigneDevis* b) { return *a == *b; });
+    const std::vector<const ClesLigneDevis*> a = pointeurs(), b = autres.pointeurs();
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const ClesLigneDevis* x, const ClesLigneDevis* y) { return *x == *y; });
 }
 
 ClesLignes indexerLignes(const ListePartagee<LigneDevis>& lignes) {
     ClesLignes cles;
-    cles.rangs_.reserve(std::size_t(lignes.size()));
-    cles.gardes_.reserve(std::size_t(lignes.nombreBlocs()));
+    cles.lignes_ = lignes;
+    cles.taille_ = std::size_t(lignes.size());
+    cles.blocs_.reserve(std::size_t(lignes.nombreBlocs()));
     for (const auto& bloc : lignes.blocs()) {
         const ClesDuBloc& duBloc = clesDuBloc(*bloc);
-        for (const ClesLigneDevis& c : duBloc.cles) cles.rangs_.push_back(&c);
-        cles.gardes_.push_back(bloc);
+        cles.blocs_.push_back({duBloc.cles.data(), duBloc.rdvAttenteMin, duBloc.rdvAttenteMax});
     }
     return cles;
 }
@@ -244,16 +252,30 @@ std::vector<qsizetype> filtrerListeDevis(const ClesLignes& cles, PresetDevis pre
     const ContexteFiltre contexte = contexteFiltre(preset, filtres, maintenant);
     std::vector<qsizetype> ordre;
     ordre.reserve(cles.size());
-    for (std::size_t i = 0; i < cles.size(); ++i)
-        if (passeFiltres(cles[i], contexte)) ordre.push_back(qsizetype(i));
+    cles.pourChaque([&](std::size_t i, const ClesLigneDevis& c) {
+        if (passeFiltres(c, contexte)) ordre.push_back(qsizetype(i));
+    });
     return ordre;
 }
 
-void trierListeDevis(std::vector<qsizetype>& ordre, const ClesLignes& cles, const TriDevis& tri) {
+void trierListeDevis(std::vector<qsizetype>& ordre, const ClesLignes& lignes, const TriDevis& tri) {
+    if (ordre.size() < 2) return;
+    // The keys of the rows sorted, side by side with them: a few looked up one by one, most taken
+    // from a table of every row.
+    std::vector<const ClesLigneDevis*> cles;
+    cles.reserve(ordre.size());
+    if (ordre.size() * 4 < lignes.size()) {
+        for (const qsizetype i : ordre) cles.push_back(&lignes[std::size_t(i)]);
+    } else {
+        const std::vector<const ClesLigneDevis*> toutes = lignes.pointeurs();
+        for (const qsizetype i : ordre) cles.push_back(toutes[std::size_t(i)]);
+    }
     if (tri.colonne == ColonneDevis::patient) {
-        std::stable_sort(ordre.begin(), ordre.end(), [&](qsizetype a, qsizetype b) {
-            return avantSelonTri(cles[std::size_t(a)], cles[std::size_t(b)], tri);
-        });
+        std::vector<std::pair<const ClesLigneDevis*, qsizetype>> v;
+        v.reserve(ordre.size());
+        for (std::size_t j = 0; j < ordre.size(); ++j) v.emplace_back(cles[j], ordre[j]);
+        std::stable_sort(v.begin(), v.end(), [&](const auto& a, const auto& b) { return avantSelonTri(*a.first, *b.first, tri); });
+        for (std::size_t j = 0; j < v.size(); ++j) ordre[j] = v[j].second;
         return;
     }
     // A number and a row side by side: the sort reads no key record (in a large practice they lie
@@ -262,9 +284,9 @@ void trierListeDevis(std::vector<qsizetype>& ordre, const ClesLignes& cles, cons
     // orders negative numbers first as unsigned ones.
     std::vector<std::pair<quint64, qsizetype>> paires;
     paires.reserve(ordre.size());
-    for (const qsizetype i : ordre) {
-        const qint64 k = cleNumerique(cles[std::size_t(i)], tri.colonne);
-        paires.emplace_back(quint64(tri.croissant ? k : ~k) ^ (quint64(1) << 63), i);
+    for (std::size_t j = 0; j < ordre.size(); ++j) {
+        const qint64 k = cleNumerique(*cles[j], tri.colonne);
+        paires.emplace_back(quint64(tri.croissant ? k : ~k) ^ (quint64(1) << 63), ordre[j]);
     }
     trierParCle(paires);
     for (std::size_t j = 0; j < paires.size(); ++j) ordre[j] = paires[j].second;
@@ -278,12 +300,99 @@ std::vector<qsizetype> appliquerListeDevis(const ClesLignes& cles, PresetDevis p
     return ordre;
 }
 
-RangsDevis::RangsDevis(std::vector<qsizetype> rangs)
-    : rangs_(std::make_shared<const std::vector<qsizetype>>(std::move(rangs))) {}
+RangsDevis::RangsDevis(std::vector<qsizetype> rangs) {
+    // In pieces from the start, so that the first save after a full pass shares them too.
+    if (rangs.empty()) return;
+    auto etat = std::make_shared<Etat>();
+    etat->taille = rangs.size();
+    for (std::size_t debut = 0; debut < rangs.size(); debut += kTailleMorceau) {
+        const auto de = rangs.begin() + std::ptrdiff_t(debut);
+        const auto a = rangs.begin() + std::ptrdiff_t(std::min(rangs.size(), debut + kTailleMorceau));
+        etat->debuts.push_back(debut);
+        etat->morceaux.push_back({std::make_shared<const std::vector<qsizetype>>(de, a)});
+    }
+    etat_ = std::move(etat);
+}
 
-const std::vector<qsizetype>& RangsDevis::vecteur() const {
-    static const std::vector<qsizetype> aucun;
-    return rangs_ ? *rangs_ : aucun;
+std::vector<qsizetype> RangsDevis::vecteur() const { return std::vector<qsizetype>(begin(), end()); }
+
+std::size_t RangsDevis::morceauDe(std::size_t i) const {
+    const auto& d = etat_->debuts;
+    return std::size_t(std::upper_bound(d.begin(), d.end(), i) - d.begin()) - 1;
+}
+
+qsizetype RangsDevis::operator[](std::size_t i) const {
+    const std::size_t m = morceauDe(i);
+    return (*etat_->morceaux[m].valeurs)[i - etat_->debuts[m]];
+}
+
+RangsDevis::const_iterator RangsDevis::begin() const {
+    return etat_ ? const_iterator(&etat_->morceaux, 0) : const_iterator();
+}
+
+RangsDevis::const_iterator RangsDevis::end() const {
+    return etat_ ? const_iterator(&etat_->morceaux, etat_->morceaux.size()) : const_iterator();
+}
+
+bool RangsDevis::operator==(const RangsDevis& autres) const {
+    return size() == autres.size() && std::equal(begin(), end(), autres.begin());
+}
+
+void RangsDevis::Assembleur::ajouter(qsizetype rang) {
+    courant_.push_back(rang);
+    ++taille_;
+    if (courant_.size() >= kTailleMorceau) vider();
+}
+
+void RangsDevis::Assembleur::pousser(RangsDevisMorceau morceau, std::size_t n) {
+    debuts_.push_back(taille_ - courant_.size() - n);
+    morceaux_.push_back(std::move(morceau));
+}
+
+void RangsDevis::Assembleur::vider() {
+    if (courant_.empty()) return;
+    const std::size_t n = courant_.size();
+    auto valeurs = std::make_shared<const std::vector<qsizetype>>(std::move(courant_));
+    courant_ = {};
+    pousser({std::move(valeurs)}, n);
+}
+
+void RangsDevis::Assembleur::copier(const RangsDevis& source, std::size_t debut, std::size_t fin) {
+    if (debut >= fin) return;
+    const Etat& e = *source.etat_;
+    for (std::size_t m = source.morceauDe(debut); debut < fin; ++m) {
+        const std::vector<qsizetype>& v = *e.morceaux[m].valeurs;
+        const std::size_t dm = e.debuts[m], fm = dm + v.size();
+        if (debut == dm && fm <= fin) {
+            // A piece held whole: shared, unless what was gathered before it is short enough to
+            // take it in (so that pieces do not get ever smaller).
+            if (!courant_.empty() && courant_.size() + v.size() <= 2 * kTailleMorceau) {
+                courant_.insert(courant_.end(), v.begin(), v.end());
+                taille_ += v.size();
+                vider();
+            } else {
+                vider();
+                taille_ += v.size();
+                pousser(e.morceaux[m], v.size());
+            }
+        } else {
+            for (std::size_t i = debut; i < std::min(fin, fm); ++i) ajouter(v[i - dm]);
+        }
+        debut = std::min(fin, fm);
+    }
+}
+
+RangsDevis RangsDevis::Assembleur::finir() {
+    vider();
+    RangsDevis r;
+    if (taille_ == 0) return r;
+    auto etat = std::make_shared<Etat>();
+    etat->taille = taille_;
+    etat->debuts = std::move(debuts_);
+    etat->morceaux = std::move(morceaux_);
+    *this = {};
+    r.etat_ = std::move(etat);
+    return r;
 }
 
 ListeDevisCalculee calculerListeDevis(const DemandeListeDevis& d) {
@@ -313,6 +422,11 @@ struct AvantSuivi {
     }
 };
 
+// The number of rows of block `b` of `lignes`, read from the list's own table.
+qsizetype lignesDuBloc(const ListePartagee<LigneDevis>& lignes, qsizetype b) {
+    return (b + 1 < lignes.nombreBlocs() ? lignes.debutBloc(b + 1) : lignes.size()) - lignes.debutBloc(b);
+}
+
 // What a delivery kept of the previous one: the runs of shared blocks (their rows shifted
 // together), the previous rows of the blocks it did not keep and its own new blocks.
 struct Correspondance {
@@ -324,6 +438,11 @@ struct Correspondance {
     std::vector<qsizetype> blocsNeufs;                     // of the new delivery, ascending
     bool enOrdre = true;  // the shared blocks in the same order on both sides
     bool fixe = true;     // every shared row keeps its number
+    // The blocks both hold at the same places from the start, [0, communs), and from the end,
+    // [finAvant, end) before and [finApres, end) now; between them, each new block's previous
+    // index (-1: new).
+    qsizetype communs = 0, finAvant = 0, finApres = 0;
+    std::vector<qsizetype> entre;
 
     // A shared row's new number; -1 for a row of a block not kept.
     qsizetype nouveau(qsizetype x) const {
@@ -333,53 +452,67 @@ struct Correspondance {
         --it;
         return x < it->finAvant ? it->debutApres + (x - it->debutAvant) : -1;
     }
+    // A new block's previous index; -1 for a new one.
+    qsizetype blocAvant(qsizetype b) const {
+        if (b < communs) return b;
+        if (b >= finApres) return b - finApres + finAvant;
+        return entre[std::size_t(b - communs)];
+    }
 };
 
 Correspondance correspondance(const ListePartagee<LigneDevis>& avant, const ListePartagee<LigneDevis>& apres) {
     Correspondance c;
-    struct BlocAvant {
-        const void* bloc;
-        qsizetype index, debut;
+    const auto& blocsAvant = avant.blocs();
+    const auto& blocsApres = apres.blocs();
+    // A block stands once in a list, so those both lists hold at the same places from their start
+    // and from their end are shared, and no other block of either is among them: only the few
+    // blocks between, which a re-delivery rebuilt, are compared.
+    const qsizetype na = avant.nombreBlocs(), nb = apres.nombreBlocs();
+    qsizetype debut = 0, fa = na, fb = nb;
+    while (debut < na && debut < nb && blocsAvant[std::size_t(debut)] == blocsApres[std::size_t(debut)]) ++debut;
+    while (fa > debut && fb > debut && blocsAvant[std::size_t(fa - 1)] == blocsApres[std::size_t(fb - 1)]) --fa, --fb;
+    c.communs = debut;
+    c.finAvant = fa;
+    c.finApres = fb;
+    const auto debutAvant = [&](qsizetype b) { return b < na ? avant.debutBloc(b) : avant.size(); };
+    const auto debutApres = [&](qsizetype b) { return b < nb ? apres.debutBloc(b) : apres.size(); };
+    const auto suite = [&](qsizetype de, qsizetype a, qsizetype vers) {
+        if (de == a) return;
+        if (de != vers) c.fixe = false;
+        if (!c.suites.empty() && c.suites.back().finAvant == de &&
+            c.suites.back().debutApres + (de - c.suites.back().debutAvant) == vers)
+            c.suites.back().finAvant = a;
+        else
+            c.suites.push_back({de, a, vers});
     };
-    std::vector<BlocAvant> blocsAvant;  // by address, for a binary search
-    blocsAvant.reserve(std::size_t(avant.nombreBlocs()));
-    qsizetype debut = 0;
-    for (qsizetype b = 0; b < avant.nombreBlocs(); ++b) {
-        blocsAvant.push_back({avant.bloc(b).get(), b, debut});
-        debut += avant.bloc(b)->elements.size();
-    }
-    const auto parAdresse = [](const BlocAvant& x, const BlocAvant& y) { return std::less<>()(x.bloc, y.bloc); };
-    std::sort(blocsAvant.begin(), blocsAvant.end(), parAdresse);
-    std::vector<char> garde(std::size_t(avant.nombreBlocs()), 0);
+    suite(0, debutAvant(debut), 0);
+    std::vector<std::pair<const void*, qsizetype>> milieu;  // by address, for a binary search
+    milieu.reserve(std::size_t(fa - debut));
+    for (qsizetype b = debut; b < fa; ++b) milieu.emplace_back(blocsAvant[std::size_t(b)].get(), b);
+    std::sort(milieu.begin(), milieu.end());
+    std::vector<char> garde(std::size_t(fa - debut), 0);
+    c.entre.assign(std::size_t(fb - debut), -1);
     qsizetype dernier = -1;
-    debut = 0;
-    for (qsizetype b = 0; b < apres.nombreBlocs(); ++b) {
-        const qsizetype n = apres.bloc(b)->elements.size();
-        const auto it = std::lower_bound(blocsAvant.begin(), blocsAvant.end(), BlocAvant{apres.bloc(b).get(), 0, 0}, parAdresse);
-        if (it == blocsAvant.end() || it->bloc != apres.bloc(b).get()) {
+    for (qsizetype b = debut; b < fb; ++b) {
+        const void* bloc = blocsApres[std::size_t(b)].get();
+        const auto it = std::lower_bound(milieu.begin(), milieu.end(), std::pair<const void*, qsizetype>(bloc, -1));
+        if (it == milieu.end() || it->first != bloc) {
             c.blocsNeufs.push_back(b);
-        } else {
-            const qsizetype indexAvant = it->index, debutAvant = it->debut;
-            if (indexAvant <= dernier) c.enOrdre = false;
-            dernier = indexAvant;
-            garde[std::size_t(indexAvant)] = 1;
-            if (debutAvant != debut) c.fixe = false;
-            if (!c.suites.empty() && c.suites.back().finAvant == debutAvant &&
-                c.suites.back().debutApres + (debutAvant - c.suites.back().debutAvant) == debut)
-                c.suites.back().finAvant += n;
-            else
-                c.suites.push_back({debutAvant, debutAvant + n, debut});
+            continue;
         }
-        debut += n;
+        const qsizetype index = it->second;
+        if (index <= dernier) c.enOrdre = false;
+        dernier = index;
+        garde[std::size_t(index - debut)] = 1;
+        c.entre[std::size_t(b - debut)] = index;
+        suite(debutAvant(index), debutAvant(index + 1), debutApres(b));
     }
-    debut = 0;
-    for (qsizetype b = 0; b < avant.nombreBlocs(); ++b) {
-        const qsizetype n = avant.bloc(b)->elements.size();
-        if (!garde[std::size_t(b)]) {
-            if (!c.sortis.empty() && c.sortis.back().second == debut) c.sortis.back().second += n;
-            else c.sortis.emplace_back(debut, debut + n);
-        }
-        debut += n;
+    suite(debutAvant(fa), avant.size(), debutApres(fb));
+    for (qsizetype b = debut; b < fa; ++b) {
+        if (garde[std::size_t(b - debut)]) continue;
+        const qsizetype de = debutAvant(b), a = debutAvant(b + 1);
+        if (!c.sortis.empty() && c.sortis.back().second == de) c.sortis.back().second = a;
+        else c.sortis.emplace_back(de, a);
     }
     return c;
 }
@@ -431,37 +564,30 @@ bool SuiviListeDevis::suivre(const DemandeListeDevis& d, const ContexteFiltre& c
         !idsCroissantsAutour(d.lignes, corr.blocsNeufs))
         return false;
     const ClesLignes& ka = *calcul_.cles;
-    if (qsizetype(ka.size()) != lignes_.size()) return false;
-    // The keys: the previous table's pointers for the shared blocks, the new blocks' own.
+    if (qsizetype(ka.size()) != lignes_.size() || ka.propres_ || qsizetype(ka.blocs_.size()) != lignes_.nombreBlocs())
+        return false;
+    // The keys: the previous table's entries for the shared blocks, the new blocks' own.
     auto nouvelles = std::make_shared<ClesLignes>();
     {
         ClesLignes& n = *nouvelles;
-        // Appended, not zeroed first; the list holds every block and each block its keys: one
-        // hold for all, not one per block.
-        n.rangs_.reserve(std::size_t(d.lignes.size()));
-        n.gardes_.push_back(std::make_shared<const ListePartagee<LigneDevis>>(d.lignes));
-        qsizetype debut = 0;
-        std::size_t neuf = 0, suite = 0;
-        for (qsizetype b = 0; b < d.lignes.nombreBlocs(); ++b) {
-            const auto& bloc = d.lignes.bloc(b);
-            const qsizetype taille = bloc->elements.size();
-            if (neuf < corr.blocsNeufs.size() && corr.blocsNeufs[neuf] == b) {
-                ++neuf;
-                const ClesDuBloc& duBloc = clesDuBloc(*bloc);
-                for (const ClesLigneDevis& c : duBloc.cles) n.rangs_.push_back(&c);
-            } else {
-                while (corr.suites[suite].debutApres + (corr.suites[suite].finAvant - corr.suites[suite].debutAvant) <= debut)
-                    ++suite;
-                const auto depuis = ka.rangs_.begin() + (corr.suites[suite].debutAvant + (debut - corr.suites[suite].debutApres));
-                n.rangs_.insert(n.rangs_.end(), depuis, depuis + taille);
+        n.lignes_ = d.lignes;
+        n.taille_ = std::size_t(d.lignes.size());
+        n.blocs_.reserve(std::size_t(d.lignes.nombreBlocs()));
+        n.blocs_.insert(n.blocs_.end(), ka.blocs_.begin(), ka.blocs_.begin() + corr.communs);
+        for (qsizetype b = corr.communs; b < corr.finApres; ++b) {
+            if (const qsizetype avant = corr.blocAvant(b); avant >= 0) {
+                n.blocs_.push_back(ka.blocs_[std::size_t(avant)]);
+                continue;
             }
-            debut += taille;
+            const ClesDuBloc& duBloc = clesDuBloc(*d.lignes.bloc(b));
+            n.blocs_.push_back({duBloc.cles.data(), duBloc.rdvAttenteMin, duBloc.rdvAttenteMax});
         }
+        n.blocs_.insert(n.blocs_.end(), ka.blocs_.begin() + corr.finAvant, ka.blocs_.end());
     }
     std::shared_ptr<const ClesLignes> cles = std::move(nouvelles);
     const ClesLignes& k = *cles;
-    const std::vector<qsizetype>& gardeesAvant = calcul_.gardees.vecteur();
-    const std::vector<qsizetype>& ordreAvant = calcul_.ordre.vecteur();
+    const RangsDevis& gardeesAvant = calcul_.gardees;
+    const RangsDevis& ordreAvant = calcul_.ordre;
 
     // The rows out (previous numbers): the kept ones of the blocks not kept, and those of kept
     // blocks that the moved follow-up limit lets go. The rows in (new numbers): those of the new
@@ -473,68 +599,73 @@ bool SuiviListeDevis::suivre(const DemandeListeDevis& d, const ContexteFiltre& c
     std::vector<qsizetype> enPlace, changees;  // ascending; changees: those that show otherwise
     if (corr.fixe) {
         const AvantSuivi avant{d.tri};
-        qsizetype debutBloc = 0;
-        std::size_t neufs = 0;
-        for (qsizetype b = 0; b < d.lignes.nombreBlocs() && neufs < corr.blocsNeufs.size(); ++b) {
-            const qsizetype n = d.lignes.bloc(b)->elements.size();
-            if (corr.blocsNeufs[neufs] == b) {
-                ++neufs;
-                for (qsizetype j = debutBloc; j < std::min(debutBloc + n, lignes_.size()); ++j) {
-                    const ClesLigneDevis& ca = ka[std::size_t(j)];
-                    const ClesLigneDevis& cn = k[std::size_t(j)];
-                    if (ca.id != cn.id || avant(ca, cn) || avant(cn, ca) || !passeFiltres(ca, contexte_) ||
-                        !passeFiltres(cn, contexte))
-                        continue;
-                    enPlace.push_back(j);
-                    const LigneDevis& la = lignes_.at(j);
-                    const LigneDevis& ln = d.lignes.at(j);
-                    if (la.devis == ln.devis && la.patient == ln.patient) continue;
-                    changees.push_back(j);
-                    stats_.retirer(la.devis);
-                    stats_.ajouter(ln.devis);
-                }
+        for (const qsizetype b : corr.blocsNeufs) {
+            const qsizetype debutBloc = d.lignes.debutBloc(b);
+            const qsizetype fin = std::min(debutBloc + lignesDuBloc(d.lignes, b), lignes_.size());
+            for (qsizetype j = debutBloc; j < fin; ++j) {
+                const ClesLigneDevis& ca = ka[std::size_t(j)];
+                const ClesLigneDevis& cn = k[std::size_t(j)];
+                if (ca.id != cn.id || avant(ca, cn) || avant(cn, ca) || !passeFiltres(ca, contexte_) ||
+                    !passeFiltres(cn, contexte))
+                    continue;
+                enPlace.push_back(j);
+                const LigneDevis& la = lignes_.at(j);
+                const LigneDevis& ln = d.lignes.at(j);
+                if (la.devis == ln.devis && la.patient == ln.patient) continue;
+                changees.push_back(j);
+                stats_.retirer(la.devis);
+                stats_.ajouter(ln.devis);
             }
-            debutBloc += n;
         }
     }
     const auto reste = [&](qsizetype x) { return std::binary_search(enPlace.begin(), enPlace.end(), x); };
     for (const auto& [debut, fin] : corr.sortis)
-        for (auto it = std::lower_bound(gardeesAvant.begin(), gardeesAvant.end(), debut);
-             it != gardeesAvant.end() && *it < fin; ++it)
-            if (!reste(*it)) sortants.push_back(*it);
-    qsizetype debut = 0;
-    std::size_t neuf = 0;
+        for (std::size_t p = gardeesAvant.partition([debut = debut](qsizetype x) { return x < debut; });
+             p < gardeesAvant.size(); ++p) {
+            const qsizetype x = gardeesAvant[p];
+            if (x >= fin) break;
+            if (!reste(x)) sortants.push_back(x);
+        }
     const qint64 bas = std::min(contexte.limiteRelance, contexte_.limiteRelance);
     const qint64 haut = std::max(contexte.limiteRelance, contexte_.limiteRelance);
     const bool limiteBougee = contexte.preset == PresetDevis::aRelancer && bas != haut;
-    for (qsizetype b = 0; b < d.lignes.nombreBlocs(); ++b) {
-        const ListePartagee<LigneDevis>::Bloc& bloc = *d.lignes.bloc(b);
-        const qsizetype n = bloc.elements.size();
-        if (neuf < corr.blocsNeufs.size() && corr.blocsNeufs[neuf] == b) {
-            ++neuf;
-            for (qsizetype j = debut; j < debut + n; ++j)
-                if (passeFiltres(k[std::size_t(j)], contexte) && !reste(j)) entrants.push_back(j);
-        } else if (limiteBougee) {
-            const ClesDuBloc& duBloc = clesDuBloc(bloc);
-            if (duBloc.rdvAttenteMax >= bas && duBloc.rdvAttenteMin < haut)
-                for (qsizetype i = 0; i < n; ++i) {
-                    const ClesLigneDevis& c = duBloc.cles[std::size_t(i)];
-                    if (c.rdv < bas || c.rdv >= haut) continue;
-                    const bool avant = passeFiltres(c, contexte_), apres = passeFiltres(c, contexte);
-                    if (avant == apres) continue;
-                    if (apres) {
-                        entrants.push_back(debut + i);
-                        continue;
-                    }
-                    // The previous number of a row of a kept block.
-                    const auto s = std::find_if(corr.suites.begin(), corr.suites.end(), [&](const Correspondance::Suite& x) {
-                        return debut + i >= x.debutApres && debut + i < x.debutApres + (x.finAvant - x.debutAvant);
-                    });
-                    if (s == corr.suites.end()) return false;
-                    sortants.push_back(s->debutAvant + (debut + i - s->debutApres));
+    const auto neuf = [&](qsizetype b) {
+        const qsizetype debut = d.lignes.debutBloc(b), fin = debut + lignesDuBloc(d.lignes, b);
+        for (qsizetype j = debut; j < fin; ++j)
+            if (passeFiltres(k[std::size_t(j)], contexte) && !reste(j)) entrants.push_back(j);
+    };
+    if (!limiteBougee) {
+        for (const qsizetype b : corr.blocsNeufs) neuf(b);
+    } else {
+        // The blocks' ranges of pending appointments lie side by side in the keys' table: only the
+        // blocks that hold one the limit passed are read.
+        std::size_t suivant = 0;
+        for (qsizetype b = 0; b < d.lignes.nombreBlocs(); ++b) {
+            if (suivant < corr.blocsNeufs.size() && corr.blocsNeufs[suivant] == b) {
+                ++suivant;
+                neuf(b);
+                continue;
+            }
+            const auto& bloc = k.blocs_[std::size_t(b)];
+            if (bloc.rdvAttenteMax < bas || bloc.rdvAttenteMin >= haut) continue;
+            const qsizetype debut = d.lignes.debutBloc(b), n = lignesDuBloc(d.lignes, b);
+            for (qsizetype i = 0; i < n; ++i) {
+                const ClesLigneDevis& c = bloc.cles[i];
+                if (c.rdv < bas || c.rdv >= haut) continue;
+                const bool avant = passeFiltres(c, contexte_), apres = passeFiltres(c, contexte);
+                if (avant == apres) continue;
+                if (apres) {
+                    entrants.push_back(debut + i);
+                    continue;
                 }
+                // The previous number of a row of a kept block.
+                const auto s = std::find_if(corr.suites.begin(), corr.suites.end(), [&](const Correspondance::Suite& x) {
+                    return debut + i >= x.debutApres && debut + i < x.debutApres + (x.finAvant - x.debutAvant);
+                });
+                if (s == corr.suites.end()) return false;
+                sortants.push_back(s->debutAvant + (debut + i - s->debutApres));
+            }
         }
-        debut += n;
     }
     std::sort(sortants.begin(), sortants.end());
     std::sort(entrants.begin(), entrants.end());
@@ -542,31 +673,32 @@ bool SuiviListeDevis::suivre(const DemandeListeDevis& d, const ContexteFiltre& c
     for (const qsizetype j : entrants) stats_.ajouter(d.lignes.at(j).devis);
 
     // The kept rows, renumbered, the rows out left out and the rows in merged in.
-    std::vector<qsizetype> gardees;
-    gardees.reserve(gardeesAvant.size() - sortants.size() + entrants.size());
+    RangsDevis::Assembleur g;
     if (corr.fixe) {
-        // The shared rows keep their numbers: the runs between the rows out and in copied whole.
-        auto x = gardeesAvant.begin();
-        std::size_t e = 0;
+        // The shared rows keep their numbers: the runs between the rows out and in taken whole.
+        const auto place = [&](qsizetype v, std::size_t depuis, std::size_t jusque) {
+            return std::clamp(gardeesAvant.partition([v](qsizetype y) { return y < v; }), depuis, jusque);
+        };
+        std::size_t x = 0, e = 0;
         for (const qsizetype sortant : sortants) {
-            const auto fin = std::lower_bound(x, gardeesAvant.end(), sortant);
+            const std::size_t fin = place(sortant, x, gardeesAvant.size());
             for (; e < entrants.size() && entrants[e] < sortant; ++e) {
-                const auto jusque = std::lower_bound(x, fin, entrants[e]);
-                gardees.insert(gardees.end(), x, jusque);
-                gardees.push_back(entrants[e]);
+                const std::size_t jusque = place(entrants[e], x, fin);
+                g.copier(gardeesAvant, x, jusque);
+                g.ajouter(entrants[e]);
                 x = jusque;
             }
-            gardees.insert(gardees.end(), x, fin);
-            if (fin == gardeesAvant.end() || *fin != sortant) return false;
+            g.copier(gardeesAvant, x, fin);
+            if (fin == gardeesAvant.size() || gardeesAvant[fin] != sortant) return false;
             x = fin + 1;
         }
         for (; e < entrants.size(); ++e) {
-            const auto jusque = std::lower_bound(x, gardeesAvant.end(), entrants[e]);
-            gardees.insert(gardees.end(), x, jusque);
-            gardees.push_back(entrants[e]);
+            const std::size_t jusque = place(entrants[e], x, gardeesAvant.size());
+            g.copier(gardeesAvant, x, jusque);
+            g.ajouter(entrants[e]);
             x = jusque;
         }
-        gardees.insert(gardees.end(), x, gardeesAvant.end());
+        g.copier(gardeesAvant, x, gardeesAvant.size());
     } else {
         std::size_t s = 0, e = 0, suite = 0;
         for (const qsizetype x : gardeesAvant) {
@@ -577,14 +709,15 @@ bool SuiviListeDevis::suivre(const DemandeListeDevis& d, const ContexteFiltre& c
             while (suite < corr.suites.size() && corr.suites[suite].finAvant <= x) ++suite;
             if (suite == corr.suites.size() || x < corr.suites[suite].debutAvant) return false;
             const qsizetype j = corr.suites[suite].debutApres + (x - corr.suites[suite].debutAvant);
-            while (e < entrants.size() && entrants[e] < j) gardees.push_back(entrants[e++]);
-            gardees.push_back(j);
+            while (e < entrants.size() && entrants[e] < j) g.ajouter(entrants[e++]);
+            g.ajouter(j);
         }
-        gardees.insert(gardees.end(), entrants.begin() + qsizetype(e), entrants.end());
+        for (; e < entrants.size(); ++e) g.ajouter(entrants[e]);
     }
+    RangsDevis gardees = g.finir();
 
     // The order: each row out found where its previous keys put it, each row in placed by its new
-    // keys among the previous rows, and the rows between copied, renumbered.
+    // keys among the previous rows, and the rows between taken whole, renumbered.
     const AvantSuivi avant{d.tri};
     // The places of previous rows in the previous order, ascending; none when one is not where its
     // keys say.
@@ -592,11 +725,10 @@ bool SuiviListeDevis::suivre(const DemandeListeDevis& d, const ContexteFiltre& c
         std::vector<qsizetype> places;
         places.reserve(lignes.size());
         for (const qsizetype x : lignes) {
-            const auto it = std::lower_bound(ordreAvant.begin(), ordreAvant.end(), x, [&](qsizetype a, qsizetype b) {
-                return avant(ka[std::size_t(a)], ka[std::size_t(b)]);
-            });
-            if (it == ordreAvant.end() || *it != x) return std::nullopt;
-            places.push_back(it - ordreAvant.begin());
+            const ClesLigneDevis& cx = ka[std::size_t(x)];
+            const std::size_t p = ordreAvant.partition([&](qsizetype a) { return avant(ka[std::size_t(a)], cx); });
+            if (p == ordreAvant.size() || ordreAvant[p] != x) return std::nullopt;
+            places.push_back(qsizetype(p));
         }
         std::sort(places.begin(), places.end());
         return places;
@@ -610,15 +742,13 @@ bool SuiviListeDevis::suivre(const DemandeListeDevis& d, const ContexteFiltre& c
               [&](qsizetype a, qsizetype b) { return avant(k[std::size_t(a)], k[std::size_t(b)]); });
     std::vector<qsizetype> placesEntrants;  // in the previous order
     placesEntrants.reserve(entrants.size());
-    auto depuis = ordreAvant.begin();
+    std::size_t depuis = 0;
     for (const qsizetype j : entrants) {
-        depuis = std::upper_bound(depuis, ordreAvant.end(), j, [&](qsizetype a, qsizetype b) {
-            return avant(k[std::size_t(a)], ka[std::size_t(b)]);
-        });
-        placesEntrants.push_back(depuis - ordreAvant.begin());
+        const ClesLigneDevis& cj = k[std::size_t(j)];
+        depuis = std::max(depuis, ordreAvant.partition([&](qsizetype b) { return !avant(cj, ka[std::size_t(b)]); }));
+        placesEntrants.push_back(qsizetype(depuis));
     }
-    std::vector<qsizetype> ordre;
-    ordre.reserve(gardees.size());
+    RangsDevis::Assembleur o;
     std::vector<qsizetype> sortis, entres;  // places in the previous order, in the new one
     sortis.reserve(sortants.size());
     entres.reserve(entrants.size());
@@ -627,8 +757,8 @@ bool SuiviListeDevis::suivre(const DemandeListeDevis& d, const ContexteFiltre& c
         const qsizetype m = qsizetype(ordreAvant.size());
         for (qsizetype p = 0; p <= m; ++p) {
             while (e < entrants.size() && placesEntrants[e] == p) {
-                entres.push_back(qsizetype(ordre.size()));
-                ordre.push_back(entrants[e++]);
+                entres.push_back(qsizetype(o.size()));
+                o.ajouter(entrants[e++]);
             }
             if (p == m) break;
             if (s < placesSortants.size() && placesSortants[s] == p) {
@@ -639,32 +769,32 @@ bool SuiviListeDevis::suivre(const DemandeListeDevis& d, const ContexteFiltre& c
             // A row that stays in place but shows otherwise: replaced by itself.
             if (c < placesChangees.size() && placesChangees[c] == p) {
                 sortis.push_back(p);
-                entres.push_back(qsizetype(ordre.size()));
-                ordre.push_back(ordreAvant[std::size_t(p)]);
+                entres.push_back(qsizetype(o.size()));
+                o.ajouter(ordreAvant[std::size_t(p)]);
                 ++c;
                 continue;
             }
-            // Runs without a row out or in are copied whole when no shared row moved.
+            // Runs without a row out or in are taken whole when no shared row moved.
             const qsizetype finCopie = std::min({s < placesSortants.size() ? placesSortants[s] : m,
                                                  e < entrants.size() ? placesEntrants[e] : m,
                                                  c < placesChangees.size() ? placesChangees[c] : m});
             if (corr.fixe) {
-                ordre.insert(ordre.end(), ordreAvant.begin() + p, ordreAvant.begin() + finCopie);
+                o.copier(ordreAvant, std::size_t(p), std::size_t(finCopie));
             } else {
                 for (qsizetype q = p; q < finCopie; ++q) {
                     const qsizetype j = corr.nouveau(ordreAvant[std::size_t(q)]);
                     if (j < 0) return false;
-                    ordre.push_back(j);
+                    o.ajouter(j);
                 }
             }
             p = finCopie - 1;
         }
     }
-    if (ordre.size() != gardees.size()) return false;
+    if (o.size() != gardees.size()) return false;
 
     calcul_.cles = std::move(cles);
     calcul_.gardees = std::move(gardees);
-    calcul_.ordre = std::move(ordre);
+    calcul_.ordre = o.finir();
     calcul_.remplacements = remplacementsEntre(sortis, entres);
     calcul_.depuis = numero_;
     if (!stats_.valider()) {

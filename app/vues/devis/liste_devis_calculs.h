@@ -17,6 +17,8 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -80,23 +82,46 @@ qint64 cleHorloge(const DateHeure& dateHeure);
 ClesLigneDevis clesLigne(const LigneDevis& ligne);
 
 // The keys of every line of a delivery, row by row. Each block's keys are made once and kept with
-// the block, so a delivery that shares a block shares its keys: only a table of one pointer per
-// row is made again, not a copy of every key.
+// the block, so a delivery that shares a block shares its keys: only a table of one entry per
+// block is made again, not one per row.
 class ClesLignes {
 public:
     ClesLignes() = default;
     ClesLignes(std::vector<ClesLigneDevis> cles);  // NOLINT: keys made by hand, in one piece
     operator std::vector<ClesLigneDevis>() const;  // NOLINT
-    std::size_t size() const { return rangs_.size(); }
-    bool empty() const { return rangs_.empty(); }
-    const ClesLigneDevis& operator[](std::size_t i) const { return *rangs_[i]; }
+    std::size_t size() const { return taille_; }
+    bool empty() const { return taille_ == 0; }
+    const ClesLigneDevis& operator[](std::size_t i) const {
+        if (blocs_.size() == 1) return blocs_.front().cles[i];
+        const qsizetype b = lignes_.blocDe(qsizetype(i));
+        return blocs_[std::size_t(b)].cles[qsizetype(i) - lignes_.debutBloc(b)];
+    }
     bool operator==(const ClesLignes& autres) const;
+    // Every key, in row order, for a pass over all of them: f(row, keys).
+    template <typename F>
+    void pourChaque(F&& f) const {
+        std::size_t rang = 0;
+        for (std::size_t b = 0; b < blocs_.size(); ++b) {
+            const std::size_t fin = b + 1 < blocs_.size() ? std::size_t(lignes_.debutBloc(qsizetype(b) + 1)) : taille_;
+            for (const ClesLigneDevis* c = blocs_[b].cles; rang < fin; ++rang, ++c) f(rang, *c);
+        }
+    }
+    // Every key pointed at, in row order (a full pass's sort reads them at random).
+    std::vector<const ClesLigneDevis*> pointeurs() const;
 
 private:
     friend ClesLignes indexerLignes(const ListePartagee<LigneDevis>& lignes);
-    friend class SuiviListeDevis;  // takes the previous table's rows of the blocks both share
-    std::vector<std::shared_ptr<const void>> gardes_;  // what holds the keys pointed at
-    std::vector<const ClesLigneDevis*> rangs_;
+    friend class SuiviListeDevis;  // takes the previous table's entries of the blocks both share
+    // One block's keys, and the appointments of its pending quotes from first to last: the
+    // follow-up limit moving past none of them leaves the block's rows as they were.
+    struct Bloc {
+        const ClesLigneDevis* cles = nullptr;
+        qint64 rdvAttenteMin = 0, rdvAttenteMax = -1;
+    };
+    ListePartagee<LigneDevis> lignes_;  // whose blocks hold the keys, and number the rows
+    std::shared_ptr<const std::vector<ClesLigneDevis>> propres_;  // keys made by hand
+    std::vector<Bloc> blocs_;
+    std::size_t taille_ = 0;
 };
 
 ClesLignes indexerLignes(const ListePartagee<LigneDevis>& lignes);
@@ -155,28 +180,112 @@ struct DemandeListeDevis {
     TriDevis tri;
     QDateTime maintenant;
 };
+// One piece of RangsDevis: never changed once made, never empty.
+struct RangsDevisMorceau {
+    std::shared_ptr<const std::vector<qsizetype>> valeurs;
+};
+
 // Row numbers that never change once made, shared by the follower that made them, its results and
 // the screen: a result reaches the screen, and the follower keeps it for the next save, without a
-// copy of a number per row.
+// copy of a number per row. They are held in pieces; a result made from another takes that one's
+// pieces that it keeps whole, so that a save makes anew only the pieces around the rows it moved.
 class RangsDevis {
 public:
     using value_type = qsizetype;
-    using const_iterator = std::vector<qsizetype>::const_iterator;
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = qsizetype;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const qsizetype*;
+        using reference = const qsizetype&;
+        const_iterator() = default;
+        reference operator*() const { return (*(*morceaux_)[m_].valeurs)[i_]; }
+        const_iterator& operator++() {
+            if (++i_ == (*morceaux_)[m_].valeurs->size()) {
+                ++m_;
+                i_ = 0;
+            }
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator avant = *this;
+            ++*this;
+            return avant;
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.m_ == b.m_ && a.i_ == b.i_; }
+
+    private:
+        friend class RangsDevis;
+        const_iterator(const std::vector<RangsDevisMorceau>* morceaux, std::size_t m) : morceaux_(morceaux), m_(m) {}
+        const std::vector<RangsDevisMorceau>* morceaux_ = nullptr;
+        std::size_t m_ = 0, i_ = 0;
+    };
     using iterator = const_iterator;
+
+    // Rows per piece made: a save makes about this many anew around each row it moves.
+    static constexpr std::size_t kTailleMorceau = 256;
 
     RangsDevis() = default;
     RangsDevis(std::vector<qsizetype> rangs);  // NOLINT: made from the rows as they were computed
-    const std::vector<qsizetype>& vecteur() const;
-    std::size_t size() const { return vecteur().size(); }
-    bool empty() const { return vecteur().empty(); }
-    qsizetype operator[](std::size_t i) const { return vecteur()[i]; }
-    const_iterator begin() const { return vecteur().begin(); }
-    const_iterator end() const { return vecteur().end(); }
-    bool operator==(const RangsDevis& autres) const { return vecteur() == autres.vecteur(); }
+    // A plain copy (full passes).
+    std::vector<qsizetype> vecteur() const;
+    std::size_t size() const { return etat_ ? etat_->taille : 0; }
+    bool empty() const { return size() == 0; }
+    qsizetype operator[](std::size_t i) const;
+    const_iterator begin() const;
+    const_iterator end() const;
+    bool operator==(const RangsDevis& autres) const;
+
+    // The first position whose row `vrai` is false for, the rows being those it is true for, then
+    // the others (a binary search over the pieces, then inside one).
+    template <typename Vrai>
+    std::size_t partition(Vrai&& vrai) const;
+
+    // A result made from pieces of others and single rows, in order.
+    class Assembleur {
+    public:
+        void ajouter(qsizetype rang);
+        // Positions [debut, fin) of `source`: its pieces held whole are shared.
+        void copier(const RangsDevis& source, std::size_t debut, std::size_t fin);
+        std::size_t size() const { return taille_; }
+        RangsDevis finir();
+
+    private:
+        void vider();
+        void pousser(RangsDevisMorceau morceau, std::size_t n);  // its n rows counted in taille_
+        std::vector<RangsDevisMorceau> morceaux_;
+        std::vector<std::size_t> debuts_;
+        std::vector<qsizetype> courant_;
+        std::size_t taille_ = 0;
+    };
 
 private:
-    std::shared_ptr<const std::vector<qsizetype>> rangs_;
+    struct Etat {
+        std::vector<RangsDevisMorceau> morceaux;
+        std::vector<std::size_t> debuts;  // position of each piece's first row
+        std::size_t taille = 0;
+    };
+    std::size_t morceauDe(std::size_t i) const;
+    std::shared_ptr<const Etat> etat_;
 };
+
+template <typename Vrai>
+std::size_t RangsDevis::partition(Vrai&& vrai) const {
+    if (!etat_) return 0;
+    const auto& m = etat_->morceaux;
+    // The last piece whose first row is true: the boundary lies in it or at the next one's start.
+    std::size_t bas = 0, haut = m.size();
+    while (bas < haut) {
+        const std::size_t milieu = (bas + haut) / 2;
+        if (vrai(m[milieu].valeurs->front())) bas = milieu + 1;
+        else haut = milieu;
+    }
+    if (bas == 0) return 0;
+    const std::vector<qsizetype>& v = *m[bas - 1].valeurs;
+    const auto it = std::partition_point(v.begin(), v.end(), [&](qsizetype x) { return vrai(x); });
+    return etat_->debuts[bas - 1] + std::size_t(it - v.begin());
+}
 
 struct ListeDevisCalculee {
     std::shared_ptr<const ClesLignes> cles;
@@ -194,9 +303,11 @@ ListeDevisCalculee calculerListeDevis(const DemandeListeDevis& demande);
 // The same followed from one delivery to the next under the same preset, filters and sort: the
 // rows of the rebuilt blocks taken out of the kept rows, their statistics and their order as they
 // were, and put in as they are, at their places; the rows that the follow-up limit passed since
-// the previous call likewise. Each row out and in is found by a binary search, and the kept rows
-// and the order are copied once around them, renumbered by the few runs of blocks that moved: the
-// cost is the rows changed, their searches and one copy. A full pass for the first delivery, a full
+// the previous call likewise. Each row out and in is found by a binary search; the keys' table
+// takes the previous one's entries of the shared blocks, and the kept rows and the order share the
+// previous pieces between the rows out and in: the cost is the rows changed, their searches and a
+// table of one entry per block. A save that shifts the rows after it (one removed) renumbers the
+// order, whose pieces mix rows of every block, in one copy. A full pass for the first delivery, a full
 // re-read, other filters or sort, lines not in ascending quote id (the ties of the sort would
 // differ), or statistics that the running totals cannot tell. Safe from any thread, one call at a
 // time.

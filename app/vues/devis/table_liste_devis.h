@@ -29,7 +29,7 @@ public:
     void definir(const ListePartagee<LigneDevis>& lignes, ListeDevisCalculee calcul);
     const LigneDevis& ligne(int rang) const;
     const ListePartagee<LigneDevis>& livrees() const { return lignes_; }
-    const std::vector<qsizetype>& ordre() const { return ordre_.vecteur(); }
+    const RangsDevis& ordre() const { return ordre_; }
     void definirTri(const TriDevis& tri);
     const TriDevis& tri() const { return tri_; }
     void retraduire();

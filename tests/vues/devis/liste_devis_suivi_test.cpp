@@ -1,6 +1,7 @@
 // The quote lists' running rows, order and cards against their full pass, on a generated practice
 // in a real file after a drawn sequence of the program's own writes, under several presets,
-// filters and sorts, the follow-up limit moving with the clock, forward and back.
+// filters and sorts, the follow-up limit moving with the clock, forward and back; each previous
+// result, whose pieces the next one shares, left as it was.
 #include "vues/ecritures_tirees.h"
 #include "vues/ombre_modele.h"
 #include "vues/listes_outils_test.h"
@@ -11,6 +12,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -40,6 +43,15 @@ TEST_F(ListeDevisSuivi, LignesOrdreEtCartesCourantsEgauxAuCalculCompletApresChaq
         {PresetDevis::aRelancer, {}, {ColonneDevis::patient, false}},
     };
     std::vector<SuiviListeDevis> suivis(cas.size());
+    // Each case's previous result and what it held: a result shares the pieces it keeps of the
+    // previous one, which the screen still shows while the rows move, so making it must leave that
+    // one as it was.
+    struct Precedent {
+        ListeDevisCalculee calcul;
+        std::vector<qsizetype> gardees, ordre;
+        std::vector<ClesLigneDevis> cles;
+    };
+    std::vector<std::optional<Precedent>> precedents(cas.size());
     // The table models of three cases, fed as the screen feeds them (the every-quote list, whose rows
     // stay, by date and by name, where an edit mostly leaves its row in place, and the follow-up
     // list, whose rows come and go with the limit); the testers check that their row moves agree
@@ -73,6 +85,12 @@ TEST_F(ListeDevisSuivi, LignesOrdreEtCartesCourantsEgauxAuCalculCompletApresChaq
             EXPECT_EQ(courant.gardees, complet.gardees) << "cas " << i;
             EXPECT_EQ(courant.ordre, complet.ordre) << "cas " << i;
             EXPECT_EQ(courant.stats, complet.stats) << "cas " << i;
+            if (const auto& avant = precedents[i]) {
+                EXPECT_EQ(avant->calcul.gardees.vecteur(), avant->gardees) << "cas " << i;
+                EXPECT_EQ(avant->calcul.ordre.vecteur(), avant->ordre) << "cas " << i;
+                EXPECT_TRUE(std::vector<ClesLigneDevis>(*avant->calcul.cles) == avant->cles) << "cas " << i;
+            }
+            precedents[i] = Precedent{courant, complet.gardees.vecteur(), complet.ordre.vecteur(), *complet.cles};
             // The rows the model shows are those of the full pass, in its order.
             const auto m = std::find(suivisParModele.begin(), suivisParModele.end(), i);
             if (m == suivisParModele.end()) continue;
