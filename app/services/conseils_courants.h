@@ -26,10 +26,27 @@ public:
                              const ListePartagee<LigneDevis>& lignes);
 
 private:
+    // The median of values counted in and out: each value with its count, and a mark on the lower
+    // middle value that a change moves by one place at most, so that a change costs one search
+    // among the distinct values rather than a move of all of them.
+    class MedianeCourante {
+    public:
+        void compter(qint64 valeur, int signe);
+        std::optional<double> mediane() const;  // as mediane() gives it
+
+    private:
+        void avancer();
+        void reculer();
+        std::map<qint64, qint64> nombres_;
+        qint64 taille_ = 0;
+        // The value at place (taille_ - 1) / 2, and which of its copies it is.
+        std::map<qint64, qint64>::iterator milieu_;
+        qint64 copie_ = 0;
+    };
     struct FenetreCourante {
         conseils::Sommes sommes;
         qsizetype nombre = 0;
-        std::vector<qint64> delais;  // sorted
+        MedianeCourante delais;
     };
     void vider() override;
     void compter(const LigneDevis& ligne, std::span<const quint32> actes, int signe) override;
