@@ -72,27 +72,40 @@ ConseilsPeriode ConseilsCourants::conseils(const AppLocalizations& textes, int m
     Analyse analyse(mois, lignes.isEmpty());
     for (size_t k = 0; k < fen_.size(); ++k) {
         const FenetreCourante& f = fen_[k];
-        QList<const Devis*> devis;
-        if (k == 0) {
-            devis.reserve(qsizetype(devis0_.size()));
-            for (const auto& e : devis0_) devis.append(e.second);
-        }
-        analyse.fen[k] = Fenetre(std::move(devis), f.nombre, Fenetre::Resume{f.sommes, f.delais.mediane()});
+        analyse.fen[k] = Fenetre({}, f.nombre, Fenetre::Resume{f.sommes, f.delais.mediane()});
     }
     analyse.aRelancer = aRelancer_;
     analyse.sansNaissance = qsizetype(sansNaissance_.size());
+    // The lines of window 0 counted in a row set, should the first of a row have gone out.
+    const auto lignesDe0 = [this](bool rentables) {
+        return [this, rentables](const auto& f) {
+            pourChaqueLigne([&](const LigneDevis& l, std::span<const quint32> actes) {
+                const Devis& d = l.devis;
+                if (d.dateRdv && bornes_->indice(*d.dateRdv) == 0 && (!rentables || estRentable(d))) f(d, actes);
+            });
+        };
+    };
+    Analyse::Detail detail;
+    // The most quoted act: the first of the highest count in first-met order.
+    for (const LigneRenta& r : actes0_.rangs(lignesDe0(false)))
+        if (!detail.acteFrequent || r.nbDevis > detail.acteFrequent->nb) detail.acteFrequent = StatActe{r.libelle, r.nbDevis};
+    detail.aDesRentables = nbRentables0_ > 0;
+    if (detail.aDesRentables) detail.actesRentables = rentables0_.rangs(lignesDe0(true));
+    analyse.definirDetail(std::move(detail));
     return conseilsDe(textes, analyse);
 }
 
 void ConseilsCourants::vider() {
     fen_ = {};
-    devis0_.clear();
+    actes0_.vider();
+    rentables0_.vider();
+    nbRentables0_ = 0;
     budget_.vider();
     aRelancer_ = 0;
     sansNaissance_.clear();
 }
 
-void ConseilsCourants::compter(const LigneDevis& ligne, std::span<const quint32>, int signe) {
+void ConseilsCourants::compter(const LigneDevis& ligne, std::span<const quint32> actes, int signe) {
     const Devis& d = ligne.devis;
     if (relance_->aRelancer(d)) aRelancer_ += signe;
     if (!ligne.patient.dateNaissance) {
@@ -108,7 +121,11 @@ void ConseilsCourants::compter(const LigneDevis& ligne, std::span<const quint32>
     partDesSommes(f.sommes, d, signe, [signe](qint64& total, qint64 valeur) { suivi::compter(total, valeur, signe); });
     if (const auto delai = d.delaiJours()) f.delais.compter(*delai, signe);
     if (k == 0) {
-        if (signe > 0) devis0_.emplace(d.id, &d);
-        else devis0_.erase(d.id);
+        actes0_.compter(d, actes, signe);
+        if (estRentable(d)) {
+            nbRentables0_ += signe;
+            budget_.compter(d, qint64(actes.size()), signe);
+            rentables0_.compter(d, actes, signe);
+        }
     }
 }
