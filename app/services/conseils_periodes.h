@@ -74,7 +74,7 @@ public:
 
     Fenetre() = default;
     // A window from running figures: its `nombre` quotes' summary, and the quotes themselves where a
-    // generator reads them (window 0), else none.
+    // generator reads them (window 0 of an analysis not given its detail), else none.
     Fenetre(QList<const Devis*> devis, qsizetype nombre, const Resume& resume)
         : devis_(std::move(devis)), nombre_(nombre), resume_(resume) {}
 
