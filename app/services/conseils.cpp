@@ -21,9 +21,12 @@ QList<Conseil> conseils::constats(const AppLocalizations& textes, const Analyse&
     const Fenetre& w0 = analyse.fen[0];
     const Fenetre& w1 = analyse.fen[1];
 
-    const StatsTableau& stats = analyse.stats();
+    const Fenetre::Resume& resume = w0.resume();
+    const Analyse::Detail& detail = analyse.detail();
     // Amount of the pending quotes, from the window's sums.
-    const qint64 enAttente = w0.resume().sommes.enAttente;
+    const qint64 enAttente = resume.sommes.enAttente;
+    const double tauxAcceptation = resume.sommes.taux();
+    const qint64 nbDevis = w0.size();
 
     QList<Conseil> resultat;
     auto ajouter = [&](const QString& libelle, TonConseil ton, const QString& texte) {
@@ -51,24 +54,24 @@ QList<Conseil> conseils::constats(const AppLocalizations& textes, const Analyse&
     const QString catCA = textes.catCA();
     const auto ca = caPrevu(w0);
     ajouter(catCA, TonConseil::info,
-            textes.conseilCaPeriode(formaterCentimesEntier(ca ? calcul::arrondi(*ca) : stats.totalAccepte)));
+            textes.conseilCaPeriode(formaterCentimesEntier(ca ? calcul::arrondi(*ca) : resume.sommes.accepteRealise)));
     if (enAttente > 0) ajouter(catCA, TonConseil::info, textes.conseilCaPrevuExplication());
     vsPrec(catCA, &caPrevu, true, Fmt::pct);
 
     // Acceptance rate.
     const QString catTaux = textes.catTaux();
     ajouter(catTaux, TonConseil::info,
-            textes.conseilTauxNiveau(QString::number(calcul::pourcent(stats.tauxAcceptation))));
-    if (stats.nbDevis >= 5 && stats.tauxAcceptation >= 0.7)
+            textes.conseilTauxNiveau(QString::number(calcul::pourcent(tauxAcceptation))));
+    if (nbDevis >= 5 && tauxAcceptation >= 0.7)
         ajouter(catTaux, TonConseil::positif, textes.conseilTauxBon());
-    if (stats.nbDevis >= 5 && stats.tauxAcceptation < 0.5)
+    if (nbDevis >= 5 && tauxAcceptation < 0.5)
         ajouter(catTaux, TonConseil::attention, textes.conseilTauxFaible());
     vsPrec(catTaux, &mTaux, true, Fmt::points);
 
     // Acceptance delay.
     const QString catDelai = textes.catDelai();
-    if (stats.delaiMedian) {
-        const qint64 q = calcul::arrondi(*stats.delaiMedian);
+    if (resume.delaiMedian) {
+        const qint64 q = calcul::arrondi(*resume.delaiMedian);
         ajouter(catDelai, TonConseil::info, textes.conseilDelaiMoyen(QString::number(q)));
         if (q > 21) ajouter(catDelai, TonConseil::attention, textes.conseilDelaiLong(QString::number(q)));
     }
@@ -76,8 +79,8 @@ QList<Conseil> conseils::constats(const AppLocalizations& textes, const Analyse&
 
     // Margin, with the most profitable and the most time-consuming acts of the window.
     const QString catRenta = textes.catRenta();
-    if (aDesRentables(w0.devis())) {
-        const std::vector<LigneRenta> actes = actesDesRentables(w0.devis());
+    if (detail.aDesRentables) {
+        const std::vector<LigneRenta>& actes = detail.actesRentables;
         const auto marge = margePrevu(w0);
         ajouter(catRenta, TonConseil::info,
                 textes.conseilMargeNette(formaterCentimesEntier(marge ? calcul::arrondi(*marge) : 0)));
@@ -96,8 +99,8 @@ QList<Conseil> conseils::constats(const AppLocalizations& textes, const Analyse&
     vsPrec(catRenta, &margePrevu, true, Fmt::pct);
 
     // The most quoted act.
-    if (!stats.parActe.empty()) {
-        const StatActe& premier = stats.parActe.front();
+    if (detail.acteFrequent) {
+        const StatActe& premier = *detail.acteFrequent;
         ajouter(textes.catActes(), TonConseil::info,
                 textes.conseilActeFrequent(premier.acte, QString::number(premier.nb)));
     }

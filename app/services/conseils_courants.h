@@ -1,7 +1,7 @@
 // The advice kept as running figures over the deliveries of the all-quotes live query: the four
-// analysis windows' sums, delays and sizes, window 0's quotes, the follow-ups and the patients
+// analysis windows' sums, delays and sizes, window 0's act rows, the follow-ups and the patients
 // without a birth date, each line's share taken out and put in as its block goes and comes (see
-// suivi_devis.h), so that a save reads the blocks it touched and window 0, not every quote. The
+// suivi_devis.h), so that a save reads the blocks it touched, not every quote. The
 // windows and the follow-up limit hang on the window length and the reference instant: a change of
 // either runs a full pass.
 //
@@ -20,16 +20,32 @@
 
 class ConseilsCourants : public suivi::SuiviDevis {
 public:
-    ConseilsCourants() : SuiviDevis(false) {}
     // genererConseils(textes, mois, reference, lignes).
     ConseilsPeriode conseils(const AppLocalizations& textes, int mois, const QDateTime& reference,
                              const ListePartagee<LigneDevis>& lignes);
 
 private:
+    // The median of values counted in and out: each value with its count, and a mark on the lower
+    // middle value that a change moves by one place at most, so that a change costs one search
+    // among the distinct values rather than a move of all of them.
+    class MedianeCourante {
+    public:
+        void compter(qint64 valeur, int signe);
+        std::optional<double> mediane() const;  // as mediane() gives it
+
+    private:
+        void avancer();
+        void reculer();
+        std::map<qint64, qint64> nombres_;
+        qint64 taille_ = 0;
+        // The value at place (taille_ - 1) / 2, and which of its copies it is.
+        std::map<qint64, qint64>::iterator milieu_;
+        qint64 copie_ = 0;
+    };
     struct FenetreCourante {
         conseils::Sommes sommes;
         qsizetype nombre = 0;
-        std::vector<qint64> delais;  // sorted
+        MedianeCourante delais;
     };
     void vider() override;
     void compter(const LigneDevis& ligne, std::span<const quint32> actes, int signe) override;
@@ -39,7 +55,10 @@ private:
     std::optional<conseils::BornesFenetres> bornes_;
     std::optional<conseils::LimiteRelance> relance_;
     std::array<FenetreCourante, 4> fen_;
-    std::map<qint64, const Devis*> devis0_;  // window 0's quotes by id: the lines' order
+    // Window 0's act rows (for the most quoted act), and those of its quotes that devisRentables
+    // keeps (for the margin's acts).
+    suivi::ActesCourants actes0_, rentables0_;
+    qint64 nbRentables0_ = 0;
     suivi::Budget budget_;
     qint64 aRelancer_ = 0;
     std::unordered_map<qint64, qint64> sansNaissance_;  // patient id -> its lines

@@ -4,6 +4,7 @@
 #include "services/analyse.h"
 #include "services/calcul.h"
 #include "services/format.h"
+#include "services/rentabilite.h"
 
 #include <QSet>
 #include <algorithm>
@@ -71,9 +72,16 @@ Analyse::Analyse(int mois_, const QDateTime& reference, const ListePartagee<Lign
     sansNaissance = patientsSansNaissance.size();
 }
 
-const StatsTableau& Analyse::stats() const {
-    if (!stats_) stats_ = calculerStats(fen[0].devis());
-    return *stats_;
+const Analyse::Detail& Analyse::detail() const {
+    if (!detail_) {
+        Detail d;
+        const QList<const Devis*>& devis = fen[0].devis();
+        if (const StatsTableau s = calculerStats(devis); !s.parActe.empty()) d.acteFrequent = s.parActe.front();
+        d.aDesRentables = aDesRentables(devis);
+        if (d.aDesRentables) d.actesRentables = actesDesRentables(devis);
+        detail_ = std::move(d);
+    }
+    return *detail_;
 }
 
 QString Poste::formatValeur(double x) const { return fmtAbs(fmt, x); }

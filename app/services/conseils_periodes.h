@@ -8,6 +8,7 @@
 #include "services/analyse.h"
 #include "services/calcul.h"
 #include "services/conseils.h"
+#include "services/rentabilite.h"
 
 #include <QDateTime>
 #include <QList>
@@ -27,6 +28,7 @@ enum class Fmt {
 
 // Sums of one pass over the quotes, in whole cents (saturating), for the expected values.
 struct Sommes {
+    qint64 propose = 0;   // montantDevis of every quote
     qint64 acceptes = 0;  // accepted and partial quotes
     qint64 refuses = 0;
     qint64 accepteRealise = 0;  // montantAccepte of the accepted and partial quotes
@@ -43,6 +45,7 @@ struct Sommes {
 // A quote's share of the sums, `signe` times: each amount goes through `ajouter(total, valeur)`.
 template <typename Ajouter>
 void partDesSommes(Sommes& s, const Devis& d, int signe, Ajouter&& ajouter) {
+    ajouter(s.propose, d.montantDevis);
     switch (d.statut()) {
     case StatutDevis::accepte:
     case StatutDevis::partiel:
@@ -71,7 +74,7 @@ public:
 
     Fenetre() = default;
     // A window from running figures: its `nombre` quotes' summary, and the quotes themselves where a
-    // generator reads them (window 0), else none.
+    // generator reads them (window 0 of an analysis not given its detail), else none.
     Fenetre(QList<const Devis*> devis, qsizetype nombre, const Resume& resume)
         : devis_(std::move(devis)), nombre_(nombre), resume_(resume) {}
 
@@ -184,10 +187,18 @@ public:
     qint64 aRelancer = 0;          // pending a week after their appointment, over every line
     qsizetype sansNaissance = 0;   // patients without a birth date, over every line
 
-    const StatsTableau& stats() const;  // of window 0, on first use
+    // What the observations read of window 0's quotes beyond its summary.
+    struct Detail {
+        std::optional<StatActe> acteFrequent;    // the most quoted act, ties in first-met order
+        bool aDesRentables = false;              // a quote that devisRentables keeps
+        std::vector<LigneRenta> actesRentables;  // actesDesRentables of those quotes (when there is one)
+    };
+    // Worked out from window 0's quotes on first use, unless the caller gave it.
+    const Detail& detail() const;
+    void definirDetail(Detail detail) { detail_ = std::move(detail); }
 
 private:
-    mutable std::optional<StatsTableau> stats_;
+    mutable std::optional<Detail> detail_;
 };
 
 // The three generators on one analysis.

@@ -27,14 +27,14 @@ std::optional<QString> conseils::synthese(const AppLocalizations& textes, const 
     if (analyse.vide) return std::nullopt;
     const std::array<Fenetre, 4>& fen = analyse.fen;
     const Fenetre& w0 = fen[0];
-    const StatsTableau& stats = analyse.stats();
+    const Sommes& sommes = w0.resume().sommes;
+    const qint64 nbDevis = w0.size();
     // Amount of the pending quotes, from the window's sums.
-    const qint64 enAttente = w0.resume().sommes.enAttente;
+    const qint64 enAttente = sommes.enAttente;
 
     const QString activite =
-        textes.syntheseActivite(QString::number(stats.nbDevis), formaterCentimesEntier(stats.totalPropose),
-                                formaterCentimesEntier(enAttente),
-                                QString::number(calcul::pourcent(stats.tauxAcceptation)));
+        textes.syntheseActivite(QString::number(nbDevis), formaterCentimesEntier(sommes.propose),
+                                formaterCentimesEntier(enAttente), QString::number(calcul::pourcent(sommes.taux())));
 
     // Each indicator against the mean of the three earlier windows.
     QStringList ameliores, degrades, stables;
@@ -73,7 +73,7 @@ std::optional<QString> conseils::synthese(const AppLocalizations& textes, const 
     QString details;
     if (t > 0) {
         // The seed sums in unsigned 64-bit arithmetic (wrapping), so no input can overflow it.
-        const std::uint64_t graine = std::uint64_t(stats.nbDevis) + std::uint64_t(stats.totalPropose) +
+        const std::uint64_t graine = std::uint64_t(nbDevis) + std::uint64_t(sommes.propose) +
                                      7 * std::uint64_t(a) + 13 * std::uint64_t(d) + 17 * std::uint64_t(s);
         GenerateurTirages tirages(static_cast<qint64>(graine));
         QStringList phrases;

@@ -101,7 +101,7 @@ bool SuiviDevis::suivre(const ListePartagee<LigneDevis>& lignes) {
         const ActesDuBloc& actes = avecActes_ ? actesDuBloc(*bloc) : sansActes;
         for (qsizetype i = 0; i < bloc->elements.size(); ++i) compter(bloc->elements[i], actes.de(i), +1);
     }
-    avant_ = lignes;
+    precedente_ = std::exchange(avant_, lignes);
     return true;
 }
 

@@ -57,6 +57,12 @@ public:
     void oublier() { avant_.reset(); }
     // Full passes run so far (tests).
     int passesCompletes() const { return passes_; }
+    // The list followed before the last one, kept for the caller to let go where the walk through
+    // its blocks that ending it costs holds up nothing (once its result is on its way).
+    std::optional<ListePartagee<LigneDevis>> lacherPrecedente() {
+        const std::lock_guard verrou(verrou_);
+        return std::exchange(precedente_, std::nullopt);
+    }
 
 protected:
     std::mutex verrou_;
@@ -74,7 +80,7 @@ protected:
 
 private:
     bool toutCompter(const ListePartagee<LigneDevis>& lignes);
-    std::optional<ListePartagee<LigneDevis>> avant_;
+    std::optional<ListePartagee<LigneDevis>> avant_, precedente_;
     bool avecActes_;
     int passes_ = 0;
 };

@@ -262,24 +262,39 @@ QStringList decrire(const ConseilsPeriode& c) {
     return l;
 }
 
-// The advice's running windows against the full pass, at two references and window lengths (each
-// change of them a full pass, then the writes followed).
+// The advice's running windows against the full pass, at three references and window lengths (each
+// change of them a full pass, then the writes followed). Every third write edits or deletes the
+// first quote of window 0, which opens its act rows; a one-month window has few quotes, whose act
+// counts and profits tie, so that the first-met order decides.
 TEST_F(SuiviDevisTest, ConseilsCourantsEgauxAuPassageComplet) {
     const AppLocalizations textes(QStringLiteral("fr"));
-    const std::array<std::pair<QDateTime, int>, 2> analyses{{{QDateTime(QDate(2024, 6, 20), QTime(10, 0)), 12},
-                                                             {QDateTime(QDate(2020, 3, 31), QTime(14, 0)), 3}}};
+    const std::array<std::pair<QDateTime, int>, 3> analyses{{{QDateTime(QDate(2024, 6, 20), QTime(10, 0)), 12},
+                                                             {QDateTime(QDate(2020, 3, 31), QTime(14, 0)), 3},
+                                                             {QDateTime(QDate(2022, 9, 30), QTime(9, 0)), 1}}};
     ConseilsCourants courants;
-    for (int i = 0; i < 70; ++i) {
+    for (int i = 0; i < 105; ++i) {
         const QDateTime& quand = analyses[size_t(i / 35)].first;
         const int mois = analyses[size_t(i / 35)].second;
-        if (i > 0) {
+        if (i > 0 && i % 3 == 0) {
+            const conseils::BornesFenetres bornes(quand, mois, 1);
+            const auto premier = std::find_if(livraison.begin(), livraison.end(), [&](const LigneDevis& l) {
+                return l.devis.dateRdv && bornes.indice(*l.devis.dateRdv) == 0;
+            });
+            ASSERT_NE(premier, livraison.end());
+            const qint64 devis = premier->devis.id, patient = premier->patient.id;
+            const int avant = livraisons;
+            if (hasard() % 4 == 0) attendreFutur(base->supprimerDevis(devis));
+            else attendreFutur(base->majDevis(devis, devisTire(patient)));
+            test::calmer(*base);
+            ASSERT_GT(livraisons, avant);
+        } else if (i > 0) {
             ASSERT_NO_FATAL_FAILURE(ecrire());
         }
         ASSERT_EQ(decrire(courants.conseils(textes, mois, quand, livraison)).join(u'\n').toStdString(),
                   decrire(genererConseils(textes, mois, quand, livraison)).join(u'\n').toStdString())
             << "après l'écriture " << i;
     }
-    EXPECT_EQ(courants.passesCompletes(), 2);
+    EXPECT_EQ(courants.passesCompletes(), 3);
 }
 
 // Amounts near the limits of the sums: the full pass saturates, in its order; the running figures

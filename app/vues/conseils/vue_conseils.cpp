@@ -239,9 +239,14 @@ void VueConseils::generer(bool enArrierePlan) {
     aJour_ = true;
     // The figures follow the blocks a delivery changed; off the interface thread, which only lays
     // the texts out.
+    // The list the figures followed before ends with the computation, after its result was handed
+    // on: ending it walks all its blocks.
     calcul_->demander(enArrierePlan, [l = AppLocalizations(catalogueActif().catalogue()), mois = moisDe(fenetre_),
-                       maintenant = maintenant_, lignes = *livraison_, courants = courants_] {
-                          return contenuConseils(*courants, l, mois, maintenant, lignes);
+                       maintenant = maintenant_, lignes = *livraison_, courants = courants_,
+                       precedente = std::optional<ListePartagee<LigneDevis>>()]() mutable {
+                          ContenuConseils contenu = contenuConseils(*courants, l, mois, maintenant, lignes);
+                          precedente = courants->lacherPrecedente();
+                          return contenu;
                       },
                       [this](ContenuConseils contenu) { montrer(std::move(contenu)); });
 }
